@@ -1,0 +1,152 @@
+#include "TClientDataSet.h"
+
+#include "errors.h"
+
+#include <QRandomGenerator>
+
+namespace {
+std::function<int()> &fonteNumeroDB()
+{
+    static std::function<int()> fonte;
+    return fonte;
+}
+} // namespace
+
+void TClientDataSet::setFonteNumeroDB(std::function<int()> fonte)
+{
+    fonteNumeroDB() = std::move(fonte);
+}
+
+int TClientDataSet::numeroDBAtual()
+{
+    const auto &fonte = fonteNumeroDB();
+    return fonte ? fonte() : -1;
+}
+
+bool TClientDataSet::ehCampoChave(const QString &nome)
+{
+    const QString n = nome.toUpper();
+    return n.startsWith(QLatin1String("PK_")) && n != QLatin1String("PK_AD_REQ") && n != QLatin1String("PK_ORIGEM");
+}
+
+bool TClientDataSet::ehCampoDB(const QString &nome)
+{
+    return nome.toUpper() == QLatin1String("DB");
+}
+
+void TClientDataSet::MarcaCampoChave(const QString &nome)
+{
+    if (fieldCount() == 0)
+        return;
+    if (MemField *f = findField(nome))
+        f->setProviderFlags(pfInUpdate | pfInWhere | pfInKey);
+    // Fields are always built from every definition here, so there is nothing to create.
+}
+
+QString TClientDataSet::LocalizaCampoPK()
+{
+    if (FPK.isEmpty() || !findField(FPK)) {
+        for (const FieldDef &d : fieldDefs()) {
+            if (ehCampoChave(d.name)) {
+                MarcaCampoChave(d.name);
+                FPK = d.name;
+                break;
+            }
+        }
+    }
+    return FPK;
+}
+
+QString TClientDataSet::LocalizaCampoDB()
+{
+    if (FDB.isEmpty()) {
+        for (const FieldDef &d : fieldDefs()) {
+            if (ehCampoDB(d.name)) {
+                MarcaCampoChave(d.name);
+                FDB = d.name;
+                break;
+            }
+        }
+    }
+    return FDB;
+}
+
+void TClientDataSet::fieldsCreated()
+{
+    LocalizaCampoPK();
+    LocalizaCampoDB();
+}
+
+void TClientDataSet::afterOpen()
+{
+    LocalizaCampoPK();
+    LocalizaCampoDB();
+}
+
+void TClientDataSet::beforeOpen()
+{
+    QVariantMap &p = params();
+    for (auto it = p.begin(); it != p.end(); ++it) {
+        if (it.key().compare(QLatin1String("DB"), Qt::CaseInsensitive) == 0) {
+            it.value() = QVariant(-1);
+            it.value() = QVariant(numeroDBAtual());
+            break;
+        }
+    }
+}
+
+void TClientDataSet::newRecord()
+{
+    try {
+        const QString db = LocalizaCampoDB();
+        if (!db.isEmpty()) {
+            MemField *f = findField(db);
+            if (f && f->isNull()) {
+                f->setValue(-1);
+                f->setValue(numeroDBAtual());
+            }
+        }
+        const QString pk = LocalizaCampoPK();
+        if (!pk.isEmpty()) {
+            MemField *f = findField(pk);
+            if (f && (f->isNull() || f->asLargeInt() < 0))
+                GeraChaveTemporaria(f);
+        }
+    } catch (const Error &) {
+        // The insert goes on with whatever was set before the error.
+    }
+}
+
+void TClientDataSet::GeraChaveTemporaria(MemField *campo)
+{
+    // A second cursor over the same rows; the record being inserted is not among them.
+    auto clone = cloneCursor();
+    const int idx = campo->index();
+    auto taken = [&](qlonglong candidate) {
+        for (int r = 0, n = clone->recordCount(); r < n; ++r) {
+            const QVariant v = clone->rowValue(r, idx);
+            if (!v.isNull() && v.toLongLong() == candidate)
+                return true;
+        }
+        return false;
+    };
+    while (campo->isNull() || campo->asLargeInt() < 0) {
+        qlonglong candidate;
+        if (campo->isNull()) {
+            // 1 .. 2^32-2 read as a signed 32-bit value, then made negative: never zero.
+            const quint32 raw = QRandomGenerator::global()->bounded(quint32(1), quint32(0xFFFFFFFFu));
+            qint32 s = qint32(raw);
+            if (s > 0)
+                s = -s;
+            candidate = s;
+        } else {
+            candidate = campo->asLargeInt();
+        }
+        if (taken(candidate)) {
+            campo->setValue(QVariant());
+            continue;
+        }
+        campo->setValue(QVariant(candidate));
+        break;
+    }
+}

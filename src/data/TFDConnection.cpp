@@ -1,0 +1,3 @@
+#include "TFDConnection.h"
+
+TFDConnection::TFDConnection(QObject *parent) : DbConnection(parent) { }

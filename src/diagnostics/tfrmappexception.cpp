@@ -1,0 +1,375 @@
+#include "diagnostics/tfrmappexception.h"
+
+#include "diagnostics/aplicacaovelsaro.h"
+#include "diagnostics/caixamensagem.h"
+#include "diagnostics/textoerro.h"
+#include "platform/errors.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
+#include <QWidget>
+
+using namespace textoerro;
+
+namespace {
+
+const QString atencao = QStringLiteral("Atenção");
+const QString erroEstrutura = QStringLiteral("ERRO DE ESTRUTURA");
+
+// Fixed pieces of the messages about a database older than the program.
+const QString S1 = QStringLiteral("Atualize a estrutura dos arquivos!!!");
+const QString S2 = QStringLiteral("Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!");
+const QString S3 = QStringLiteral(
+    "Entre no \"Módulo Principal\"- Menu \"Utilitarios\"-\"Correção da Base de Dados\" - \"Correção da Estrutura\"!!!");
+const QString T1 = QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" "
+                                  "pelo \"ATUALIZADOR AUTOMÁTICO\" ou pela internet no site.");
+const QString T2 = QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\" "
+                                  "pela internet no site.");
+const QString T3 = QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" "
+                                  "pelo atualizador automático ou pela internet no site. ");
+const QString T4 = QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" "
+                                  "através do módulo \"atualizador automático via internet\" ou pelo site.");
+
+QString campoNaoEncontrado(const QString &nome, const QString &tabela)
+{
+    return QStringLiteral("O Campo \"") + nome + QStringLiteral("\" não foi encontrado na tabela ") + tabela
+           + QStringLiteral("!! ") + "\r" + S1 + "\r" + S2 + "\r" + "\r" + T1;
+}
+
+QString tipoCampoModificado(const QString &nome)
+{
+    return QStringLiteral("O Tipo do Campo \"") + nome + QStringLiteral("\" foi modificado !!  ") + "\r" + S1 + "\r" + S3
+           + "\r" + "\r" + T2;
+}
+
+QString tabelaNaoEncontrada(const QString &nome)
+{
+    return QStringLiteral("A Tabela \"") + nome + QStringLiteral("\" não foi encontrada no banco de dados !! ") + "\r" + S1
+           + "\r" + S2 + "\r" + "\r" + T3;
+}
+
+QString colunaNaoEncontrada(const QString &nome)
+{
+    return QStringLiteral("O Campo \"") + nome + QStringLiteral("\" não foi encontrado na tabela !! ") + "\r" + S1 + "\r"
+           + S2 + "\r" + "\r" + T4;
+}
+
+QWidget *janelaPrincipal()
+{
+    const ContextoDiagnostico &ctx = ContextoDiagnostico::atual();
+    return ctx.janelaPrincipal ? ctx.janelaPrincipal() : nullptr;
+}
+
+void caixa(const QString &texto, const QString &titulo = atencao,
+           CaixaMensagem::Icone icone = CaixaMensagem::Icone::Informacao)
+{
+    CaixaMensagem::mostra(janelaPrincipal(), texto, titulo, icone, CaixaMensagem::Ok);
+}
+
+// Rules D1 and D2: "<tabela>: Field '<nome>' ...".
+struct NomeCampo {
+    QString tabela;
+    QString nome;
+};
+
+NomeCampo nomeCampo(const QString &M)
+{
+    const int f = p(M, QStringLiteral("Field"));
+    NomeCampo r;
+    r.tabela = copia(M, 1, f - 3);
+    const QString resto = copia(M, f + 6, M.size());
+    const QString semAbertura = resto.mid(1);
+    const qsizetype apostrofo = semAbertura.indexOf(QLatin1Char('\''));
+    r.nome = apostrofo < 0 ? semAbertura : semAbertura.left(apostrofo);
+    return r;
+}
+
+// Rule D20: "<valor> is not a valid value for field '<campo>'. The allowed range is <min> to <max>".
+QString mensagemFaixa(const QString &M)
+{
+    const int v = p(M, QStringLiteral("is not a valid value for field"));
+    const QString faixa = QStringLiteral("The allowed range is");
+    const int r = p(M, faixa);
+    // The first "to" after the range text: a field name may itself contain "to".
+    const int t = p(M, QStringLiteral("to"), r > 0 ? r + faixa.size() : 1);
+
+    const QString valor = copia(M, 1, v - 1);
+    const QString campo = copia(M, v + 32, r - v - 35);
+    const QString minimo = copia(M, r + 20, t - r - 20);
+    const QString maximo = copia(M, t + 2, M.size() - t + 2);
+    QString rotulo = campo;
+    if (campo == QLatin1String("PercConsumo"))
+        rotulo = QStringLiteral("Percentual de Consumo");
+    else if (campo == QLatin1String("PercPerda"))
+        rotulo = QStringLiteral("Percentual da Perda");
+
+    return QStringLiteral("O Valor Informado de: <") + apara(valor) + QStringLiteral("%> é Inválido!!  O Valor do Campo  <")
+           + apara(rotulo) + QStringLiteral(">  deve estar entre  <") + apara(minimo) + QStringLiteral(">  e  <")
+           + apara(maximo) + QStringLiteral("%>");
+}
+
+// The characters from `inicio` up to, not including, the next line feed (or the end),
+// at most `maximo` of them.
+QString ateQuebra(const QString &M, int inicio, qsizetype maximo)
+{
+    QString parte = copia(M, inicio, maximo);
+    const qsizetype lf = parte.indexOf(QLatin1Char('\n'));
+    return lf < 0 ? parte : parte.left(lf);
+}
+
+const QString falhaConexao = QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!");
+
+// After the connection message: optionally the parameter list, then close and reopen.
+void reconecta(bool mostraParametros)
+{
+    const ContextoDiagnostico &ctx = ContextoDiagnostico::atual();
+    if (!ctx.conexaoCompartilhadaExiste || !ctx.conexaoCompartilhadaExiste())
+        return;
+    if (mostraParametros) {
+        const QString parametros = ctx.parametrosConexao ? ctx.parametrosConexao() : QString();
+        const CredenciaisBanco credenciais = ctx.credenciaisBanco ? ctx.credenciaisBanco() : CredenciaisBanco();
+        caixa(TfrmAppException::mascaraCredenciais(parametros, credenciais));
+    }
+    if (ctx.reconectaConexao)
+        ctx.reconectaConexao();
+}
+
+enum class Tipo { Servidor = 1, AcessoBanco = 2, Banco = 3, Conversao = 4, Violacao = 5, Outro = 6 };
+
+// The database text rules (kinds 2 and 3).
+void regrasBanco(const QString &M, Tipo tipo)
+{
+    const QString U = maiusculas(M);
+    const QString L = minusculas(M);
+    const bool contemField = M.contains(QLatin1String("Field"));
+
+    if (tipo == Tipo::AcessoBanco && L.contains(QLatin1String("cannot load vendor library"))
+        && L.contains(QLatin1String("architecture"))) {
+        caixa(QStringLiteral("DLL de conexão “FBCLIENT.DLL” do Firebird instalado no servidor deve ser de mesma versão "
+                             "e 32 bits (x86).\r\r")
+                  + M,
+              atencao, CaixaMensagem::Icone::Erro);
+    } else if (contemField && U.contains(QLatin1String("NOT FOUND"))) {
+        const NomeCampo n = nomeCampo(M);
+        caixa(campoNaoEncontrado(n.nome, n.tabela), erroEstrutura);
+    } else if (contemField && U.contains(QLatin1String("IS NOT OF THE EXPECTED TYPE"))) {
+        caixa(tipoCampoModificado(nomeCampo(M).nome), erroEstrutura);
+    } else if (M == QLatin1String("Key violation")) {
+        caixa(QStringLiteral("Não foi possível inserir este Registro. Violação de Chave!!"), atencao,
+              CaixaMensagem::Icone::Aviso);
+    } else if (M == QLatin1String("Master has detail records. Cannot delete or modify.")) {
+        caixa(QStringLiteral("Não é possivel deletar este registro.\rEstá sendo utilizado em outro(s) cadastro(s).\r\r"
+                             "Verifique e tente novamente..."));
+    } else if (M.contains(QLatin1String("a valid date"))) {
+        caixa(QStringLiteral("Data inválida, favor redigitá-la."));
+    } else if (M.contains(QLatin1String("must have a value"))) {
+        caixa(QStringLiteral("O Campo ") + copia(M, 7, p(M, QStringLiteral("must have a value")) - 8)
+              + QStringLiteral(" deve ser preenchido!!"));
+    } else if (M.contains(QLatin1String("Record locked by another user"))) {
+        caixa(QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\r"
+                             "Verifique, ou tente mais tarde."));
+    } else if (M == QLatin1String("Record/Key deleted")) {
+        caixa(QStringLiteral("Este registro foi excluído por outro usuário!!"));
+    } else if (M.contains(QLatin1String("Field value required"))) {
+        const int f = p(M, QStringLiteral("Field:"));
+        caixa(QStringLiteral("O Campo ") + copia(M, f + 7, f + 27) + QStringLiteral(" deve ser preenchido!!"));
+    } else if (M == QLatin1String("Cannot perform this operation on a closed dataset")) {
+        caixa(QStringLiteral("Um Arquivo utilizado por esta janela não está Aberto!!"));
+    } else if (M.contains(QLatin1String("There is no default printer currently selected"))) {
+        caixa(QStringLiteral("ATENÇÃO! Não existe impressora instala ou definida como padrão."));
+    } else if (M.contains(QLatin1String("Table does not exist"))) {
+        const int f = p(M, QStringLiteral("File:"));
+        caixa(QStringLiteral("O Arquivo não existe. -> ") + copia(M, f + 6, M.size() - f - 5));
+    } else if (M.contains(QLatin1String("Dataset not in edit or insert mode"))) {
+        caixa(QStringLiteral("O Arquivo não está em modo edição ou inserção!!"));
+    } else if (M.contains(QLatin1String("Cannot focus a disable"))) {
+        caixa(QStringLiteral("Não é possível focar uma janela invisível ou inexistente!!"));
+    } else if (M.contains(QLatin1String("empty dataset"))) {
+        caixa(QStringLiteral("Operação inválida em uma tabela vazia!!"));
+    } else if (M.contains(QLatin1String("Circular datalinks are not"))) {
+        caixa(QStringLiteral("Ocorreu um Circular Datalink!!"));
+    } else if (M.contains(QLatin1String("is not a valid floating point"))) {
+        caixa(QStringLiteral("Número inválido favor redigitá-lo!"));
+    } else if (M.contains(QLatin1String("Key violation"))) {
+        caixa(QStringLiteral("Violação de chave primária! Código já existe! Verifique! \r") + M);
+    } else if (M.contains(QLatin1String("Invalid input value."))) {
+        caixa(QStringLiteral("Conteúdo do campo informado Inválido!! Após [Ok], Pressione [Esc] para retornar o conteúdo "
+                             "anterior"));
+    } else if (M.contains(QLatin1String("is not a valid value for field"))) {
+        caixa(mensagemFaixa(M));
+    } else if (U.contains(QLatin1String("UNABLE TO COMPLETE"))) {
+        caixa(falhaConexao + M);
+        reconecta(tipo == Tipo::Banco);
+    } else if (!M.isEmpty()) {
+        caixa(M);
+    }
+}
+
+// Rules for any other error (kind 6).
+void regrasOutros(const QString &M)
+{
+    const QString U = maiusculas(M);
+    if (U.contains(QLatin1String("TABLE UNKNOWN"))) {
+        caixa(tabelaNaoEncontrada(ateQuebra(M, 15, M.size())), erroEstrutura);
+    } else if (U.contains(QLatin1String("COLUMN UNKNOWN"))) {
+        caixa(colunaNaoEncontrada(ateQuebra(M, p(U, QStringLiteral("UNKNOWN")) + 8, 19999)), erroEstrutura);
+    } else if (U.contains(QLatin1String("UNABLE TO COMPLETE"))) {
+        caixa(falhaConexao + M);
+        reconecta(true);
+    } else {
+        caixa(QStringLiteral("O seguinte erro ocorreu...\rErro:") + M);
+    }
+}
+
+} // namespace
+
+TfrmAppException::TfrmAppException(QObject *dono) : QObject(dono)
+{
+    setObjectName(QStringLiteral("frmAppException"));
+}
+
+TfrmAppException *TfrmAppException::instancia()
+{
+    // Owned by the application object; the guard notices when it is gone.
+    static QPointer<TfrmAppException> unica;
+    if (!unica)
+        unica = new TfrmAppException(QCoreApplication::instance());
+    return unica;
+}
+
+void TfrmAppException::instala()
+{
+    TfrmAppException *tratador = instancia();
+    if (AplicacaoVelsaro *aplicacao = AplicacaoVelsaro::instancia()) {
+        QPointer<TfrmAppException> guarda(tratador);
+        aplicacao->defineTratador([guarda](QObject *origem, std::exception_ptr erro) {
+            TfrmAppException *t = guarda ? guarda.data() : instancia();
+            t->AppException(origem, std::move(erro));
+        });
+    }
+}
+
+void TfrmAppException::AppException(QObject *Sender, std::exception_ptr E)
+{
+    if (!E)
+        return;
+    try {
+        std::rethrow_exception(E);
+    } catch (const Abort &) {
+        // The routine has already told the user.
+    } catch (const std::exception &e) {
+        AppException(Sender, e);
+    } catch (...) {
+        // Something that is not an error object at all: reported as an error without text.
+        regrasOutros(QString());
+    }
+}
+
+void TfrmAppException::AppException(QObject *, const std::exception &E)
+{
+    if (dynamic_cast<const Abort *>(&E))
+        return;
+    const Error *erro = dynamic_cast<const Error *>(&E);
+    const QString M = erro ? erro->message() : QString::fromUtf8(E.what());
+
+    // Most derived first: server and access-library errors are data errors too.
+    if (const auto *servidor = dynamic_cast<const ServerError *>(&E)) {
+        TrataErroInterBase(*servidor);
+    } else if (dynamic_cast<const DatabaseError *>(&E)) {
+        regrasBanco(M, Tipo::AcessoBanco);
+    } else if (dynamic_cast<const DataError *>(&E)) {
+        regrasBanco(M, Tipo::Banco);
+    } else if (dynamic_cast<const ConversionError *>(&E)) {
+        caixa(QStringLiteral("Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa permitida! "
+                             "O seguinte Erro Ocorreu:")
+              + M);
+    } else if (dynamic_cast<const FatalError *>(&E)) {
+        const ContextoDiagnostico &ctx = ContextoDiagnostico::atual();
+        const bool depurando = ctx.sobDepurador ? ctx.sobDepurador() : processoSobDepurador();
+        if (depurando)
+            caixa(QStringLiteral("Erro de violação de compartilhamento de Memória.\rErro interno da aplicação.Anote o "
+                                 "módulo que você está operando\r e contate seu representante...\r\r")
+                  + M);
+    } else {
+        regrasOutros(M);
+    }
+}
+
+std::optional<QString> TfrmAppException::textoErroServidor(long codigo, const QString &M)
+{
+    switch (codigo) {
+    case 335544321: return QStringLiteral("Expressão numérica inválida ou string truncada. Contate Suporte");
+    case 335544324: return QStringLiteral("Endereço inválido para o Banco de dados. Conexão não está Ativa") + M;
+    case 335544346: return QStringLiteral("Tabelas de Sistema Corrompidas");
+    case 335544363: return QStringLiteral("Operação inválida. Transação inválida ou Nula. Reinicie o Computador ");
+    case 335544375:
+        return QStringLiteral("O Serviço do Interbase está desligado.\rCausas prováveis:\r(*) O Interbase Server não foi "
+                              "instalado\r(*) O Interbase Server foi desinstalado do Servidor\r(*) O Serviço do Interbase "
+                              "Server não está sendo ativado na inicalização do Windows\rdigite CTRL+ALT+DEL Verifique se o "
+                              "serviço INTERBASE SERVER está ativo");
+    case 335544402:
+    case 335544415: return QStringLiteral("Internal ERROR. ") + M;
+    case 335544404: {
+        const ContextoDiagnostico &ctx = ContextoDiagnostico::atual();
+        const ContatoSuporte suporte = ctx.contatoSuporte ? ctx.contatoSuporte() : ContatoSuporte();
+        return QStringLiteral("Foi detecado corrupção no Banco de Dados.\r Anote o módulo que está operando e contate ")
+               + suporte.nome + QStringLiteral("\rou email ") + suporte.email;
+    }
+    case 335544451:
+        return QStringLiteral("A atualização atual conflita com outro processo na rede\rO Registro pode estar sendo "
+                              "atualizado por outro Usuário");
+    case 335544466:
+        return QStringLiteral("Este registro não pode ser excluído porque\rExistem outros que dependem dele e que não "
+                              "foram excluídos");
+    case 335544472:
+        return QStringLiteral("Você não tem Acesso ao Banco de Dados. Erro de Acesso, contate o Administrador") + M;
+    case 335544517: return QStringLiteral("Exceção encontrata no banco de dados. ") + M;
+    case 335544531: return QStringLiteral("Voce não pode entrar com um Registro NULO.");
+    case 335544665: return QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado");
+    case 335544676: return QStringLiteral("Falta de Memória no Servidor Interbase");
+    case 335544706: return QStringLiteral("O Nome do Servidor não foi Encontrado ") + M;
+    case 335544721: return QStringLiteral("O servidor de rede selecionado no SetupServer não foi encontrado ") + M;
+    case 335544722: return QStringLiteral("Erro na Conexão de Rede Local ") + M;
+    case 335544726: return QStringLiteral("Erro Lendo dados da Conexão. Contate o Adminstrador da Rede");
+    case 335544741:
+        return QStringLiteral("Base de Dados está fora do ar. Favor entrar\rem contato com o responsável pela rede na "
+                              "\rlocalidade selecionada ou tente mais tarde.");
+    case 335544751:
+        return QStringLiteral("O Protocolo de Rede informado na Conexão com o servidor Interbase é Inválido");
+    case 335544753: return QStringLiteral("Usuário Já Existente no Interbase");
+    case 335544754: return QStringLiteral("Erro Adicionando Usuário");
+    case 335544755: return QStringLiteral("Erro Modificando dados do Usuário");
+    case 335544756: return QStringLiteral("Erro deletando Usuário do Servidor Interbase");
+    default: return std::nullopt;
+    }
+}
+
+void TfrmAppException::TrataErroInterBase(const ServerError &E)
+{
+    if (const std::optional<QString> texto = textoErroServidor(E.statusCode(), E.message()))
+        caixa(*texto);
+}
+
+QString TfrmAppException::mascaraCredenciais(QString parametros, const CredenciaisBanco &credenciais)
+{
+    const QString mascara(11, QLatin1Char('*'));
+    if (!credenciais.usuario.isEmpty())
+        parametros.replace(credenciais.usuario, mascara, Qt::CaseSensitive);
+    if (!credenciais.senha.isEmpty())
+        parametros.replace(credenciais.senha, mascara, Qt::CaseSensitive);
+    return parametros;
+}
+
+bool TfrmAppException::processoSobDepurador()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    while (!status.atEnd()) {
+        const QByteArray linha = status.readLine();
+        if (linha.startsWith("TracerPid:"))
+            return linha.mid(10).trimmed().toLongLong() != 0;
+    }
+    return false;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The application-wide handler of errors that nobody caught: it recognises the error by
+// its class and by fixed fragments of its text, shows the Portuguese message, and for a
+// lost connection closes and reopens the shared connection. It never ends the program.
+#include <QObject>
+#include <QString>
+#include <exception>
+#include <optional>
+
+#include "diagnostics/contextodiagnostico.h"
+
+class ServerError;
+
+class TfrmAppException : public QObject {
+    Q_OBJECT
+public:
+    // The single handler object: created on first need, owned by the application object.
+    static TfrmAppException *instancia();
+    // Makes sure the handler exists and is the application's handler of unhandled errors
+    // (when the application is an AplicacaoVelsaro). Safe to call any number of times.
+    static void instala();
+
+    // The handler. `Sender` passed the error on (not used). Errors raised while the
+    // connection is reopened are not caught here.
+    void AppException(QObject *Sender, std::exception_ptr E);
+    void AppException(QObject *Sender, const std::exception &E);
+
+    // Message of a server error of the Firebird client (by its status code).
+    static void TrataErroInterBase(const ServerError &E);
+    // The text for a status code; nothing for a code the table does not know.
+    static std::optional<QString> textoErroServidor(long codigo, const QString &M);
+
+    // The parameter list with every occurrence of the configured user name and password
+    // replaced by eleven asterisks.
+    static QString mascaraCredenciais(QString parametros, const CredenciaisBanco &credenciais);
+
+    // Whether a tracer (debugger) is attached to this process.
+    static bool processoSobDepurador();
+
+private:
+    explicit TfrmAppException(QObject *dono);
+};
+
+// Treatment of a database error text that the caller has already caught. Always true.
+bool TrataErroBanco(const QString &M);

@@ -1,0 +1,202 @@
+#pragma once
+// An in-memory table with typed fields: insertion-ordered rows, a cursor, append, edit,
+// post and delete, a change log with old and new values, first-match locate on several
+// fields, filters, index field names and clone cursors sharing the same rows.
+//
+// Error texts follow the wording the application's handler recognises
+// ("Field 'X' must have a value", "Dataset not in edit or insert mode" ...).
+#include "db/fielddef.h"
+#include "filterexpression.h"
+
+#include <QHash>
+#include <QObject>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class MemDataSet;
+
+class MemField {
+public:
+    const QString &name() const { return m_def.name; }
+    FieldType type() const { return m_def.type; }
+    int size() const { return m_def.size; }
+    bool required() const { return m_def.required; }
+    void setRequired(bool on) { m_def.required = on; }
+    ProviderFlags providerFlags() const { return m_flags; }
+    void setProviderFlags(ProviderFlags flags) { m_flags = flags; }
+    int index() const { return m_index; }
+
+    // Values of the dataset's current record.
+    QVariant value() const;
+    void setValue(const QVariant &v);
+    bool isNull() const;
+    QString asString() const;
+    double asFloat() const;
+    int asInteger() const;
+    qlonglong asLargeInt() const;
+    QVariant oldValue() const;
+
+private:
+    friend class MemDataSet;
+    MemField(MemDataSet *owner, FieldDef def, int index) : m_owner(owner), m_def(std::move(def)), m_index(index) {}
+    MemDataSet *m_owner;
+    FieldDef m_def;
+    int m_index;
+    ProviderFlags m_flags = defaultProviderFlags;
+};
+
+enum class RowStatus { Unmodified, Inserted, Modified };
+
+// One stored row. `original` holds the values last read from (or applied to) the
+// database, for the change log; empty for rows inserted in memory.
+struct MemRow {
+    QVariantList values;
+    QVariantList original;
+    RowStatus status = RowStatus::Unmodified;
+    quint64 serial = 0;
+};
+
+enum class ChangeKind { Insert, Modify, Delete };
+struct MemChange {
+    ChangeKind kind;
+    std::shared_ptr<MemRow> row;   // for Delete, the row as it was removed
+};
+
+class MemDataSet : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    explicit MemDataSet(QObject *parent = nullptr);
+    ~MemDataSet() override;
+
+    // --- structure
+    FieldDefs &fieldDefs();
+    const FieldDefs &fieldDefs() const;
+    void addFieldDef(const QString &name, FieldType type, int size = 0, bool required = false);
+    bool hasFieldDefs() const;
+    // Builds the (empty) table from the field definitions and opens it.
+    void createDataSet();
+    void clearFields();
+
+    // --- opening
+    void open();
+    void close();
+    bool active() const { return m_state != State::Inactive; }
+    void setActive(bool on) { on ? open() : close(); }
+    State state() const { return m_state; }
+
+    // Parameters handed to whatever fills the dataset on open (a provider).
+    QVariantMap &params() { return m_params; }
+    // Fills the dataset on open(); set by a provider.
+    void setLoader(std::function<void(MemDataSet &)> loader) { m_loader = std::move(loader); }
+
+    // --- fields
+    int fieldCount() const { return int(m_fields.size()); }
+    MemField *field(int index) const { return m_fields.at(index).get(); }
+    MemField *findField(const QString &name) const;
+    MemField *fieldByName(const QString &name) const;   // raises when absent
+    int fieldIndex(const QString &name) const;
+    QVariant value(const QString &name) const { return fieldByName(name)->value(); }
+    void setValue(const QString &name, const QVariant &v) { fieldByName(name)->setValue(v); }
+    QVariant valueAt(int fieldIndex) const;
+    void setValueAt(int fieldIndex, const QVariant &v);
+
+    // --- navigation (over the filtered, ordered view)
+    int recordCount() const;
+    bool isEmpty() const { return recordCount() == 0; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const;
+    bool bof() const;
+    int recNo() const;                 // 1-based, 0 when empty
+    void setRecNo(int recNo);
+    // Value of a field in the n-th row of the view (0-based), without moving the cursor.
+    QVariant rowValue(int row, int fieldIndex) const;
+
+    // --- editing
+    void append();
+    void insert() { append(); }
+    void edit();
+    void post();
+    void cancel();
+    void remove();
+    void emptyDataSet();
+    // Appends a whole row already in storage form (used by loaders); no change log.
+    void loadRow(const QVariantList &values);
+
+    // --- searching
+    // First row, in view order, whose listed fields ("A;B;C") equal the values.
+    bool locate(const QString &fieldNames, const QVariantList &values);
+
+    // --- filter and order
+    void setFilter(const QString &text);
+    QString filter() const { return m_filterText; }
+    void setFiltered(bool on);
+    bool filtered() const { return m_filtered; }
+    void setIndexFieldNames(const QString &names);
+    QString indexFieldNames() const { return m_indexNames; }
+
+    // --- change log
+    QList<MemChange> changes() const;
+    int changeCount() const;
+    void mergeChangeLog();
+    void cancelUpdates();
+    // Marks the current row as stored with these values (after an apply).
+    void acceptRow(const std::shared_ptr<MemRow> &row);
+
+    // --- clones: a second cursor over the same rows, with its own filter and order.
+    std::unique_ptr<MemDataSet> cloneCursor(QObject *parent = nullptr) const;
+
+    std::shared_ptr<MemRow> currentRow() const;
+
+protected:
+    // Hooks for subclasses, in the order the steps run.
+    virtual void beforeOpen() { }
+    virtual void afterOpen() { }
+    virtual void fieldsCreated() { }
+    virtual void newRecord() { }
+
+private:
+    friend class MemField;
+    struct Storage;
+
+    void requireActive() const;
+    void requireEditing() const;
+    void buildFields();
+    void refreshView() const;
+    void invalidate();
+    int compareRows(const MemRow &a, const MemRow &b) const;
+    void positionOn(const std::shared_ptr<MemRow> &row);
+    void checkRequired(const QVariantList &values) const;
+
+    std::shared_ptr<Storage> m_storage;
+    std::vector<std::unique_ptr<MemField>> m_fields;
+    QHash<QString, int> m_fieldIndex;
+    QVariantMap m_params;
+    std::function<void(MemDataSet &)> m_loader;
+    State m_state = State::Inactive;
+
+    // editing buffer
+    QVariantList m_buffer;
+    std::shared_ptr<MemRow> m_editRow;
+
+    // view
+    mutable std::vector<std::shared_ptr<MemRow>> m_view;
+    mutable quint64 m_viewVersion = ~0ull;
+    mutable int m_pos = -1;
+    mutable std::shared_ptr<MemRow> m_current;
+    bool m_eof = true;
+    bool m_bof = true;
+
+    QString m_filterText;
+    FilterExpression m_filterExpr;
+    std::vector<int> m_filterFields;
+    bool m_filtered = false;
+    QString m_indexNames;
+    std::vector<int> m_indexFields;
+};

@@ -1,0 +1,147 @@
+#include "connection.h"
+
+#include "errors.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+QAtomicInt connectionCounter;
+
+QString describe(const QSqlError &error)
+{
+    // The driver text holds the server's message lines joined by " - ".
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.driverText().trimmed();
+    else if (!error.driverText().trimmed().isEmpty() && !text.contains(error.driverText().trimmed()))
+        text = text + QStringLiteral(" (") + error.driverText().trimmed() + QStringLiteral(")");
+    return text;
+}
+} // namespace
+
+void throwDatabaseError(const QSqlError &error, const QString &context)
+{
+    QString text = describe(error);
+    if (!context.isEmpty())
+        text = text.isEmpty() ? context : text;
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    throw DatabaseError(text, ok ? code : 0, error.databaseText());
+}
+
+DbConnection::DbConnection(QObject *parent)
+    : QObject(parent), m_name(QStringLiteral("velsaro-%1").arg(connectionCounter.fetchAndAddRelaxed(1) + 1))
+{
+    QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_name);
+}
+
+DbConnection::~DbConnection()
+{
+    try {
+        close();
+    } catch (...) {
+        // a connection that cannot even be closed has nothing left to lose
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase DbConnection::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+void DbConnection::open()
+{
+    if (isConnected())
+        return;
+    if (m_beforeConnect)
+        m_beforeConnect(*this);
+    QSqlDatabase db = database();
+    if (!db.isValid())
+        throw DatabaseError(QStringLiteral("O driver do Firebird (QIBASE) não está disponível."));
+    db.setDatabaseName(m_params.database);
+    db.setUserName(m_params.user);
+    db.setPassword(m_params.password);
+    QString options = QStringLiteral("ISC_DPB_LC_CTYPE=") + (m_params.charset.isEmpty() ? QStringLiteral("UTF8") : m_params.charset);
+    if (!m_params.role.isEmpty())
+        options += QStringLiteral(";ISC_DPB_SQL_ROLE_NAME=") + m_params.role;
+    db.setConnectOptions(options);
+    if (!db.open())
+        throwDatabaseError(db.lastError(), QStringLiteral("Não foi possível conectar ao banco de dados."));
+    m_inTransaction = false;
+}
+
+void DbConnection::close()
+{
+    QSqlDatabase db = database();
+    if (!db.isOpen())
+        return;
+    if (m_inTransaction) {
+        m_inTransaction = false;
+        db.commit();
+    }
+    db.close();
+}
+
+bool DbConnection::isConnected() const
+{
+    return database().isOpen();
+}
+
+void DbConnection::startTransaction()
+{
+    if (m_inTransaction)
+        return;
+    open();
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        throwDatabaseError(db.lastError());
+    m_inTransaction = true;
+}
+
+void DbConnection::commit()
+{
+    if (!m_inTransaction)
+        return;
+    QSqlDatabase db = database();
+    m_inTransaction = false;
+    if (!db.commit())
+        throwDatabaseError(db.lastError());
+}
+
+void DbConnection::rollback()
+{
+    if (!m_inTransaction)
+        return;
+    QSqlDatabase db = database();
+    m_inTransaction = false;
+    if (!db.rollback())
+        throwDatabaseError(db.lastError());
+}
+
+void DbConnection::execute(const QString &sql, const QVariantMap &params)
+{
+    open();
+    QSqlQuery q(database());
+    if (!q.prepare(sql))
+        throwDatabaseError(q.lastError());
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.bindValue(QLatin1Char(':') + it.key(), it.value());
+    if (!q.exec())
+        throwDatabaseError(q.lastError());
+}
+
+bool DbConnection::ping()
+{
+    if (!isConnected())
+        return false;
+    QSqlQuery q(database());
+    return q.exec(QStringLiteral("SELECT 1 FROM RDB$DATABASE")) && q.next();
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include "renderedpage.h"
+
+// What a PDF says about itself (pdfinfo's Title, Author, Creator).
+struct PdfDocumentInfo {
+    QString title;
+    QString author;
+    QString creator;
+};
+
+// Writes rendered pages as PDF with QPdfWriter; the text stays real, selectable text.
+class PdfExporter {
+public:
+    static QByteArray toBytes(const RenderedDocument &document, const PdfDocumentInfo &info);
+    // Writes next to `path` and renames on success, so a failed export leaves no
+    // partial file; raises Error when the file cannot be written.
+    static void writeFile(const RenderedDocument &document, const PdfDocumentInfo &info, const QString &path);
+};

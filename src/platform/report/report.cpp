@@ -1,0 +1,71 @@
+#include "report.h"
+#include "reportengine.h"
+#include "reportpreview.h"
+#include "reportserializer.h"
+
+Report::Report() : m_layout(std::make_unique<ReportTemplate>()) {}
+
+Report::Report(std::unique_ptr<ReportTemplate> layout)
+    : m_layout(layout ? std::move(layout) : std::make_unique<ReportTemplate>())
+{
+}
+
+Report::~Report() = default;
+
+void Report::setLayout(std::unique_ptr<ReportTemplate> layout)
+{
+    m_layout = layout ? std::move(layout) : std::make_unique<ReportTemplate>();
+}
+
+QByteArray Report::layoutXml() const { return ReportSerializer::toXml(*m_layout); }
+void Report::loadLayoutXml(const QByteArray &xml) { m_layout = ReportSerializer::fromXml(xml); }
+void Report::saveLayoutFile(const QString &path) const { ReportSerializer::saveToFile(*m_layout, path); }
+void Report::loadLayoutFile(const QString &path) { m_layout = ReportSerializer::loadFromFile(path); }
+
+void Report::setPipeline(const QString &name, const ReportDataSource *source)
+{
+    if (source)
+        m_pipelines.insert(name, source);
+    else
+        m_pipelines.remove(name);
+}
+
+void Report::removePipeline(const QString &name) { m_pipelines.remove(name); }
+
+void Report::setBandBeforePrint(const QString &bandName, BandHook hook)
+{
+    if (hook)
+        m_bandHooks.insert(bandName, std::move(hook));
+    else
+        m_bandHooks.remove(bandName);
+}
+
+void Report::clearHandlers()
+{
+    m_bandHooks.clear();
+    m_beforePrint = nullptr;
+}
+
+RenderedDocument Report::render() const
+{
+    ReportEngine engine(*m_layout);
+    engine.setPipelines(m_pipelines);
+    engine.setBandHooks(m_bandHooks);
+    engine.setBeforePrint(m_beforePrint);
+    engine.setPrintDateTime(m_printDateTime);
+    RenderedDocument document = engine.render();
+    if (!m_info.title.isEmpty())
+        document.title = m_info.title;
+    return document;
+}
+
+void Report::exportPdf(const QString &path) const { PdfExporter::writeFile(render(), m_info, path); }
+QByteArray Report::exportPdfBytes() const { return PdfExporter::toBytes(render(), m_info); }
+bool Report::print(QWidget *parent) const { return m_printer.print(render(), parent); }
+
+void Report::preview(QWidget *parent) const
+{
+    ReportPreview preview(render(), m_info, parent);
+    preview.printer() = m_printer;
+    preview.exec();
+}

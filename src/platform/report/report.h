@@ -1,0 +1,71 @@
+#pragma once
+// A report: a template plus the pipelines and handlers it prints with. This is what
+// the program's report modules hold; the rest of the engine sits behind it.
+#include "bandprintcontext.h"
+#include "pdfexporter.h"
+#include "renderedpage.h"
+#include "reportprinter.h"
+#include "reporttemplate.h"
+#include <QDateTime>
+#include <QHash>
+
+class ReportDataSource;
+class QWidget;
+
+class Report {
+public:
+    Report();
+    explicit Report(std::unique_ptr<ReportTemplate> layout);
+    ~Report();
+
+    ReportTemplate &layout() { return *m_layout; }
+    const ReportTemplate &layout() const { return *m_layout; }
+    void setLayout(std::unique_ptr<ReportTemplate> layout);
+
+    // The template as XML bytes or files (what a layout store keeps whole). Loading
+    // raises Error for content that is not a layout and keeps the current one then.
+    QByteArray layoutXml() const;
+    void loadLayoutXml(const QByteArray &xml);
+    void saveLayoutFile(const QString &path) const;
+    void loadLayoutFile(const QString &path);
+
+    // Pipelines are looked up by name ("Dados", "Cliente" ...); not owned.
+    void setPipeline(const QString &name, const ReportDataSource *source);
+    void removePipeline(const QString &name);
+    const ReportDataSource *pipeline(const QString &name) const { return m_pipelines.value(name); }
+
+    // Run before each rendering, with the report's components at hand.
+    void setBeforePrint(ReportHook hook) { m_beforePrint = std::move(hook); }
+    // Run each time the named band (of the report or a subreport) is about to print.
+    void setBandBeforePrint(const QString &bandName, BandHook hook);
+    void clearHandlers();
+
+    // Components of the template by name, subreports included (null when missing).
+    ReportComponent *component(const QString &name) const { return m_layout->findComponent(name); }
+    template<class T>
+    T *componentAs(const QString &name) const { return dynamic_cast<T *>(component(name)); }
+    Band *band(const QString &name) const { return m_layout->findBand(name); }
+
+    void setDocumentInfo(const PdfDocumentInfo &info) { m_info = info; }
+    const PdfDocumentInfo &documentInfo() const { return m_info; }
+    // The print date and time of the system variables (default: when rendered).
+    void setPrintDateTime(const QDateTime &when) { m_printDateTime = when; }
+
+    RenderedDocument render() const;
+    void exportPdf(const QString &path) const;
+    QByteArray exportPdfBytes() const;
+    // Print dialog, then the printer; false when cancelled.
+    bool print(QWidget *parent = nullptr) const;
+    ReportPrinter &printer() { return m_printer; }
+    // Renders and shows the preview, maximised and modal; returns when it closes.
+    void preview(QWidget *parent = nullptr) const;
+
+private:
+    std::unique_ptr<ReportTemplate> m_layout;
+    QHash<QString, const ReportDataSource *> m_pipelines;
+    QHash<QString, BandHook> m_bandHooks;
+    ReportHook m_beforePrint;
+    PdfDocumentInfo m_info;
+    QDateTime m_printDateTime;
+    ReportPrinter m_printer;
+};

@@ -1,0 +1,331 @@
+#include "reportpreview.h"
+#include "../errors.h"
+#include "pagepainter.h"
+#include "reportarchive.h"
+#include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kThumbnailWidth = 110;
+constexpr int kPageGap = 12; // grey margin around the page, in pixels
+const int kPercents[] = {25, 50, 75, 100, 125, 150, 200, 300, 400};
+}
+
+// Paints the current page, white paper on the scroll area's grey.
+class PreviewPageView : public QWidget {
+public:
+    explicit PreviewPageView(QWidget *parent) : QWidget(parent) {}
+
+    void show(const RenderedPage *page, const QSizeF &pageMm, double pixelsPerMm)
+    {
+        m_page = page;
+        m_pageMm = pageMm;
+        m_scale = pixelsPerMm;
+        setFixedSize(qRound(pageMm.width() * pixelsPerMm) + 2 * kPageGap, qRound(pageMm.height() * pixelsPerMm) + 2 * kPageGap);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().dark());
+        const QRectF paper(kPageGap, kPageGap, m_pageMm.width() * m_scale, m_pageMm.height() * m_scale);
+        painter.fillRect(paper.translated(3, 3), QColor(0, 0, 0, 60));
+        painter.fillRect(paper, Qt::white);
+        if (m_page)
+            PagePainter::paint(painter, *m_page, m_scale, paper.topLeft());
+    }
+
+private:
+    const RenderedPage *m_page = nullptr;
+    QSizeF m_pageMm;
+    double m_scale = 1;
+};
+
+ReportPreview::ReportPreview(RenderedDocument document, PdfDocumentInfo info, QWidget *parent)
+    : QDialog(parent), m_document(std::move(document)), m_info(std::move(info))
+{
+    setWindowTitle(QStringLiteral("Visualização de Impressão"));
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setSizeGripEnabled(true);
+
+    auto *toolbar = new QToolBar(this);
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto addAction = [&](const QString &text, const QString &objectName, auto slot, const QKeySequence &key = {}) {
+        QAction *action = toolbar->addAction(text);
+        action->setObjectName(objectName);
+        if (!key.isEmpty())
+            action->setShortcut(key);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    addAction(QStringLiteral("Imprimir"), QStringLiteral("acaoImprimir"), &ReportPreview::printDocument, QKeySequence::Print);
+    addAction(QStringLiteral("Salvar"), QStringLiteral("acaoSalvar"), &ReportPreview::saveDocument, QKeySequence::Save);
+    addAction(QStringLiteral("Abrir"), QStringLiteral("acaoAbrir"), &ReportPreview::openDocument, QKeySequence::Open);
+    toolbar->addSeparator();
+    m_first = addAction(QStringLiteral("Primeira página"), QStringLiteral("acaoPrimeira"), &ReportPreview::firstPage, QKeySequence(Qt::CTRL | Qt::Key_Home));
+    m_prior = addAction(QStringLiteral("Página anterior"), QStringLiteral("acaoAnterior"), &ReportPreview::priorPage, QKeySequence(Qt::Key_PageUp));
+    m_pageBox = new QSpinBox(toolbar);
+    m_pageBox->setObjectName(QStringLiteral("numeroPagina"));
+    m_pageBox->setToolTip(QStringLiteral("Página"));
+    toolbar->addWidget(m_pageBox);
+    m_pageTotal = new QLabel(toolbar);
+    toolbar->addWidget(m_pageTotal);
+    m_next = addAction(QStringLiteral("Próxima página"), QStringLiteral("acaoProxima"), &ReportPreview::nextPage, QKeySequence(Qt::Key_PageDown));
+    m_last = addAction(QStringLiteral("Última página"), QStringLiteral("acaoUltima"), &ReportPreview::lastPage, QKeySequence(Qt::CTRL | Qt::Key_End));
+    toolbar->addSeparator();
+    toolbar->addWidget(new QLabel(QStringLiteral(" Zoom "), toolbar));
+    m_zoomBox = new QComboBox(toolbar);
+    m_zoomBox->setObjectName(QStringLiteral("zoom"));
+    m_zoomBox->addItem(QStringLiteral("Página inteira"), -1);
+    m_zoomBox->addItem(QStringLiteral("Largura da página"), 0);
+    for (int percent : kPercents)
+        m_zoomBox->addItem(QStringLiteral("%1 %").arg(percent), percent);
+    toolbar->addWidget(m_zoomBox);
+    toolbar->addSeparator();
+    QAction *close = toolbar->addAction(QStringLiteral("Fechar"));
+    close->setObjectName(QStringLiteral("acaoFechar"));
+    connect(close, &QAction::triggered, this, &QDialog::accept);
+
+    m_thumbnails = new QListWidget(this);
+    m_thumbnails->setObjectName(QStringLiteral("miniaturas"));
+    m_thumbnails->setViewMode(QListView::IconMode);
+    m_thumbnails->setFlow(QListView::TopToBottom);
+    m_thumbnails->setWrapping(false);
+    m_thumbnails->setMovement(QListView::Static);
+    m_thumbnails->setIconSize(QSize(kThumbnailWidth, kThumbnailWidth * 3 / 2));
+    m_thumbnails->setSpacing(6);
+    m_thumbnails->setMinimumWidth(kThumbnailWidth + 40);
+    m_thumbnails->setMaximumWidth(kThumbnailWidth * 2 + 40);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_view = new PreviewPageView(m_scroll);
+    m_scroll->setWidget(m_view);
+
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(m_thumbnails);
+    splitter->addWidget(m_scroll);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({kThumbnailWidth + 50, 1000});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolbar);
+    layout->addWidget(splitter, 1);
+
+    m_thumbnailTimer = new QTimer(this);
+    m_thumbnailTimer->setInterval(0);
+    connect(m_thumbnailTimer, &QTimer::timeout, this, &ReportPreview::renderSomeThumbnails);
+
+    connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int value) { setCurrentPage(value - 1); });
+    connect(m_zoomBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const int data = m_zoomBox->itemData(index).toInt();
+        if (data < 0)
+            setZoom(ZoomMode::FitPage);
+        else if (data == 0)
+            setZoom(ZoomMode::FitWidth);
+        else
+            setZoom(ZoomMode::Percent, data);
+    });
+    connect(m_thumbnails, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            setCurrentPage(row);
+    });
+
+    resize(1000, 750); // the size it takes when the user restores it
+    buildThumbnails();
+    m_zoomBox->setCurrentIndex(1);
+    updateControls();
+    updateView();
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+ReportPreview::~ReportPreview() = default;
+
+void ReportPreview::setDocument(RenderedDocument document)
+{
+    m_document = std::move(document);
+    m_current = 0;
+    buildThumbnails();
+    updateControls();
+    updateView();
+}
+
+void ReportPreview::setCurrentPage(int index)
+{
+    if (pageCount() == 0)
+        return;
+    index = std::clamp(index, 0, pageCount() - 1);
+    if (index == m_current && m_pageBox->value() == index + 1)
+        return;
+    m_current = index;
+    updateControls();
+    updateView();
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+void ReportPreview::setZoom(ZoomMode mode, int percent)
+{
+    m_zoomMode = mode;
+    m_percent = std::clamp(percent, 10, 800);
+    // Keep the combo box in step when the zoom is set in code.
+    const int data = mode == ZoomMode::FitPage ? -1 : mode == ZoomMode::FitWidth ? 0 : m_percent;
+    const int index = m_zoomBox->findData(data);
+    if (index >= 0 && index != m_zoomBox->currentIndex()) {
+        QSignalBlocker block(m_zoomBox);
+        m_zoomBox->setCurrentIndex(index);
+    }
+    updateView();
+}
+
+double ReportPreview::scale() const
+{
+    const QSizeF page = m_document.pageSize;
+    if (page.isEmpty())
+        return 1;
+    const QSize room = m_scroll->viewport()->size() - QSize(2 * kPageGap, 2 * kPageGap);
+    switch (m_zoomMode) {
+    case ZoomMode::FitPage:
+        return std::max(0.2, std::min(room.width() / page.width(), room.height() / page.height()));
+    case ZoomMode::FitWidth:
+        return std::max(0.2, (room.width() - m_scroll->verticalScrollBar()->sizeHint().width()) / page.width());
+    case ZoomMode::Percent:
+        break;
+    }
+    return logicalDpiX() / 25.4 * m_percent / 100.0;
+}
+
+void ReportPreview::updateView()
+{
+    const RenderedPage *page = m_current < pageCount() ? &m_document.pages[m_current] : nullptr;
+    m_view->show(page, m_document.pageSize, scale());
+}
+
+void ReportPreview::updateControls()
+{
+    const int count = pageCount();
+    {
+        QSignalBlocker block(m_pageBox);
+        m_pageBox->setRange(count > 0 ? 1 : 0, std::max(count, 0));
+        m_pageBox->setValue(count > 0 ? m_current + 1 : 0);
+    }
+    m_pageTotal->setText(QStringLiteral(" de %1 ").arg(count));
+    m_first->setEnabled(m_current > 0);
+    m_prior->setEnabled(m_current > 0);
+    m_next->setEnabled(m_current < count - 1);
+    m_last->setEnabled(m_current < count - 1);
+    if (m_thumbnails->currentRow() != m_current && m_current < m_thumbnails->count()) {
+        QSignalBlocker block(m_thumbnails);
+        m_thumbnails->setCurrentRow(m_current);
+    }
+}
+
+void ReportPreview::buildThumbnails()
+{
+    m_thumbnails->clear();
+    const int height = m_document.pageSize.width() > 0
+        ? qRound(kThumbnailWidth * m_document.pageSize.height() / m_document.pageSize.width()) : kThumbnailWidth;
+    m_thumbnails->setIconSize(QSize(kThumbnailWidth, height));
+    QPixmap blank(kThumbnailWidth, height);
+    blank.fill(Qt::white);
+    for (int i = 0; i < pageCount(); ++i)
+        m_thumbnails->addItem(new QListWidgetItem(QIcon(blank), QString::number(i + 1)));
+    // Pictures come a few at a time so a long report opens at once.
+    m_nextThumbnail = 0;
+    m_thumbnailTimer->start();
+}
+
+void ReportPreview::renderSomeThumbnails()
+{
+    for (int n = 0; n < 4 && m_nextThumbnail < pageCount(); ++n, ++m_nextThumbnail) {
+        const QImage image = PagePainter::toImage(m_document, m_nextThumbnail, kThumbnailWidth);
+        if (QListWidgetItem *item = m_thumbnails->item(m_nextThumbnail))
+            item->setIcon(QIcon(QPixmap::fromImage(image)));
+    }
+    if (m_nextThumbnail >= pageCount())
+        m_thumbnailTimer->stop();
+}
+
+void ReportPreview::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (m_zoomMode != ZoomMode::Percent)
+        updateView();
+}
+
+void ReportPreview::saveToFile(const QString &path) const
+{
+    if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+        PdfExporter::writeFile(m_document, m_info, path);
+    else
+        ReportArchive::writeFile(m_document, path);
+}
+
+void ReportPreview::openArchive(const QString &path)
+{
+    setDocument(ReportArchive::readFile(path));
+}
+
+QString ReportPreview::chooseFile(bool save, const QString &filters, QString *selectedFilter)
+{
+    if (m_fileChooser)
+        return m_fileChooser(this, save, filters, selectedFilter);
+    if (save)
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Salvar"), QString(), filters, selectedFilter);
+    return QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"), QString(), filters, selectedFilter);
+}
+
+void ReportPreview::printDocument()
+{
+    try {
+        m_printer.print(m_document, this);
+    } catch (const Error &error) {
+        QMessageBox::warning(this, QStringLiteral("Erro"), error.message());
+    }
+}
+
+void ReportPreview::saveDocument()
+{
+    QString filter = pdfFilter(); // PDF is the default choice
+    QString path = chooseFile(true, pdfFilter() + QStringLiteral(";;") + archiveFilter(), &filter);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += filter == archiveFilter() ? QStringLiteral(".vrp") : QStringLiteral(".pdf");
+    try {
+        saveToFile(path);
+    } catch (const Error &error) {
+        QMessageBox::warning(this, QStringLiteral("Erro"), error.message());
+    }
+}
+
+void ReportPreview::openDocument()
+{
+    QString filter = archiveFilter();
+    const QString path = chooseFile(false, archiveFilter(), &filter);
+    if (path.isEmpty())
+        return;
+    try {
+        openArchive(path);
+    } catch (const Error &error) {
+        QMessageBox::warning(this, QStringLiteral("Erro"), error.message());
+    }
+}

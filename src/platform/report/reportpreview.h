@@ -1,0 +1,91 @@
+#pragma once
+// The screen preview: pages at a chosen zoom with thumbnails at the side, page
+// navigation, printing through the print dialog, saving as PDF or as the engine's own
+// archive (which the preview opens again).
+#include "pdfexporter.h"
+#include "renderedpage.h"
+#include "reportprinter.h"
+#include <QDialog>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QScrollArea;
+class QSpinBox;
+class QTimer;
+class PreviewPageView;
+
+class ReportPreview : public QDialog {
+    Q_OBJECT
+public:
+    enum class ZoomMode { FitPage, FitWidth, Percent };
+    // Asks for a file name (save or open); empty means cancelled. Replaceable for tests.
+    using FileChooser = std::function<QString(QWidget *parent, bool save, const QString &filters, QString *selectedFilter)>;
+
+    ReportPreview(RenderedDocument document, PdfDocumentInfo info = {}, QWidget *parent = nullptr);
+    ~ReportPreview() override;
+
+    const RenderedDocument &document() const { return m_document; }
+    void setDocument(RenderedDocument document);
+    ReportPrinter &printer() { return m_printer; }
+    void setFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
+
+    int pageCount() const { return m_document.pageCount(); }
+    int currentPage() const { return m_current; } // 0-based
+    void setCurrentPage(int index);
+    ZoomMode zoomMode() const { return m_zoomMode; }
+    int zoomPercent() const { return m_percent; }
+    void setZoom(ZoomMode mode, int percent = 100);
+    // Pixels per millimetre of the page now shown.
+    double scale() const;
+
+    // Save by the file's suffix: ".pdf" as PDF, anything else as the archive.
+    // Raises Error when the file cannot be written.
+    void saveToFile(const QString &path) const;
+    void openArchive(const QString &path);
+
+    static QString pdfFilter() { return QStringLiteral("Documento PDF (*.pdf)"); }
+    static QString archiveFilter() { return QStringLiteral("Relatório do Velsaro (*.vrp)"); }
+
+public Q_SLOTS:
+    void firstPage() { setCurrentPage(0); }
+    void priorPage() { setCurrentPage(m_current - 1); }
+    void nextPage() { setCurrentPage(m_current + 1); }
+    void lastPage() { setCurrentPage(pageCount() - 1); }
+    void printDocument();
+    void saveDocument();
+    void openDocument();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildThumbnails();
+    void renderSomeThumbnails();
+    void updateView();
+    void updateControls();
+    QString chooseFile(bool save, const QString &filters, QString *selectedFilter);
+
+    RenderedDocument m_document;
+    PdfDocumentInfo m_info;
+    ReportPrinter m_printer;
+    FileChooser m_fileChooser;
+    int m_current = 0;
+    ZoomMode m_zoomMode = ZoomMode::FitWidth;
+    int m_percent = 100;
+    int m_nextThumbnail = 0;
+
+    QListWidget *m_thumbnails = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    PreviewPageView *m_view = nullptr;
+    QSpinBox *m_pageBox = nullptr;
+    QLabel *m_pageTotal = nullptr;
+    QComboBox *m_zoomBox = nullptr;
+    QAction *m_first = nullptr;
+    QAction *m_prior = nullptr;
+    QAction *m_next = nullptr;
+    QAction *m_last = nullptr;
+    QTimer *m_thumbnailTimer = nullptr;
+};

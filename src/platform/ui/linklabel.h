@@ -1,0 +1,31 @@
+#pragma once
+// A label that reads like a web link (blue, underlined, hand cursor) and opens its address
+// in the default browser when clicked.
+#include <QLabel>
+#include <QUrl>
+#include <functional>
+
+class LinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit LinkLabel(const QString &text = QString(), QWidget *parent = nullptr);
+
+    void setUrl(const QUrl &url) { m_url = url; }
+    QUrl url() const { return m_url; }
+
+    // Opens the address as a click does.
+    void openLink();
+
+    // What opens an address; by default the desktop's browser. Answers the one replaced.
+    using Opener = std::function<bool(const QUrl &)>;
+    static Opener setOpener(Opener opener);
+
+Q_SIGNALS:
+    void linkOpened(const QUrl &url);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QUrl m_url;
+};

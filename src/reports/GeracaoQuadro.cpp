@@ -1,0 +1,52 @@
+#include "GeracaoQuadro.h"
+
+#include "db/connection.h"
+#include "db/query.h"
+#include "shell/Configuracao.h"
+
+namespace GeracaoQuadro {
+
+QString MensagemPeriodoAlemDoDiario()
+{
+    return QStringLiteral(
+        "A data final informada para calculo do relatório é maior que a ultima data encontrada nos lançamentos do Diário AUDESP, esse quadro só "
+        "poderá ser gerado no período informado após efetuar os lançamentos de rotina para o mesmo período!");
+}
+
+bool DiarioAlcancaPeriodo(DbQuery &qrx, const QDate &dataFim)
+{
+    qrx.setSql(QStringLiteral("SELECT MAX(DATAE) AS \"DATA\" FROM CONDIA_TCE"));
+    qrx.open();
+    const QVariant ultima = qrx.eof() ? QVariant() : qrx.value(QStringLiteral("DATA"));
+    qrx.close();
+    if (ultima.isNull())
+        return false;
+    return dataFim.month() <= ultima.toDate().month();
+}
+
+void AtualizaCodigosReceita(DbQuery &qrx)
+{
+    qrx.setSql(QStringLiteral("UPDATE RECTAB SET RECTAB.CODRENUMERO = CAST(SUBSTRING(RECTAB.CODRE FROM 1 FOR 4)||  SUBSTRING(RECTAB.CODRE FROM 6 FOR 2)||  "
+                              "SUBSTRING(RECTAB.CODRE FROM 9 FOR 2)||  SUBSTRING(RECTAB.CODRE FROM 12 FOR 2) AS VARCHAR(13))"));
+    qrx.execSql();
+}
+
+QString DataFinalSql(const QDate &dataFim)
+{
+    return QLatin1Char('\'') + dataFim.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('\'');
+}
+
+int Divisor(int grUnidIndex)
+{
+    return grUnidIndex != 0 ? 1000 : 1;
+}
+
+void ConfiguraConexao(DbConnection &Conn, const QString &strConn)
+{
+    Conn.params().database = strConn;
+    Conn.params().user = UsuarioBanco();
+    Conn.params().password = SenhaBanco();
+    Conn.params().role = QStringLiteral("RoleName");
+}
+
+} // namespace GeracaoQuadro

@@ -1,0 +1,30 @@
+#pragma once
+// The generation steps that every quadro report module runs before it shows its report:
+// the journal date check, the revenue-code refresh, the context of the generator.
+#include <QDate>
+#include <QString>
+
+class DbQuery;
+class DbConnection;
+
+namespace GeracaoQuadro {
+
+// The message of a period that the journal does not reach.
+QString MensagemPeriodoAlemDoDiario();
+
+// True when the journal reaches the month of `dataFim` (only months are compared).
+bool DiarioAlcancaPeriodo(DbQuery &qrx, const QDate &dataFim);
+
+// Writes RECTAB.CODRENUMERO as the digits of RECTAB.CODRE; committed at once.
+void AtualizaCodigosReceita(DbQuery &qrx);
+
+// 'dd.mm.yyyy', apostrophes included, as the generators paste it into SQL.
+QString DataFinalSql(const QDate &dataFim);
+
+// 1 for "R$1", 1000 for "R$1000".
+int Divisor(int grUnidIndex);
+
+// Opens a module's own connection to `strConn` with the suite's user and password.
+void ConfiguraConexao(DbConnection &Conn, const QString &strConn);
+
+} // namespace GeracaoQuadro

@@ -1,0 +1,33 @@
+#pragma once
+// What the period dialog needs of a quadro's report module. Each of the four modules
+// (TdmQuadroSaude1, 2, 3, 5) answers it; the dialog creates the one of the chosen quadro.
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class ModuloQuadro : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~ModuloQuadro() override = default;
+
+    // The unit chosen in the dialog: 0 = "R$1", 1 = "R$1000".
+    int grUnidIndex = 0;
+
+    // Generates the quadro for the period and shows it; false when the journal does not
+    // reach the period's end (nothing is generated then).
+    virtual bool Imprime(const QString &dataIniText, const QString &dataFimText, const QDate &dataIniDate,
+                         const QDate &dataFimDate, bool imprimir, const QString &MesRef, int PeriodoSelc) = 0;
+
+    // The version text of the report footer; the dialog appends its suffix.
+    virtual QString legendaVersao() const = 0;
+    virtual void defineLegendaVersao(const QString &texto) = 0;
+
+    // The quadro's number (1, 2, 3 or 5).
+    virtual int numeroQuadro() const = 0;
+};
+
+// Creates the report module of a quadro on its own connection to `strConn` (the Database
+// parameter of the shared connection); nullptr for a number that is no quadro.
+std::unique_ptr<ModuloQuadro> CriaModuloQuadro(int quadro, QObject *AOwner, const QString &strConn);

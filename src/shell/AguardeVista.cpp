@@ -1,0 +1,195 @@
+#include "AguardeVista.h"
+
+#include "Utilitarios.h"
+#include "ui/picturebox.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+#include "platform/report/reportfonts.h"
+
+namespace {
+QFont fonteTahoma(int pixels, bool negrito)
+{
+    QFont f(ReportFonts::installedFamily(QStringLiteral("Tahoma")));
+    f.setPixelSize(pixels);
+    f.setBold(negrito);
+    return f;
+}
+
+// Long generations report often; repainting at every step would cost more than the step.
+constexpr int kIntervaloPinturaMs = 40;
+} // namespace
+
+TfrmAguardeVista::TfrmAguardeVista(QWidget *parent)
+    : TForm(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      lblCaption(new QLabel(QStringLiteral("Aguarde..."), this)),
+      Lmens1(new QLabel(QStringLiteral("..."), this)),
+      Image1(new PictureBox(this)),
+      ProgressBar1(new QProgressBar(this))
+{
+    CarregaRecursosShell();
+    m_fundo = new QSvgRenderer(QStringLiteral(":/shell/recursos/fundo_aguarde.svg"), this);
+    setObjectName(QStringLiteral("frmAguardeVista"));
+    setFixedSize(400, 100);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, CorVerdeDinheiro());
+    setPalette(pal);
+
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    lblCaption->setFont(fonteTahoma(16, true));
+    lblCaption->setAlignment(Qt::AlignCenter);
+    Lmens1->setObjectName(QStringLiteral("Lmens1"));
+    Lmens1->setFont(fonteTahoma(11, false));
+    Lmens1->setAlignment(Qt::AlignCenter);
+    Lmens1->setWordWrap(true);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setSource(QStringLiteral(":/shell/recursos/aguarde.svg"));
+    Image1->setFixedSize(40, 40);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setFixedHeight(14);
+    ProgressBar1->setTextVisible(true);
+    ProgressBar1->setFormat(QStringLiteral("%v de %m"));
+    ProgressBar1->setFont(fonteTahoma(9, false));
+    ProgressBar1->setRange(0, 1);
+    ProgressBar1->setValue(0);
+    ProgressBar1->hide();
+
+    auto *textos = new QVBoxLayout;
+    textos->setSpacing(2);
+    textos->addStretch(1);
+    textos->addWidget(lblCaption);
+    textos->addWidget(Lmens1);
+    textos->addStretch(1);
+    auto *linha = new QHBoxLayout;
+    linha->setContentsMargins(0, 0, 0, 0);
+    linha->addWidget(Image1, 0, Qt::AlignVCenter);
+    linha->addLayout(textos, 1);
+    linha->addSpacing(40);   // keeps the caption centred on the window, not beside the icon
+    auto *principal = new QVBoxLayout(this);
+    principal->setContentsMargins(12, 6, 12, 6);
+    principal->setSpacing(3);
+    principal->addLayout(linha, 1);
+    principal->addWidget(ProgressBar1);
+}
+
+TfrmAguardeVista::~TfrmAguardeVista()
+{
+    restauraCursor();
+}
+
+void TfrmAguardeVista::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    if (m_fundo->isValid())
+        m_fundo->render(&p, rect());
+    else
+        p.fillRect(rect(), CorVerdeDinheiro());
+    TForm::paintEvent(event);
+}
+
+void TfrmAguardeVista::ajustaBarra()
+{
+    if (Tag == 99) {
+        ProgressBar1->setVisible(ProgressBar1->maximum() > 1);
+        lblCaption->setText(QStringLiteral("Aguarde..."));
+    } else {
+        ProgressBar1->hide();
+    }
+}
+
+void TfrmAguardeVista::showEvent(QShowEvent *event)
+{
+    if (!m_cursorTrocado) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        m_cursorTrocado = true;
+    }
+    ajustaBarra();
+    // Centred on the screen, whatever the owner.
+    if (const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
+        move(s->geometry().center() - QPoint(width() / 2, height() / 2));
+    TForm::showEvent(event);
+    // Drawn at once: the work that follows keeps the event loop busy.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfrmAguardeVista::hideEvent(QHideEvent *event)
+{
+    restauraCursor();
+    TForm::hideEvent(event);
+}
+
+void TfrmAguardeVista::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+}
+
+void TfrmAguardeVista::restauraCursor()
+{
+    if (m_cursorTrocado) {
+        QGuiApplication::restoreOverrideCursor();
+        m_cursorTrocado = false;
+    }
+}
+
+void TfrmAguardeVista::AtualizaProgresso(int feitos, int total)
+{
+    const int maximo = qMax(1, total);
+    if (ProgressBar1->maximum() != maximo)
+        ProgressBar1->setRange(0, maximo);
+    ProgressBar1->setValue(qBound(0, feitos, maximo));
+    if (isVisible())
+        ajustaBarra();
+}
+
+JanelaAguarde::JanelaAguarde(QWidget *dono, QString texto)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    m_janela = new TfrmAguardeVista(dono);
+    m_janela->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_janela->Tag = 99;
+    if (!texto.isEmpty())
+        m_janela->Lmens1->setText(texto);
+    m_janela->show();
+    m_janela->raise();
+    m_ouvinteAnterior = ProgressoGeracao::defineOuvinte([this](int feitos, int total) { progresso(feitos, total); });
+    m_ouvindo = true;
+    m_ultimaPintura.start();
+}
+
+JanelaAguarde::~JanelaAguarde()
+{
+    if (m_ouvindo)
+        ProgressoGeracao::defineOuvinte(std::move(m_ouvinteAnterior));
+    delete m_janela.data();
+}
+
+void JanelaAguarde::defineTexto(const QString &texto)
+{
+    if (!m_janela)
+        return;
+    m_janela->Lmens1->setText(texto);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void JanelaAguarde::progresso(int feitos, int total)
+{
+    if (!m_janela)
+        return;
+    m_janela->AtualizaProgresso(feitos, total);
+    const bool ultimo = feitos >= total;
+    if (feitos == 0 || ultimo || m_ultimaPintura.elapsed() >= kIntervaloPinturaMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_ultimaPintura.restart();
+    }
+}

@@ -1,0 +1,221 @@
+#include "Configuracao.h"
+
+#include "ArquivoIni.h"
+#include "data/TFDConnection.h"
+#include "errors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+QString &pastaDefinida()
+{
+    static QString pasta;
+    return pasta;
+}
+
+std::function<void()> &aoConsultar()
+{
+    static std::function<void()> acao;
+    return acao;
+}
+
+QString comBarra(QString pasta)
+{
+    if (!pasta.endsWith(QLatin1Char('/')))
+        pasta += QLatin1Char('/');
+    return pasta;
+}
+
+QString leTavu(const QString &chave, const QString &padrao)
+{
+    return LeConfiguracao(QStringLiteral("TAVU"), chave, padrao);
+}
+
+int anoComoNumero(const QString &ano)
+{
+    bool ok = false;
+    const int n = ano.trimmed().toInt(&ok);
+    if (!ok)
+        throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(ano));
+    return n;
+}
+} // namespace
+
+QString PastaExecutavel()
+{
+    if (!pastaDefinida().isEmpty())
+        return comBarra(pastaDefinida());
+    return comBarra(QCoreApplication::applicationDirPath());
+}
+
+void DefinePastaExecutavel(const QString &pasta)
+{
+    pastaDefinida() = pasta.isEmpty() ? QString() : QDir(pasta).absolutePath();
+}
+
+void DefineAoConsultarConfiguracao(std::function<void()> acao)
+{
+    aoConsultar() = std::move(acao);
+}
+
+QString LeVariavelAmbiente(const QString &Nome)
+{
+    return qEnvironmentVariable(Nome.toLocal8Bit().constData());
+}
+
+QString PastaIni(const QString &Arquivo, bool ForcaCopia)
+{
+    if (aoConsultar())
+        aoConsultar()();
+    const QString padrao = PastaExecutavel();
+    const ArquivoIni ini(ArquivoIni::localiza(padrao, QStringLiteral("TAVU.INI")));
+    const QString ts = ini.ReadString(QStringLiteral("TAVU"), QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N")).trimmed();
+    QString cidade = QStringLiteral("N");
+    if (ts == QLatin1String("S"))
+        cidade = ini.ReadString(QStringLiteral("TAVU"), QStringLiteral("TERMINAL_SERVICES_INSTALL_VELTRANA_CIDADE_TAVU_EXES"), QStringLiteral("N")).trimmed();
+
+    // The per-user folder. Where APPDATA is not set, the user's configuration folder stands in.
+    QString appdata = LeVariavelAmbiente(QStringLiteral("APPDATA"));
+    if (appdata.trimmed().isEmpty())
+        appdata = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (appdata.trimmed().isEmpty())
+        return padrao;
+    const QString sep = appdata.contains(QLatin1Char('/')) ? QStringLiteral("/") : QStringLiteral("\\");
+    QString pastaUsuario = appdata + sep + QStringLiteral("Veltrana") + sep;
+    const QString dominio = LeVariavelAmbiente(QStringLiteral("USERDOMAIN")).trimmed().toUpper();
+    const QString dominioFabricante = ini.ReadString(QStringLiteral("VELSARO"), QStringLiteral("DominioFabricante"), QStringLiteral("VELTRANA")).trimmed().toUpper();
+    if ((!dominio.isEmpty() && dominio == dominioFabricante) || cidade == QLatin1String("S")) {
+        QString caminho = padrao;
+        caminho.replace(QLatin1Char(' '), QLatin1Char('_'));
+        const QStringList partes = caminho.split(QLatin1Char('/'));
+        if (partes.size() > 2) {
+            const QString terceira = partes.at(partes.size() - 3).trimmed();
+            if (!terceira.isEmpty())
+                pastaUsuario += terceira + sep;
+        }
+    }
+    pastaUsuario += QStringLiteral("TAVU_8") + sep;
+
+    if (ts != QLatin1String("S"))
+        return padrao;
+    const QString destino = pastaUsuario + Arquivo;
+    if (!QFileInfo::exists(ArquivoIni::localiza(pastaUsuario, Arquivo)) || ForcaCopia) {
+        if (!QDir().mkpath(pastaUsuario))
+            return padrao;
+        const QString origem = ArquivoIni::localiza(padrao, Arquivo);
+        if (!QFileInfo::exists(destino) && !QFile::copy(origem, destino))
+            return padrao;
+    }
+    if (QFileInfo::exists(ArquivoIni::localiza(pastaUsuario, Arquivo)))
+        return pastaUsuario;
+    return padrao;
+}
+
+QString CaminhoTavuIni()
+{
+    return ArquivoIni::localiza(PastaIni(QStringLiteral("TAVU.INI"), false), QStringLiteral("Tavu.ini"));
+}
+
+QString LeConfiguracao(const QString &secao, const QString &chave, const QString &padrao)
+{
+    return ArquivoIni(CaminhoTavuIni()).ReadString(secao, chave, padrao);
+}
+
+void GravaConfiguracao(const QString &secao, const QString &chave, const QString &valor)
+{
+    ArquivoIni(CaminhoTavuIni()).WriteString(secao, chave, valor);
+}
+
+QString CaminhoBase(const QString &Tipo)
+{
+    const ArquivoIni ini(CaminhoTavuIni());
+    const QString secao = QStringLiteral("TAVU");
+    const QString ano = ini.ReadString(secao, QStringLiteral("Ano"), QString());
+    const QString servidor = ini.ReadString(secao, QStringLiteral("Servidor"), QString());
+    const QString so = ini.ReadString(secao, QStringLiteral("SO_Servidor"), QStringLiteral("WINDOWS"));
+    const QString base = ini.ReadString(secao, QStringLiteral("Caminho_Base_Dados"), QString());
+    const QString dirServidor = ini.ReadString(secao, QStringLiteral("Diretorio_Servidor"), QString());
+    const QString s = so == QLatin1String("LINUX") ? QStringLiteral("/") : QStringLiteral("\\");
+    // Folders seen by this machine's own file system use its separator.
+    const QString local = QStringLiteral("/");
+    const bool comServidor = !servidor.isEmpty();
+
+    const QString tipo = Tipo.trimmed().toUpper();
+    const QString dois = tipo.left(2);
+    if (dois == QLatin1String("BA") || dois == QLatin1String("DA")) {
+        const QString resto = tipo.mid(2).trimmed();
+        int n = 1;
+        if (!resto.isEmpty()) {
+            bool ok = false;
+            n = resto.toInt(&ok);
+            if (!ok)
+                throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(resto));
+        }
+        const QString anoAnterior = QString::number(anoComoNumero(ano) - n);
+        if (dois == QLatin1String("BA"))
+            return (comServidor ? servidor + QLatin1Char(':') : QString()) + base + QStringLiteral("ARQ") + anoAnterior + s;
+        return comServidor ? dirServidor + QStringLiteral("ARQ") + anoAnterior + local
+                           : base + QStringLiteral("ARQ") + anoAnterior + s;
+    }
+    if (tipo == QLatin1String("B"))
+        return (comServidor ? servidor + QLatin1Char(':') : QString()) + base + QStringLiteral("ARQ") + ano + s;
+    if (tipo == QLatin1String("D"))
+        return comServidor ? dirServidor + QStringLiteral("ARQ") + ano + local : base + QStringLiteral("ARQ") + ano + s;
+    if (tipo == QLatin1String("RTM")) {
+        const QString pasta = comServidor ? dirServidor + QStringLiteral("RTM") + local : base + QStringLiteral("RTM") + s;
+        if (!QDir(pasta).exists() && !QDir().mkpath(pasta))
+            throw Error(QStringLiteral("Não é possível criar o diretório: ") + pasta);
+        return pasta;
+    }
+    return QString();
+}
+
+bool TestaConexao(const QString &Arquivo, const QString &Tipo)
+{
+    QString tipo = Tipo.trimmed();
+    QString local;
+    try {
+        if (tipo.toUpper() == QLatin1String("DA")) {
+            local = CaminhoBase(QStringLiteral("BA"));
+        } else {
+            const int d = tipo.indexOf(QLatin1Char('D'), 0, Qt::CaseInsensitive);
+            if (d >= 0)
+                tipo[d] = QLatin1Char('B');
+            local = CaminhoBase(tipo);
+        }
+    } catch (const Error &) {
+        return false;
+    }
+    TFDConnection teste;
+    teste.params().database = local + Arquivo;
+    teste.params().user = UsuarioBanco();
+    teste.params().password = SenhaBanco();
+    teste.params().role = QStringLiteral("RoleName");
+    try {
+        teste.open();
+        teste.close();
+        return true;
+    } catch (const Error &) {
+        teste.close();
+        return false;
+    }
+}
+
+QString VersaoPrograma()
+{
+    return QStringLiteral("%1.%2.%3.%4").arg(VELSARO_VERSION_MAJOR).arg(VELSARO_VERSION_MINOR).arg(VELSARO_VERSION_PATCH).arg(VELSARO_VERSION_TWEAK);
+}
+
+QString UsuarioBanco()
+{
+    return LeConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("UsuarioBanco"), QStringLiteral("GFKXPJR4"));
+}
+
+QString SenhaBanco()
+{
+    return LeConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("SenhaBanco"), QStringLiteral("kzub"));
+}

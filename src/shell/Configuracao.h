@@ -1,0 +1,39 @@
+#pragma once
+// The suite's configuration file and the locations derived from it.
+#include <QString>
+#include <functional>
+
+// The folder that stands for the executable's folder in every configuration lookup:
+// the executable's own folder unless the option --pasta named another.
+QString PastaExecutavel();
+void DefinePastaExecutavel(const QString &pasta);
+
+// Runs at every configuration lookup, before anything else: the start-up points it at
+// the installation of the application's exception handler.
+void DefineAoConsultarConfiguracao(std::function<void()> acao);
+
+// The folder (ending with a separator) in which the configuration file `Arquivo` is to
+// be opened: the executable's folder, or the per-user copy on terminal-services installs.
+QString PastaIni(const QString &Arquivo, bool ForcaCopia);
+
+// The full path of the suite's "Tavu.ini" as PastaIni finds it.
+QString CaminhoTavuIni();
+// One value of the suite's configuration file.
+QString LeConfiguracao(const QString &secao, const QString &chave, const QString &padrao);
+void GravaConfiguracao(const QString &secao, const QString &chave, const QString &valor);
+
+// The location for a path kind ("B", "BA"[n], "D", "DA"[n], "RTM"), ending with a separator.
+QString CaminhoBase(const QString &Tipo);
+
+// True when a fresh connection to the database file opens.
+bool TestaConexao(const QString &Arquivo, const QString &Tipo);
+
+QString LeVariavelAmbiente(const QString &Nome);
+
+// "major.minor.release.build" of the running program.
+QString VersaoPrograma();
+
+// The suite's database user and password: settings of the deployment (section
+// "VELSARO" of the configuration file), with the suite's usual values as defaults.
+QString UsuarioBanco();
+QString SenhaBanco();

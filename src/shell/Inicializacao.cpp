@@ -1,0 +1,81 @@
+#include "Inicializacao.h"
+
+#include "PrincipalVelsaro.h"
+#include "Tdm.h"
+#include "Utilitarios.h"
+#include "diagnostics/aplicacaovelsaro.h"
+#include "diagnostics/caixamensagem.h"
+
+#include <QApplication>
+#include <QLibrary>
+#include <QSqlDatabase>
+#include <memory>
+
+namespace {
+const QString kTituloErroBase = QStringLiteral("Erro na Base de Dados");
+
+void mostraErroInicio(const QString &texto)
+{
+    CaixaMensagem::mostra(nullptr, texto, kTituloErroBase, CaixaMensagem::Icone::Nenhum, CaixaMensagem::Ok);
+}
+} // namespace
+
+QString MensagemBibliotecaAusente(const QString &biblioteca)
+{
+    return QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado (")
+        + biblioteca
+        + QStringLiteral(") !!! \r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador automático e marque a "
+                         "opção \"Biblioteca para Conexão Nova\" .\r\rO Sistema será finalizado.");
+}
+
+bool BibliotecaClienteDisponivel(const OpcoesInicio &opcoes)
+{
+    QLibrary biblioteca(opcoes.bibliotecaCliente);
+    if (!biblioteca.load())
+        return false;
+    // The library stays loaded: the driver uses it for the whole run.
+    return QSqlDatabase::isDriverAvailable(opcoes.driverSql);
+}
+
+int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto)
+{
+    return IniciaPrograma(app, contexto, OpcoesInicio());
+}
+
+int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const OpcoesInicio &opcoes)
+{
+    // 1. The client library.
+    if (!BibliotecaClienteDisponivel(opcoes)) {
+        mostraErroInicio(MensagemBibliotecaAusente(opcoes.bibliotecaCliente));
+        return 1;
+    }
+
+    // 2. The title.
+    QApplication::setApplicationDisplayName(TituloAplicacao());
+    CarregaRecursosShell();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/recursos/icone.svg")));
+
+    // 3. The modules, in their order. Each lives until the program ends.
+    std::unique_ptr<Tdm> dm;
+    try {
+        dm.reset(Tdm::Cria(contexto));
+    } catch (const FimDoPrograma &fim) {
+        mostraErroInicio(fim.mensagem());
+        return 1;
+    } catch (...) {
+        // Any other failure of the first connection: reported as the handler reports errors.
+        if (AplicacaoVelsaro *aplicacao = AplicacaoVelsaro::instancia())
+            aplicacao->trataExcecao(nullptr, std::current_exception());
+        else
+            mostraErroInicio(QStringLiteral("Não foi possível iniciar o sistema. O Sistema será finalizado."));
+        return 1;
+    }
+    // DMImg: the pictures are the shell's resources, registered above.
+    // TdmBase, TdmNewLog and TdmRelatorios come here, in this order, once they exist.
+
+    // The main window, then the message loop until it closes.
+    TFrmPrincipalVelsaro principal;
+    principal.showMaximized();
+    const int resultado = app.exec();
+    return resultado;
+}

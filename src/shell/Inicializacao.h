@@ -1,0 +1,24 @@
+#pragma once
+// The desktop program's start-up: the client-library check, the application title, the
+// modules in their order, then the main window and the message loop.
+#include <QString>
+
+class QApplication;
+struct ContextoUsuario;
+
+struct OpcoesInicio {
+    // The Firebird client library that must load, and the Qt SQL driver that must exist.
+    QString bibliotecaCliente = QStringLiteral("libfbclient.so.2");
+    QString driverSql = QStringLiteral("QIBASE");
+};
+
+// The message shown when the client library or the driver is missing.
+QString MensagemBibliotecaAusente(const QString &biblioteca);
+
+// True when the library loads and the driver is available.
+bool BibliotecaClienteDisponivel(const OpcoesInicio &opcoes);
+
+// Runs the program: answers the message loop's result, or 1 when the start failed (its
+// message has been shown and no main window was opened).
+int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto);
+int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const OpcoesInicio &opcoes);

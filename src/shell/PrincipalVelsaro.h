@@ -1,0 +1,62 @@
+#pragma once
+// The main window: a maximised multi-document frame with the top bar, the left bar with
+// the "Saúde" group and its "&Demonstrativos" button, the settings menu and the status bar.
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolButton;
+class FocusHighlighter;
+class GroupBar;
+class PictureBox;
+
+class TFrmPrincipalVelsaro : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFrmPrincipalVelsaro(QWidget *parent = nullptr);
+    ~TFrmPrincipalVelsaro() override;
+
+    static QString CaptionProjeto() { return QStringLiteral("Módulo de Saúde - {PCASP}"); }
+    // The names under which the module's own executable may lie in its folder.
+    static QStringList NomesExecutavel();
+
+    QMdiArea *mdiArea;
+    QWidget *PBase;
+    PictureBox *imgBanner;
+    PictureBox *imgLogo;
+    QToolButton *SpeedButton1;
+    QWidget *PMenu;
+    GroupBar *RzGroupBar1;
+    QToolButton *SpeedButton9;
+    QMenu *mnConfiguracoes;
+    QAction *ConfiguraoparaoQuadro21;
+    QAction *AcDefineAssina;
+    QLabel *StatusBar1[4];
+
+    // Opens the signature definitions (the signature dialog registers itself here at
+    // start-up); until one is registered "Configurar Assinaturas" stays disabled.
+    using AberturaJanela = std::function<void(QWidget *dono)>;
+    static void DefineAberturaAssinaturas(AberturaJanela abertura);
+
+    void FormCreate();
+    void FormShow();
+    void SpeedButton9Click();
+    void SpeedButton1Click();
+    void ConfiguraoparaoQuadro21Click();
+    void AcDefineAssinaExecute();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void montaBarraSuperior();
+    void montaBarraLateral();
+    void montaMenu();
+    void montaBarraStatus();
+
+    FocusHighlighter *m_corFoco;
+    bool m_mostrada = false;
+};

@@ -1,0 +1,126 @@
+#include "Tdm.h"
+
+#include "Configuracao.h"
+#include "TCadCli.h"
+#include "data/TClientDataSet.h"
+#include "data/TFDConnection.h"
+#include "data/TFDQuery.h"
+#include "dataset/provider.h"
+#include "errors.h"
+
+#include <QWidget>
+
+namespace {
+Tdm *g_dm = nullptr;
+
+const QString kTituloErroBase = QStringLiteral("Erro na Base de Dados");
+}
+
+QString FiltraDBAtual(const QString &ALIAS, const QString &TPFILTRO)
+{
+    if (!g_dm || !g_dm->CADCLI)
+        return QString();
+    return g_dm->CADCLI->FiltraDB(ALIAS, TPFILTRO);
+}
+
+Tdm *Tdm::instancia()
+{
+    return g_dm;
+}
+
+Tdm *Tdm::Cria(const ContextoUsuario &contexto, QObject *parent)
+{
+    auto dm = std::unique_ptr<Tdm>(new Tdm(contexto, parent));
+    g_dm = dm.get();
+    try {
+        dm->DataModuleCreate();
+    } catch (...) {
+        g_dm = nullptr;
+        throw;
+    }
+    return dm.release();
+}
+
+Tdm::Tdm(const ContextoUsuario &contexto, QObject *parent)
+    : QObject(parent),
+      Conexao(new TFDConnection(this)),
+      ConexaoAnt(new TFDConnection(this)),
+      sqlCliente(std::make_unique<TFDQuery>()),
+      dspCliente(std::make_unique<DataSetProvider>()),
+      cdsCliente(new TClientDataSet(this)),
+      sqlLogo(std::make_unique<TFDQuery>()),
+      dspLogo(std::make_unique<DataSetProvider>()),
+      cdsLogo(new TClientDataSet(this)),
+      m_contexto(contexto)
+{
+    for (TFDConnection *c : {Conexao, ConexaoAnt}) {
+        c->params().user = UsuarioBanco();
+        c->params().password = SenhaBanco();
+        c->params().role = QStringLiteral("RoleName");
+    }
+    Conexao->setBeforeConnect([this](DbConnection &c) { ConexaoBeforeConnect(static_cast<TFDConnection &>(c), false); });
+    ConexaoAnt->setBeforeConnect([this](DbConnection &c) { ConexaoBeforeConnect(static_cast<TFDConnection &>(c), true); });
+
+    sqlCliente->setConnection(Conexao);
+    sqlCliente->setSql(QStringLiteral("select * from CADCLI"));
+    dspCliente->setQuery(sqlCliente.get());
+    dspCliente->attach(*cdsCliente);
+    sqlLogo->setConnection(Conexao);
+    sqlLogo->setSql(QStringLiteral("select * from LOGO"));
+    dspLogo->setQuery(sqlLogo.get());
+    dspLogo->attach(*cdsLogo);
+}
+
+Tdm::~Tdm()
+{
+    delete CADCLI;
+    CADCLI = nullptr;
+    if (g_dm == this) {
+        g_dm = nullptr;
+        TClientDataSet::setFonteNumeroDB({});
+    }
+}
+
+QString Tdm::NomeArquivoBase(const QString &ano)
+{
+    return QStringLiteral("TAVU") + ano + QStringLiteral(".FDB");
+}
+
+void Tdm::ConexaoBeforeConnect(TFDConnection &conexao, bool anterior)
+{
+    conexao.close();
+    QString ano = LeConfiguracao(QStringLiteral("TAVU"), QStringLiteral("ano"), anterior ? QStringLiteral("2009") : QStringLiteral("2005"));
+    if (anterior) {
+        bool ok = false;
+        const int n = ano.trimmed().toInt(&ok);
+        if (!ok)
+            throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(ano));
+        ano = QString::number(n - 1);
+    }
+    const QString arquivo = NomeArquivoBase(ano);
+    const QString tipoD = anterior ? QStringLiteral("DA") : QStringLiteral("D");
+    if (!TestaConexao(arquivo, tipoD))
+        throw FimDoPrograma(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    conexao.params().database = CaminhoBase(anterior ? QStringLiteral("BA") : QStringLiteral("B")) + arquivo;
+}
+
+void Tdm::DataModuleCreate()
+{
+    Conexao->open();
+    CADCLI = new TCadCli(Conexao, -1);
+    TClientDataSet::setFonteNumeroDB([this]() { return CADCLI ? CADCLI->GetDB() : -1; });
+    const QString base = m_contexto.base.trimmed();
+    if (!base.isEmpty()) {
+        bool ok = false;
+        const int numero = base.toInt(&ok);
+        if (!ok)
+            throw FimDoPrograma(QStringLiteral("O número da base de dados informado (\"%1\") não é um número válido. O Sistema será finalizado.").arg(base));
+        CADCLI->refreshConnection(numero);
+    }
+}
+
+void Tdm::CaptionForm(QWidget *NameForm)
+{
+    if (NameForm)
+        NameForm->setWindowTitle(VersaoPrograma());
+}

@@ -1,0 +1,155 @@
+#include "UMenuAnexos.h"
+
+#include "UQuadroGeral.h"
+#include "Utilitarios.h"
+#include "report/reportfonts.h"
+#include "ui/linklabel.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPointer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+// The AUDESP page of the exercise is a setting of the build.
+#ifndef VELSARO_ENDERECO_AUDESP
+#define VELSARO_ENDERECO_AUDESP "https://www.tce.sp.gov.br/audesp"
+#endif
+
+namespace {
+TFrmMenuAnexos *g_lista = nullptr;
+
+QFont fonte(const QString &familia, int pixels)
+{
+    QFont f(ReportFonts::installedFamily(familia));
+    f.setPixelSize(pixels);
+    return f;
+}
+} // namespace
+
+TFrmMenuAnexos *TFrmMenuAnexos::instancia()
+{
+    return g_lista;
+}
+
+int TFrmMenuAnexos::QuadroDaLinha(int linha)
+{
+    static const int quadros[] = {1, 2, 3, 5};
+    return linha >= 0 && linha < 4 ? quadros[linha] : 0;
+}
+
+QString TFrmMenuAnexos::EnderecoAudesp()
+{
+    return QStringLiteral(VELSARO_ENDERECO_AUDESP);
+}
+
+QString TFrmMenuAnexos::TextoLink()
+{
+    return QStringLiteral("Clique aqui para abrir página de download da Planilha disponibilizada no site da AUDESP "
+                          "[Demonstrativo da Saúde - 2024]");
+}
+
+TFrmMenuAnexos::TFrmMenuAnexos(QWidget *parent)
+    : QWidget(parent), ListView1(new QTreeWidget(this)), spHelp(new QToolButton(this)), lblLink(new LinkLabel(TextoLink(), this))
+{
+    CarregaRecursosShell();
+    g_lista = this;
+    setObjectName(QStringLiteral("FrmMenuAnexos"));
+    setWindowTitle(QStringLiteral("Relação de Quadros do Ensino"));
+    // FormClose: the list is freed when it is closed.
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setColumnCount(3);
+    ListView1->setHeaderLabels({QStringLiteral("Nº"), QStringLiteral("QUADRO"), QStringLiteral("DEMONSTRATIVO")});
+    ListView1->setRootIsDecorated(false);
+    ListView1->setItemsExpandable(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->viewport()->setCursor(Qt::PointingHandCursor);
+    ListView1->setFont(fonte(QStringLiteral("Bookman Old Style"), 12));
+    ListView1->setIconSize(QSize(16, 16));
+    QPalette pal = ListView1->palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    ListView1->setPalette(pal);
+    ListView1->header()->setStretchLastSection(false);
+    ListView1->header()->setSectionsMovable(false);
+    ListView1->setColumnWidth(0, 60);
+    ListView1->setColumnWidth(1, 90);
+    ListView1->setColumnWidth(2, 520);
+
+    adicionaLinha(QStringLiteral("01"), QStringLiteral("QUADRO 1"), QStringLiteral("RECEITAS DE IMPOSTOS"));
+    adicionaLinha(QStringLiteral("02"), QStringLiteral("QUADRO 2"), QStringLiteral("RECEITAS VINCULADAS"));
+    adicionaLinha(QStringLiteral("03"), QStringLiteral("QUADRO 3"), QStringLiteral("DESPESAS ORÇAMENTÁRIAS"));
+    adicionaLinha(QStringLiteral("05"), QStringLiteral("QUADRO 5"), QStringLiteral("RESUMO DA APLICAÇÃO EM SAÚDE - RECURSOS PRÓPRIOS"));
+
+    spHelp->setObjectName(QStringLiteral("spHelp"));
+    spHelp->setAutoRaise(true);
+    spHelp->setFixedSize(41, 41);
+    spHelp->setIcon(QIcon(QStringLiteral(":/shell/recursos/ajuda.svg")));
+    spHelp->setIconSize(QSize(32, 32));
+    spHelp->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    spHelp->setCursor(Qt::PointingHandCursor);
+    spHelp->setToolTip(QStringLiteral("Página da AUDESP"));
+
+    lblLink->setObjectName(QStringLiteral("lblLink"));
+    lblLink->setFont([] {
+        QFont f = fonte(QStringLiteral("Tahoma"), 12);
+        f.setUnderline(true);
+        return f;
+    }());
+    lblLink->setUrl(QUrl(EnderecoAudesp()));
+
+    auto *barra = new QWidget(this);
+    barra->setObjectName(QStringLiteral("pnRodape"));
+    barra->setFixedHeight(48);
+    auto *linhaBarra = new QHBoxLayout(barra);
+    linhaBarra->setContentsMargins(4, 3, 4, 3);
+    linhaBarra->addWidget(spHelp);
+    linhaBarra->addWidget(lblLink, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ListView1, 1);
+    layout->addWidget(barra);
+
+    connect(ListView1, &QTreeWidget::itemClicked, this, [this] { ListView1Click(); });
+    connect(spHelp, &QToolButton::clicked, this, &TFrmMenuAnexos::spHelpClick);
+}
+
+TFrmMenuAnexos::~TFrmMenuAnexos()
+{
+    // FormDestroy: the global reference goes with the window.
+    if (g_lista == this)
+        g_lista = nullptr;
+}
+
+void TFrmMenuAnexos::adicionaLinha(const QString &numero, const QString &quadro, const QString &demonstrativo)
+{
+    auto *item = new QTreeWidgetItem(ListView1, {numero, quadro, demonstrativo});
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, Qt::Unchecked);
+    item->setIcon(0, QIcon(QStringLiteral(":/shell/recursos/quadro.svg")));
+}
+
+void TFrmMenuAnexos::ListView1Click()
+{
+    QTreeWidgetItem *item = ListView1->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    const int linha = ListView1->indexOfTopLevelItem(item);
+    item->setCheckState(0, Qt::Checked);
+    auto *dialogo = new TFrmQuadroGeral(this);
+    dialogo->defineQuadro(QuadroDaLinha(linha));
+    dialogo->exec();   // frees itself when closed
+}
+
+void TFrmMenuAnexos::spHelpClick()
+{
+    lblLink->openLink();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The list of quadros: a maximised child window of the main window; a click on a row opens
+// the period dialog of that quadro.
+#include <QWidget>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class QToolButton;
+class LinkLabel;
+
+class TFrmMenuAnexos : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrmMenuAnexos(QWidget *parent = nullptr);
+    ~TFrmMenuAnexos() override;
+
+    // The list window while one exists (at most one does), else nullptr.
+    static TFrmMenuAnexos *instancia();
+
+    QTreeWidget *ListView1;
+    QToolButton *spHelp;
+    LinkLabel *lblLink;
+
+    // The quadro number opened by a row, 0 for no row.
+    static int QuadroDaLinha(int linha);
+    // The address of the AUDESP page with the spreadsheet of the demonstratives.
+    static QString EnderecoAudesp();
+    static QString TextoLink();
+
+    void ListView1Click();
+    void spHelpClick();
+
+private:
+    void adicionaLinha(const QString &numero, const QString &quadro, const QString &demonstrativo);
+};

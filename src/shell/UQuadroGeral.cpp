@@ -1,0 +1,296 @@
+#include "UQuadroGeral.h"
+
+#include "Tdm.h"
+#include "Utilitarios.h"
+#include "data/TClientDataSet.h"
+#include "data/TFDConnection.h"
+#include "diagnostics/caixamensagem.h"
+#include "errors.h"
+#include "report/reportfonts.h"
+#include "ui/captionbar.h"
+#include "ui/gradientpanel.h"
+#include "ui/optionaldateedit.h"
+#include "ui/radiogroup.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+TFrmQuadroGeral::FabricaModulo &fabricaAtual()
+{
+    static TFrmQuadroGeral::FabricaModulo fabrica;
+    return fabrica;
+}
+
+QFont fonte(const QString &familia, double pontos = 0, int pixels = 0, bool negrito = false)
+{
+    QFont f(ReportFonts::installedFamily(familia));
+    if (pixels > 0)
+        f.setPixelSize(pixels);
+    else
+        f.setPointSizeF(pontos);
+    f.setBold(negrito);
+    return f;
+}
+
+const QString kDataVazia = QStringLiteral("É Necessário Informar um intervalo Válido!");
+} // namespace
+
+TFrmQuadroGeral::FabricaModulo TFrmQuadroGeral::trocaFabricaModulo(FabricaModulo nova)
+{
+    FabricaModulo anterior = std::move(fabricaAtual());
+    fabricaAtual() = std::move(nova);
+    return anterior;
+}
+
+QStringList TFrmQuadroGeral::PeriodosDeReferencia(int tipo)
+{
+    if (tipo == 1)
+        return {QStringLiteral("1 - Janeiro - Fevereiro - Março - Abril"),
+                QStringLiteral("2 - Maio - Junho - Julho -  Agosto"),
+                QStringLiteral("3 - Setembro - Outubro - Novembro - Dezembro")};
+    return {QStringLiteral("1 - Janeiro - Fevereiro - Março"), QStringLiteral("2 - Abril - Maio - Junho"),
+            QStringLiteral("3 - Julho -  Agosto - Setembro"), QStringLiteral("4 - Outubro - Novembro - Dezembro")};
+}
+
+QString TFrmQuadroGeral::CaptionJanela(int quadro)
+{
+    switch (quadro) {
+    case 1: case 2: case 3: case 5: return QStringLiteral("QUADRO %1").arg(quadro);
+    default: return QString();
+    }
+}
+
+QString TFrmQuadroGeral::CaptionTitulo(int quadro)
+{
+    switch (quadro) {
+    case 1: return QStringLiteral("Receitas de Impostos \r\nBase de Cálculo para Aplicação em Saúde");
+    case 2: return QStringLiteral("Relatório das Receitas Vinculadas da Saúde");
+    case 3: return QStringLiteral("Despesas Orçamentárias com Recursos Próprios e Vinculados do Exercício e de Exercícios Anteriores");
+    case 5: return QStringLiteral("Aplicação dos Recursos Próprios em Saúde");
+    default: return QString();
+    }
+}
+
+TFrmQuadroGeral::TFrmQuadroGeral(QWidget *parent)
+    : QDialog(parent),
+      PnTitulo(new GradientPanel(this)),
+      RadioPeriodo(new RadioGroup(this)),
+      PanelPeriodo(new CaptionBar(QStringLiteral("Trimestre de Referência"), this)),
+      cbMesRef(new QComboBox(this)),
+      Panel4(new CaptionBar(QStringLiteral("Por Período"), this)),
+      evDataIni(new OptionalDateEdit(this)),
+      lblAte(new QLabel(QStringLiteral("até"), this)),
+      evDataFim(new OptionalDateEdit(this)),
+      grUnid(new RadioGroup(this)),
+      BtnImprimir(new QPushButton(QStringLiteral("&Imprimir"), this)),
+      btncancel(new QPushButton(QStringLiteral("Sair"), this))
+{
+    CarregaRecursosShell();
+    setObjectName(QStringLiteral("FrmQuadroGeral"));
+    // FormClose: the dialog frees itself (and its report module) when it closes.
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(fonte(QStringLiteral("Tahoma"), 8));
+    setFixedSize(446, 329);
+
+    PnTitulo->setObjectName(QStringLiteral("PnTitulo"));
+    PnTitulo->setFixedHeight(49);
+    PnTitulo->setColors(QColor(0x40, 0x80, 0x80), QColor(0x53, 0xA6, 0xA7));
+    PnTitulo->setTextColor(CorVerdeDinheiro());
+    PnTitulo->setFont(fonte(QStringLiteral("Tahoma"), 0, 15, true));
+
+    QFont negrito = font();
+    negrito.setBold(true);
+    RadioPeriodo->setObjectName(QStringLiteral("RadioPeriodo"));
+    RadioPeriodo->setFont(negrito);
+    RadioPeriodo->setColumns(2);
+    RadioPeriodo->setItems({QStringLiteral("Trimestre"), QStringLiteral("Quadrimestre")});
+    RadioPeriodo->setItemIndex(0);
+
+    PanelPeriodo->setObjectName(QStringLiteral("PanelPeriodo"));
+    PanelPeriodo->setColors(QColor(0x00, 0x7F, 0x7F), Qt::white);
+    PanelPeriodo->setFixedHeight(20);
+    cbMesRef->setObjectName(QStringLiteral("cbMesRef"));
+    cbMesRef->setEditable(false);
+    cbMesRef->addItems(PeriodosDeReferencia(0));
+    cbMesRef->setCurrentIndex(-1);
+
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setColors(QColor(0x00, 0x7F, 0x7F), Qt::white);
+    Panel4->setFixedHeight(20);
+    const QFont arial = fonte(QStringLiteral("Arial"), 0, 13);
+    for (OptionalDateEdit *e : {evDataIni, evDataFim}) {
+        e->setFont(arial);
+        e->setFixedWidth(130);
+    }
+    evDataIni->setObjectName(QStringLiteral("evDataIni"));
+    evDataFim->setObjectName(QStringLiteral("evDataFim"));
+
+    grUnid->setObjectName(QStringLiteral("grUnid"));
+    grUnid->setFont(negrito);
+    grUnid->setColumns(2);
+    grUnid->setItems({QStringLiteral("R$1"), QStringLiteral("R$1000")});
+    grUnid->setItemIndex(0);
+
+    BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
+    BtnImprimir->setDefault(true);
+    BtnImprimir->setAutoDefault(true);
+    btncancel->setObjectName(QStringLiteral("btncancel"));
+    btncancel->setAutoDefault(false);
+    for (QPushButton *b : {BtnImprimir, btncancel})
+        b->setMinimumSize(90, 28);
+
+    auto *datas = new QHBoxLayout;
+    datas->addStretch(1);
+    datas->addWidget(evDataIni);
+    datas->addSpacing(6);
+    datas->addWidget(lblAte);
+    datas->addSpacing(6);
+    datas->addWidget(evDataFim);
+    datas->addStretch(1);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(BtnImprimir);
+    botoes->addWidget(btncancel);
+
+    auto *corpo = new QVBoxLayout;
+    corpo->setContentsMargins(10, 6, 10, 10);
+    corpo->setSpacing(6);
+    corpo->addWidget(RadioPeriodo);
+    corpo->addWidget(PanelPeriodo);
+    corpo->addWidget(cbMesRef);
+    corpo->addWidget(Panel4);
+    corpo->addLayout(datas);
+    corpo->addWidget(grUnid);
+    corpo->addStretch(1);
+    corpo->addLayout(botoes);
+
+    auto *principal = new QVBoxLayout(this);
+    principal->setContentsMargins(0, 0, 0, 0);
+    principal->setSpacing(0);
+    principal->addWidget(PnTitulo);
+    principal->addLayout(corpo, 1);
+
+    connect(RadioPeriodo, &RadioGroup::itemIndexChanging, this, [this](int, int novo) { RadioPeriodoChanging(novo); });
+    connect(cbMesRef, &QComboBox::currentIndexChanged, this, [this](int) { cbMesRefChange(); });
+    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmQuadroGeral::BtnImprimirClick);
+    connect(btncancel, &QPushButton::clicked, this, &TFrmQuadroGeral::btncancelClick);
+}
+
+TFrmQuadroGeral::~TFrmQuadroGeral()
+{
+    // FormDestroy: the module goes with the dialog, before the dialog's children.
+    FDMQuadroReferencia.reset();
+}
+
+void TFrmQuadroGeral::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        FormShow();
+        if (const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
+            move(s->availableGeometry().center() - rect().center());
+    }
+    QDialog::showEvent(event);
+}
+
+void TFrmQuadroGeral::FormShow()
+{
+    Tdm *dm = Tdm::instancia();
+    if (dm) {
+        dm->cdsCliente->close();
+        dm->cdsCliente->open();
+        FClienteExercicio = dm->cdsCliente->value(QStringLiteral("MEXER")).toString().trimmed().toInt();
+    }
+    FDMQuadroReferencia.reset();
+
+    const QString janela = CaptionJanela(FTag);
+    if (janela.isEmpty())
+        return;
+    setWindowTitle(janela);
+    PnTitulo->setText(CaptionTitulo(FTag));
+    const QString strConn = dm ? dm->Conexao->params().database : QString();
+    FDMQuadroReferencia = fabricaAtual() ? fabricaAtual()(FTag, this, strConn) : CriaModuloQuadro(FTag, this, strConn);
+    if (FDMQuadroReferencia)
+        FDMQuadroReferencia->defineLegendaVersao(FDMQuadroReferencia->legendaVersao()
+                                                 + TextoVersaoPlanilha(QString::number(FClienteExercicio)));
+}
+
+void TFrmQuadroGeral::RadioPeriodoChanging(int novoIndice)
+{
+    // Before the kind changes: the list follows the new kind, the dates stay as they are.
+    const QSignalBlocker bloqueio(cbMesRef);
+    cbMesRef->clear();
+    if (novoIndice == 1) {
+        cbMesRef->addItems(PeriodosDeReferencia(1));
+        PanelPeriodo->setText(QStringLiteral("Quadrimestre de Referência"));
+    } else {
+        cbMesRef->addItems(PeriodosDeReferencia(0));
+        PanelPeriodo->setText(QStringLiteral("Trimestre de Referência"));
+    }
+    cbMesRef->setCurrentIndex(-1);
+}
+
+void TFrmQuadroGeral::cbMesRefChange()
+{
+    const QString item = cbMesRef->currentText();
+    if (cbMesRef->currentIndex() < 0 || item.isEmpty())
+        return;
+    const int n = item.left(1).toInt();
+    if (n < 1)
+        return;
+    const int meses = RadioPeriodo->itemIndex() == 1 ? 4 : 3;
+    const int primeiro = (n - 1) * meses + 1;
+    const int ultimo = n * meses;
+    const int ano = FClienteExercicio;
+    const QString anoTexto = QStringLiteral("%1").arg(ano, 4, 10, QLatin1Char('0'));
+    evDataIni->setText(QStringLiteral("01/%1/%2").arg(primeiro, 2, 10, QLatin1Char('0')).arg(anoTexto));
+    evDataFim->setText(QStringLiteral("%1/%2/%3")
+                           .arg(UltimoDiaMes(ultimo, ano), 2, 10, QLatin1Char('0'))
+                           .arg(ultimo, 2, 10, QLatin1Char('0'))
+                           .arg(anoTexto));
+}
+
+bool TFrmQuadroGeral::verificaDataReal(OptionalDateEdit *edit, const QString &nome)
+{
+    if (edit->hasValidDate())
+        return true;
+    CaixaMensagem::mostra(this,
+                          QStringLiteral("A data %1 informada (%2) não é uma data válida.\rInforme o dia, o mês e o ano "
+                                         "de uma data existente, no formato dd/mm/aaaa.")
+                              .arg(nome, edit->text()),
+                          QStringLiteral("Atenção"), CaixaMensagem::Icone::Aviso, CaixaMensagem::Ok);
+    edit->setFocus();
+    return false;
+}
+
+void TFrmQuadroGeral::BtnImprimirClick()
+{
+    if (evDataIni->isEmpty() || evDataFim->isEmpty()) {
+        CaixaMensagem::mostra(this, kDataVazia, TituloAplicacao(), CaixaMensagem::Icone::Nenhum, CaixaMensagem::Ok);
+        evDataIni->setFocus();
+        return;
+    }
+    // A day that does not exist would reach the report as no date at all.
+    if (!verificaDataReal(evDataIni, QStringLiteral("inicial")) || !verificaDataReal(evDataFim, QStringLiteral("final")))
+        return;
+    if (!FDMQuadroReferencia)
+        throw Error(QStringLiteral("Data Module do quadro não instanciado!"));
+
+    FDMQuadroReferencia->grUnidIndex = grUnid->itemIndex();
+    FDMQuadroReferencia->Imprime(evDataIni->text(), evDataFim->text(), evDataIni->date(), evDataFim->date(), true,
+                                 cbMesRef->currentIndex() >= 0 ? cbMesRef->currentText() : QString(),
+                                 RadioPeriodo->itemIndex());
+}
+
+void TFrmQuadroGeral::btncancelClick()
+{
+    close();
+}

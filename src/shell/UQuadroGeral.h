@@ -1,0 +1,70 @@
+#pragma once
+// The period and unit dialog: the user picks a trimester or quadrimester (which fills the
+// two dates) or types a range, picks R$1 or R$1000, and prints the quadro through its report
+// module. The dialog stays open for further prints.
+#include "reports/ModuloQuadro.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class CaptionBar;
+class GradientPanel;
+class OptionalDateEdit;
+class RadioGroup;
+
+class TFrmQuadroGeral : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmQuadroGeral(QWidget *parent = nullptr);
+    ~TFrmQuadroGeral() override;
+
+    // The quadro (1, 2, 3 or 5); set before the dialog is shown.
+    void defineQuadro(int quadro) { FTag = quadro; }
+    int quadro() const { return FTag; }
+    int clienteExercicio() const { return FClienteExercicio; }
+    ModuloQuadro *moduloQuadro() const { return FDMQuadroReferencia.get(); }
+
+    GradientPanel *PnTitulo;
+    RadioGroup *RadioPeriodo;
+    CaptionBar *PanelPeriodo;
+    QComboBox *cbMesRef;
+    CaptionBar *Panel4;
+    OptionalDateEdit *evDataIni;
+    QLabel *lblAte;
+    OptionalDateEdit *evDataFim;
+    RadioGroup *grUnid;
+    QPushButton *BtnImprimir;
+    QPushButton *btncancel;
+
+    // The reference periods of a kind (0 = trimesters, 1 = quadrimesters), as listed.
+    static QStringList PeriodosDeReferencia(int tipo);
+    // Caption of the window and of the title panel for a quadro; empty for no quadro.
+    static QString CaptionJanela(int quadro);
+    static QString CaptionTitulo(int quadro);
+
+    // How the dialog makes a report module: CriaModuloQuadro unless replaced (tests put a
+    // recording module here). Answers the previous maker.
+    using FabricaModulo = std::function<std::unique_ptr<ModuloQuadro>(int quadro, QObject *dono, const QString &strConn)>;
+    static FabricaModulo trocaFabricaModulo(FabricaModulo nova);
+
+    // The handlers, public so that the window's behaviour can be driven directly.
+    void FormShow();
+    void RadioPeriodoChanging(int novoIndice);
+    void cbMesRefChange();
+    void BtnImprimirClick();
+    void btncancelClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool verificaDataReal(OptionalDateEdit *edit, const QString &nome);
+
+    int FTag = 0;
+    std::unique_ptr<ModuloQuadro> FDMQuadroReferencia;
+    int FClienteExercicio = 0;
+};

@@ -1,0 +1,111 @@
+// PDF, archive and printer outputs of a rendered report.
+#include "platform/report/pagepainter.h"
+#include "platform/report/reportarchive.h"
+#include "reportfixtures.h"
+#include <QDir>
+#include <QPrinter>
+
+namespace {
+
+class Saidas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        garanteAplicacao();
+        report.setPipeline(QStringLiteral("Dados"), &dados);
+        report.setDocumentInfo({QStringLiteral("TAVU"), QStringLiteral("Veltrana"), QStringLiteral("Velsaro")});
+    }
+    TempPasta pasta;
+    TableDataSource dados = tabelaGrupos({{"ALFA", "Ação de saúde", 1500.75}, {"ALFA", "Vigilância", 99.25}});
+    Report report {modeloAgrupado()};
+};
+
+TEST_F(Saidas, PdfTemTextoSelecionavelAutorETitulo)
+{
+    const QString pdf = pdfDe(report, pasta);
+    const auto info = PdfTexto::info(pdf);
+    EXPECT_EQ(info.value(QStringLiteral("Title")), QStringLiteral("TAVU"));
+    EXPECT_EQ(info.value(QStringLiteral("Author")), QStringLiteral("Veltrana"));
+    EXPECT_EQ(info.value(QStringLiteral("Creator")), QStringLiteral("Velsaro"));
+    EXPECT_TRUE(info.value(QStringLiteral("Page size")).contains(QStringLiteral("595 x 842"))) << info.value(QStringLiteral("Page size"));
+    const QString texto = simplificado(PdfTexto::texto(pdf));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Ação de saúde 1.500,75"))) << texto;
+    EXPECT_TRUE(texto.contains(QStringLiteral("ALFA 1.600,00")));
+}
+
+TEST_F(Saidas, PaisagemSaiComAPaginaDeitada)
+{
+    report.layout().setPage(PageSetup::a4(PageOrientation::Landscape, 6.35));
+    const auto info = PdfTexto::info(pdfDe(report, pasta));
+    EXPECT_TRUE(info.value(QStringLiteral("Page size")).startsWith(QStringLiteral("842 x 595"))) << info.value(QStringLiteral("Page size"));
+}
+
+TEST_F(Saidas, CaminhoQueNaoPodeSerGravadoLevantaErroENaoDeixaArquivo)
+{
+    const QString semPasta = pasta.file(QStringLiteral("nao-existe/relatorio.pdf"));
+    const QString ehPasta = pasta.file(QStringLiteral("uma-pasta"));
+    QDir(pasta.path()).mkdir(QStringLiteral("uma-pasta"));
+    for (const QString &caminho : {semPasta, ehPasta}) {
+        try {
+            report.exportPdf(caminho);
+            ADD_FAILURE() << "gravou em " << caminho;
+        } catch (const Error &error) {
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Não foi possível gravar o arquivo PDF"))) << error.message();
+            EXPECT_TRUE(error.message().contains(caminho));
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(semPasta));
+    EXPECT_TRUE(QFileInfo(ehPasta).isDir());
+    // Nothing half-written is left next to the target either.
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+}
+
+TEST_F(Saidas, PdfSobrescreveUmArquivoExistenteSoAoFinal)
+{
+    const QString caminho = pasta.file(QStringLiteral("r.pdf"));
+    QFile antigo(caminho);
+    ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    antigo.write("antigo");
+    antigo.close();
+    report.exportPdf(caminho);
+    EXPECT_EQ(PdfTexto::paginas(caminho), 1);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("r.pdf")});
+}
+
+TEST_F(Saidas, ArquivoDoMotorVoltaIgual)
+{
+    const RenderedDocument documento = report.render();
+    const QString arquivo = pasta.file(QStringLiteral("r.vrp"));
+    ReportArchive::writeFile(documento, arquivo);
+    const RenderedDocument lido = ReportArchive::readFile(arquivo);
+    ASSERT_EQ(lido.pageCount(), documento.pageCount());
+    EXPECT_EQ(lido.pageSize, documento.pageSize);
+    EXPECT_EQ(textos(lido.pages[0]), textos(documento.pages[0]));
+    EXPECT_EQ(PagePainter::toImage(lido, 0, 300), PagePainter::toImage(documento, 0, 300));
+    EXPECT_THROW(ReportArchive::fromBytes(QByteArray("%PDF-1.4 nao")), Error);
+    EXPECT_THROW(ReportArchive::fromBytes(ReportArchive::toBytes(documento).left(40)), Error);
+}
+
+TEST_F(Saidas, ImpressaoPassaPeloDialogoSubstituivel)
+{
+    int perguntas = 0;
+    report.printer().setPrinterChooser([&](QPrinter &, QWidget *) {
+        ++perguntas;
+        return false; // the user cancels
+    });
+    EXPECT_FALSE(report.print());
+    EXPECT_EQ(perguntas, 1);
+
+    // A "printer" that writes PDF stands in for a real one.
+    const QString saida = pasta.file(QStringLiteral("impresso.pdf"));
+    report.printer().setPrinterChooser([&](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(saida);
+        return true;
+    });
+    EXPECT_TRUE(report.print());
+    EXPECT_EQ(PdfTexto::paginas(saida), 1);
+    EXPECT_TRUE(simplificado(PdfTexto::texto(saida)).contains(QStringLiteral("Vigilância 99,25")));
+}
+
+} // namespace

@@ -1,0 +1,300 @@
+// The period and unit dialog over a real exercise database (2024), with a recording
+// report module in place of the quadro's.
+#include "ambiente.h"
+
+#include "data/TFDConnection.h"
+#include "diagnostics/aplicacaovelsaro.h"
+#include "errors.h"
+#include "shell/Tdm.h"
+#include "shell/UQuadroGeral.h"
+#include "ui/captionbar.h"
+#include "ui/gradientpanel.h"
+#include "ui/optionaldateedit.h"
+#include "ui/radiogroup.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DialogoPeriodo : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_base = new BaseDoTeste; }
+    static void TearDownTestSuite()
+    {
+        delete s_base;
+        s_base = nullptr;
+    }
+
+    // A dialog shown for a quadro, as the list shows it (without the modal run).
+    TFrmQuadroGeral *abre(int quadro)
+    {
+        auto *dialogo = new TFrmQuadroGeral;
+        dialogo->defineQuadro(quadro);
+        dialogo->show();
+        m_dialogo = dialogo;
+        return dialogo;
+    }
+    void TearDown() override { delete m_dialogo.data(); }
+
+    static void escolhe(TFrmQuadroGeral *d, int tipo, int periodo)
+    {
+        QTest::mouseClick(d->RadioPeriodo->button(tipo), Qt::LeftButton);
+        d->cbMesRef->setCurrentIndex(periodo);
+    }
+
+    static BaseDoTeste *s_base;
+    FabricaGravadora fabrica;
+    QPointer<TFrmQuadroGeral> m_dialogo;
+};
+BaseDoTeste *DialogoPeriodo::s_base = nullptr;
+
+TEST_F(DialogoPeriodo, EstadoInicial)
+{
+    TFrmQuadroGeral *d = abre(1);
+    EXPECT_EQ(d->size(), QSize(446, 329));
+    EXPECT_EQ(d->PnTitulo->height(), 49);
+    EXPECT_EQ(d->PnTitulo->startColor(), QColor(0x40, 0x80, 0x80));
+    EXPECT_EQ(d->PnTitulo->endColor(), QColor(0x53, 0xA6, 0xA7));
+    EXPECT_EQ(d->PnTitulo->textColor(), QColor(0xC0, 0xDC, 0xC0));
+    EXPECT_EQ(d->RadioPeriodo->items(), (QStringList {QStringLiteral("Trimestre"), QStringLiteral("Quadrimestre")}));
+    EXPECT_EQ(d->RadioPeriodo->itemIndex(), 0);
+    EXPECT_EQ(d->PanelPeriodo->text(), QStringLiteral("Trimestre de Referência"));
+    EXPECT_EQ(d->Panel4->text(), QStringLiteral("Por Período"));
+    EXPECT_EQ(d->cbMesRef->count(), 4);
+    EXPECT_EQ(d->cbMesRef->currentIndex(), -1);
+    EXPECT_FALSE(d->cbMesRef->isEditable());
+    EXPECT_TRUE(d->evDataIni->isEmpty());
+    EXPECT_EQ(d->evDataIni->text(), QStringLiteral("00/00/0000"));
+    EXPECT_EQ(d->evDataFim->text(), QStringLiteral("00/00/0000"));
+    EXPECT_EQ(d->grUnid->items(), (QStringList {QStringLiteral("R$1"), QStringLiteral("R$1000")}));
+    EXPECT_EQ(d->grUnid->itemIndex(), 0);
+    EXPECT_EQ(d->BtnImprimir->text(), QStringLiteral("&Imprimir"));
+    EXPECT_TRUE(d->BtnImprimir->isDefault());
+    EXPECT_EQ(d->btncancel->text(), QStringLiteral("Sair"));
+    EXPECT_EQ(d->clienteExercicio(), 2024);
+}
+
+struct CasoQuadro {
+    int quadro;
+    const char *janela;
+    const char *titulo;
+};
+class CaptionPorQuadro : public DialogoPeriodo, public ::testing::WithParamInterface<CasoQuadro> {};
+
+TEST_P(CaptionPorQuadro, CaptionTituloEModulo)
+{
+    const CasoQuadro caso = GetParam();
+    TFrmQuadroGeral *d = abre(caso.quadro);
+    EXPECT_EQ(d->windowTitle(), QString::fromUtf8(caso.janela));
+    EXPECT_EQ(d->PnTitulo->text(), QString::fromUtf8(caso.titulo).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    auto *modulo = qobject_cast<ModuloGravador *>(d->moduloQuadro());
+    ASSERT_NE(modulo, nullptr);
+    EXPECT_EQ(modulo->numeroQuadro(), caso.quadro);
+    EXPECT_EQ(modulo->dono, d);
+    EXPECT_EQ(modulo->strConn, s_base->dm()->Conexao->params().database);
+    EXPECT_EQ(modulo->legendaVersao(), QStringLiteral("Legenda do quadro - Planilha Saúde - Versão 2024"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quadros, CaptionPorQuadro,
+    ::testing::Values(CasoQuadro {1, "QUADRO 1", "Receitas de Impostos \r\nBase de Cálculo para Aplicação em Saúde"},
+                      CasoQuadro {2, "QUADRO 2", "Relatório das Receitas Vinculadas da Saúde"},
+                      CasoQuadro {3, "QUADRO 3", "Despesas Orçamentárias com Recursos Próprios e Vinculados do Exercício e de Exercícios Anteriores"},
+                      CasoQuadro {5, "QUADRO 5", "Aplicação dos Recursos Próprios em Saúde"}));
+
+TEST_F(DialogoPeriodo, QuadroInexistenteNaoCriaModuloEImprimirFalha)
+{
+    TFrmQuadroGeral *d = abre(4);
+    EXPECT_EQ(d->moduloQuadro(), nullptr);
+    d->evDataIni->setText(QStringLiteral("01/01/2024"));
+    d->evDataFim->setText(QStringLiteral("31/03/2024"));
+    try {
+        d->BtnImprimirClick();
+        FAIL() << "sem módulo, Imprimir deveria falhar";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Data Module do quadro não instanciado!"));
+    }
+}
+
+struct CasoPeriodo {
+    int tipo;
+    int indice;
+    const char *item;
+    const char *inicio;
+    const char *fim;
+};
+class PeriodoDeReferencia : public DialogoPeriodo, public ::testing::WithParamInterface<CasoPeriodo> {};
+
+TEST_P(PeriodoDeReferencia, PreencheAsDatasDoExercicio)
+{
+    const CasoPeriodo caso = GetParam();
+    TFrmQuadroGeral *d = abre(2);
+    escolhe(d, caso.tipo, caso.indice);
+    EXPECT_EQ(d->cbMesRef->currentText(), QString::fromUtf8(caso.item));
+    EXPECT_EQ(d->evDataIni->text(), QString::fromUtf8(caso.inicio));
+    EXPECT_EQ(d->evDataFim->text(), QString::fromUtf8(caso.fim));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, PeriodoDeReferencia,
+    ::testing::Values(CasoPeriodo {0, 0, "1 - Janeiro - Fevereiro - Março", "01/01/2024", "31/03/2024"},
+                      CasoPeriodo {0, 1, "2 - Abril - Maio - Junho", "01/04/2024", "30/06/2024"},
+                      CasoPeriodo {0, 2, "3 - Julho -  Agosto - Setembro", "01/07/2024", "30/09/2024"},
+                      CasoPeriodo {0, 3, "4 - Outubro - Novembro - Dezembro", "01/10/2024", "31/12/2024"},
+                      CasoPeriodo {1, 0, "1 - Janeiro - Fevereiro - Março - Abril", "01/01/2024", "30/04/2024"},
+                      CasoPeriodo {1, 1, "2 - Maio - Junho - Julho -  Agosto", "01/05/2024", "31/08/2024"},
+                      CasoPeriodo {1, 2, "3 - Setembro - Outubro - Novembro - Dezembro", "01/09/2024", "31/12/2024"}));
+
+TEST_F(DialogoPeriodo, TrocarOTipoLimpaAEscolhaEMantemAsDatas)
+{
+    TFrmQuadroGeral *d = abre(3);
+    escolhe(d, 1, 1);
+    EXPECT_EQ(d->PanelPeriodo->text(), QStringLiteral("Quadrimestre de Referência"));
+    EXPECT_EQ(d->cbMesRef->count(), 3);
+    QTest::mouseClick(d->RadioPeriodo->button(0), Qt::LeftButton);
+    EXPECT_EQ(d->RadioPeriodo->itemIndex(), 0);
+    EXPECT_EQ(d->PanelPeriodo->text(), QStringLiteral("Trimestre de Referência"));
+    EXPECT_EQ(d->cbMesRef->count(), 4);
+    EXPECT_EQ(d->cbMesRef->currentIndex(), -1);
+    EXPECT_EQ(d->evDataIni->text(), QStringLiteral("01/05/2024"));
+    EXPECT_EQ(d->evDataFim->text(), QStringLiteral("31/08/2024"));
+
+    // A print made now carries no reference period, so it is not published.
+    QTest::mouseClick(d->BtnImprimir, Qt::LeftButton);
+    ASSERT_EQ(ModuloGravador::chamadas.size(), 1);
+    EXPECT_EQ(ModuloGravador::chamadas[0].MesRef, QString());
+    EXPECT_EQ(ModuloGravador::chamadas[0].PeriodoSelc, 0);
+}
+
+TEST_F(DialogoPeriodo, DatasVaziasMostramAMensagemEFocamAPrimeira)
+{
+    TFrmQuadroGeral *d = abre(1);
+    d->activateWindow();
+    CaixasGravadas caixas;
+    d->evDataFim->setText(QStringLiteral("31/03/2024"));
+    d->evDataFim->setFocus();
+    QTest::mouseClick(d->BtnImprimir, Qt::LeftButton);
+    ASSERT_EQ(caixas.pedidos.size(), 1);
+    EXPECT_EQ(caixas.pedidos[0].texto, QStringLiteral("É Necessário Informar um intervalo Válido!"));
+    EXPECT_EQ(caixas.pedidos[0].botoes, CaixaMensagem::Botoes(CaixaMensagem::Ok));
+    EXPECT_EQ(QApplication::focusWidget(), d->evDataIni->lineEdit());
+    EXPECT_TRUE(ModuloGravador::chamadas.isEmpty());
+
+    d->evDataIni->setText(QStringLiteral("01/01/2024"));
+    d->evDataFim->clear();
+    QTest::mouseClick(d->BtnImprimir, Qt::LeftButton);
+    EXPECT_EQ(caixas.pedidos.size(), 2);
+    EXPECT_TRUE(ModuloGravador::chamadas.isEmpty());
+}
+
+struct CasoDataIrreal {
+    const char *inicio;
+    const char *fim;
+    const char *citada;
+};
+class DataIrreal : public DialogoPeriodo, public ::testing::WithParamInterface<CasoDataIrreal> {};
+
+TEST_P(DataIrreal, MensagemClaraAntesDeImprimir)
+{
+    const CasoDataIrreal caso = GetParam();
+    TFrmQuadroGeral *d = abre(1);
+    CaixasGravadas caixas;
+    d->evDataIni->setText(QString::fromUtf8(caso.inicio));
+    d->evDataFim->setText(QString::fromUtf8(caso.fim));
+    d->BtnImprimirClick();
+    ASSERT_EQ(caixas.pedidos.size(), 1);
+    EXPECT_EQ(caixas.pedidos[0].titulo, QStringLiteral("Atenção"));
+    EXPECT_TRUE(caixas.pedidos[0].texto.contains(QString::fromUtf8(caso.citada))) << caixas.pedidos[0].texto.toStdString();
+    EXPECT_TRUE(caixas.pedidos[0].texto.contains(QStringLiteral("não é uma data válida")));
+    EXPECT_TRUE(ModuloGravador::chamadas.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabela, DataIrreal,
+                         ::testing::Values(CasoDataIrreal {"31/02/2024", "31/03/2024", "31/02/2024"},
+                                           CasoDataIrreal {"01/01/2024", "99/99/9999", "99/99/9999"},
+                                           CasoDataIrreal {"00/05/2024", "31/05/2024", "00/05/2024"},
+                                           CasoDataIrreal {"29/02/2023", "31/03/2023", "29/02/2023"}));
+
+TEST_F(DialogoPeriodo, ImprimirPassaOsArgumentosAoModulo)
+{
+    TFrmQuadroGeral *d = abre(5);
+    escolhe(d, 1, 1);
+    QTest::mouseClick(d->grUnid->button(1), Qt::LeftButton);
+    QTest::mouseClick(d->BtnImprimir, Qt::LeftButton);
+    ASSERT_EQ(ModuloGravador::chamadas.size(), 1);
+    const ChamadaImprime c = ModuloGravador::chamadas[0];
+    EXPECT_EQ(c.quadro, 5);
+    EXPECT_EQ(c.grUnidIndex, 1);
+    EXPECT_EQ(c.dataIniText, QStringLiteral("01/05/2024"));
+    EXPECT_EQ(c.dataFimText, QStringLiteral("31/08/2024"));
+    EXPECT_EQ(c.dataIniDate, QDate(2024, 5, 1));
+    EXPECT_EQ(c.dataFimDate, QDate(2024, 8, 31));
+    EXPECT_TRUE(c.imprimir);
+    EXPECT_EQ(c.MesRef, QStringLiteral("2 - Maio - Junho - Julho -  Agosto"));
+    EXPECT_EQ(c.PeriodoSelc, 1);
+    // The dialog stays open for further prints, on the same module.
+    EXPECT_TRUE(d->isVisible());
+    QTest::mouseClick(d->grUnid->button(0), Qt::LeftButton);
+    QTest::mouseClick(d->BtnImprimir, Qt::LeftButton);
+    ASSERT_EQ(ModuloGravador::chamadas.size(), 2);
+    EXPECT_EQ(ModuloGravador::chamadas[1].grUnidIndex, 0);
+    EXPECT_EQ(ModuloGravador::criados, 1);
+}
+
+TEST_F(DialogoPeriodo, DatasDigitadasAMaoComInicioDepoisDoFimSeguemComoEstao)
+{
+    TFrmQuadroGeral *d = abre(2);
+    d->evDataIni->lineEdit()->setFocus();
+    d->evDataIni->lineEdit()->setCursorPosition(0);
+    QTest::keyClicks(d->evDataIni->lineEdit(), QStringLiteral("30/09/2024"));
+    d->evDataFim->lineEdit()->setCursorPosition(0);
+    QTest::keyClicks(d->evDataFim->lineEdit(), QStringLiteral("01082024"));
+    QTest::mouseClick(d->BtnImprimir, Qt::LeftButton);
+    ASSERT_EQ(ModuloGravador::chamadas.size(), 1);
+    EXPECT_EQ(ModuloGravador::chamadas[0].dataIniText, QStringLiteral("30/09/2024"));
+    EXPECT_EQ(ModuloGravador::chamadas[0].dataFimText, QStringLiteral("01/08/2024"));
+    EXPECT_EQ(ModuloGravador::chamadas[0].dataIniDate, QDate(2024, 9, 30));
+    EXPECT_EQ(ModuloGravador::chamadas[0].dataFimDate, QDate(2024, 8, 1));
+    EXPECT_EQ(ModuloGravador::chamadas[0].MesRef, QString());
+}
+
+TEST_F(DialogoPeriodo, ErroDoModuloDeixaODialogoAbertoEUtilizavel)
+{
+    QList<QString> tratados;
+    AplicacaoVelsaro::instancia()->defineTratador([&](QObject *, std::exception_ptr erro) {
+        try {
+            std::rethrow_exception(erro);
+        } catch (const Error &e) {
+            tratados << e.message();
+        }
+    });
+    TFrmQuadroGeral *d = abre(3);
+    escolhe(d, 0, 0);
+    ModuloGravador::falha = QStringLiteral("Table unknown CONDIA_TCE");
+    QTest::mouseClick(d->BtnImprimir, Qt::LeftButton);
+    ASSERT_EQ(tratados.size(), 1);
+    EXPECT_EQ(tratados[0], QStringLiteral("Table unknown CONDIA_TCE"));
+    EXPECT_TRUE(d->isVisible());
+    ModuloGravador::falha.clear();
+    QTest::mouseClick(d->BtnImprimir, Qt::LeftButton);
+    EXPECT_EQ(ModuloGravador::chamadas.size(), 2);
+    EXPECT_EQ(tratados.size(), 1);
+    AplicacaoVelsaro::instancia()->defineTratador({});
+}
+
+TEST_F(DialogoPeriodo, SairFechaELiberaDialogoEModulo)
+{
+    QPointer<TFrmQuadroGeral> d = abre(1);
+    ASSERT_EQ(ModuloGravador::vivos.size(), 1);
+    QTest::mouseClick(d->btncancel, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(d.isNull());
+    EXPECT_TRUE(ModuloGravador::vivos.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#include "bancoteste.h"
+
+#include "platform/db/firebirdclient.h"
+#include "platform/db/scriptrunner.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+QString schemaFile(const char *name)
+{
+    return QStringLiteral(VELSARO_SCHEMA_DIR "/") + QLatin1String(name);
+}
+
+} // namespace
+
+BancoTeste::BancoTeste() : BancoTeste(Opcoes()) {}
+
+BancoTeste::BancoTeste(const Opcoes &opcoes)
+    : m_opcoes(opcoes), m_dir(QDir::tempPath() + QStringLiteral("/velsaro_bancoteste_XXXXXX"))
+{
+    if (!m_dir.isValid())
+        throw Error(QStringLiteral("Não foi possível criar a pasta temporária: %1").arg(m_dir.errorString()));
+    const QString ano = QString::number(m_opcoes.ano);
+    const QString pastaAno = m_dir.path() + QStringLiteral("/ARQ") + ano;
+    if (!QDir().mkpath(pastaAno))
+        throw Error(QStringLiteral("Não foi possível criar a pasta %1").arg(pastaAno));
+    m_path = pastaAno + QStringLiteral("/TAVU") + ano + QStringLiteral(".FDB");
+
+    // Forced writes off: nothing here must survive a crash, and a flush per commit makes
+    // every fixture seconds slower on a busy disk.
+    createDatabase(m_path, usuario(), senha(), QStringLiteral("WIN1252"), 8192, false);
+
+    FirebirdAttachment banco(m_path, usuario(), senha());
+    ScriptRunner script(banco);
+    script.runFile(schemaFile("schema.sql"));
+    if (m_opcoes.multiEntidade)
+        script.runFile(schemaFile("schema_multi.sql"));
+    if (m_opcoes.logPorTriggers)
+        script.runFile(schemaFile("schema_tlog.sql"));
+    if (m_opcoes.linhaCadcli) {
+        QString colunas = QStringLiteral("CLNT1, ENDERE, CGC, CID, EST, MEXER, EMPRESA, TRANSP_WEB, PCASP, "
+                                         "ORCAMENTO, CIDADE_IBGE");
+        QString valores = QStringLiteral("'PREFEITURA MUNICIPAL DE TESTE', 'RUA DA MATRIZ, 100 - CENTRO', "
+                                         "'46.523.171/0001-04', 'TESTE', 'SP', '%1', 1, 'S', 'S', "
+                                         "'IMPLANTADO', '3599999'")
+                              .arg(ano);
+        if (m_opcoes.multiEntidade) {
+            colunas += QStringLiteral(", DB");
+            valores += QStringLiteral(", %1").arg(m_opcoes.db);
+        }
+        banco.execute(QStringLiteral("INSERT INTO CADCLI (%1) VALUES (%2)").arg(colunas, valores));
+    }
+    banco.detach();
+}
+
+BancoTeste::~BancoTeste() = default;
+
+QString BancoTeste::pasta() const
+{
+    return m_dir.path();
+}
+
+void BancoTeste::executa(const QString &sql) const
+{
+    FirebirdAttachment banco(m_path, usuario(), senha());
+    banco.execute(sql);
+    banco.detach();
+}
+
+void BancoTeste::executaScript(const QString &texto) const
+{
+    FirebirdAttachment banco(m_path, usuario(), senha());
+    ScriptRunner(banco).run(texto);
+    banco.detach();
+}
+
+QList<QVariantList> BancoTeste::linhas(const QString &sql) const
+{
+    FirebirdAttachment banco(m_path, usuario(), senha());
+    QList<QVariantList> rows = banco.select(sql);
+    banco.detach();
+    return rows;
+}
+
+QVariant BancoTeste::valor(const QString &sql) const
+{
+    const QList<QVariantList> rows = linhas(sql);
+    if (rows.isEmpty() || rows.first().isEmpty())
+        return QVariant();
+    return rows.first().first();
+}
+
+QString BancoTeste::escreveTavuIni(const QString &pastaDoIni, const QStringList &extras) const
+{
+    QDir().mkpath(pastaDoIni);
+    const QString arquivo = pastaDoIni + QStringLiteral("/Tavu.ini");
+    QFile file(arquivo);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Error(QStringLiteral("Não foi possível gravar %1").arg(arquivo));
+    QString texto = QStringLiteral("[TAVU]\r\n");
+    texto += QStringLiteral("Caminho_Base_Dados=") + pasta() + QStringLiteral("/\r\n");
+    texto += QStringLiteral("Ano=") + QString::number(m_opcoes.ano) + QStringLiteral("\r\n");
+    texto += QStringLiteral("SO_Servidor=LINUX\r\n");
+    for (const QString &linha : extras)
+        texto += linha + QStringLiteral("\r\n");
+    file.write(texto.toUtf8());
+    return arquivo;
+}
