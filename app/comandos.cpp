@@ -5,6 +5,7 @@
 #include "diagnostics/aplicacaovelsaro.h"
 #include "shell/Configuracao.h"
 #include "shell/Inicializacao.h"
+#include "shell/LigacaoDiagnostico.h"
 #include "shell/Tdm.h"
 
 #include <QDir>
@@ -75,6 +76,7 @@ int executaPrograma(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     AplicacaoVelsaro app(argc, argv);
+    LigaDiagnosticos();
     QTextStream err(stderr);
     if (!opcoes.erro.isEmpty()) {
         err << opcoes.erro << "\n" << kUso;

@@ -1,14 +1,35 @@
 #include "ModuloQuadroBase.h"
 
+#include "DadosCabecalho.h"
+#include "ExportaPDF.h"
+#include "FonteDataSet.h"
 #include "GeracaoQuadro.h"
+#include "LayoutComum.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "data/TFDQuery.h"
 #include "diagnostics/caixamensagem.h"
+#include "platform/report/report.h"
 #include "quadros/ProgressoGeracao.h"
+#include "shell/AguardeVista.h"
+#include "shell/Utilitarios.h"
 
-ModuloQuadroBase::ModuloQuadroBase(QObject *AOwner, const QString &strConn)
-    : ModuloQuadro(AOwner), Conn(new TFDConnection(this)), qrx(std::make_unique<TFDQuery>(Conn))
+#include <QWidget>
+
+namespace {
+ModuloQuadroBase::DestinoRelatorio &destinoTeste()
+{
+    static ModuloQuadroBase::DestinoRelatorio destino;
+    return destino;
+}
+
+const char *const LadosAssinatura[] = {"ESQ", "CEN", "DIR"};
+const char *const PartesAssinatura[] = {"_LINHA", "_NOME", "_CPF", "_CARGO"};
+} // namespace
+
+ModuloQuadroBase::ModuloQuadroBase(QObject *AOwner, const QString &strConn, DescricaoQuadro descricao)
+    : ModuloQuadro(AOwner), Conn(new TFDConnection(this)), qrx(std::make_unique<TFDQuery>(Conn)), Relatorio(std::make_unique<Report>()),
+      m_descricao(std::move(descricao)), m_legendaVersao(m_descricao.legenda), m_cabecalho(std::make_unique<DadosCabecalho>(Conn))
 {
     GeracaoQuadro::ConfiguraConexao(*Conn, strConn);
 }
@@ -20,15 +41,54 @@ ModuloQuadroBase::~ModuloQuadroBase()
 
 void ModuloQuadroBase::DataModuleDestroy()
 {
+    m_cabecalho.reset();
     qrx.reset();
     if (Conn)
         Conn->close();
+}
+
+ModuloQuadroBase::DestinoRelatorio ModuloQuadroBase::defineDestinoTeste(DestinoRelatorio destino)
+{
+    DestinoRelatorio anterior = std::move(destinoTeste());
+    destinoTeste() = std::move(destino);
+    return anterior;
+}
+
+QString ModuloQuadroBase::TextoPeriodo(const QString &dataIniText, const QString &dataFimText)
+{
+    return QStringLiteral("Período: ") + dataIniText + QStringLiteral("  até  ") + dataFimText;
+}
+
+void ModuloQuadroBase::montaRelatorio(std::unique_ptr<ReportTemplate> layout)
+{
+    Relatorio->setLayout(std::move(layout));
+    Relatorio->setPipeline(LayoutComum::PipelineCliente, &m_cabecalho->cliente());
+    Relatorio->setPipeline(LayoutComum::PipelineLogotipo, &m_cabecalho->logotipo());
+    Relatorio->setBeforePrint([this](ReportContext &context) { RelatorioBeforePrint(context); });
+    PdfDocumentInfo info;
+    info.author = QStringLiteral("Veltrana");
+    info.title = QStringLiteral("TAVU");
+    info.creator = QStringLiteral("Velsaro");
+    Relatorio->setDocumentInfo(info);
+}
+
+void ModuloQuadroBase::definePipeline(const QString &nome, const MemDataSet *dados)
+{
+    m_fontes.push_back(std::make_unique<FonteDataSet>(dados));
+    Relatorio->setPipeline(nome, m_fontes.back().get());
+}
+
+void ModuloQuadroBase::RelatorioBeforePrint(ReportContext &context)
+{
+    context.setText(QStringLiteral("ppUnidade"), grUnidIndex != 0 ? QStringLiteral("R$ 1000") : QStringLiteral("R$ 1"));
 }
 
 bool ModuloQuadroBase::GeraDados(const QDate &dataFimDate)
 {
     if (verificaDiario() && !GeracaoQuadro::DiarioAlcancaPeriodo(*qrx, dataFimDate))
         return false;
+    // Closed on every way out, a database error included, before the error goes on.
+    JanelaAguarde aguarde(qobject_cast<QWidget *>(parent()));
     if (atualizaCodigosReceita())
         GeracaoQuadro::AtualizaCodigosReceita(*qrx);
     for (const auto &ds : dataSets())
@@ -43,21 +103,70 @@ bool ModuloQuadroBase::Imprime(const QString &dataIniText, const QString &dataFi
                                bool imprimir, const QString &MesRef, int PeriodoSelc)
 {
     Q_UNUSED(dataIniDate);
-    Q_UNUSED(MesRef);
-    Q_UNUSED(PeriodoSelc);
     if (!GeraDados(dataFimDate)) {
         // Every quadro that checks the journal says why nothing is printed.
         CaixaMensagem::mostra(nullptr, GeracaoQuadro::MensagemPeriodoAlemDoDiario(), QStringLiteral("Atenção"), CaixaMensagem::Icone::Informacao);
         return false;
     }
-    ppPeriodo = QStringLiteral("Período: ") + dataIniText + QStringLiteral("  até  ") + dataFimText;
-    if (imprimir)
+    ppPeriodo = TextoPeriodo(dataIniText, dataFimText);
+    preencheAssinaturas();
+    if (imprimir) {
         mostraRelatorio();
+        if (!MesRef.isEmpty())
+            publicaRelatorio(PeriodoSelc, MesRef, dataIniText, dataFimText);
+    }
     return true;
+}
+
+void ModuloQuadroBase::preencheAssinaturas()
+{
+    // As with no stored definition: every signature place hidden.
+    for (const char *lado : LadosAssinatura)
+        for (const char *parte : PartesAssinatura)
+            if (ReportComponent *componente = Relatorio->component(QString::fromLatin1(lado) + QString::fromLatin1(parte)))
+                componente->setVisible(false);
+}
+
+void ModuloQuadroBase::mostraRelatorio()
+{
+    preparaRelatorio();
+    if (destinoTeste()) {
+        destinoTeste()(*Relatorio);
+        return;
+    }
+    Relatorio->preview(qobject_cast<QWidget *>(parent()));
+}
+
+void ModuloQuadroBase::publicaRelatorio(int PeriodoSelc, const QString &MesRef, const QString &dataIniText, const QString &dataFimText)
+{
+    Q_UNUSED(PeriodoSelc);
+    Q_UNUSED(MesRef);
+    Q_UNUSED(dataIniText);
+    Q_UNUSED(dataFimText);
+}
+
+void ModuloQuadroBase::preparaRelatorio()
+{
+    m_cabecalho->abre();
+    if (auto *periodo = Relatorio->componentAs<LabelComponent>(QStringLiteral("ppPeriodo")))
+        periodo->setText(ppPeriodo);
+    if (auto *versao = Relatorio->componentAs<LabelComponent>(QStringLiteral("ppLabelVersao")))
+        versao->setText(m_legendaVersao);
+}
+
+QString ModuloQuadroBase::exercicio()
+{
+    return m_cabecalho->exercicio();
 }
 
 void ModuloQuadroBase::exportaPdf(const QString &dataIniText, const QString &dataFimText, const QString &arquivo)
 {
-    ppPeriodo = QStringLiteral("Período: ") + dataIniText + QStringLiteral("  até  ") + dataFimText;
-    Q_UNUSED(arquivo);
+    ppPeriodo = TextoPeriodo(dataIniText, dataFimText);
+    m_cabecalho->abre();
+    // The suffix the period dialog appends when it creates the module.
+    if (m_legendaVersao == m_descricao.legenda)
+        m_legendaVersao += TextoVersaoPlanilha(exercicio());
+    preencheAssinaturas();
+    preparaRelatorio();
+    ExportaPDF(*Relatorio, QStringLiteral("PDF"), arquivo);
 }

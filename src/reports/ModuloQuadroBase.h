@@ -1,21 +1,37 @@
 #pragma once
 // The shape the four quadro report modules share: their own connection, the work query,
-// the generation steps and the run of Imprime. Each module adds its datasets, generator
-// calls and layout.
+// the generation steps, the report with its heading pipelines, and the run of Imprime.
+// Each module adds its datasets, generator calls, layout and band handlers.
 #include "ModuloQuadro.h"
 
 #include <QList>
 #include <QPair>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class TFDConnection;
 class TFDQuery;
 class TClientDataSet;
+class MemDataSet;
+class Report;
+class ReportContext;
+class ReportTemplate;
+class DadosCabecalho;
+class FonteDataSet;
+
+// What tells the quadros apart outside their layouts.
+struct DescricaoQuadro {
+    int numero = 0;
+    QString legenda;            // the version caption of the page footer (the dialog appends its suffix)
+    QString sigla;              // publication code: "QUADRO 1_SAÚDE" ...
+    QString tituloPublicacao;   // "QUADRO 1 - RECEITAS DE IMPOSTOS" ...
+};
 
 class ModuloQuadroBase : public ModuloQuadro {
     Q_OBJECT
 public:
-    ModuloQuadroBase(QObject *AOwner, const QString &strConn);
+    ModuloQuadroBase(QObject *AOwner, const QString &strConn, DescricaoQuadro descricao);
     ~ModuloQuadroBase() override;
 
     bool Imprime(const QString &dataIniText, const QString &dataFimText, const QDate &dataIniDate, const QDate &dataFimDate, bool imprimir,
@@ -23,24 +39,41 @@ public:
 
     QString legendaVersao() const override { return m_legendaVersao; }
     void defineLegendaVersao(const QString &texto) override { m_legendaVersao = texto; }
+    int numeroQuadro() const override { return m_descricao.numero; }
+    const DescricaoQuadro &descricao() const { return m_descricao; }
 
-    // Steps 2 and 4 to 6 of Imprime: the journal check, the revenue-code refresh, the
-    // generator's context and the generation. False (nothing generated) when the
-    // journal does not reach the period's end.
+    // Steps 2 to 6 of Imprime: the journal check, the waiting window, the revenue-code
+    // refresh, the generator's context and the generation. False (nothing generated)
+    // when the journal does not reach the period's end. Database errors propagate after
+    // the waiting window has closed.
     bool GeraDados(const QDate &dataFimDate);
 
     // The quadro's datasets with their names ("cdsQ1" ...), in generation order.
     virtual QList<QPair<QString, TClientDataSet *>> dataSets() const = 0;
 
-    // Renders the generated quadro to a PDF file, with the period and unit labels the
-    // dialog would set. Throws Error when the file cannot be written.
+    // Renders the generated quadro to a PDF file, with the period, unit and version
+    // labels the dialog would set. Throws Error when the file cannot be written; no
+    // partial file is left then.
     void exportaPdf(const QString &dataIniText, const QString &dataFimText, const QString &arquivo);
+
+    // Opens the heading pipelines and puts the period and version into their labels:
+    // what the report needs before it renders.
+    void preparaRelatorio();
 
     // The period label of the report heading.
     QString ppPeriodo;
 
     TFDConnection *Conn;
     std::unique_ptr<TFDQuery> qrx;
+    // The report: the quadro's layout, its pipelines and band handlers.
+    std::unique_ptr<Report> Relatorio;
+
+    // Where Imprime sends the report instead of the modal preview (tests and the desktop
+    // shell's tests); an empty function restores the preview. Answers the previous one.
+    using DestinoRelatorio = std::function<void(Report &)>;
+    static DestinoRelatorio defineDestinoTeste(DestinoRelatorio destino);
+
+    static QString TextoPeriodo(const QString &dataIniText, const QString &dataFimText);
 
 protected:
     // Whether this quadro checks that the journal reaches the period (Quadros 2, 3, 5).
@@ -49,11 +82,29 @@ protected:
     virtual bool atualizaCodigosReceita() const { return false; }
     // Sets the generator's context and runs the generator calls.
     virtual void executaGerador(const QString &dataFinal, int divisor) = 0;
-    // Shows the generated report (preview); later steps publish it.
-    virtual void mostraRelatorio() { }
 
+    // Step 8: fills the signature region. Until signatures are defined for the entity
+    // every place stays hidden.
+    virtual void preencheAssinaturas();
+    // Step 9: shows the report (the preview, or the destination of the tests).
+    virtual void mostraRelatorio();
+    // Step 9, after the preview: offers the report to the transparency web when a
+    // reference period was chosen. Nothing is published yet.
+    virtual void publicaRelatorio(int PeriodoSelc, const QString &MesRef, const QString &dataIniText, const QString &dataFimText);
+
+    // Installs the layout, the heading pipelines and RelatorioBeforePrint; the modules
+    // call it in their constructors, then add their pipelines and band handlers.
+    void montaRelatorio(std::unique_ptr<ReportTemplate> layout);
+    void definePipeline(const QString &nome, const MemDataSet *dados);
+
+    void RelatorioBeforePrint(ReportContext &context);
     void DataModuleDestroy();
 
 private:
+    QString exercicio();
+
+    DescricaoQuadro m_descricao;
     QString m_legendaVersao;
+    std::unique_ptr<DadosCabecalho> m_cabecalho;
+    std::vector<std::unique_ptr<FonteDataSet>> m_fontes;
 };

@@ -1,17 +1,39 @@
 // The four quadro report modules.
+#include "LayoutsQuadros.h"
 #include "ModuloQuadroBase.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
+#include "platform/report/report.h"
 #include "quadros/ProgressoGeracao.h"
 #include "quadros/UClasseSaudeQuadro1.h"
 #include "quadros/UClasseSaudeQuadro2.h"
 #include "quadros/UClasseSaudeQuadro3.h"
 #include "quadros/UClasseSaudeQuadro5.h"
+#include "shell/Utilitarios.h"
 #include "uDm_QuadroSaude.h"
 
-TdmQuadroSaude1::TdmQuadroSaude1(QObject *AOwner, const QString &strConn) : ModuloQuadroBase(AOwner, strConn), cdsQ1(new TClientDataSet(this))
+namespace {
+const QString Dados = QStringLiteral("Dados");
+const QString GrupoAplicacoesMinimas = QStringLiteral("APLICAÇÕES MÍNIMAS OBRIGATÓRIAS");
+
+template<class Modulo>
+BandHook handler(Modulo *modulo, void (Modulo::*metodo)(BandPrintContext &))
 {
-    defineLegendaVersao(QStringLiteral("Receitas de Impostos - Base de Cálculo para Aplicação na Saúde -  (Layout de acordo com Quadro 1 - AUDESP)"));
+    return [modulo, metodo](BandPrintContext &context) { (modulo->*metodo)(context); };
+}
+} // namespace
+
+// ---- Quadro 1 ------------------------------------------------------------------
+
+TdmQuadroSaude1::TdmQuadroSaude1(QObject *AOwner, const QString &strConn)
+    : ModuloQuadroBase(AOwner, strConn,
+                       {1, QStringLiteral("Receitas de Impostos - Base de Cálculo para Aplicação na Saúde -  (Layout de acordo com Quadro 1 - AUDESP)"),
+                        QStringLiteral("QUADRO 1_SAÚDE"), QStringLiteral("QUADRO 1 - RECEITAS DE IMPOSTOS")}),
+      cdsQ1(new TClientDataSet(this))
+{
+    montaRelatorio(LayoutsQuadros::Quadro1());
+    definePipeline(Dados, cdsQ1);
+    Relatorio->setBandBeforePrint(QStringLiteral("ppDetailBand1"), handler(this, &TdmQuadroSaude1::ppDetailBand1BeforePrint));
 }
 
 void TdmQuadroSaude1::executaGerador(const QString &dataFinal, int divisor)
@@ -22,9 +44,24 @@ void TdmQuadroSaude1::executaGerador(const QString &dataFinal, int divisor)
     TEnsinoQ1::GeraQuadro(Conn, cdsQ1);
 }
 
-TdmQuadroSaude2::TdmQuadroSaude2(QObject *AOwner, const QString &strConn) : ModuloQuadroBase(AOwner, strConn), cdsQ2(new TClientDataSet(this))
+void TdmQuadroSaude1::ppDetailBand1BeforePrint(BandPrintContext &context)
 {
-    defineLegendaVersao(QStringLiteral("Receitas Vinculadas da Saúde  -  (Layout de acordo com Quadro 2 - AUDESP)"));
+    const bool negrito = !EmBranco(context.displayText(QStringLiteral("ppDBTitulo")).left(10));
+    for (const char *nome : {"ppDBTitulo", "ppDBPrevInicial", "ppDBPrevAtual", "ppDBAcumulado"})
+        context.setBold(QString::fromLatin1(nome), negrito);
+}
+
+// ---- Quadro 2 ------------------------------------------------------------------
+
+TdmQuadroSaude2::TdmQuadroSaude2(QObject *AOwner, const QString &strConn)
+    : ModuloQuadroBase(AOwner, strConn,
+                       {2, QStringLiteral("Receitas Vinculadas da Saúde  -  (Layout de acordo com Quadro 2 - AUDESP)"), QStringLiteral("QUADRO 2_SAÚDE"),
+                        QStringLiteral("QUADRO 2 - RECEITAS VINCULADAS")}),
+      cdsQ2(new TClientDataSet(this))
+{
+    montaRelatorio(LayoutsQuadros::Quadro2());
+    definePipeline(Dados, cdsQ2);
+    Relatorio->setBandBeforePrint(QStringLiteral("ppGroupHeaderBand1"), handler(this, &TdmQuadroSaude2::ppGroupHeaderBand1BeforePrint));
 }
 
 void TdmQuadroSaude2::executaGerador(const QString &dataFinal, int divisor)
@@ -35,9 +72,23 @@ void TdmQuadroSaude2::executaGerador(const QString &dataFinal, int divisor)
     TEnsinoQ2::GeraQuadro(Conn, cdsQ2);
 }
 
-TdmQuadroSaude3::TdmQuadroSaude3(QObject *AOwner, const QString &strConn) : ModuloQuadroBase(AOwner, strConn), cdsQ3(new TClientDataSet(this))
+void TdmQuadroSaude2::ppGroupHeaderBand1BeforePrint(BandPrintContext &context)
 {
-    defineLegendaVersao(QStringLiteral("Despesas com Saúde  -  (Layout de acordo com Quadro 3 - AUDESP)"));
+    if (context.value(QStringLiteral("QUADRO")).toString() == QLatin1String("1"))
+        context.setText(QStringLiteral("ppLblTitulo"), QStringLiteral("RECEITAS VINCULADAS"));
+}
+
+// ---- Quadro 3 ------------------------------------------------------------------
+
+TdmQuadroSaude3::TdmQuadroSaude3(QObject *AOwner, const QString &strConn)
+    : ModuloQuadroBase(AOwner, strConn,
+                       {3, QStringLiteral("Despesas com Saúde  -  (Layout de acordo com Quadro 3 - AUDESP)"), QStringLiteral("QUADRO 3_SAÚDE"),
+                        QStringLiteral("QUADRO 3 - DESPESAS ORÇAMENTÁRIAS")}),
+      cdsQ3(new TClientDataSet(this))
+{
+    montaRelatorio(LayoutsQuadros::Quadro3());
+    definePipeline(Dados, cdsQ3);
+    Relatorio->setBandBeforePrint(QStringLiteral("ppDetailBand1"), handler(this, &TdmQuadroSaude3::ppDetailBand1BeforePrint));
 }
 
 void TdmQuadroSaude3::executaGerador(const QString &dataFinal, int divisor)
@@ -48,10 +99,27 @@ void TdmQuadroSaude3::executaGerador(const QString &dataFinal, int divisor)
     TEnsinoQ3::GeraQuadro(Conn, cdsQ3);
 }
 
-TdmQuadroSaude5::TdmQuadroSaude5(QObject *AOwner, const QString &strConn)
-    : ModuloQuadroBase(AOwner, strConn), cdsQ5A(new TClientDataSet(this)), cdsQ5B(new TClientDataSet(this)), cdsQ5C(new TClientDataSet(this))
+void TdmQuadroSaude3::ppDetailBand1BeforePrint(BandPrintContext &context)
 {
-    defineLegendaVersao(QStringLiteral("Aplicação dos Recursos Próprios em Saúde  -  (Layout de acordo com Quadro 5 - AUDESP)"));
+    ReportComponent &sombra = context.component(QStringLiteral("ppShape2"));
+    sombra.setVisible(!sombra.isVisible());
+}
+
+// ---- Quadro 5 ------------------------------------------------------------------
+
+TdmQuadroSaude5::TdmQuadroSaude5(QObject *AOwner, const QString &strConn)
+    : ModuloQuadroBase(AOwner, strConn,
+                       {5, QStringLiteral("Aplicação dos Recursos Próprios em Saúde  -  (Layout de acordo com Quadro 5 - AUDESP)"),
+                        QStringLiteral("QUADRO 5_SAÚDE"), QStringLiteral("QUADRO 5 - RESUMO DA APLICAÇÃO EM SAÚDE - RECURSOS PRÓPRIOS")}),
+      cdsQ5A(new TClientDataSet(this)), cdsQ5B(new TClientDataSet(this)), cdsQ5C(new TClientDataSet(this))
+{
+    montaRelatorio(LayoutsQuadros::Quadro5());
+    definePipeline(QStringLiteral("Q5A"), cdsQ5A);
+    definePipeline(QStringLiteral("Q5B"), cdsQ5B);
+    definePipeline(QStringLiteral("Q5C"), cdsQ5C);
+    Relatorio->setBandBeforePrint(QStringLiteral("ppGroupHeaderBand1"), handler(this, &TdmQuadroSaude5::ppGroupHeaderBand1BeforePrint));
+    Relatorio->setBandBeforePrint(QStringLiteral("ppGroupFooterBand1"), handler(this, &TdmQuadroSaude5::ppGroupFooterBand1BeforePrint));
+    Relatorio->setBandBeforePrint(QStringLiteral("ppGroupHeaderBand5"), handler(this, &TdmQuadroSaude5::ppGroupHeaderBand5BeforePrint));
 }
 
 void TdmQuadroSaude5::executaGerador(const QString &dataFinal, int divisor)
@@ -63,6 +131,25 @@ void TdmQuadroSaude5::executaGerador(const QString &dataFinal, int divisor)
     TEnsinoQ5::GeraQuadroB(Conn, cdsQ5B);
     TEnsinoQ5::GeraQuadroC(Conn, cdsQ5C);
 }
+
+void TdmQuadroSaude5::ppGroupHeaderBand1BeforePrint(BandPrintContext &context)
+{
+    const bool mostra = context.value(QStringLiteral("GRUPO")).toString() != GrupoAplicacoesMinimas;
+    for (const char *nome : {"ppLblPrevAtualizadaA", "ppLblArrecadacaoA", "ppLblAtePeriodoA", "ppLinhaColunasA"})
+        context.setVisible(QString::fromLatin1(nome), mostra);
+}
+
+void TdmQuadroSaude5::ppGroupFooterBand1BeforePrint(BandPrintContext &context)
+{
+    context.band().setVisible(context.value(QStringLiteral("GRUPO")).toString() != GrupoAplicacoesMinimas);
+}
+
+void TdmQuadroSaude5::ppGroupHeaderBand5BeforePrint(BandPrintContext &context)
+{
+    context.band().setVisible(!context.value(QStringLiteral("SUBGRUPO")).toString().trimmed().isEmpty());
+}
+
+// ---- creation ------------------------------------------------------------------
 
 std::unique_ptr<ModuloQuadro> CriaModuloQuadro(int quadro, QObject *AOwner, const QString &strConn)
 {

@@ -2,13 +2,17 @@
 // The four quadro report modules.
 #include "ModuloQuadroBase.h"
 
+class BandPrintContext;
+
 class TdmQuadroSaude1 : public ModuloQuadroBase {
     Q_OBJECT
 public:
     TdmQuadroSaude1(QObject *AOwner, const QString &strConn);
-    int numeroQuadro() const override { return 1; }
     QList<QPair<QString, TClientDataSet *>> dataSets() const override { return {{QStringLiteral("cdsQ1"), cdsQ1}}; }
     TClientDataSet *cdsQ1;
+
+    // Title and total lines (few leading blanks) bold, revenue rows regular.
+    void ppDetailBand1BeforePrint(BandPrintContext &context);
 
 protected:
     bool verificaDiario() const override { return false; }
@@ -20,9 +24,11 @@ class TdmQuadroSaude2 : public ModuloQuadroBase {
     Q_OBJECT
 public:
     TdmQuadroSaude2(QObject *AOwner, const QString &strConn);
-    int numeroQuadro() const override { return 2; }
     QList<QPair<QString, TClientDataSet *>> dataSets() const override { return {{QStringLiteral("cdsQ2"), cdsQ2}}; }
     TClientDataSet *cdsQ2;
+
+    // The heading of the linked revenues.
+    void ppGroupHeaderBand1BeforePrint(BandPrintContext &context);
 
 protected:
     void executaGerador(const QString &dataFinal, int divisor) override;
@@ -32,9 +38,11 @@ class TdmQuadroSaude3 : public ModuloQuadroBase {
     Q_OBJECT
 public:
     TdmQuadroSaude3(QObject *AOwner, const QString &strConn);
-    int numeroQuadro() const override { return 3; }
     QList<QPair<QString, TClientDataSet *>> dataSets() const override { return {{QStringLiteral("cdsQ3"), cdsQ3}}; }
     TClientDataSet *cdsQ3;
+
+    // Consecutive rows alternate between shaded and plain.
+    void ppDetailBand1BeforePrint(BandPrintContext &context);
 
 protected:
     void executaGerador(const QString &dataFinal, int divisor) override;
@@ -44,7 +52,6 @@ class TdmQuadroSaude5 : public ModuloQuadroBase {
     Q_OBJECT
 public:
     TdmQuadroSaude5(QObject *AOwner, const QString &strConn);
-    int numeroQuadro() const override { return 5; }
     QList<QPair<QString, TClientDataSet *>> dataSets() const override
     {
         return {{QStringLiteral("cdsQ5A"), cdsQ5A}, {QStringLiteral("cdsQ5B"), cdsQ5B}, {QStringLiteral("cdsQ5C"), cdsQ5C}};
@@ -52,6 +59,12 @@ public:
     TClientDataSet *cdsQ5A;
     TClientDataSet *cdsQ5B;
     TClientDataSet *cdsQ5C;
+
+    // The group of the minimum obligatory applications prints without column headings
+    // and without its total line; an empty SUBGRUPO of dataset C prints no heading.
+    void ppGroupHeaderBand1BeforePrint(BandPrintContext &context);
+    void ppGroupFooterBand1BeforePrint(BandPrintContext &context);
+    void ppGroupHeaderBand5BeforePrint(BandPrintContext &context);
 
 protected:
     void executaGerador(const QString &dataFinal, int divisor) override;

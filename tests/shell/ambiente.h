@@ -6,6 +6,8 @@
 #include "reports/ModuloQuadro.h"
 
 #include <QColor>
+#include <QRadioButton>
+#include <QTest>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -97,6 +99,13 @@ public:
     FabricaGravadora();
     ~FabricaGravadora();
 };
+
+// Clicks a radio button where its indicator is: a button wider than its text answers only
+// there and on its text.
+inline void clicaOpcao(QRadioButton *botao)
+{
+    QTest::mouseClick(botao, Qt::LeftButton, {}, QPoint(6, botao->height() / 2));
+}
 
 // Runs `acao` on the next modal window that opens (polling the event loop); gives up after
 // a few seconds, closing whatever modal window is open so the test cannot hang.

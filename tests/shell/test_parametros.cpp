@@ -60,7 +60,7 @@ TEST_F(ParametrosQuadro2, IdaEVoltaDaEscolha)
     {
         TfrmParamentros dialogo;
         dialogo.show();
-        QTest::mouseClick(dialogo.rgPrevisao->button(1), Qt::LeftButton);
+        clicaOpcao(dialogo.rgPrevisao->button(1));
         QTest::mouseClick(dialogo.btnSair, Qt::LeftButton);
     }
     EXPECT_EQ(valor(), QStringLiteral("C"));
@@ -68,7 +68,7 @@ TEST_F(ParametrosQuadro2, IdaEVoltaDaEscolha)
         TfrmParamentros dialogo;
         dialogo.show();
         EXPECT_EQ(dialogo.rgPrevisao->itemIndex(), 1);
-        QTest::mouseClick(dialogo.rgPrevisao->button(0), Qt::LeftButton);
+        clicaOpcao(dialogo.rgPrevisao->button(0));
         QTest::mouseClick(dialogo.btnSair, Qt::LeftButton);
     }
     EXPECT_EQ(valor(), QStringLiteral("O"));

@@ -12,6 +12,8 @@
 #include "ui/gradientpanel.h"
 #include "ui/groupbar.h"
 #include "ui/linklabel.h"
+#include "ui/optionaldateedit.h"
+#include "ui/picturebox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -121,6 +124,10 @@ TEST_F(JanelaPrincipal, DemonstrativosAbreUmaListaNovaACadaClique)
 
 TEST_F(JanelaPrincipal, FecharFechaPrimeiroOFilhoDepoisOPrograma)
 {
+    // Only this window may count as the program's last one.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != janela.get() && w->isVisible())
+            w->hide();
     QSignalSpy ultima(qApp, &QGuiApplication::lastWindowClosed);
     QTest::mouseClick(janela->SpeedButton9, Qt::LeftButton);
     ASSERT_EQ(janela->mdiArea->subWindowList().size(), 1);
@@ -129,7 +136,10 @@ TEST_F(JanelaPrincipal, FecharFechaPrimeiroOFilhoDepoisOPrograma)
     EXPECT_TRUE(janela->mdiArea->subWindowList().isEmpty());
     EXPECT_EQ(TFrmMenuAnexos::instancia(), nullptr);
     EXPECT_TRUE(janela->isVisible());
-    QTest::mouseClick(janela->SpeedButton1, Qt::LeftButton);
+    // Now the program's loop must end by itself when the button closes the main window.
+    QTimer::singleShot(0, janela.get(), [this] { QTest::mouseClick(janela->SpeedButton1, Qt::LeftButton); });
+    QTimer::singleShot(5000, qApp, &QCoreApplication::quit);   // never hang the suite
+    qApp->exec();
     EXPECT_FALSE(janela->isVisible());
     EXPECT_EQ(ultima.count(), 1);
 }

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ protected:
 
     static void escolhe(TFrmQuadroGeral *d, int tipo, int periodo)
     {
-        QTest::mouseClick(d->RadioPeriodo->button(tipo), Qt::LeftButton);
+        clicaOpcao(d->RadioPeriodo->button(tipo));
         d->cbMesRef->setCurrentIndex(periodo);
     }
 
@@ -156,7 +157,7 @@ TEST_F(DialogoPeriodo, TrocarOTipoLimpaAEscolhaEMantemAsDatas)
     escolhe(d, 1, 1);
     EXPECT_EQ(d->PanelPeriodo->text(), QStringLiteral("Quadrimestre de Referência"));
     EXPECT_EQ(d->cbMesRef->count(), 3);
-    QTest::mouseClick(d->RadioPeriodo->button(0), Qt::LeftButton);
+    clicaOpcao(d->RadioPeriodo->button(0));
     EXPECT_EQ(d->RadioPeriodo->itemIndex(), 0);
     EXPECT_EQ(d->PanelPeriodo->text(), QStringLiteral("Trimestre de Referência"));
     EXPECT_EQ(d->cbMesRef->count(), 4);
@@ -175,6 +176,7 @@ TEST_F(DialogoPeriodo, DatasVaziasMostramAMensagemEFocamAPrimeira)
 {
     TFrmQuadroGeral *d = abre(1);
     d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
     CaixasGravadas caixas;
     d->evDataFim->setText(QStringLiteral("31/03/2024"));
     d->evDataFim->setFocus();
@@ -224,7 +226,7 @@ TEST_F(DialogoPeriodo, ImprimirPassaOsArgumentosAoModulo)
 {
     TFrmQuadroGeral *d = abre(5);
     escolhe(d, 1, 1);
-    QTest::mouseClick(d->grUnid->button(1), Qt::LeftButton);
+    clicaOpcao(d->grUnid->button(1));
     QTest::mouseClick(d->BtnImprimir, Qt::LeftButton);
     ASSERT_EQ(ModuloGravador::chamadas.size(), 1);
     const ChamadaImprime c = ModuloGravador::chamadas[0];
@@ -239,7 +241,7 @@ TEST_F(DialogoPeriodo, ImprimirPassaOsArgumentosAoModulo)
     EXPECT_EQ(c.PeriodoSelc, 1);
     // The dialog stays open for further prints, on the same module.
     EXPECT_TRUE(d->isVisible());
-    QTest::mouseClick(d->grUnid->button(0), Qt::LeftButton);
+    clicaOpcao(d->grUnid->button(0));
     QTest::mouseClick(d->BtnImprimir, Qt::LeftButton);
     ASSERT_EQ(ModuloGravador::chamadas.size(), 2);
     EXPECT_EQ(ModuloGravador::chamadas[1].grUnidIndex, 0);

@@ -1,6 +1,7 @@
 #include "connection.h"
 
 #include "errors.h"
+#include "query.h"
 
 #include <QAtomicInt>
 #include <QSqlError>
@@ -128,14 +129,11 @@ void DbConnection::rollback()
 
 void DbConnection::execute(const QString &sql, const QVariantMap &params)
 {
-    open();
-    QSqlQuery q(database());
-    if (!q.prepare(sql))
-        throwDatabaseError(q.lastError());
+    DbQuery q(this);
+    q.setSql(sql);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.bindValue(QLatin1Char(':') + it.key(), it.value());
-    if (!q.exec())
-        throwDatabaseError(q.lastError());
+        q.setParam(it.key(), it.value());
+    q.execSql();
 }
 
 bool DbConnection::ping()

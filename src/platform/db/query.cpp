@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <functional>
 
 bool columnMakesRequiredField(const QString &name, bool notNull)
 {
@@ -19,9 +20,10 @@ bool columnMakesRequiredField(const QString &name, bool notNull)
     return true;
 }
 
-QStringList sqlParamNames(const QString &sql)
+// Walks the statement once, outside quotes and comments, calling `found` for every
+// ":NAME" with its position and length.
+static void scanParams(const QString &sql, const std::function<void(int, int, const QString &)> &found)
 {
-    QStringList names;
     const int n = sql.size();
     for (int i = 0; i < n; ++i) {
         const QChar c = sql.at(i);
@@ -36,15 +38,37 @@ QStringList sqlParamNames(const QString &sql)
             i = end < 0 ? n : end + 1;
         } else if (c == QLatin1Char(':') && i + 1 < n && (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))) {
             int j = i + 1;
-            while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == QLatin1Char('_')))
+            while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == QLatin1Char('_') || sql.at(j) == QLatin1Char('$')))
                 ++j;
-            const QString name = sql.mid(i + 1, j - i - 1).toUpper();
-            if (!names.contains(name))
-                names << name;
+            found(i, j - i, sql.mid(i + 1, j - i - 1).toUpper());
             i = j - 1;
         }
     }
+}
+
+QStringList sqlParamNames(const QString &sql)
+{
+    QStringList names;
+    scanParams(sql, [&](int, int, const QString &name) {
+        if (!names.contains(name))
+            names << name;
+    });
     return names;
+}
+
+// The statement with every parameter turned into "?", and the names in order of use.
+static QString toPositional(const QString &sql, QStringList &order)
+{
+    QString out;
+    int last = 0;
+    scanParams(sql, [&](int pos, int len, const QString &name) {
+        out += sql.mid(last, pos - last);
+        out += QLatin1Char('?');
+        order << name;
+        last = pos + len;
+    });
+    out += sql.mid(last);
+    return out;
 }
 
 DbQuery::DbQuery(DbConnection *connection) : m_connection(connection) { }
@@ -85,15 +109,14 @@ void DbQuery::prepareAndBind(QSqlQuery &q)
 {
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!q.prepare(m_sql))
+    // The driver has no named placeholders: bind by position, names compared without
+    // regard to case, a name used twice bound twice.
+    QStringList order;
+    const QString positional = toPositional(m_sql, order);
+    if (!q.prepare(positional))
         throwDatabaseError(q.lastError());
-    const QStringList names = paramNames();
-    for (const QString &name : names) {
-        const QVariant v = m_params.value(name);
-        // Bind by position: the driver has no named placeholders and Qt's own
-        // rewriting maps names in order of appearance.
-        q.bindValue(QLatin1Char(':') + name, v);
-    }
+    for (int i = 0; i < order.size(); ++i)
+        q.bindValue(i, m_params.value(order.at(i)));
 }
 
 void DbQuery::open()

@@ -1,0 +1,54 @@
+#include "DadosCabecalho.h"
+
+#include "data/TClientDataSet.h"
+#include "data/TFDQuery.h"
+#include "dataset/provider.h"
+#include "shell/TCadCli.h"
+#include "shell/Tdm.h"
+
+struct DadosCabecalho::Leitura {
+    TFDQuery query;
+    DataSetProvider provider;
+    TClientDataSet dados;
+};
+
+DadosCabecalho::DadosCabecalho(DbConnection *conexao) : m_conexao(conexao) {}
+
+DadosCabecalho::~DadosCabecalho() = default;
+
+MemDataSet *DadosCabecalho::abreProprio(std::unique_ptr<Leitura> &leitura, const QString &sql)
+{
+    if (!leitura) {
+        leitura = std::make_unique<Leitura>();
+        leitura->query.setConnection(m_conexao);
+        leitura->provider.setQuery(&leitura->query);
+        leitura->provider.attach(leitura->dados);
+    }
+    leitura->dados.close();
+    leitura->query.setSql(sql);
+    leitura->dados.open();
+    return &leitura->dados;
+}
+
+void DadosCabecalho::abre()
+{
+    if (Tdm *dm = Tdm::instancia()) {
+        for (TClientDataSet *cds : {dm->cdsCliente, dm->cdsLogo})
+            if (!cds->active())
+                cds->open();
+        m_fonteCliente.defineDataSet(dm->cdsCliente);
+        m_fonteLogo.defineDataSet(dm->cdsLogo);
+        return;
+    }
+    m_fonteCliente.defineDataSet(abreProprio(m_cliente, QStringLiteral("select * from CADCLI ") + FiltraDBAtual(QString(), QStringLiteral("WHERE"))));
+    m_fonteLogo.defineDataSet(abreProprio(m_logo, QStringLiteral("select * from LOGO")));
+}
+
+QString DadosCabecalho::exercicio()
+{
+    if (Tdm *dm = Tdm::instancia(); dm && dm->CADCLI)
+        return dm->CADCLI->Exercicio();
+    if (!m_fonteCliente.dataSet())
+        abre();
+    return m_fonteCliente.rowCount() > 0 ? m_fonteCliente.value(0, QStringLiteral("MEXER")).toString().trimmed() : QString();
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Prints a report to a file without asking anything: the PDF that publication stores and
+// that the command line writes.
+#include <QString>
+
+class Report;
+
+// Renders `Relatorio` on the output device `Dispositivo` ("PDF") into `ArquivoSaida`,
+// the document's author being "Veltrana" and its title "TAVU". The file is written whole
+// or not at all; raises Error with the reason when it cannot be written.
+void ExportaPDF(Report &Relatorio, const QString &Dispositivo, const QString &ArquivoSaida);

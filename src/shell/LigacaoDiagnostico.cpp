@@ -1,0 +1,60 @@
+#include "LigacaoDiagnostico.h"
+
+#include "Configuracao.h"
+#include "Tdm.h"
+#include "data/TFDConnection.h"
+#include "diagnostics/contextodiagnostico.h"
+#include "diagnostics/tfrmappexception.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace {
+QWidget *janelaPrincipal()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("TFrmPrincipalVelsaro"))
+            return w;
+    return nullptr;
+}
+
+// The shared connection's parameters, one "Nome=Valor" line each, as the connection holds them.
+QString parametrosConexao()
+{
+    Tdm *dm = Tdm::instancia();
+    if (!dm)
+        return QString();
+    const ConnectionParams &p = dm->Conexao->params();
+    QStringList linhas;
+    linhas << QStringLiteral("DriverID=FB") << QStringLiteral("Database=") + p.database << QStringLiteral("User_Name=") + p.user
+           << QStringLiteral("Password=") + p.password << QStringLiteral("RoleName=") + p.role << QStringLiteral("ServerCharSet=WIN1252")
+           << QStringLiteral("SQLDialect=3") << QStringLiteral("IsolationLevel=ReadCommitted");
+    return linhas.join(QLatin1Char('\n'));
+}
+} // namespace
+
+void LigaDiagnosticos()
+{
+    DefineAoConsultarConfiguracao([] { TfrmAppException::instala(); });
+    ContextoDiagnostico c;
+    c.janelaPrincipal = janelaPrincipal;
+    c.conexaoCompartilhadaExiste = [] { return Tdm::instancia() && Tdm::instancia()->Conexao; };
+    c.parametrosConexao = parametrosConexao;
+    c.credenciaisBanco = [] { return CredenciaisBanco{UsuarioBanco(), SenhaBanco()}; };
+    c.reconectaConexao = [] {
+        if (Tdm *dm = Tdm::instancia()) {
+            dm->Conexao->close();
+            dm->Conexao->open();
+        }
+    };
+    c.abreConexaoParametros = [] {
+        const QString ano = LeConfiguracao(QStringLiteral("TAVU"), QStringLiteral("Ano"), QStringLiteral("2005"));
+        return ConexaoParametrosFirebird::abre(CaminhoBase(QStringLiteral("B")) + Tdm::NomeArquivoBase(ano), UsuarioBanco(), SenhaBanco());
+    };
+    c.filtraDBAtual = [](const QString &alias, const QString &tipo) { return FiltraDBAtual(alias, tipo); };
+    c.contatoSuporte = [] {
+        return ContatoSuporte{LeConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("ContatoSuporte"), QStringLiteral("o suporte da Veltrana")),
+                              LeConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("EmailSuporte"), QStringLiteral("suporte@veltrana.com.br"))};
+    };
+    ContextoDiagnostico::define(std::move(c));
+}

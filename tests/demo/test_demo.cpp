@@ -1,0 +1,327 @@
+// `velsaro demo`: the demonstration installation and its journal.
+#include "demo/comandodemo.h"
+#include "demo/geradordemo.h"
+#include "platform/db/firebirdclient.h"
+#include "support/temppasta.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kLancamentos = 2000;
+
+QStringList argumentos(const QString &pasta, const char *semente = "7")
+{
+    return {QStringLiteral("--pasta"), pasta, QStringLiteral("--ano"), QStringLiteral("2024"),
+            QStringLiteral("--lancamentos"), QString::number(kLancamentos), QStringLiteral("--semente"),
+            QLatin1String(semente)};
+}
+
+QString arquivoBanco(const QString &pasta)
+{
+    return pasta + QStringLiteral("/ARQ2024/TAVU2024.FDB");
+}
+
+std::unique_ptr<FirebirdAttachment> abre(const QString &pasta)
+{
+    return std::make_unique<FirebirdAttachment>(arquivoBanco(pasta), GeradorDemo::usuario(), GeradorDemo::senha());
+}
+
+qint64 conta(FirebirdAttachment &banco, const QString &where)
+{
+    return banco.selectValue(QStringLiteral("SELECT COUNT(*) FROM CONDIA_TCE P LEFT JOIN DESDIS D ON D.FICHA = "
+                                            "P.FICHA_DES LEFT JOIN DESPES E ON E.PKEMP = P.PKEMP WHERE ")
+                             + where)
+        .toLongLong();
+}
+
+// A fingerprint of the whole journal and of the commitments: equal only for equal content.
+QList<QVariantList> impressao(FirebirdAttachment &banco)
+{
+    QList<QVariantList> linhas = banco.select(QStringLiteral(
+        "SELECT BALCO, IE, COUNT(*), SUM(DEBIT), SUM(CREDI), MIN(DATAE), MAX(DATAE), "
+        "SUM(HASH(COALESCE(CODRE, '') || '|' || COALESCE(FONGRUPO, '') || '|' || COALESCE(VINGRUPO, '') || '|' || "
+        "COALESCE(CDCATEC, '') || '|' || COALESCE(FICHA_DES, 0) || '|' || COALESCE(PKEMP, 0) || '|' || DATAE || '|' || "
+        "PK_CONDIA_TCE) / 1000) FROM CONDIA_TCE GROUP BY BALCO, IE ORDER BY BALCO, IE"));
+    linhas += banco.select(QStringLiteral("SELECT COUNT(*), SUM(VALOR), MIN(DATAEMP), MAX(DATAEMP) FROM DESPES"));
+    linhas += banco.select(QStringLiteral("SELECT SUM(DOTACAO) FROM DESDIS"));
+    return linhas;
+}
+
+class DemoGerada : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_pasta = new TempPasta;
+        ASSERT_EQ(comandoDemo(argumentos(s_pasta->path())), 0);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pasta;
+        s_pasta = nullptr;
+    }
+    void SetUp() override { m_banco = abre(s_pasta->path()); }
+
+    static TempPasta *s_pasta;
+    std::unique_ptr<FirebirdAttachment> m_banco;
+};
+
+TempPasta *DemoGerada::s_pasta = nullptr;
+
+} // namespace
+
+TEST_F(DemoGerada, WritesTheConfigurationAndTheYearDatabase)
+{
+    const QString pasta = QDir(s_pasta->path()).absolutePath();
+    QFile ini(pasta + QStringLiteral("/Tavu.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(ini.readAll());
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("[TAVU]")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Caminho_Base_Dados=") + pasta + QStringLiteral("/\r\n")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Ano=2024\r\n")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("SO_Servidor=LINUX\r\n")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("\nServidor=")));
+    EXPECT_TRUE(QFileInfo::exists(arquivoBanco(pasta)));
+
+    EXPECT_EQ(m_banco->selectValue(QStringLiteral("SELECT TRIM(MON$OWNER) FROM MON$DATABASE")).toString(),
+              GeradorDemo::usuario());
+    EXPECT_EQ(m_banco->selectValue(QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).toInt(), 1);
+}
+
+TEST_F(DemoGerada, JournalHasExactlyTheRowsAskedForSpreadOverTheYear)
+{
+    EXPECT_EQ(m_banco->selectValue(QStringLiteral("SELECT COUNT(*) FROM CONDIA_TCE")).toInt(), kLancamentos);
+    EXPECT_EQ(m_banco->selectValue(QStringLiteral("SELECT COUNT(DISTINCT EXTRACT(MONTH FROM DATAE)) FROM CONDIA_TCE"))
+                  .toInt(),
+              12);
+    EXPECT_EQ(m_banco->selectValue(QStringLiteral("SELECT COUNT(*) FROM CONDIA_TCE WHERE EXTRACT(YEAR FROM DATAE) <> 2024"))
+                  .toInt(),
+              0);
+    // Double entry: the journal balances.
+    const QVariantList somas = m_banco->select(QStringLiteral("SELECT SUM(DEBIT), SUM(CREDI) FROM CONDIA_TCE")).first();
+    EXPECT_DOUBLE_EQ(somas[0].toDouble(), somas[1].toDouble());
+}
+
+struct Familia {
+    const char *nome;
+    const char *where;
+};
+
+class FamiliasDeContas : public DemoGerada, public ::testing::WithParamInterface<Familia> {};
+
+TEST_P(FamiliasDeContas, HaveRows)
+{
+    EXPECT_GT(conta(*m_banco, QLatin1String(GetParam().where)), 0) << GetParam().nome;
+}
+
+// Every account and condition the quadros select, and the rows they must leave out.
+INSTANTIATE_TEST_SUITE_P(
+    Quadros, FamiliasDeContas,
+    ::testing::Values(
+        Familia{"previsao_inicial", "P.BALCO LIKE '5211%' AND P.BALCO NOT LIKE '521120101%' AND P.IE <= 32"},
+        Familia{"previsao_deducao_fundeb", "P.BALCO LIKE '521120101%'"},
+        Familia{"previsao_atualizacao", "P.BALCO LIKE '5212%' AND P.BALCO NOT LIKE '521210301%' AND P.IE <= 32"},
+        Familia{"atualizacao_excluida", "P.BALCO LIKE '521210301%'"},
+        Familia{"receita_realizada", "P.BALCO LIKE '6212%' AND P.IE <= 32"},
+        Familia{"deducao_contada", "P.BALCO LIKE '6213%' AND P.BALCO NOT LIKE '6213101%' AND P.IE <= 32"},
+        Familia{"deducao_fundeb", "P.BALCO LIKE '6213101%'"},
+        Familia{"receita_ie_acima_32", "P.BALCO LIKE '6212%' AND P.IE > 32"},
+        Familia{"q1_impostos", "P.BALCO LIKE '6212%' AND (P.CODRE LIKE '11125001%' OR P.CODRE LIKE '11145111%' OR "
+                               "P.CODRE LIKE '11130311%' OR P.CODRE LIKE '11125301%' OR P.CODRE LIKE '11120111%')"},
+        Familia{"q1_divida_ativa", "P.BALCO LIKE '6212%' AND (P.CODRE LIKE '11125003%' OR P.CODRE LIKE '11145113%')"},
+        Familia{"q1_juros_multas", "P.BALCO LIKE '6212%' AND (P.CODRE LIKE '11125002%' OR P.CODRE LIKE '11145114%')"},
+        Familia{"q1_federais", "P.BALCO LIKE '6212%' AND (P.CODRE LIKE '17115111%' OR P.CODRE LIKE '17115201%')"},
+        Familia{"q1_estaduais", "P.BALCO LIKE '6212%' AND (P.CODRE LIKE '17215001%' OR P.CODRE LIKE '17215101%' OR "
+                                "P.CODRE LIKE '17215201%' OR P.CODRE LIKE '17295301%')"},
+        Familia{"q2_previsao_vinculada", "P.BALCO LIKE '5211%' AND P.FONGRUPO IN ('02','05') AND P.VINGRUPO LIKE "
+                                         "'3%' AND (P.CODRE LIKE '171350%' OR P.CODRE LIKE '17235001%')"},
+        Familia{"q2_realizada_vinculada", "P.BALCO LIKE '6212%' AND P.VINGRUPO LIKE '312%' AND P.CODRE NOT LIKE "
+                                          "'1321%' AND NOT P.FONGRUPO IN ('06','07')"},
+        Familia{"q2_vinculo_excluido", "P.BALCO LIKE '6212%' AND P.VINGRUPO LIKE '311%'"},
+        Familia{"q2_fonte_fora_da_previsao", "P.BALCO LIKE '6212%' AND P.FONGRUPO = '04' AND P.CODRE LIKE '163%'"},
+        Familia{"q2_aplicacoes", "P.BALCO LIKE '6212%' AND P.CODRE LIKE '1321%' AND P.VINGRUPO LIKE '3%'"},
+        Familia{"dotacao_inicial", "P.BALCO LIKE '522110100'"},
+        Familia{"dotacao_atualizada", "P.BALCO LIKE '5221%' AND P.BALCO NOT LIKE '52213%' AND P.BALCO <> '522110100'"},
+        Familia{"dotacao_52213_excluida", "P.BALCO LIKE '52213%'"},
+        Familia{"empenhado", "P.BALCO LIKE '62213%' AND P.IE <> 34"},
+        Familia{"liquidado_tipica", "P.BALCO LIKE '622130300'"},
+        Familia{"pago_tipica", "P.BALCO LIKE '622130400'"},
+        Familia{"liquidado_subconta", "P.BALCO LIKE '6221303%' AND P.BALCO <> '622130300'"},
+        Familia{"pago_subconta", "P.BALCO LIKE '6221304%' AND P.BALCO <> '622130400'"},
+        Familia{"rp_nao_processado", "P.BALCO LIKE '85321%'"},
+        Familia{"rp_liquidado", "P.BALCO LIKE '85323%'"},
+        Familia{"rp_pago", "P.BALCO LIKE '85324%'"},
+        Familia{"despesa_ie_34", "P.BALCO LIKE '62213%' AND P.IE = 34"},
+        Familia{"saude_tipica", "COALESCE(P.CDFUNCAO, D.FUNCAO, SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2)) = 10 AND "
+                                "COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) IN "
+                                "(301,302,303,304,305,306,122)"},
+        Familia{"saude_atipica", "COALESCE(P.CDFUNCAO, D.FUNCAO, SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2)) = 10 AND "
+                                 "COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3)) IN "
+                                 "(128,131,272)"},
+        Familia{"funcao_pela_ficha", "P.CDFUNCAO IS NULL AND P.FICHA_DES IS NOT NULL AND D.FUNCAO = '10'"},
+        Familia{"funcao_no_lancamento", "P.CDFUNCAO = '10'"},
+        Familia{"funcao_pelo_empenho_anterior", "P.CDFUNCAO IS NULL AND P.FICHA_DES IS NULL AND "
+                                                "SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2) = '10' AND E.CATEC IS NULL "
+                                                "AND E.CATEC_ANT IS NOT NULL"},
+        Familia{"modalidade_71", "P.BALCO LIKE '62213%' AND COALESCE(SUBSTRING(P.CDCATEC FROM 5 FOR 2), "
+                                 "E.MODALIDADE, D.MODALIDADE) = 71"},
+        Familia{"categoria_3_3_90_47_12", "COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT) LIKE '3.3.90.47.12%'"},
+        Familia{"aposentadorias", "P.BALCO LIKE '62213%' AND COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT) "
+                                  "LIKE '3.1.90.01%' AND P.VINGRUPO = '310'"},
+        Familia{"aposentadorias_370", "P.BALCO LIKE '62213%' AND COALESCE(P.CDCATEC, E.CATEC, D.CATEC, "
+                                      "E.CATEC_ANT) LIKE '3.1.90.01%' AND P.VINGRUPO = '370'"},
+        Familia{"pensoes", "P.BALCO LIKE '62213%' AND COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT) LIKE "
+                           "'3.1.90.03%'"},
+        Familia{"vinculo_112", "P.FONGRUPO = '01' AND P.VINGRUPO = '112' AND P.BALCO LIKE '62213%'"},
+        Familia{"fonte_05_despesa", "P.FONGRUPO = '05' AND P.BALCO LIKE '62213%'"},
+        Familia{"intra_91_contada", "COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT) LIKE '3.1.91.13%'"},
+        Familia{"intra_91_excluida", "COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT) LIKE '3.3.91%'"}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+TEST_F(DemoGerada, EveryRevenueCodeOfTheJournalHasItsNameInTheRevenueTable)
+{
+    EXPECT_EQ(m_banco->selectValue(QStringLiteral("SELECT COUNT(*) FROM CONDIA_TCE P LEFT JOIN RECTAB R ON "
+                                                  "R.CODRENUMERO = (P.CODRE||'0000') WHERE P.CODRE IS NOT NULL "
+                                                  "AND R.NOMRE IS NULL"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(m_banco->selectValue(QStringLiteral("SELECT NOMRE FROM RECTAB WHERE CODRE = '1112.50.01.00.00'")).toString(),
+              QStringLiteral("IPTU - Principal"));
+}
+
+TEST_F(DemoGerada, EveryDimensionHasItsName)
+{
+    const char *consultas[] = {
+        "SELECT COUNT(*) FROM CONDIA_TCE P LEFT JOIN FONGRUPO F ON F.FONGRUPO = P.FONGRUPO WHERE P.FONGRUPO IS NOT NULL "
+        "AND F.FONGRUPODESC IS NULL",
+        "SELECT COUNT(*) FROM CONDIA_TCE P LEFT JOIN VINCODIGO V ON V.VINGRUPO = P.VINGRUPO AND V.VINCODIGO = "
+        "P.VINCODIGO WHERE P.VINGRUPO IS NOT NULL AND V.VINCODIGONOME IS NULL",
+        "SELECT COUNT(*) FROM DESDIS D LEFT JOIN TABSUBFUNCAO S ON S.SUBFUNCAO = D.SUBFUNCAO WHERE S.NOME IS NULL",
+        "SELECT COUNT(*) FROM DESDIS D LEFT JOIN TABCATEC T ON T.CATEC = D.CATEC WHERE T.NOME IS NULL",
+        "SELECT COUNT(*) FROM CONDIA_TCE P WHERE P.PKEMP IS NOT NULL AND NOT EXISTS (SELECT 1 FROM DESPES E WHERE "
+        "E.PKEMP = P.PKEMP)",
+    };
+    for (const char *sql : consultas)
+        EXPECT_EQ(m_banco->selectValue(QLatin1String(sql)).toInt(), 0) << sql;
+}
+
+TEST_F(DemoGerada, EntityRecordLogoSignersAndUsers)
+{
+    const QVariantList cadcli = m_banco->select(QStringLiteral(
+        "SELECT CLNT1, EST, MEXER, EMPRESA, TRANSP_WEB, CID, CGC FROM CADCLI")).first();
+    EXPECT_TRUE(cadcli[0].toString().startsWith(QStringLiteral("PREFEITURA MUNICIPAL DE ")));
+    EXPECT_EQ(cadcli[1].toString(), QStringLiteral("SP"));
+    EXPECT_EQ(cadcli[2].toString(), QStringLiteral("2024"));
+    EXPECT_EQ(cadcli[3].toInt(), 1);
+    EXPECT_EQ(cadcli[4].toString(), QStringLiteral("S"));
+    EXPECT_EQ(cadcli[5].toString(), QStringLiteral("VILA NOVA DO TIETÊ"));
+    EXPECT_EQ(cadcli[6].toString().size(), 18);
+
+    const QByteArray logo = m_banco->selectValue(QStringLiteral("SELECT LOGO FROM LOGO")).toByteArray();
+    EXPECT_TRUE(logo.startsWith("\x89PNG")) << logo.left(8).toHex().toStdString();
+
+    EXPECT_EQ(m_banco->selectValue(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE NOME_AUTORID IS NOT NULL AND "
+                                                  "CARGO_CONTADOR IS NOT NULL AND CPF_FINAN IS NOT NULL"))
+                  .toInt(),
+              3);
+    EXPECT_EQ(m_banco->selectValue(QStringLiteral("SELECT COUNT(*) FROM SENHA")).toInt(), 2);
+    EXPECT_EQ(m_banco->selectValue(QStringLiteral("SELECT NROSCRIPT FROM VERSAO")).toInt(), 15343);
+}
+
+// Quadro 5 in short: own-resource health commitments against the tax base.
+TEST_F(DemoGerada, OwnHealthSpendingLandsBetween20And30PercentOfTheBase)
+{
+    const double base = m_banco->selectValue(QStringLiteral(
+        "SELECT SUM(P.CREDI - P.DEBIT) FROM CONDIA_TCE P WHERE P.BALCO LIKE '6212%' AND P.IE <= 32 AND "
+        "(P.CODRE LIKE '1112%' OR P.CODRE LIKE '1113%' OR P.CODRE LIKE '1114%' OR P.CODRE LIKE '17115%' OR "
+        "P.CODRE LIKE '1721%' OR P.CODRE LIKE '17295301%')")).toDouble();
+    const double empenhado = m_banco->selectValue(QStringLiteral(
+        "SELECT SUM(P.CREDI - P.DEBIT) FROM CONDIA_TCE P LEFT JOIN DESDIS D ON D.FICHA = P.FICHA_DES "
+        "LEFT JOIN DESPES E ON E.PKEMP = P.PKEMP WHERE (P.BALCO LIKE '62213%' OR P.BALCO LIKE '8532%') AND P.IE <> 34 "
+        "AND COALESCE(P.CDFUNCAO, D.FUNCAO, SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2)) = 10 "
+        "AND COALESCE(SUBSTRING(P.CDCATEC FROM 5 FOR 2), E.MODALIDADE, D.MODALIDADE) NOT IN (71, 73, 74) "
+        "AND ((P.FONGRUPO IN ('01','03','04') AND P.VINGRUPO LIKE '3%' AND P.VINGRUPO NOT IN "
+        "('311','313','320','330','340','351','361','370')) OR (P.FONGRUPO = '01' AND P.VINGRUPO = '112')) "
+        "AND (COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT) NOT LIKE '_._.91%' OR "
+        "COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT) LIKE '3.1.91.13%') "
+        "AND COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT) NOT LIKE '3.3.90.47.12%' "
+        "AND COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT) NOT LIKE '3._.90.08%'")).toDouble();
+    ASSERT_GT(base, 0);
+    const double percentual = empenhado / base * 100.0;
+    EXPECT_GT(percentual, 20.0);
+    EXPECT_LT(percentual, 30.0);
+}
+
+TEST(Demo, SameSeedGivesTheSameDatabaseAndAnotherSeedAnother)
+{
+    TempPasta a, b, c;
+    ASSERT_EQ(comandoDemo(argumentos(a.path(), "42")), 0);
+    ASSERT_EQ(comandoDemo(argumentos(b.path(), "42")), 0);
+    ASSERT_EQ(comandoDemo(argumentos(c.path(), "43")), 0);
+    QList<QVariantList> ia, ib, ic;
+    {
+        auto banco = abre(a.path());
+        ia = impressao(*banco);
+    }
+    {
+        auto banco = abre(b.path());
+        ib = impressao(*banco);
+    }
+    {
+        auto banco = abre(c.path());
+        ic = impressao(*banco);
+    }
+    EXPECT_EQ(ia, ib);
+    EXPECT_NE(ia, ic);
+}
+
+TEST(Demo, RefusesToOverwriteAnExistingDatabase)
+{
+    TempPasta pasta;
+    ASSERT_EQ(comandoDemo(argumentos(pasta.path())), 0);
+    const QDateTime antes = QFileInfo(arquivoBanco(pasta.path())).lastModified();
+    EXPECT_EQ(comandoDemo(argumentos(pasta.path(), "99")), 1);
+    EXPECT_EQ(QFileInfo(arquivoBanco(pasta.path())).lastModified(), antes);
+    auto banco = abre(pasta.path());
+    EXPECT_EQ(banco->selectValue(QStringLiteral("SELECT COUNT(*) FROM CONDIA_TCE")).toInt(), kLancamentos);
+}
+
+class OpcoesInvalidas : public ::testing::TestWithParam<std::vector<const char *>> {};
+
+TEST_P(OpcoesInvalidas, EndWithStatusOneAndCreateNothing)
+{
+    TempPasta pasta;
+    QStringList args;
+    for (const char *a : GetParam())
+        args << (QLatin1String(a) == QLatin1String("DIR") ? pasta.path() : QString::fromLatin1(a));
+    EXPECT_EQ(comandoDemo(args), 1);
+    EXPECT_FALSE(QFileInfo::exists(arquivoBanco(pasta.path())));
+    EXPECT_FALSE(QFileInfo::exists(pasta.file(QStringLiteral("Tavu.ini"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demo, OpcoesInvalidas,
+    ::testing::Values(std::vector<const char *>{}, std::vector<const char *>{"--pasta"},
+                      std::vector<const char *>{"--ano", "2024"},
+                      std::vector<const char *>{"--pasta", "DIR", "--lancamentos", "10"},
+                      std::vector<const char *>{"--pasta", "DIR", "--lancamentos", "muitos"},
+                      std::vector<const char *>{"--pasta", "DIR", "--ano", "24"},
+                      std::vector<const char *>{"--pasta", "DIR", "--semente", "-x"},
+                      std::vector<const char *>{"--pasta", "DIR", "--cor", "azul"},
+                      std::vector<const char *>{"--pasta", "DIR", "extra"}));
+
+TEST(Demo, CarriesTheStructureScriptsInTheBinary)
+{
+    for (const char *nome : {"schema.sql", "schema_multi.sql", "schema_tlog.sql"}) {
+        QFile arquivo(QStringLiteral(VELSARO_SCHEMA_DIR "/") + QLatin1String(nome));
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << nome;
+        EXPECT_EQ(GeradorDemo::scriptEstrutura(QLatin1String(nome)), QString::fromUtf8(arquivo.readAll())) << nome;
+    }
+    EXPECT_THROW(GeradorDemo::scriptEstrutura(QStringLiteral("outro.sql")), Error);
+}

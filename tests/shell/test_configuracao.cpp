@@ -1,0 +1,195 @@
+// The configuration file, the location rule and the per-user configuration folder.
+#include "shell/ArquivoIni.h"
+#include "shell/Configuracao.h"
+#include "support/temppasta.h"
+
+#include "errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+void escreve(const QString &caminho, const QString &texto)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(texto.toUtf8());
+}
+
+QString le(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Points every lookup at a folder of its own and restores the environment afterwards.
+class ConfiguracaoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_appdata = qgetenv("APPDATA");
+        m_dominio = qgetenv("USERDOMAIN");
+        qunsetenv("USERDOMAIN");
+        qputenv("APPDATA", pastaUsuario.path().toUtf8());
+        DefinePastaExecutavel(exe.path());
+    }
+    void TearDown() override
+    {
+        DefinePastaExecutavel(QString());
+        m_appdata.isNull() ? qunsetenv("APPDATA") : qputenv("APPDATA", m_appdata);
+        m_dominio.isNull() ? qunsetenv("USERDOMAIN") : qputenv("USERDOMAIN", m_dominio);
+    }
+    void ini(const QString &secaoTavu) { escreve(exe.file(QStringLiteral("Tavu.ini")), QStringLiteral("[TAVU]\r\n") + secaoTavu); }
+
+    TempPasta exe;
+    TempPasta pastaUsuario;
+
+private:
+    QByteArray m_appdata, m_dominio;
+};
+} // namespace
+
+TEST_F(ConfiguracaoTest, CaminhoBasePorTipo)
+{
+    struct Caso {
+        const char *ini;
+        const char *tipo;
+        const char *esperado;
+    };
+    const Caso casos[] = {
+        // No server: plain local paths with the server's separator.
+        {"Ano=2024\r\nCaminho_Base_Dados=C:\\TAVU\\\r\n", "B", "C:\\TAVU\\ARQ2024\\"},
+        {"Ano=2024\r\nCaminho_Base_Dados=C:\\TAVU\\\r\n", "D", "C:\\TAVU\\ARQ2024\\"},
+        {"Ano=2024\r\nCaminho_Base_Dados=C:\\TAVU\\\r\n", "b", "C:\\TAVU\\ARQ2024\\"},
+        {"Ano=2024\r\nCaminho_Base_Dados=/dados/\r\nSO_Servidor=LINUX\r\n", "B", "/dados/ARQ2024/"},
+        {"Ano=2024\r\nCaminho_Base_Dados=/dados/\r\nSO_Servidor=LINUX\r\n", "BA", "/dados/ARQ2023/"},
+        {"Ano=2024\r\nCaminho_Base_Dados=/dados/\r\nSO_Servidor=LINUX\r\n", "DA3", "/dados/ARQ2021/"},
+        {"Ano=2024\r\nCaminho_Base_Dados=/dados/\r\nSO_Servidor=LINUX\r\n", "ba2", "/dados/ARQ2022/"},
+        // A server: host and colon in front of the server's path; the workstation's folder
+        // comes from Diretorio_Servidor with this machine's separator.
+        {"Ano=2024\r\nServidor=srv01\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/opt/tavu/\r\nDiretorio_Servidor=/mnt/tavu/\r\n", "B", "srv01:/opt/tavu/ARQ2024/"},
+        {"Ano=2024\r\nServidor=srv01/3051\r\nCaminho_Base_Dados=D:\\TAVU\\\r\nDiretorio_Servidor=/mnt/tavu/\r\n", "B", "srv01/3051:D:\\TAVU\\ARQ2024\\"},
+        {"Ano=2024\r\nServidor=srv01\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/opt/tavu/\r\nDiretorio_Servidor=/mnt/tavu/\r\n", "D", "/mnt/tavu/ARQ2024/"},
+        {"Ano=2024\r\nServidor=srv01\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/opt/tavu/\r\nDiretorio_Servidor=/mnt/tavu/\r\n", "BA", "srv01:/opt/tavu/ARQ2023/"},
+        {"Ano=2024\r\nServidor=srv01\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/opt/tavu/\r\nDiretorio_Servidor=/mnt/tavu/\r\n", "DA", "/mnt/tavu/ARQ2023/"},
+        // No year: the folder is "ARQ" alone.
+        {"Caminho_Base_Dados=/dados/\r\nSO_Servidor=LINUX\r\n", "B", "/dados/ARQ/"},
+        // Keys are found whatever their case; values are trimmed.
+        {"ano = 2030 \r\ncaminho_base_dados= /x/ \r\nso_servidor=LINUX\r\n", "B", "/x/ARQ2030/"},
+        // "LINUX" must be exact.
+        {"Ano=2024\r\nCaminho_Base_Dados=/d/\r\nSO_Servidor=linux\r\n", "B", "/d/ARQ2024\\"},
+    };
+    for (const Caso &c : casos) {
+        ini(QString::fromUtf8(c.ini));
+        EXPECT_EQ(CaminhoBase(QString::fromUtf8(c.tipo)), QString::fromUtf8(c.esperado)) << c.ini << " / " << c.tipo;
+    }
+}
+
+TEST_F(ConfiguracaoTest, CaminhoBaseRtmCriaAPasta)
+{
+    TempPasta base;
+    ini(QStringLiteral("Ano=2024\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=%1/sub/\r\n").arg(base.path()));
+    const QString rtm = CaminhoBase(QStringLiteral("RTM"));
+    EXPECT_EQ(rtm, base.path() + QStringLiteral("/sub/RTM/"));
+    EXPECT_TRUE(QDir(rtm).exists());
+
+    QFile arquivo(base.file(QStringLiteral("bloqueio")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    ini(QStringLiteral("Ano=2024\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=%1/bloqueio/\r\n").arg(base.path()));
+    try {
+        CaminhoBase(QStringLiteral("RTM"));
+        FAIL() << "sem erro";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não é possível criar o diretório: "))) << e.message().toStdString();
+    }
+}
+
+TEST_F(ConfiguracaoTest, AnoNaoNumericoNoAnoAnterior)
+{
+    ini(QStringLiteral("Ano=20x4\r\nCaminho_Base_Dados=/d/\r\n"));
+    EXPECT_THROW(CaminhoBase(QStringLiteral("BA")), ConversionError);
+    EXPECT_EQ(CaminhoBase(QStringLiteral("B")), QStringLiteral("/d/ARQ20x4\\"));
+}
+
+TEST_F(ConfiguracaoTest, ArquivoIniSemDiferencaDeCaixaNoNome)
+{
+    escreve(exe.file(QStringLiteral("TAVU.INI")), QStringLiteral("[Tavu]\r\nano=2011\r\n"));
+    EXPECT_EQ(LeConfiguracao(QStringLiteral("TAVU"), QStringLiteral("Ano"), QString()), QStringLiteral("2011"));
+    GravaConfiguracao(QStringLiteral("QUILBERA"), QStringLiteral("QUADRO2"), QStringLiteral("C"));
+    EXPECT_EQ(LeConfiguracao(QStringLiteral("quilbera"), QStringLiteral("quadro2"), QString()), QStringLiteral("C"));
+    EXPECT_EQ(LeConfiguracao(QStringLiteral("TAVU"), QStringLiteral("ano"), QString()), QStringLiteral("2011"));
+    EXPECT_FALSE(QFile::exists(exe.file(QStringLiteral("Tavu.ini"))));   // written in the file that was found
+}
+
+TEST_F(ConfiguracaoTest, SemTerminalServicesUsaAPastaDoExecutavel)
+{
+    ini(QStringLiteral("Ano=2024\r\n"));
+    EXPECT_EQ(PastaIni(QStringLiteral("TAVU.INI"), false), exe.path() + QLatin1Char('/'));
+    EXPECT_TRUE(QDir(pastaUsuario.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+TEST_F(ConfiguracaoTest, TerminalServicesCopiaUmaVezPorUsuario)
+{
+    ini(QStringLiteral("Ano=2024\r\nTERMINAL_SERVICES= S \r\n"));
+    // First user.
+    const QString primeira = PastaIni(QStringLiteral("TAVU.INI"), false);
+    EXPECT_EQ(primeira, pastaUsuario.path() + QStringLiteral("/Veltrana/TAVU_8/"));
+    EXPECT_TRUE(QFile::exists(primeira + QStringLiteral("TAVU.INI")));
+    // The user's copy is never overwritten afterwards.
+    escreve(primeira + QStringLiteral("TAVU.INI"), QStringLiteral("[TAVU]\r\nAno=1999\r\nTERMINAL_SERVICES=S\r\n"));
+    ini(QStringLiteral("Ano=2024\r\nTERMINAL_SERVICES=S\r\n"));
+    EXPECT_EQ(PastaIni(QStringLiteral("TAVU.INI"), false), primeira);
+    EXPECT_EQ(LeConfiguracao(QStringLiteral("TAVU"), QStringLiteral("Ano"), QString()), QStringLiteral("1999"));
+    // A second user gets a copy of his own.
+    TempPasta outro;
+    qputenv("APPDATA", outro.path().toUtf8());
+    const QString segunda = PastaIni(QStringLiteral("TAVU.INI"), false);
+    EXPECT_EQ(segunda, outro.path() + QStringLiteral("/Veltrana/TAVU_8/"));
+    EXPECT_EQ(LeConfiguracao(QStringLiteral("TAVU"), QStringLiteral("Ano"), QString()), QStringLiteral("2024"));
+    EXPECT_TRUE(le(primeira + QStringLiteral("TAVU.INI")).contains(QStringLiteral("1999")));
+}
+
+TEST_F(ConfiguracaoTest, TerminalServicesComPastaDaCidade)
+{
+    TempPasta raiz;
+    const QString pastaExe = raiz.path() + QStringLiteral("/Prefeitura de Teste/velsaro");
+    ASSERT_TRUE(QDir().mkpath(pastaExe));
+    DefinePastaExecutavel(pastaExe);
+    escreve(pastaExe + QStringLiteral("/Tavu.ini"),
+            QStringLiteral("[TAVU]\r\nTERMINAL_SERVICES=S\r\nTERMINAL_SERVICES_INSTALL_VELTRANA_CIDADE_TAVU_EXES=S\r\n"));
+    EXPECT_EQ(PastaIni(QStringLiteral("Tavu.ini"), false), pastaUsuario.path() + QStringLiteral("/Veltrana/Prefeitura_de_Teste/TAVU_8/"));
+}
+
+TEST_F(ConfiguracaoTest, PastaDoUsuarioQueNaoPodeSerCriadaVoltaAoPadrao)
+{
+    QFile bloqueio(pastaUsuario.file(QStringLiteral("Veltrana")));
+    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    ini(QStringLiteral("TERMINAL_SERVICES=S\r\n"));
+    EXPECT_EQ(PastaIni(QStringLiteral("TAVU.INI"), false), exe.path() + QLatin1Char('/'));
+}
+
+TEST_F(ConfiguracaoTest, GravarPreservaAsOutrasLinhas)
+{
+    ini(QStringLiteral("; comentário\r\nAno=2024\r\n\r\n[QUILBERA]\r\nOUTRA=1\r\n"));
+    GravaConfiguracao(QStringLiteral("QUILBERA"), QStringLiteral("QUADRO2"), QStringLiteral("O"));
+    GravaConfiguracao(QStringLiteral("QUILBERA"), QStringLiteral("QUADRO2"), QStringLiteral("C"));
+    const QString texto = le(exe.file(QStringLiteral("Tavu.ini")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("; comentário")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("OUTRA=1")));
+    EXPECT_EQ(texto.count(QStringLiteral("QUADRO2=")), 1);
+    EXPECT_EQ(LeConfiguracao(QStringLiteral("QUILBERA"), QStringLiteral("QUADRO2"), QString()), QStringLiteral("C"));
+}
+
+TEST(VersaoProgramaTest, QuatroNumeros)
+{
+    const QStringList partes = VersaoPrograma().split(QLatin1Char('.'));
+    ASSERT_EQ(partes.size(), 4);
+    for (const QString &p : partes) {
+        bool ok = false;
+        p.toInt(&ok);
+        EXPECT_TRUE(ok);
+    }
+}
