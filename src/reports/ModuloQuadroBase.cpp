@@ -16,6 +16,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 ModuloQuadroBase::DestinoRelatorio &destinoTeste()
 {
@@ -83,12 +85,21 @@ void ModuloQuadroBase::RelatorioBeforePrint(ReportContext &context)
     context.setText(QStringLiteral("ppUnidade"), grUnidIndex != 0 ? QStringLiteral("R$ 1000") : QStringLiteral("R$ 1"));
 }
 
+bool ModuloQuadroBase::periodoAceito(const QDate &dataFimDate)
+{
+    return !verificaDiario() || GeracaoQuadro::DiarioAlcancaPeriodo(*qrx, dataFimDate);
+}
+
 bool ModuloQuadroBase::GeraDados(const QDate &dataFimDate)
 {
-    if (verificaDiario() && !GeracaoQuadro::DiarioAlcancaPeriodo(*qrx, dataFimDate))
+    if (!periodoAceito(dataFimDate))
         return false;
-    // Closed on every way out, a database error included, before the error goes on.
-    JanelaAguarde aguarde(qobject_cast<QWidget *>(parent()));
+    gera(dataFimDate);
+    return true;
+}
+
+void ModuloQuadroBase::gera(const QDate &dataFimDate)
+{
     if (atualizaCodigosReceita())
         GeracaoQuadro::AtualizaCodigosReceita(*qrx);
     for (const auto &ds : dataSets())
@@ -96,17 +107,21 @@ bool ModuloQuadroBase::GeraDados(const QDate &dataFimDate)
             ds.second->emptyDataSet();
     executaGerador(GeracaoQuadro::DataFinalSql(dataFimDate), GeracaoQuadro::Divisor(grUnidIndex));
     ProgressoGeracao::conclui();
-    return true;
 }
 
 bool ModuloQuadroBase::Imprime(const QString &dataIniText, const QString &dataFimText, const QDate &dataIniDate, const QDate &dataFimDate,
                                bool imprimir, const QString &MesRef, int PeriodoSelc)
 {
     Q_UNUSED(dataIniDate);
-    if (!GeraDados(dataFimDate)) {
+    if (!periodoAceito(dataFimDate)) {
         // Every quadro that checks the journal says why nothing is printed.
         CaixaMensagem::mostra(nullptr, GeracaoQuadro::MensagemPeriodoAlemDoDiario(), QStringLiteral("Atenção"), CaixaMensagem::Icone::Informacao);
         return false;
+    }
+    {
+        // Closed on every way out, a database error included, before the error goes on.
+        JanelaAguarde aguarde(qobject_cast<QWidget *>(parent()));
+        gera(dataFimDate);
     }
     ppPeriodo = TextoPeriodo(dataIniText, dataFimText);
     preencheAssinaturas();
@@ -145,9 +160,27 @@ void ModuloQuadroBase::publicaRelatorio(int PeriodoSelc, const QString &MesRef, 
     Q_UNUSED(dataFimText);
 }
 
+// A signature region with no place shown takes no room: the summary band shrinks to what
+// lies above it, so a report never ends on a page of nothing but hidden signatures.
+void ModuloQuadroBase::ajustaRegiaoAssinatura()
+{
+    auto *regiao = Relatorio->componentAs<RegionComponent>(QStringLiteral("RegionAssinatura"));
+    SummaryBand *resumo = Relatorio->layout().summary();
+    if (!regiao || !resumo)
+        return;
+    if (m_alturaResumo < 0)
+        m_alturaResumo = resumo->height();
+    bool algumVisivel = false;
+    for (const auto &componente : regiao->components())
+        algumVisivel = algumVisivel || componente->isVisible();
+    regiao->setVisible(algumVisivel);
+    resumo->setHeight(algumVisivel ? m_alturaResumo : std::min(m_alturaResumo, regiao->top()));
+}
+
 void ModuloQuadroBase::preparaRelatorio()
 {
     m_cabecalho->abre();
+    ajustaRegiaoAssinatura();
     if (auto *periodo = Relatorio->componentAs<LabelComponent>(QStringLiteral("ppPeriodo")))
         periodo->setText(ppPeriodo);
     if (auto *versao = Relatorio->componentAs<LabelComponent>(QStringLiteral("ppLabelVersao")))

@@ -42,10 +42,10 @@ public:
     int numeroQuadro() const override { return m_descricao.numero; }
     const DescricaoQuadro &descricao() const { return m_descricao; }
 
-    // Steps 2 to 6 of Imprime: the journal check, the waiting window, the revenue-code
-    // refresh, the generator's context and the generation. False (nothing generated)
-    // when the journal does not reach the period's end. Database errors propagate after
-    // the waiting window has closed.
+    // Steps 2 and 4 to 6 of Imprime (Imprime also shows the waiting window): the journal
+    // check, the revenue-code refresh, the generator's context and the generation. False
+    // (nothing generated) when the journal does not reach the period's end. Database
+    // errors propagate.
     bool GeraDados(const QDate &dataFimDate);
 
     // The quadro's datasets with their names ("cdsQ1" ...), in generation order.
@@ -101,10 +101,14 @@ protected:
     void DataModuleDestroy();
 
 private:
+    bool periodoAceito(const QDate &dataFimDate);
+    void gera(const QDate &dataFimDate);
+    void ajustaRegiaoAssinatura();
     QString exercicio();
 
     DescricaoQuadro m_descricao;
     QString m_legendaVersao;
     std::unique_ptr<DadosCabecalho> m_cabecalho;
     std::vector<std::unique_ptr<FonteDataSet>> m_fontes;
+    double m_alturaResumo = -1;   // the summary band's height in the layout
 };

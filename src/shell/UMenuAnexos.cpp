@@ -103,6 +103,7 @@ TFrmMenuAnexos::TFrmMenuAnexos(QWidget *parent)
         return f;
     }());
     lblLink->setUrl(QUrl(EnderecoAudesp()));
+    lblLink->setWordWrap(true);   // a narrow window must not cut the address text off
 
     auto *barra = new QWidget(this);
     barra->setObjectName(QStringLiteral("pnRodape"));

@@ -17,7 +17,8 @@ class AmbienteAplicacao : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char nome[] = "test_shell";
         static char *argv[] = {nome, nullptr};

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -116,6 +117,7 @@ struct CasoNivel {
     bool naAtivacao;
     bool engoleAltF4;
 };
+inline void PrintTo(const CasoNivel &c, std::ostream *os) { *os << "nivel " << c.nivel; }
 class NiveisDeFundo : public ::testing::TestWithParam<CasoNivel> {};
 
 TEST_P(NiveisDeFundo, TimerEAltF4)

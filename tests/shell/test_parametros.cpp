@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -36,6 +37,7 @@ struct CasoValor {
     int itemMostrado;
     const char *gravado;
 };
+inline void PrintTo(const CasoValor &c, std::ostream *os) { *os << (c.guardado ? c.guardado : "(ausente)"); }
 class ValorGuardado : public ParametrosQuadro2, public ::testing::WithParamInterface<CasoValor> {};
 
 TEST_P(ValorGuardado, MostraEGravaAoSair)

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -85,6 +86,7 @@ struct CasoQuadro {
     const char *janela;
     const char *titulo;
 };
+inline void PrintTo(const CasoQuadro &c, std::ostream *os) { *os << "quadro " << c.quadro; }
 class CaptionPorQuadro : public DialogoPeriodo, public ::testing::WithParamInterface<CasoQuadro> {};
 
 TEST_P(CaptionPorQuadro, CaptionTituloEModulo)
@@ -129,6 +131,7 @@ struct CasoPeriodo {
     const char *inicio;
     const char *fim;
 };
+inline void PrintTo(const CasoPeriodo &c, std::ostream *os) { *os << (c.tipo ? "quadrimestre " : "trimestre ") << c.indice + 1; }
 class PeriodoDeReferencia : public DialogoPeriodo, public ::testing::WithParamInterface<CasoPeriodo> {};
 
 TEST_P(PeriodoDeReferencia, PreencheAsDatasDoExercicio)
@@ -199,6 +202,7 @@ struct CasoDataIrreal {
     const char *fim;
     const char *citada;
 };
+inline void PrintTo(const CasoDataIrreal &c, std::ostream *os) { *os << c.citada; }
 class DataIrreal : public DialogoPeriodo, public ::testing::WithParamInterface<CasoDataIrreal> {};
 
 TEST_P(DataIrreal, MensagemClaraAntesDeImprimir)

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -57,6 +58,7 @@ struct CasoEdit {
     const char *nome;
     int esperado;
 };
+inline void PrintTo(const CasoEdit &c, std::ostream *os) { *os << c.nome; }
 class LimiteVinculo : public ::testing::TestWithParam<CasoEdit> {};
 
 TEST_P(LimiteVinculo, EditDoCodigoDeVinculoGanhaQuatroCaracteres)

@@ -3,12 +3,14 @@
 #include "shell/Utilitarios.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
 struct CasoMes {
     int mes, ano, dias;
 };
+inline void PrintTo(const CasoMes &c, std::ostream *os) { *os << c.mes << "/" << c.ano; }
 class UltimoDia : public ::testing::TestWithParam<CasoMes> {};
 TEST_P(UltimoDia, DiasDoMes)
 {
@@ -25,6 +27,7 @@ struct CasoTexto {
     int n;
     const char *esperado;
 };
+inline void PrintTo(const CasoTexto &c, std::ostream *os) { *os << "'" << c.texto << "' " << c.n; }
 
 class SoDigitosTabela : public ::testing::TestWithParam<CasoTexto> {};
 TEST_P(SoDigitosTabela, DigitosAlinhadosADireita)

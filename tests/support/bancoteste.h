@@ -15,9 +15,11 @@
 // database file exclusively for that process while any attachment of the process is
 // open. A test that starts a subprocess on the same file (the `velsaro` binary, isql-fb)
 // must first close every attachment of its own (DbConnection::close(), FirebirdAttachment
-// going out of scope); otherwise the subprocess fails with an I/O "lock" error. The
-// fixture itself never keeps one open. The same holds the other way round: while the
-// subprocess runs, the test cannot open the file.
+// going out of scope); otherwise the subprocess fails with
+//     I/O error during "lock" operation for file "..."
+//     -Database already opened with engine instance, incompatible with current
+// (ISC code 335544344). The fixture itself never keeps one open. The same holds the
+// other way round: while the subprocess runs, the test cannot open the file.
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -23,6 +24,7 @@ struct CasoDigitado {
     const char *texto;
     bool valida;
 };
+inline void PrintTo(const CasoDigitado &c, std::ostream *os) { *os << c.teclas; }
 
 class Digitacao : public ::testing::TestWithParam<CasoDigitado> {};
 

@@ -1,0 +1,24 @@
+#pragma once
+// A throw-away exercise database with a journal small enough to check every printed sum
+// by hand, touching each quadro: one tax revenue (Quadro 1 and the base of Quadro 5), three
+// linked revenues in two sources (Quadro 2) and three health expenditure combinations in
+// two subfunctions (Quadro 3 and the application of Quadro 5). All postings are dated
+// 15/03/2024, so the journal reaches March and not April.
+#include "support/bancoteste.h"
+
+#include <QApplication>
+
+class DiarioQuadros {
+public:
+    // `comLancamentos` false: the same tables and names, and one posting that no quadro
+    // reads (the journal still reaches March).
+    explicit DiarioQuadros(bool comLancamentos = true);
+
+    BancoTeste banco;
+
+    static void garanteAplicacao();
+};
+
+// Dates of the fixture's period (trimester 1 of 2024).
+inline const QString InicioTrimestre = QStringLiteral("01/01/2024");
+inline const QString FimTrimestre = QStringLiteral("31/03/2024");

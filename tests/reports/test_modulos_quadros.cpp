@@ -1,0 +1,410 @@
+// The four report modules printing a fixture journal: what a reader of the PDF sees, and
+// what the band handlers do to the laid-out pages.
+#include "diarioquadros.h"
+
+#include "diagnostics/caixamensagem.h"
+#include "errors.h"
+#include "platform/report/report.h"
+#include "reports/ExportaPDF.h"
+#include "reports/uDm_QuadroSaude.h"
+#include "shell/AguardeVista.h"
+#include "shell/Utilitarios.h"
+#include "support/pdftexto.h"
+#include "support/temppasta.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::ostream &operator<<(std::ostream &out, const QString &texto) { return out << texto.toStdString(); }
+
+// Imprime with its preview replaced by a PDF file and the laid-out pages kept.
+class ImpressaoQuadro : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DiarioQuadros::garanteAplicacao();
+        m_destinoAnterior = ModuloQuadroBase::defineDestinoTeste([this](Report &relatorio) {
+            ++mostrados;
+            documento = relatorio.render();
+            ExportaPDF(relatorio, QStringLiteral("PDF"), pdf());
+        });
+        m_caixaAnterior = CaixaMensagem::trocaApresentador([this](const CaixaMensagem::Pedido &pedido) {
+            mensagens << pedido.texto;
+            return CaixaMensagem::Ok;
+        });
+    }
+    void TearDown() override
+    {
+        ModuloQuadroBase::defineDestinoTeste(std::move(m_destinoAnterior));
+        CaixaMensagem::trocaApresentador(std::move(m_caixaAnterior));
+    }
+
+    QString pdf() const { return pasta.file(QStringLiteral("quadro.pdf")); }
+
+    // The module as the period dialog makes it: the version suffix appended, the unit set.
+    std::unique_ptr<ModuloQuadroBase> modulo(int quadro, const DiarioQuadros &diario, int unidade = 0)
+    {
+        std::unique_ptr<ModuloQuadro> criado = CriaModuloQuadro(quadro, nullptr, diario.banco.path());
+        auto *base = dynamic_cast<ModuloQuadroBase *>(criado.get());
+        EXPECT_NE(base, nullptr);
+        criado.release();
+        std::unique_ptr<ModuloQuadroBase> m(base);
+        m->defineLegendaVersao(m->legendaVersao() + TextoVersaoPlanilha(QStringLiteral("2024")));
+        m->grUnidIndex = unidade;
+        return m;
+    }
+
+    bool imprime(ModuloQuadroBase &m, const QString &fim = FimTrimestre)
+    {
+        const QDate dataFim = QDate::fromString(fim, QStringLiteral("dd/MM/yyyy"));
+        return m.Imprime(InicioTrimestre, fim, QDate(2024, 1, 1), dataFim, true, QString(), 0);
+    }
+
+    QString texto() const { return PdfTexto::texto(pdf()); }
+
+    // The text items of the laid-out pages that read exactly `texto`.
+    QList<DrawItem> itens(const QString &texto) const
+    {
+        QList<DrawItem> achados;
+        for (const RenderedPage &pagina : documento.pages)
+            for (const DrawItem &item : pagina.items)
+                if (item.type == DrawItem::Type::Text && item.text == texto)
+                    achados << item;
+        return achados;
+    }
+
+    TempPasta pasta;
+    int mostrados = 0;
+    RenderedDocument documento;
+    QStringList mensagens;
+
+private:
+    ModuloQuadroBase::DestinoRelatorio m_destinoAnterior;
+    CaixaMensagem::Apresentador m_caixaAnterior;
+};
+
+// ---- what every quadro prints --------------------------------------------------------
+
+struct CasoCabecalho {
+    int quadro;
+    const char *titulo;
+    const char *anexo;
+    const char *legenda;
+};
+
+void PrintTo(const CasoCabecalho &caso, std::ostream *out) { *out << "Quadro " << caso.quadro; }
+
+class CabecalhoDosQuadros : public ImpressaoQuadro, public ::testing::WithParamInterface<CasoCabecalho> {};
+
+TEST_P(CabecalhoDosQuadros, CabecalhoPeriodoUnidadeVersaoEPaginas)
+{
+    DiarioQuadros diario;
+    auto m = modulo(GetParam().quadro, diario);
+    ASSERT_TRUE(imprime(*m));
+    EXPECT_EQ(mostrados, 1);
+    EXPECT_TRUE(mensagens.isEmpty());
+
+    const QString t = texto();
+    EXPECT_TRUE(t.contains(QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"))) << t;
+    EXPECT_TRUE(t.contains(QStringLiteral("RUA DA MATRIZ, 100 - CENTRO")));
+    EXPECT_TRUE(t.contains(QStringLiteral("46.523.171/0001-04")));
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Saúde Exercício:\\s+2024"))));
+    EXPECT_TRUE(t.contains(QString::fromUtf8(GetParam().titulo))) << t;
+    EXPECT_TRUE(t.contains(QString::fromUtf8(GetParam().anexo)));
+    EXPECT_TRUE(t.contains(QStringLiteral("Período: 01/01/2024  até  31/03/2024"))) << t;
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("R\\$ 1\\n")))) << t;
+    EXPECT_TRUE(t.contains(QString::fromUtf8(GetParam().legenda) + QStringLiteral(" - Planilha Saúde - Versão 2024"))) << t;
+    const int paginas = PdfTexto::paginas(pdf());
+    EXPECT_TRUE(t.contains(QStringLiteral("Página 1 de %1").arg(paginas)));
+    EXPECT_EQ(PdfTexto::info(pdf()).value(QStringLiteral("Author")), QStringLiteral("Veltrana"));
+    EXPECT_EQ(PdfTexto::info(pdf()).value(QStringLiteral("Title")), QStringLiteral("TAVU"));
+    EXPECT_TRUE(PdfTexto::info(pdf()).value(QStringLiteral("Page size")).contains(QStringLiteral("841.89 x 595.276")))
+        << PdfTexto::info(pdf()).value(QStringLiteral("Page size"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quadros, CabecalhoDosQuadros,
+    ::testing::Values(CasoCabecalho {1, "Receitas de Impostos", "Anexo I",
+                                     "Receitas de Impostos - Base de Cálculo para Aplicação na Saúde -  (Layout de acordo com Quadro 1 - AUDESP)"},
+                      CasoCabecalho {2, "Relatório das Receitas Vinculadas da Saúde", "Anexo II",
+                                     "Receitas Vinculadas da Saúde  -  (Layout de acordo com Quadro 2 - AUDESP)"},
+                      CasoCabecalho {3, "Despesas com Saúde", "Anexo III", "Despesas com Saúde  -  (Layout de acordo com Quadro 3 - AUDESP)"},
+                      CasoCabecalho {5, "Aplicações dos Recursos Próprios em Saúde", "Anexo V",
+                                     "Aplicação dos Recursos Próprios em Saúde  -  (Layout de acordo com Quadro 5 - AUDESP)"}));
+
+TEST_F(ImpressaoQuadro, UnidadeMilDivideOsValoresEMudaORotulo)
+{
+    DiarioQuadros diario;
+    auto m = modulo(1, diario, 1);
+    ASSERT_TRUE(imprime(*m));
+    const QString t = texto();
+    EXPECT_TRUE(t.contains(QStringLiteral("R$ 1000"))) << t;
+    // IPTU: 20.000,00 forecast and 10.000,00 realised, in thousands.
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("11125001 - .*20,00\\s+20,00\\s+10,00")))) << t;
+    EXPECT_FALSE(t.contains(QStringLiteral("20.000,00")));
+}
+
+// ---- the band handlers -------------------------------------------------------------
+
+TEST_F(ImpressaoQuadro, Quadro1TitulosETotaisEmNegritoReceitasNormais)
+{
+    DiarioQuadros diario;
+    auto m = modulo(1, diario);
+    ASSERT_TRUE(imprime(*m));
+    const auto negrito = [this](const QString &texto) {
+        const QList<DrawItem> achados = itens(texto);
+        EXPECT_FALSE(achados.isEmpty()) << texto;
+        return !achados.isEmpty() && achados.first().font.bold;
+    };
+    EXPECT_TRUE(negrito(QStringLiteral("A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS")));
+    EXPECT_TRUE(negrito(QStringLiteral("    PROPRIOS")));
+    EXPECT_TRUE(negrito(QStringLiteral("       IMPOSTOS")));
+    EXPECT_TRUE(negrito(QStringLiteral("TOTAL DE RECEITAS")));
+    EXPECT_FALSE(negrito(QStringLiteral("           11125001 - ")));
+    // The amounts follow their line: 20.000,00 on IPTU (regular) and on the totals (bold).
+    int regulares = 0, negritos = 0;
+    for (const DrawItem &item : itens(QStringLiteral("20.000,00")))
+        (item.font.bold ? negritos : regulares)++;
+    EXPECT_EQ(regulares, 2);   // IPTU: initial and updated forecast
+    EXPECT_GE(negritos, 6);    // IMPOSTOS, PROPRIOS, TOTAL: two columns each
+}
+
+TEST_F(ImpressaoQuadro, Quadro2SomasDosGruposESubtotal)
+{
+    DiarioQuadros diario;
+    auto m = modulo(2, diario);
+    ASSERT_TRUE(imprime(*m));
+    const QString t = texto();
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("RECEITAS VINCULADAS\\s*\\n")))) << t;   // the group heading label
+    // Source 05, application 312/001: two revenues summed in both headings.
+    EXPECT_EQ(t.count(QRegularExpression(QStringLiteral("3\\.500,00\\s+3\\.500,00\\s+1\\.500,40"))), 2) << t;
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("05\\s+TRANSFERENCIAS FEDERAIS\\s+3\\.500,00"))));
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("312\\s+001\\s+ATENCAO PRIMARIA\\s+3\\.500,00"))));
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("05\\s+312\\s+001\\s+17135011\\s+-\\s+PISO DA ATENCAO PRIMARIA\\s+3\\.000,00\\s+3\\.000,00\\s+1\\.200,00"))))
+        << t;
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("SUBTOTAL DAS RECEITAS\\s+4\\.500,00\\s+4\\.500,00\\s+1\\.750,40"))));
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("TOTAL:\\s+4\\.500,00\\s+4\\.500,00\\s+1\\.750,40"))));
+}
+
+TEST_F(ImpressaoQuadro, Quadro3TotaisGeraisESombraAlternada)
+{
+    DiarioQuadros diario;
+    auto m = modulo(3, diario);
+    ASSERT_TRUE(imprime(*m));
+    const QString t = texto();
+    EXPECT_TRUE(t.contains(QStringLiteral("FUNÇÃO: 10 - SAÚDE / SUBFUNÇÕES TÍPICAS DA SAÚDE"))) << t;
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("TOTAL:\\s+3\\.500,00\\s+3\\.500,00\\s+1\\.350,00\\s+750,00\\s+350,00")))) << t;
+    // Subfunction 301 heading with its look-ahead sums.
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("301\\s+ATENCAO BASICA\\s+3\\.000,00\\s+3\\.000,00\\s+1\\.350,00\\s+750,00\\s+350,00"))))
+        << t;
+    // Three rows: plain, shaded, plain.
+    int sombras = 0;
+    for (const DrawItem &item : documento.pages.first().items)
+        if (item.type == DrawItem::Type::Rect && item.brushColor == QColor(233, 233, 233))
+            ++sombras;
+    EXPECT_EQ(sombras, 1);
+}
+
+TEST_F(ImpressaoQuadro, Quadro5PercentuaisEMinimoConstitucional)
+{
+    DiarioQuadros diario;
+    auto m = modulo(5, diario);
+    ASSERT_TRUE(imprime(*m));
+    const QString t = texto();
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Próprias\\s+20\\.000,00\\s+10\\.000,00")))) << t;
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Total\\s+20\\.000,00\\s+10\\.000,00"))));
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("3\\.000,00\\s+1\\.500,00"))));   // 15 % of the base
+    EXPECT_TRUE(t.contains(QStringLiteral("TOTAL (15%)")));
+    EXPECT_TRUE(t.contains(QStringLiteral("DESPESAS COM RECURSOS DA SAÚDE")));
+    EXPECT_TRUE(t.contains(QRegularExpression(
+        QStringLiteral("DESP\\. TOTAL C/ REC\\. PRÓPRIOS\\s+3\\.500,00\\s+17,50 %\\s+1\\.350,00\\s+13,50 %\\s+750,00\\s+7,50 %\\s+350,00\\s+3,50 %"))))
+        << t;
+    EXPECT_TRUE(t.contains(QRegularExpression(
+        QStringLiteral("DESPESA LÍQUIDA DA SAÚDE\\s+1\\.350,00\\s+13,50 %\\s+750,00\\s+7,50 %\\s+350,00\\s+3,50 %"))));
+    EXPECT_TRUE(t.contains(QStringLiteral("DEDUÇÕES")));
+}
+
+TEST(Quadro5Manipuladores, AplicacoesMinimasSemColunasNemTotal)
+{
+    DiarioQuadros::garanteAplicacao();
+    TdmQuadroSaude5 m(nullptr, QStringLiteral("/nao/usado.fdb"));
+    // Dataset A with the group of minimum applications only; B and C as printed.
+    for (TClientDataSet *cds : {m.cdsQ5A, m.cdsQ5B, m.cdsQ5C}) {
+        Q_UNUSED(cds);
+    }
+    m.cdsQ5A->addFieldDef(QStringLiteral("GRUPO"), FieldType::String, 80);
+    m.cdsQ5A->addFieldDef(QStringLiteral("TITULO"), FieldType::String, 80);
+    m.cdsQ5A->addFieldDef(QStringLiteral("VALOR1"), FieldType::Float);
+    m.cdsQ5A->addFieldDef(QStringLiteral("VALOR2"), FieldType::Float);
+    m.cdsQ5A->createDataSet();
+    m.cdsQ5A->loadRow({QStringLiteral("APLICAÇÕES MÍNIMAS OBRIGATÓRIAS"), QStringLiteral("Mínimo"), 1.0, 2.0});
+    m.cdsQ5C->addFieldDef(QStringLiteral("QUADRO"), FieldType::Integer);
+    m.cdsQ5C->addFieldDef(QStringLiteral("GRUPO"), FieldType::String, 255);
+    m.cdsQ5C->addFieldDef(QStringLiteral("SUBGRUPO"), FieldType::String, 255);
+    m.cdsQ5C->addFieldDef(QStringLiteral("TITULO"), FieldType::String, 255);
+    m.cdsQ5C->createDataSet();
+    m.cdsQ5C->loadRow({5, QStringLiteral("APURAÇÃO DA APLICAÇÃO"), QStringLiteral("   "), QStringLiteral("LINHA SEM SUBGRUPO")});
+    // No database: the heading pipelines stay empty.
+    struct Vazia : ReportDataSource {
+        int rowCount() const override { return 0; }
+        QVariant value(int, const QString &) const override { return {}; }
+        QStringList fieldNames() const override { return {}; }
+    } vazia;
+    m.Relatorio->setPipeline(QStringLiteral("Cliente"), &vazia);
+    m.Relatorio->setPipeline(QStringLiteral("Logotipo"), &vazia);
+    const RenderedDocument doc = m.Relatorio->render();
+    QStringList textos;
+    for (const DrawItem &item : doc.pages.first().items)
+        textos << item.text;
+    EXPECT_TRUE(textos.contains(QStringLiteral("APLICAÇÕES MÍNIMAS OBRIGATÓRIAS")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Mínimo")));
+    EXPECT_FALSE(textos.contains(QStringLiteral("Previsão Atualizada")));
+    EXPECT_FALSE(textos.contains(QStringLiteral("até o Período")));
+    EXPECT_FALSE(textos.contains(QStringLiteral("Total")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("LINHA SEM SUBGRUPO")));
+    EXPECT_FALSE(textos.contains(QStringLiteral("   ")));
+}
+
+// ---- runs that print nothing or fail ----------------------------------------------
+
+TEST_F(ImpressaoQuadro, QuadroVazioImprimeAPaginaSemDados)
+{
+    DiarioQuadros diario(false);
+    auto m = modulo(2, diario);
+    ASSERT_TRUE(imprime(*m));
+    const QString t = texto();
+    EXPECT_EQ(PdfTexto::paginas(pdf()), 1);
+    EXPECT_TRUE(t.contains(QStringLiteral("Não há dados para imprimir"))) << t;
+    EXPECT_TRUE(t.contains(QStringLiteral("Relatório das Receitas Vinculadas da Saúde")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Página 1 de 1")));
+}
+
+TEST_F(ImpressaoQuadro, PeriodoAlemDoDiarioNaoGeraNemMostraEAvisa)
+{
+    for (int quadro : {2, 3, 5}) {
+        DiarioQuadros diario;
+        auto m = modulo(quadro, diario);
+        mensagens.clear();
+        EXPECT_FALSE(imprime(*m, QStringLiteral("30/04/2024"))) << quadro;
+        EXPECT_EQ(mostrados, 0);
+        ASSERT_EQ(mensagens.size(), 1);
+        EXPECT_TRUE(mensagens.first().startsWith(QStringLiteral("A data final informada para calculo do relatório é maior")));
+        EXPECT_FALSE(QFile::exists(pdf()));
+    }
+}
+
+TEST_F(ImpressaoQuadro, ErroDoBancoFechaAJanelaDeEsperaEChegaAoChamador)
+{
+    DiarioQuadros diario;
+    diario.banco.executa(QStringLiteral("DROP TABLE RECTAB"));
+    auto m = modulo(1, diario);
+    try {
+        imprime(*m);
+        FAIL() << "sem erro";
+    } catch (const DatabaseError &e) {
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    EXPECT_EQ(mostrados, 0);
+    for (QWidget *janela : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TfrmAguardeVista *>(janela), nullptr) << "a janela de espera ficou aberta";
+}
+
+TEST_F(ImpressaoQuadro, SegundaImpressaoRegeraDeDatasetsVazios)
+{
+    DiarioQuadros diario;
+    auto m = modulo(3, diario);
+    ASSERT_TRUE(imprime(*m));
+    const QString primeiro = texto();
+    ASSERT_TRUE(imprime(*m));
+    EXPECT_EQ(mostrados, 2);
+    auto *q3 = static_cast<TdmQuadroSaude3 *>(m.get());
+    EXPECT_EQ(q3->cdsQ3->recordCount(), 3);
+    EXPECT_EQ(texto(), primeiro);
+}
+
+// ---- the logo ------------------------------------------------------------------------
+
+TEST_F(ImpressaoQuadro, LogotipoValidoApareceEBytesQueNaoSaoImagemNaoImpedemAImpressao)
+{
+    DiarioQuadros diario;
+    diario.banco.executa(QStringLiteral("INSERT INTO LOGO (LOGO, MOSTRA) VALUES (x'0102030405060708', 'S')"));
+    auto m = modulo(1, diario);
+    ASSERT_TRUE(imprime(*m));
+    const auto imagens = [this] {
+        int n = 0;
+        for (const DrawItem &item : documento.pages.first().items)
+            n += item.type == DrawItem::Type::Image;
+        return n;
+    };
+    EXPECT_EQ(imagens(), 0);
+    EXPECT_TRUE(texto().contains(QStringLiteral("PREFEITURA MUNICIPAL DE TESTE")));
+
+    QImage brasao(40, 40, QImage::Format_RGB32);
+    brasao.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    brasao.save(&buffer, "PNG");
+    diario.banco.executa(QStringLiteral("DELETE FROM LOGO"));
+    diario.banco.executa(QStringLiteral("INSERT INTO LOGO (LOGO, MOSTRA) VALUES (x'%1', 'S')").arg(QString::fromLatin1(png.toHex())));
+    auto outro = modulo(1, diario);
+    ASSERT_TRUE(imprime(*outro));
+    ASSERT_EQ(imagens(), 1);
+    for (const DrawItem &item : documento.pages.first().items)
+        if (item.type == DrawItem::Type::Image) {
+            // 18.0 x 17.5 box at 18.5, 2.9 from the margins, a square picture centred in it.
+            EXPECT_NEAR(item.rect.width(), 17.5, 0.01);
+            EXPECT_NEAR(item.rect.left(), 6.35 + 18.5 + 0.25, 0.01);
+            EXPECT_NEAR(item.rect.top(), 6.35 + 2.9, 0.01);
+        }
+}
+
+// ---- the PDF of the command line -----------------------------------------------------
+
+TEST_F(ImpressaoQuadro, ExportaPdfComLegendaDoDialogo)
+{
+    DiarioQuadros diario;
+    std::unique_ptr<ModuloQuadro> criado = CriaModuloQuadro(5, nullptr, diario.banco.path());
+    auto *m = static_cast<ModuloQuadroBase *>(criado.get());
+    ASSERT_TRUE(m->GeraDados(QDate(2024, 3, 31)));
+    m->exportaPdf(InicioTrimestre, FimTrimestre, pdf());
+    const QString t = texto();
+    EXPECT_TRUE(t.contains(QStringLiteral("(Layout de acordo com Quadro 5 - AUDESP) - Planilha Saúde - Versão 2024"))) << t;
+    EXPECT_TRUE(t.contains(QStringLiteral("Período: 01/01/2024  até  31/03/2024")));
+    // A second export keeps one suffix.
+    m->exportaPdf(InicioTrimestre, FimTrimestre, pdf());
+    EXPECT_EQ(texto().count(QStringLiteral("Planilha Saúde")), 1);
+    EXPECT_EQ(mostrados, 0);
+}
+
+TEST_F(ImpressaoQuadro, CaminhoQueNaoSePodeGravarDaMensagemClaraESemArquivo)
+{
+    DiarioQuadros diario;
+    std::unique_ptr<ModuloQuadro> criado = CriaModuloQuadro(1, nullptr, diario.banco.path());
+    auto *m = static_cast<ModuloQuadroBase *>(criado.get());
+    ASSERT_TRUE(m->GeraDados(QDate(2024, 3, 31)));
+
+    const QString semPasta = pasta.file(QStringLiteral("nao-existe/quadro.pdf"));
+    try {
+        m->exportaPdf(InicioTrimestre, FimTrimestre, semPasta);
+        FAIL() << "sem erro";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível gravar o arquivo PDF"))) << e.message();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("não existe")));
+    }
+    EXPECT_FALSE(QFile::exists(semPasta));
+
+    // A "folder" that is a file: the save cannot even start.
+    QFile arquivo(pasta.file(QStringLiteral("arquivo")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    EXPECT_THROW(m->exportaPdf(InicioTrimestre, FimTrimestre, pasta.file(QStringLiteral("arquivo/quadro.pdf"))), Error);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList {QStringLiteral("arquivo")});
+}
+
+} // namespace
