@@ -26,8 +26,11 @@ bool DiarioAlcancaPeriodo(DbQuery &qrx, const QDate &dataFim)
 
 void AtualizaCodigosReceita(DbQuery &qrx)
 {
-    qrx.setSql(QStringLiteral("UPDATE RECTAB SET RECTAB.CODRENUMERO = CAST(SUBSTRING(RECTAB.CODRE FROM 1 FOR 4)||  SUBSTRING(RECTAB.CODRE FROM 6 FOR 2)||  "
-                              "SUBSTRING(RECTAB.CODRE FROM 9 FOR 2)||  SUBSTRING(RECTAB.CODRE FROM 12 FOR 2) AS VARCHAR(13))"));
+    // Every digit of the code, its separators dropped, whatever its length: the journal's
+    // codes carry eight digits or more, and the quadros join them as CODRE || '0000', so
+    // keeping only the first four groups of digits would lose every revenue's name.
+    qrx.setSql(QStringLiteral("UPDATE RECTAB SET RECTAB.CODRENUMERO = CAST(SUBSTRING(REPLACE(REPLACE(REPLACE(REPLACE(RECTAB.CODRE, '.', ''), '-', ''), ' ', ''), "
+                              "'/', '') FROM 1 FOR 13) AS VARCHAR(13))"));
     qrx.execSql();
 }
 

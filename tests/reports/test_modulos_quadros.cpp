@@ -2,9 +2,11 @@
 // what the band handlers do to the laid-out pages.
 #include "diarioquadros.h"
 
+#include "data/TClientDataSet.h"
 #include "diagnostics/caixamensagem.h"
 #include "errors.h"
 #include "platform/report/report.h"
+#include "platform/report/tabledatasource.h"
 #include "reports/ExportaPDF.h"
 #include "reports/uDm_QuadroSaude.h"
 #include "shell/AguardeVista.h"
@@ -18,9 +20,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-namespace {
+inline std::ostream &operator<<(std::ostream &out, const QString &texto) { return out << texto.toStdString(); }
 
-std::ostream &operator<<(std::ostream &out, const QString &texto) { return out << texto.toStdString(); }
+namespace {
 
 // Imprime with its preview replaced by a PDF file and the laid-out pages kept.
 class ImpressaoQuadro : public ::testing::Test {
@@ -234,9 +236,6 @@ TEST(Quadro5Manipuladores, AplicacoesMinimasSemColunasNemTotal)
     DiarioQuadros::garanteAplicacao();
     TdmQuadroSaude5 m(nullptr, QStringLiteral("/nao/usado.fdb"));
     // Dataset A with the group of minimum applications only; B and C as printed.
-    for (TClientDataSet *cds : {m.cdsQ5A, m.cdsQ5B, m.cdsQ5C}) {
-        Q_UNUSED(cds);
-    }
     m.cdsQ5A->addFieldDef(QStringLiteral("GRUPO"), FieldType::String, 80);
     m.cdsQ5A->addFieldDef(QStringLiteral("TITULO"), FieldType::String, 80);
     m.cdsQ5A->addFieldDef(QStringLiteral("VALOR1"), FieldType::Float);
@@ -250,11 +249,7 @@ TEST(Quadro5Manipuladores, AplicacoesMinimasSemColunasNemTotal)
     m.cdsQ5C->createDataSet();
     m.cdsQ5C->loadRow({5, QStringLiteral("APURAÇÃO DA APLICAÇÃO"), QStringLiteral("   "), QStringLiteral("LINHA SEM SUBGRUPO")});
     // No database: the heading pipelines stay empty.
-    struct Vazia : ReportDataSource {
-        int rowCount() const override { return 0; }
-        QVariant value(int, const QString &) const override { return {}; }
-        QStringList fieldNames() const override { return {}; }
-    } vazia;
+    TableDataSource vazia;
     m.Relatorio->setPipeline(QStringLiteral("Cliente"), &vazia);
     m.Relatorio->setPipeline(QStringLiteral("Logotipo"), &vazia);
     const RenderedDocument doc = m.Relatorio->render();
@@ -306,8 +301,9 @@ TEST_F(ImpressaoQuadro, ErroDoBancoFechaAJanelaDeEsperaEChegaAoChamador)
     try {
         imprime(*m);
         FAIL() << "sem erro";
-    } catch (const DatabaseError &e) {
-        EXPECT_FALSE(e.message().isEmpty());
+    } catch (const Error &e) {
+        EXPECT_NE(dynamic_cast<const DataError *>(&e), nullptr) << e.className();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("RECTAB"), Qt::CaseInsensitive)) << e.message();
     }
     EXPECT_EQ(mostrados, 0);
     for (QWidget *janela : QApplication::topLevelWidgets())

@@ -1,0 +1,133 @@
+// The `velsaro gerar` command on a fixture database: golden CSV files per quadro, the
+// refused period, bad input.
+#include "support/bancoteste.h"
+#include "support/temppasta.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+QString le(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<sem arquivo %1>").arg(caminho);
+}
+
+struct Resultado {
+    int status;
+    QString saida;
+};
+
+Resultado velsaro(const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(VELSARO_BINARY), args);
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+}
+
+class GerarTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        banco = new BancoTeste();
+        QFile script(QStringLiteral(VELSARO_TEST_DATA_DIR "/diario_golden.sql"));
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        banco->executaScript(QString::fromUtf8(script.readAll()));
+        banco->escreveTavuIni();
+    }
+    static void TearDownTestSuite()
+    {
+        delete banco;
+        banco = nullptr;
+    }
+    Resultado gera(const QString &quadro, const QString &inicio, const QString &fim, const QString &unidade = QStringLiteral("1"))
+    {
+        return velsaro({QStringLiteral("--pasta"), banco->pasta(), QStringLiteral("gerar"), QStringLiteral("--quadro"), quadro, QStringLiteral("--inicio"), inicio,
+                        QStringLiteral("--fim"), fim, QStringLiteral("--unidade"), unidade, QStringLiteral("--csv"), saida.path()});
+    }
+    static BancoTeste *banco;
+    TempPasta saida;
+};
+BancoTeste *GerarTest::banco = nullptr;
+} // namespace
+
+TEST_F(GerarTest, CsvIgualAoArquivoDeReferencia)
+{
+    struct Caso {
+        const char *quadro;
+        QStringList arquivos;
+    };
+    const Caso casos[] = {{"1", {"cdsQ1"}}, {"2", {"cdsQ2"}}, {"3", {"cdsQ3"}}, {"5", {"cdsQ5A", "cdsQ5B", "cdsQ5C"}}};
+    for (const Caso &c : casos) {
+        const Resultado r = gera(QString::fromLatin1(c.quadro), QStringLiteral("01/01/2024"), QStringLiteral("30/04/2024"));
+        ASSERT_EQ(r.status, 0) << r.saida.toStdString();
+        for (const QString &nome : c.arquivos) {
+            const QString obtido = le(saida.file(nome + QStringLiteral(".csv")));
+            const QString esperado = le(QStringLiteral(VELSARO_TEST_DATA_DIR "/golden/") + nome + QStringLiteral(".csv"));
+            EXPECT_EQ(obtido.toStdString(), esperado.toStdString()) << nome.toStdString();
+        }
+    }
+}
+
+TEST_F(GerarTest, UnidadeMil)
+{
+    const Resultado r = gera(QStringLiteral("1"), QStringLiteral("01/01/2024"), QStringLiteral("30/04/2024"), QStringLiteral("1000"));
+    ASSERT_EQ(r.status, 0) << r.saida.toStdString();
+    const QString csv = le(saida.file(QStringLiteral("cdsQ1.csv")));
+    // ISS 27,300.45 / 1000 = 27.30; IPTU 75,000.25 - 1,250.10 = 73,750.15 -> 73.75
+    EXPECT_TRUE(csv.contains(QStringLiteral("1,4,11145111,           11145111 - ISSQN,80.00,80.00,27.30"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("73.75"))) << csv.toStdString();
+}
+
+TEST_F(GerarTest, PeriodoAlemDoDiarioERecusado)
+{
+    for (const char *q : {"2", "3", "5"}) {
+        const Resultado r = gera(QString::fromLatin1(q), QStringLiteral("01/01/2024"), QStringLiteral("30/06/2024"));
+        EXPECT_EQ(r.status, 2) << q << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains(QStringLiteral("Diário AUDESP"))) << r.saida.toStdString();
+        EXPECT_FALSE(QFile::exists(saida.file(QStringLiteral("cdsQ%1.csv").arg(QLatin1String(q)))));
+    }
+    // Quadro 1 does not check the journal; and a period ending in the last month is accepted whatever the day.
+    EXPECT_EQ(gera(QStringLiteral("1"), QStringLiteral("01/01/2024"), QStringLiteral("30/06/2024")).status, 0);
+    EXPECT_EQ(gera(QStringLiteral("3"), QStringLiteral("01/05/2024"), QStringLiteral("31/05/2024")).status, 0);
+}
+
+TEST_F(GerarTest, EntradaInvalida)
+{
+    struct Caso {
+        QStringList args;
+        const char *trecho;
+    };
+    const Caso casos[] = {
+        {{"--quadro", "4", "--inicio", "01/01/2024", "--fim", "30/04/2024", "--csv", "x"}, "Quadro inválido"},
+        {{"--quadro", "1", "--inicio", "31/02/2024", "--fim", "30/04/2024", "--csv", "x"}, "Data inválida"},
+        {{"--quadro", "1", "--inicio", "01/01/2024", "--fim", "99/99/9999", "--csv", "x"}, "Data inválida"},
+        {{"--quadro", "1", "--inicio", "01/01/2024", "--fim", "30/04/2024"}, "--csv"},
+        {{"--quadro", "1", "--inicio", "01/01/2024", "--fim", "30/04/2024", "--unidade", "10", "--csv", "x"}, "Unidade inválida"},
+        {{"--quadro", "1", "--inicio"}, "Falta o valor"},
+        {{"--quadro", "1", "--bla", "1"}, "Opção desconhecida"},
+    };
+    for (const Caso &c : casos) {
+        const Resultado r = velsaro(QStringList{QStringLiteral("--pasta"), banco->pasta(), QStringLiteral("gerar")} + c.args);
+        EXPECT_EQ(r.status, 1) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.saida.contains(QString::fromUtf8(c.trecho))) << r.saida.toStdString();
+    }
+}
+
+TEST(GerarSemBanco, BaseInexistente)
+{
+    TempPasta pasta;
+    QFile ini(pasta.file(QStringLiteral("Tavu.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[TAVU]\nAno=2024\nSO_Servidor=LINUX\nCaminho_Base_Dados=%1/\n").arg(pasta.path()).toUtf8());
+    ini.close();
+    const Resultado r = velsaro({QStringLiteral("--pasta"), pasta.path(), QStringLiteral("gerar"), QStringLiteral("--quadro"), QStringLiteral("1"),
+                                 QStringLiteral("--inicio"), QStringLiteral("01/01/2024"), QStringLiteral("--fim"), QStringLiteral("30/04/2024"),
+                                 QStringLiteral("--csv"), pasta.path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(r.saida.isEmpty());
+}
