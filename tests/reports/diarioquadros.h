@@ -7,6 +7,7 @@
 #include "support/bancoteste.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 
 class DiarioQuadros {
 public:
@@ -22,3 +23,10 @@ public:
 // Dates of the fixture's period (trimester 1 of 2024).
 inline const QString InicioTrimestre = QStringLiteral("01/01/2024");
 inline const QString FimTrimestre = QStringLiteral("31/03/2024");
+
+// pdftotext shows runs of blanks as one: compare texts with their blanks collapsed.
+inline bool contemTexto(const QString &texto, const QString &esperado)
+{
+    static const QRegularExpression brancos(QStringLiteral(" {2,}"));
+    return QString(texto).replace(brancos, QStringLiteral(" ")).contains(QString(esperado).replace(brancos, QStringLiteral(" ")));
+}

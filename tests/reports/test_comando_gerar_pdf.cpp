@@ -44,9 +44,9 @@ TEST(ComandoGerarPdf, QuadroEmPdfECsvSemTela)
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_TRUE(QFile::exists(QDir(csv).filePath(QStringLiteral("cdsQ3.csv"))));
     const QString t = PdfTexto::texto(pdf);
-    EXPECT_TRUE(t.contains(QStringLiteral("Despesas com Saúde  -  (Layout de acordo com Quadro 3 - AUDESP) - Planilha Saúde - Versão 2024")))
+    EXPECT_TRUE(contemTexto(t, QStringLiteral("Despesas com Saúde  -  (Layout de acordo com Quadro 3 - AUDESP) - Planilha Saúde - Versão 2024")))
         << t.toStdString();
-    EXPECT_TRUE(t.contains(QStringLiteral("Período: 01/01/2024  até  31/03/2024")));
+    EXPECT_TRUE(contemTexto(t, QStringLiteral("Período: 01/01/2024  até  31/03/2024")));
     EXPECT_TRUE(t.contains(QStringLiteral("R$ 1000")));
     EXPECT_TRUE(t.contains(QStringLiteral("PREFEITURA MUNICIPAL DE TESTE")));
     EXPECT_TRUE(t.contains(QStringLiteral("Página 1 de 1")));

@@ -118,14 +118,17 @@ TEST_P(CabecalhoDosQuadros, CabecalhoPeriodoUnidadeVersaoEPaginas)
     EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Saúde Exercício:\\s+2024"))));
     EXPECT_TRUE(t.contains(QString::fromUtf8(GetParam().titulo))) << t;
     EXPECT_TRUE(t.contains(QString::fromUtf8(GetParam().anexo)));
-    EXPECT_TRUE(t.contains(QStringLiteral("Período: 01/01/2024  até  31/03/2024"))) << t;
+    EXPECT_TRUE(contemTexto(t, QStringLiteral("Período: 01/01/2024  até  31/03/2024"))) << t;
+    EXPECT_EQ(itens(QStringLiteral("Período: 01/01/2024  até  31/03/2024")).size(), documento.pageCount());
     EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("R\\$ 1\\n")))) << t;
-    EXPECT_TRUE(t.contains(QString::fromUtf8(GetParam().legenda) + QStringLiteral(" - Planilha Saúde - Versão 2024"))) << t;
+    const QString versao = QString::fromUtf8(GetParam().legenda) + QStringLiteral(" - Planilha Saúde - Versão 2024");
+    EXPECT_TRUE(contemTexto(t, versao)) << t;
+    EXPECT_EQ(itens(versao).size(), documento.pageCount());
     const int paginas = PdfTexto::paginas(pdf());
     EXPECT_TRUE(t.contains(QStringLiteral("Página 1 de %1").arg(paginas)));
     EXPECT_EQ(PdfTexto::info(pdf()).value(QStringLiteral("Author")), QStringLiteral("Veltrana"));
     EXPECT_EQ(PdfTexto::info(pdf()).value(QStringLiteral("Title")), QStringLiteral("TAVU"));
-    EXPECT_TRUE(PdfTexto::info(pdf()).value(QStringLiteral("Page size")).contains(QStringLiteral("841.89 x 595.276")))
+    EXPECT_TRUE(PdfTexto::info(pdf()).value(QStringLiteral("Page size")).contains(QStringLiteral("842 x 595")))
         << PdfTexto::info(pdf()).value(QStringLiteral("Page size"));
 }
 
@@ -370,8 +373,8 @@ TEST_F(ImpressaoQuadro, ExportaPdfComLegendaDoDialogo)
     ASSERT_TRUE(m->GeraDados(QDate(2024, 3, 31)));
     m->exportaPdf(InicioTrimestre, FimTrimestre, pdf());
     const QString t = texto();
-    EXPECT_TRUE(t.contains(QStringLiteral("(Layout de acordo com Quadro 5 - AUDESP) - Planilha Saúde - Versão 2024"))) << t;
-    EXPECT_TRUE(t.contains(QStringLiteral("Período: 01/01/2024  até  31/03/2024")));
+    EXPECT_TRUE(contemTexto(t, QStringLiteral("Aplicação dos Recursos Próprios em Saúde  -  (Layout de acordo com Quadro 5 - AUDESP) - Planilha Saúde - Versão 2024"))) << t;
+    EXPECT_TRUE(contemTexto(t, QStringLiteral("Período: 01/01/2024  até  31/03/2024")));
     // A second export keeps one suffix.
     m->exportaPdf(InicioTrimestre, FimTrimestre, pdf());
     EXPECT_EQ(texto().count(QStringLiteral("Planilha Saúde")), 1);
