@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <algorithm>
+#include <map>
+#include <numeric>
 
 struct MemDataSet::Storage {
     FieldDefs defs;
@@ -13,7 +15,59 @@ struct MemDataSet::Storage {
     quint64 version = 0;
     quint64 nextSerial = 1;
     bool created = false;
+
+    // Hash indexes of the field lists that locate has been asked for, kept up to date as
+    // rows are appended; any other change of the listed fields drops them. Each key maps
+    // to its first row in insertion order.
+    struct LocateIndex {
+        std::vector<int> fields;
+        QHash<QString, std::shared_ptr<MemRow>> first;
+    };
+    std::map<QString, LocateIndex> locateIndexes;
+
+    void dropIndexes() { locateIndexes.clear(); }
+    void indexAppended(const std::shared_ptr<MemRow> &row)
+    {
+        for (auto &entry : locateIndexes) {
+            const QString key = locateKey(row->values, entry.second.fields);
+            if (!entry.second.first.contains(key))
+                entry.second.first.insert(key, row);
+        }
+    }
+    void indexEdited(const QVariantList &before, const QVariantList &after)
+    {
+        for (auto it = locateIndexes.begin(); it != locateIndexes.end();) {
+            bool changed = false;
+            for (int f : it->second.fields)
+                changed = changed || !(before.value(f) == after.value(f));
+            it = changed ? locateIndexes.erase(it) : std::next(it);
+        }
+    }
+    static QString locateKey(const QVariantList &values, const std::vector<int> &fields);
 };
+
+QString MemDataSet::Storage::locateKey(const QVariantList &values, const std::vector<int> &fields)
+{
+    QString key;
+    for (int f : fields) {
+        const QVariant &v = values.at(f);
+        if (v.isNull()) {
+            key += QChar(0x1);
+        } else {
+            switch (v.metaType().id()) {
+            case QMetaType::Double: {
+                const double d = v.toDouble();
+                key += QString::number(d == 0.0 ? 0.0 : d, 'g', 17);
+                break;
+            }
+            case QMetaType::QByteArray: key += QString::fromLatin1(v.toByteArray().toHex()); break;
+            default: key += v.toString(); break;
+            }
+        }
+        key += QChar(0x1F);
+    }
+    return key;
+}
 
 namespace {
 QString notEditing() { return QStringLiteral("Dataset not in edit or insert mode"); }
@@ -299,49 +353,82 @@ int MemDataSet::compareRows(const MemRow &a, const MemRow &b) const
     return 0;
 }
 
+bool MemDataSet::naturalView() const
+{
+    return !(m_filtered && !m_filterExpr.isEmpty()) && m_indexFields.empty();
+}
+
+size_t MemDataSet::viewCount() const
+{
+    return naturalView() ? m_storage->rows.size() : m_view.size();
+}
+
+const std::shared_ptr<MemRow> &MemDataSet::viewAt(size_t i) const
+{
+    return naturalView() ? m_storage->rows[i] : m_view[i];
+}
+
 void MemDataSet::refreshView() const
 {
     if (m_viewVersion == m_storage->version)
         return;
-    const auto &rows = m_storage->rows;
     m_view.clear();
-    const bool filtering = m_filtered && !m_filterExpr.isEmpty();
-    if (filtering) {
-        for (const auto &row : rows) {
-            const auto &values = row->values;
-            const bool pass = m_filterExpr.matches([&](int i) {
-                const int fi = m_filterFields[size_t(i)];
-                if (fi < 0)
-                    throw DataError(QStringLiteral("Field '%1' not found").arg(m_filterExpr.fieldNames().value(i)));
-                return values.value(fi);
-            });
-            if (pass)
-                m_view.push_back(row);
+    if (!naturalView()) {
+        const auto &rows = m_storage->rows;
+        const bool filtering = m_filtered && !m_filterExpr.isEmpty();
+        if (filtering) {
+            for (const auto &row : rows) {
+                const auto &values = row->values;
+                const bool pass = m_filterExpr.matches([&](int i) {
+                    const int fi = m_filterFields[size_t(i)];
+                    if (fi < 0)
+                        throw DataError(QStringLiteral("Field '%1' not found").arg(m_filterExpr.fieldNames().value(i)));
+                    return values.value(fi);
+                });
+                if (pass)
+                    m_view.push_back(row);
+            }
+        } else {
+            m_view = rows;
         }
-    } else {
-        m_view = rows;
-    }
-    if (!m_indexFields.empty()) {
-        auto *self = this;
-        std::stable_sort(m_view.begin(), m_view.end(), [self](const std::shared_ptr<MemRow> &a, const std::shared_ptr<MemRow> &b) {
-            return self->compareRows(*a, *b) < 0;
-        });
+        if (!m_indexFields.empty()) {
+            auto *self = this;
+            std::stable_sort(m_view.begin(), m_view.end(), [self](const std::shared_ptr<MemRow> &a, const std::shared_ptr<MemRow> &b) {
+                return self->compareRows(*a, *b) < 0;
+            });
+        }
     }
     m_viewVersion = m_storage->version;
-    // Stay on the same row when it is still visible.
+    // In insertion order the current row keeps its place; its position is found when a
+    // move needs it.
+    if (!naturalView())
+        ensurePos();
+}
+
+// Stays on the current row when it is still in the view; otherwise on the row that took
+// its place.
+void MemDataSet::ensurePos() const
+{
+    const size_t n = viewCount();
     if (m_current) {
-        const auto it = std::find(m_view.begin(), m_view.end(), m_current);
-        if (it != m_view.end()) {
-            m_pos = int(it - m_view.begin());
+        if (m_pos >= 0 && size_t(m_pos) < n && viewAt(size_t(m_pos)) == m_current)
+            return;
+        if (n > 0 && viewAt(n - 1) == m_current) {
+            m_pos = int(n) - 1;
             return;
         }
+        for (size_t i = 0; i < n; ++i)
+            if (viewAt(i) == m_current) {
+                m_pos = int(i);
+                return;
+            }
     }
-    if (m_view.empty()) {
+    if (n == 0) {
         m_pos = -1;
         m_current.reset();
     } else {
-        m_pos = std::clamp(m_pos, 0, int(m_view.size()) - 1);
-        m_current = m_view[size_t(m_pos)];
+        m_pos = std::clamp(m_pos, 0, int(n) - 1);
+        m_current = viewAt(size_t(m_pos));
     }
 }
 
@@ -358,15 +445,15 @@ int MemDataSet::recordCount() const
     if (!active())
         return 0;
     refreshView();
-    return int(m_view.size());
+    return int(viewCount());
 }
 
 QVariant MemDataSet::rowValue(int row, int fieldIndex) const
 {
     refreshView();
-    if (row < 0 || row >= int(m_view.size()))
+    if (row < 0 || row >= int(viewCount()))
         return QVariant();
-    return m_view[size_t(row)]->values.value(fieldIndex);
+    return viewAt(size_t(row))->values.value(fieldIndex);
 }
 
 void MemDataSet::first()
@@ -375,10 +462,11 @@ void MemDataSet::first()
     if (m_state == State::Edit || m_state == State::Insert)
         post();
     refreshView();
-    m_pos = m_view.empty() ? -1 : 0;
-    m_current = m_view.empty() ? nullptr : m_view.front();
+    const size_t n = viewCount();
+    m_pos = n == 0 ? -1 : 0;
+    m_current = n == 0 ? nullptr : viewAt(0);
     m_bof = true;
-    m_eof = m_view.empty();
+    m_eof = n == 0;
 }
 
 void MemDataSet::last()
@@ -387,10 +475,11 @@ void MemDataSet::last()
     if (m_state == State::Edit || m_state == State::Insert)
         post();
     refreshView();
-    m_pos = int(m_view.size()) - 1;
-    m_current = m_view.empty() ? nullptr : m_view.back();
+    const size_t n = viewCount();
+    m_pos = int(n) - 1;
+    m_current = n == 0 ? nullptr : viewAt(n - 1);
     m_eof = true;
-    m_bof = m_view.empty();
+    m_bof = n == 0;
 }
 
 void MemDataSet::next()
@@ -399,9 +488,10 @@ void MemDataSet::next()
     if (m_state == State::Edit || m_state == State::Insert)
         post();
     refreshView();
-    if (m_pos + 1 < int(m_view.size())) {
+    ensurePos();
+    if (m_pos + 1 < int(viewCount())) {
         ++m_pos;
-        m_current = m_view[size_t(m_pos)];
+        m_current = viewAt(size_t(m_pos));
         m_bof = false;
         m_eof = false;
     } else {
@@ -415,9 +505,10 @@ void MemDataSet::prior()
     if (m_state == State::Edit || m_state == State::Insert)
         post();
     refreshView();
+    ensurePos();
     if (m_pos > 0) {
         --m_pos;
-        m_current = m_view[size_t(m_pos)];
+        m_current = viewAt(size_t(m_pos));
         m_eof = false;
         m_bof = false;
     } else {
@@ -430,7 +521,7 @@ bool MemDataSet::eof() const
     if (!active())
         return true;
     refreshView();
-    return m_eof || m_view.empty();
+    return m_eof || viewCount() == 0;
 }
 
 bool MemDataSet::bof() const
@@ -438,7 +529,7 @@ bool MemDataSet::bof() const
     if (!active())
         return true;
     refreshView();
-    return m_bof || m_view.empty();
+    return m_bof || viewCount() == 0;
 }
 
 int MemDataSet::recNo() const
@@ -446,6 +537,7 @@ int MemDataSet::recNo() const
     if (!active())
         return 0;
     refreshView();
+    ensurePos();
     return m_pos + 1;
 }
 
@@ -453,19 +545,19 @@ void MemDataSet::setRecNo(int recNo)
 {
     requireActive();
     refreshView();
-    if (recNo < 1 || recNo > int(m_view.size()))
+    if (recNo < 1 || recNo > int(viewCount()))
         return;
     m_pos = recNo - 1;
-    m_current = m_view[size_t(m_pos)];
+    m_current = viewAt(size_t(m_pos));
     m_eof = m_bof = false;
 }
 
 void MemDataSet::positionOn(const std::shared_ptr<MemRow> &row)
 {
     m_current = row;
-    m_pos = -1;
-    invalidate();
-    refreshView();
+    m_pos = -1;   // found again when it is needed
+    if (!naturalView())
+        invalidate();
     m_eof = m_bof = false;
 }
 
@@ -513,6 +605,7 @@ void MemDataSet::post()
         row->status = RowStatus::Inserted;
         row->serial = m_storage->nextSerial++;
         m_storage->rows.push_back(row);
+        m_storage->indexAppended(row);
         ++m_storage->version;
         m_state = State::Browse;
         m_buffer.clear();
@@ -527,6 +620,7 @@ void MemDataSet::post()
                 row->original = row->values;
                 row->status = RowStatus::Modified;
             }
+            m_storage->indexEdited(row->values, m_buffer);
             row->values = m_buffer;
             ++m_storage->version;
         }
@@ -558,15 +652,20 @@ void MemDataSet::remove()
     const auto row = currentRow();
     if (!row)
         throw DataError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    ensurePos();
     auto &rows = m_storage->rows;
     rows.erase(std::remove(rows.begin(), rows.end(), row), rows.end());
     if (row->status != RowStatus::Inserted)
         m_storage->deleted.push_back(row);
+    m_storage->dropIndexes();
     ++m_storage->version;
+    // The cursor moves to the row that took the removed one's place (or the last row).
     m_current.reset();
+    invalidate();
     refreshView();
-    m_eof = m_view.empty() || m_pos >= int(m_view.size());
-    m_bof = m_view.empty();
+    ensurePos();
+    m_eof = viewCount() == 0;
+    m_bof = viewCount() == 0;
 }
 
 void MemDataSet::emptyDataSet()
@@ -577,6 +676,7 @@ void MemDataSet::emptyDataSet()
         if (row->status != RowStatus::Inserted)
             m_storage->deleted.push_back(row);
     m_storage->rows.clear();
+    m_storage->dropIndexes();
     ++m_storage->version;
     m_current.reset();
     m_pos = -1;
@@ -590,6 +690,7 @@ void MemDataSet::loadRow(const QVariantList &values)
     row->values = values;
     row->status = RowStatus::Unmodified;
     row->serial = m_storage->nextSerial++;
+    m_storage->indexAppended(row);
     m_storage->rows.push_back(std::move(row));
     ++m_storage->version;
 }
@@ -612,14 +713,33 @@ bool MemDataSet::locate(const QString &fieldNames, const QVariantList &values)
         wanted << coerce(values[i], f->type(), f->name());
     }
     refreshView();
-    for (size_t r = 0; r < m_view.size(); ++r) {
-        const auto &rv = m_view[r]->values;
+    if (naturalView()) {
+        // Insertion order: answered from a hash index of the field list.
+        auto &entry = m_storage->locateIndexes[names.join(QLatin1Char(';')).toUpper()];
+        if (entry.fields.empty()) {
+            entry.fields = idx;
+            for (const auto &row : m_storage->rows) {
+                const QString key = Storage::locateKey(row->values, idx);
+                if (!entry.first.contains(key))
+                    entry.first.insert(key, row);
+            }
+        }
+        std::vector<int> inOrder(idx.size());
+        std::iota(inOrder.begin(), inOrder.end(), 0);
+        const std::shared_ptr<MemRow> found = entry.first.value(Storage::locateKey(wanted, inOrder));
+        if (!found)
+            return false;
+        positionOn(found);
+        return true;
+    }
+    for (size_t r = 0; r < viewCount(); ++r) {
+        const auto &rv = viewAt(r)->values;
         bool match = true;
         for (size_t k = 0; match && k < idx.size(); ++k)
             match = compareValues(rv.value(idx[k]), wanted[int(k)], m_fields[size_t(idx[k])]->type()) == 0;
         if (match) {
             m_pos = int(r);
-            m_current = m_view[r];
+            m_current = viewAt(r);
             m_eof = m_bof = false;
             return true;
         }
@@ -734,6 +854,7 @@ void MemDataSet::cancelUpdates()
     }
     m_storage->deleted.clear();
     std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a->serial < b->serial; });
+    m_storage->dropIndexes();
     ++m_storage->version;
     if (active())
         first();

@@ -169,6 +169,10 @@ private:
     void requireEditing() const;
     void buildFields();
     void refreshView() const;
+    bool naturalView() const;
+    size_t viewCount() const;
+    const std::shared_ptr<MemRow> &viewAt(size_t i) const;
+    void ensurePos() const;
     void invalidate();
     int compareRows(const MemRow &a, const MemRow &b) const;
     void positionOn(const std::shared_ptr<MemRow> &row);

@@ -22,14 +22,42 @@ QString describe(const QSqlError &error)
 }
 } // namespace
 
-void throwDatabaseError(const QSqlError &error, const QString &context)
+namespace {
+// A link to the server that broke under a statement. The client library's own text for it
+// starts with "Unable to complete network request to host"; the driver sometimes passes on
+// only the line that follows, so the program's handler would not know the error for what
+// it is.
+bool isBrokenLink(const QString &text)
+{
+    static const char *const lines[] = {"Error writing data to the connection", "Error reading data from the connection",
+                                        "connection lost to database", "Connection lost to database"};
+    for (const char *line : lines)
+        if (text.contains(QLatin1String(line)))
+            return true;
+    return false;
+}
+} // namespace
+
+void throwDatabaseError(const QSqlError &error, const QString &context, const QString &host)
 {
     QString text = describe(error);
-    if (!context.isEmpty())
-        text = text.isEmpty() ? context : text;
+    if (text.isEmpty())
+        text = context;
+    if (isBrokenLink(text) && !text.contains(QLatin1String("Unable to complete network request"), Qt::CaseInsensitive))
+        text = QStringLiteral("Unable to complete network request to host \"%1\". - ").arg(host.isEmpty() ? QStringLiteral("localhost") : host) + text;
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
     throw DatabaseError(text, ok ? code : 0, error.databaseText());
+}
+
+QString DbConnection::serverHost() const
+{
+    // "host:path", "host/port:path"; a local path (also "C:\\...") has no host.
+    const QString &db = m_params.database;
+    const int colon = db.indexOf(QLatin1Char(':'));
+    if (colon <= 1)
+        return QString();
+    return db.left(colon).section(QLatin1Char('/'), 0, 0);
 }
 
 DbConnection::DbConnection(QObject *parent)
@@ -75,7 +103,7 @@ void DbConnection::open()
         options += QStringLiteral(";ISC_DPB_SQL_ROLE_NAME=") + m_params.role;
     db.setConnectOptions(options);
     if (!db.open())
-        throwDatabaseError(db.lastError(), QStringLiteral("Não foi possível conectar ao banco de dados."));
+        throwDatabaseError(db.lastError(), QStringLiteral("Não foi possível conectar ao banco de dados."), serverHost());
     m_inTransaction = false;
 }
 
@@ -103,7 +131,7 @@ void DbConnection::startTransaction()
     open();
     QSqlDatabase db = database();
     if (!db.transaction())
-        throwDatabaseError(db.lastError());
+        throwDatabaseError(db.lastError(), QString(), serverHost());
     m_inTransaction = true;
 }
 
@@ -114,7 +142,7 @@ void DbConnection::commit()
     QSqlDatabase db = database();
     m_inTransaction = false;
     if (!db.commit())
-        throwDatabaseError(db.lastError());
+        throwDatabaseError(db.lastError(), QString(), serverHost());
 }
 
 void DbConnection::rollback()
@@ -124,7 +152,7 @@ void DbConnection::rollback()
     QSqlDatabase db = database();
     m_inTransaction = false;
     if (!db.rollback())
-        throwDatabaseError(db.lastError());
+        throwDatabaseError(db.lastError(), QString(), serverHost());
 }
 
 void DbConnection::execute(const QString &sql, const QVariantMap &params)

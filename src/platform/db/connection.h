@@ -54,6 +54,9 @@ public:
     QSqlDatabase database() const;
     QString connectionName() const { return m_name; }
 
+    // The server's host of the database string, empty for a local database.
+    QString serverHost() const;
+
     // Whether the connection still reaches the server (a trivial round trip).
     bool ping();
 
@@ -66,4 +69,4 @@ private:
 
 // Turns a failed Qt SQL operation into the program's database error, keeping the
 // server's words and SQL code.
-[[noreturn]] void throwDatabaseError(const class QSqlError &error, const QString &context = QString());
+[[noreturn]] void throwDatabaseError(const class QSqlError &error, const QString &context = QString(), const QString &host = QString());

@@ -114,7 +114,7 @@ void DbQuery::prepareAndBind(QSqlQuery &q)
     QStringList order;
     const QString positional = toPositional(m_sql, order);
     if (!q.prepare(positional))
-        throwDatabaseError(q.lastError());
+        throwDatabaseError(q.lastError(), QString(), m_connection->serverHost());
     for (int i = 0; i < order.size(); ++i)
         q.bindValue(i, m_params.value(order.at(i)));
 }
@@ -130,7 +130,7 @@ void DbQuery::open()
     if (!m_query->exec()) {
         const QSqlError error = m_query->lastError();
         m_query.reset();
-        throwDatabaseError(error);
+        throwDatabaseError(error, QString(), m_connection ? m_connection->serverHost() : QString());
     }
     const QSqlRecord rec = m_query->record();
     m_defs.clear();
@@ -163,7 +163,7 @@ void DbQuery::execSql()
     QSqlQuery q(m_connection->database());
     prepareAndBind(q);
     if (!q.exec())
-        throwDatabaseError(q.lastError());
+        throwDatabaseError(q.lastError(), QString(), m_connection->serverHost());
     m_rowsAffected = q.numRowsAffected();
 }
 
@@ -207,7 +207,7 @@ void DbQuery::next()
         m_eof = true;
         m_row.clear();
         if (error.isValid() && error.type() != QSqlError::NoError)
-            throwDatabaseError(error);
+            throwDatabaseError(error, QString(), m_connection ? m_connection->serverHost() : QString());
     }
 }
 
