@@ -9,6 +9,9 @@
 #include "shell/Tdm.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <unistd.h>
 #include <QTextStream>
 
 namespace {
@@ -74,6 +77,14 @@ int executaPrograma(int argc, char *argv[])
     // The headless commands draw their reports off screen.
     if (semJanela && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a desktop session there is no runtime folder; Qt would complain on every run.
+    if (semJanela && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString pasta = QDir::tempPath() + QStringLiteral("/runtime-velsaro-") + QString::number(getuid());
+        if (QDir().mkpath(pasta)) {
+            QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            qputenv("XDG_RUNTIME_DIR", pasta.toLocal8Bit());
+        }
+    }
 
     AplicacaoVelsaro app(argc, argv);
     LigaDiagnosticos();
