@@ -91,6 +91,15 @@ void preparaDataSet(TClientDataSet *CDS, Layout layout)
     CDS->createDataSet();
 }
 
+void adicionaTitulo(TClientDataSet *CDS, int Quadro, int Seq, const QString &Titulo)
+{
+    CDS->append();
+    CDS->setValue(QStringLiteral("QUADRO"), Quadro);
+    CDS->setValue(QStringLiteral("SEQ"), Seq);
+    CDS->setValue(QStringLiteral("TITULO"), Titulo);
+    CDS->post();
+}
+
 double converte(const DbQuery &q, const QString &campo, int Divisor)
 {
     const QVariant v = q.value(campo);

@@ -15,6 +15,9 @@ enum class Layout { Quadro1, Quadro2, Quadro3, Quadro5A, Quadro5B, Quadro5C };
 // and creates it; then opens it. An existing structure is kept.
 void preparaDataSet(TClientDataSet *CDS, Layout layout);
 
+// A title line: QUADRO, SEQ and TITULO; every other field null.
+void adicionaTitulo(TClientDataSet *CDS, int Quadro, int Seq, const QString &Titulo);
+
 // a(v) = Arredonda(2, v / Divisor); a null amount counts as 0.
 double converte(const DbQuery &q, const QString &campo, int Divisor);
 // A text field of the result: empty text where the query gave null.

@@ -109,11 +109,7 @@ void TEnsinoQ1::AdicionaLinha(int Quadro, int Seq, const QString &Titulo, const 
     if (Quadro != 1 && Quadro != 2)
         return;
     if (WhereInicial.isEmpty()) {
-        CDS->append();
-        CDS->setValue(QStringLiteral("QUADRO"), Quadro);
-        CDS->setValue(QStringLiteral("SEQ"), Seq);
-        CDS->setValue(QStringLiteral("TITULO"), Titulo);
-        CDS->post();
+        MotorQuadros::adicionaTitulo(CDS, Quadro, Seq, Titulo);
         return;
     }
     const QString codre = QStringLiteral("CODRE");
