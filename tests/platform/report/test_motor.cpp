@@ -450,7 +450,8 @@ TEST_F(MotorRelatorio, RotuloSemTamanhoTomaOTamanhoDoTexto)
     Report report(std::move(layout));
     report.setPipeline(QStringLiteral("Dados"), &dados);
     QRectF caixaCurta, caixaLonga;
-    for (const DrawItem &item : report.render().pages.first().items) {
+    const RenderedDocument documento = report.render();   // kept alive while its items are read
+    for (const DrawItem &item : documento.pages.first().items) {
         if (item.text == QStringLiteral("Usuário: ANA"))
             caixaCurta = item.rect;
         if (item.text == QStringLiteral("Usuário: ANA MARIA DE SOUZA"))
