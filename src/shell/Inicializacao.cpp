@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLibrary>
+#include <QScreen>
 #include <QSqlDatabase>
 #include <memory>
 
@@ -75,6 +76,9 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
 
     // The main window, then the message loop until it closes.
     TFrmPrincipalVelsaro principal;
+    // Maximised; the geometry is set too, for a display without a window manager.
+    if (const QScreen *tela = QGuiApplication::primaryScreen())
+        principal.setGeometry(tela->availableGeometry());
     principal.showMaximized();
     const int resultado = app.exec();
     return resultado;

@@ -1,5 +1,6 @@
 #include "UMenuAnexos.h"
 
+#include "Configuracao.h"
 #include "UQuadroGeral.h"
 #include "Utilitarios.h"
 #include "report/reportfonts.h"
@@ -12,7 +13,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-// The AUDESP page of the exercise is a setting of the build.
+// The AUDESP page of the exercise: a setting of the installation (section "VELSARO",
+// key "EnderecoAudesp" of the configuration file), with the court's page as default.
 #ifndef VELSARO_ENDERECO_AUDESP
 #define VELSARO_ENDERECO_AUDESP "https://www.tce.sp.gov.br/audesp"
 #endif
@@ -41,7 +43,7 @@ int TFrmMenuAnexos::QuadroDaLinha(int linha)
 
 QString TFrmMenuAnexos::EnderecoAudesp()
 {
-    return QStringLiteral(VELSARO_ENDERECO_AUDESP);
+    return LeConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("EnderecoAudesp"), QStringLiteral(VELSARO_ENDERECO_AUDESP));
 }
 
 QString TFrmMenuAnexos::TextoLink()
