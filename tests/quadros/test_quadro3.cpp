@@ -152,3 +152,32 @@ TEST(Quadro3, DimensoesVindasDaDotacaoEDoEmpenho)
     EXPECT_DOUBLE_EQ(cds.value(QStringLiteral("EMPENHADO")).toDouble(), 120);
     EXPECT_EQ(cds.value(QStringLiteral("MODALIDADE")).toString(), QString());   // the row's modality is DESDIS's
 }
+
+TEST(Quadro3, ModalidadesExcluidasEFuncaoNula)
+{
+    DiarioFixture f;
+    // Modalities 73 and 74 leave the executed amounts, whether they come from the row's
+    // category or, without one, from the commitment.
+    f.lanca(despesa("622130100", 10, "301", "3.3.73.41.00"));
+    f.lanca(despesa("622130100", 20, "301", "3.3.74.41.00"));
+    f.banco.executa(QStringLiteral("INSERT INTO DESPES (PKEMP, CFPRO_ANT, CATEC, MODALIDADE) VALUES (77, '10.301.0001', '3.3.90.41.00', '73')"));
+    Lancamento porEmpenho = despesa("622130100", 30, "301", "");
+    porEmpenho.cdcatec.clear();
+    porEmpenho.pkemp = 77;
+    f.lanca(porEmpenho);
+    // The same category with modality 90 counts.
+    f.lanca(despesa("622130100", 40, "301", "3.3.90.41.00"));
+    // A null function (nothing on the row, no allotment, no commitment) is in no line.
+    Lancamento semFuncao = despesa("622130100", 50, "301", "3.3.90.30.00");
+    semFuncao.cdfuncao.clear();
+    f.lanca(semFuncao);
+
+    TClientDataSet cds;
+    gera(f, cds);
+    EXPECT_FALSE(cds.locate(QStringLiteral("CATEC"), {"3.3.73.41.00"}));
+    EXPECT_FALSE(cds.locate(QStringLiteral("CATEC"), {"3.3.74.41.00"}));
+    ASSERT_TRUE(cds.locate(QStringLiteral("CATEC"), {"3.3.90.41.00"}));
+    EXPECT_DOUBLE_EQ(cds.value(QStringLiteral("EMPENHADO")).toDouble(), 40);   // the commitment in modality 73 is left out
+    EXPECT_FALSE(cds.locate(QStringLiteral("CATEC"), {"3.3.90.30.00"}));
+    EXPECT_EQ(cds.recordCount(), 1);
+}
