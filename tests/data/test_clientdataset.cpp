@@ -200,10 +200,16 @@ TEST_F(ComBanco, SalvaInsercoesAlteracoesEExclusoes)
     cds.post();
     EXPECT_EQ(cds.changeCount(), 3);
 
+    EXPECT_TRUE(cds.locate(QStringLiteral("PK_ITEM"), {temporaria}));
     EXPECT_EQ(saveDataSet(cds, p, conexao), 0);
     EXPECT_EQ(cds.changeCount(), 0);
-    // The database gave the new row its real key, and the client row has it too.
-    EXPECT_GT(cds.value(QStringLiteral("PK_ITEM")).toInt(), 0);
+    // The database gave the new row its real key, and the client row has it too: it is
+    // found under that key, and no longer under the temporary one.
+    const int real = cds.value(QStringLiteral("PK_ITEM")).toInt();
+    EXPECT_GT(real, 0);
+    EXPECT_FALSE(cds.locate(QStringLiteral("PK_ITEM"), {temporaria}));
+    ASSERT_TRUE(cds.locate(QStringLiteral("PK_ITEM"), {real}));
+    EXPECT_EQ(cds.value(QStringLiteral("NOME")).toString(), QStringLiteral("novo"));
     conexao.close();
     const auto linhas = banco.linhas(QStringLiteral("SELECT NOME, DB, VALOR FROM ITEM ORDER BY PK_ITEM"));
     ASSERT_EQ(linhas.size(), 2);

@@ -824,6 +824,15 @@ void MemDataSet::acceptRow(const std::shared_ptr<MemRow> &row)
     deleted.erase(std::remove(deleted.begin(), deleted.end(), row), deleted.end());
 }
 
+void MemDataSet::setStoredValue(const std::shared_ptr<MemRow> &row, int fieldIndex, const QVariant &value)
+{
+    QVariantList after = row->values;
+    after[fieldIndex] = coerce(value, m_fields.at(size_t(fieldIndex))->type(), m_fields.at(size_t(fieldIndex))->name());
+    m_storage->indexEdited(row->values, after);
+    row->values = after;
+    ++m_storage->version;
+}
+
 void MemDataSet::mergeChangeLog()
 {
     for (const auto &row : m_storage->rows) {

@@ -148,6 +148,9 @@ public:
     void cancelUpdates();
     // Marks the current row as stored with these values (after an apply).
     void acceptRow(const std::shared_ptr<MemRow> &row);
+    // Changes one value of a stored row outside the editing cycle (the key the database
+    // gave a new row), keeping lookups and order right; not logged as a change.
+    void setStoredValue(const std::shared_ptr<MemRow> &row, int fieldIndex, const QVariant &value);
 
     // --- clones: a second cursor over the same rows, with its own filter and order.
     std::unique_ptr<MemDataSet> cloneCursor(QObject *parent = nullptr) const;

@@ -138,10 +138,8 @@ void DataSetProvider::applyOne(MemDataSet &dataset, const MemChange &change)
         if (!keyField.isEmpty()) {
             q.open();
             // The database gave the real key: keep it in memory too.
-            if (!q.eof()) {
-                const int ki = dataset.fieldIndex(keyField);
-                change.row->values[ki] = coerce(q.value(0), dataset.field(ki)->type(), keyField);
-            }
+            if (!q.eof())
+                dataset.setStoredValue(change.row, dataset.fieldIndex(keyField), q.value(0));
             q.close();
         } else {
             q.execSql();
