@@ -174,7 +174,9 @@ void TTAVUMsgDlgHTMLUtil::Show(const QString &ACorpoMsg, TMsgDlgType ATipo)
     const int moldura = dialogo.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialogo);
     const Medidas medidas = Dimensiona(a, areaTrabalho.height(), moldura);
     dialogo.resize(medidas.cliente);
-    dialogo.move(areaTrabalho.center() - QPoint(medidas.cliente.width() / 2, (medidas.cliente.height() + moldura) / 2));
+    // Centred on the whole screen; only the height limit looks at the work area.
+    const QRect telaInteira = tela ? tela->geometry() : areaTrabalho;
+    dialogo.move(telaInteira.center() - QPoint(medidas.cliente.width() / 2, (medidas.cliente.height() + moldura) / 2));
 
     auto *layout = new QVBoxLayout(&dialogo);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -42,7 +42,7 @@ PageHeaderBand &cabecalho(ReportTemplate &modelo, const Cabecalho &c, double alt
     auto *cnpj = campo(*regiao, QStringLiteral("ppDBCnpj"), QStringLiteral("CGC"), 42.1, 15.6, 40);
     cnpj->setPipeline(PipelineCliente);
     rotulo(*regiao, QStringLiteral("ppLblExercicio"), QStringLiteral("Saúde Exercício:"), 83.3, 15.6, 23.5);
-    auto *ano = campo(*regiao, QStringLiteral("ppDBExercicio"), QStringLiteral("MEXER"), 107.2, 15.6, 15, true);
+    auto *ano = campo(*regiao, QStringLiteral("ppDBExercicio"), QStringLiteral("MEXER"), 107.2, 15.6, 15);
     ano->setPipeline(PipelineCliente);
 
     auto *anexo = rotuloDireita(*regiao, QStringLiteral("ppLblAnexo"), c.anexo, c.fimTabela, 9.8, 40);

@@ -36,7 +36,6 @@ std::unique_ptr<ReportTemplate> Quadro1()
     rotuloCentro(topo, QStringLiteral("ppSubtitulo"), QStringLiteral("Base de Cálculo para Aplicação em Saúde"), c.inicioTabela, base + 0.4,
                  c.fimTabela - c.inicioTabela, 10, true)
         ->setItalic(true);
-    linha(topo, QStringLiteral("ppLinhaSubtitulo"), c.inicioTabela, base + 5.4, c.fimTabela - c.inicioTabela);
 
     ReportGroup &grupo = modelo->addGroup(QStringLiteral("ppGroup1"), QStringLiteral("QUADRO"));
     grupo.setNewPage(true);
@@ -86,7 +85,6 @@ std::unique_ptr<ReportTemplate> Quadro2()
     rotuloCentro(colunas, QStringLiteral("ppLblTitulo"), QString(), c.inicioTabela, 9.1, largura, 9, true);
     linha(colunas, QStringLiteral("ppLinhaTitulo"), c.inicioTabela, 13.4, largura);
     GroupFooterBand &subtotal = quadro.addFooter(QStringLiteral("ppGroupFooterBand1"), 5.6);
-    linha(subtotal, QStringLiteral("ppLinhaSubtotal"), c.inicioTabela, 0.6, largura, 0.5);
     rotulo(subtotal, QStringLiteral("ppLblSubtotal"), QStringLiteral("SUBTOTAL DAS RECEITAS"), 19.6, 1.2, 80, 8, true);
     somas(subtotal, QStringLiteral("ppSubtotal"), campos, direitas, 1.2, larguraValor, QStringLiteral("ppGroup1"), false);
 

@@ -52,7 +52,9 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
     }
 
     // 2. The title.
-    QApplication::setApplicationDisplayName(TituloAplicacao());
+    // The application's name, not its display name: Qt would append a display name to
+    // every window's caption, and each window has its own caption.
+    QApplication::setApplicationName(TituloAplicacao());
     CarregaRecursosShell();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/recursos/icone.svg")));
 

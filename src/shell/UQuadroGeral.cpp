@@ -143,7 +143,8 @@ TFrmQuadroGeral::TFrmQuadroGeral(QWidget *parent)
     BtnImprimir->setDefault(true);
     BtnImprimir->setAutoDefault(true);
     btncancel->setObjectName(QStringLiteral("btncancel"));
-    btncancel->setAutoDefault(false);
+    // Enter on a focused button presses that button: on "Sair" it must not print.
+    btncancel->setAutoDefault(true);
     for (QPushButton *b : {BtnImprimir, btncancel})
         b->setMinimumSize(90, 28);
 

@@ -314,6 +314,64 @@ TEST(ErroDoServidor, CodigosDaTabela)
     }
 }
 
+// Every code of the table with its own text; "+ M" rows end with the error's own text.
+TEST(ErroDoServidor, TabelaCompletaDeCodigos)
+{
+    const QString M = QStringLiteral("[texto do servidor]");
+    const QList<QPair<long, QString>> tabela = {
+        {335544321, QStringLiteral("Expressão numérica inválida ou string truncada. Contate Suporte")},
+        {335544324, QStringLiteral("Endereço inválido para o Banco de dados. Conexão não está Ativa") + M},
+        {335544346, QStringLiteral("Tabelas de Sistema Corrompidas")},
+        {335544363, QStringLiteral("Operação inválida. Transação inválida ou Nula. Reinicie o Computador ")},
+        {335544375, QStringLiteral("O Serviço do Interbase está desligado.\rCausas prováveis:\r(*) O Interbase Server não "
+                                   "foi instalado\r(*) O Interbase Server foi desinstalado do Servidor\r(*) O Serviço do "
+                                   "Interbase Server não está sendo ativado na inicalização do Windows\rdigite CTRL+ALT+DEL "
+                                   "Verifique se o serviço INTERBASE SERVER está ativo")},
+        {335544402, QStringLiteral("Internal ERROR. ") + M},
+        {335544404, QStringLiteral("Foi detecado corrupção no Banco de Dados.\r Anote o módulo que está operando e contate "
+                                   "Suporte Veltrana\rou email suporte@exemplo")},
+        {335544415, QStringLiteral("Internal ERROR. ") + M},
+        {335544451, QStringLiteral("A atualização atual conflita com outro processo na rede\rO Registro pode estar sendo "
+                                   "atualizado por outro Usuário")},
+        {335544466, QStringLiteral("Este registro não pode ser excluído porque\rExistem outros que dependem dele e que não "
+                                   "foram excluídos")},
+        {335544472, QStringLiteral("Você não tem Acesso ao Banco de Dados. Erro de Acesso, contate o Administrador") + M},
+        {335544517, QStringLiteral("Exceção encontrata no banco de dados. ") + M},
+        {335544531, QStringLiteral("Voce não pode entrar com um Registro NULO.")},
+        {335544665, QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado")},
+        {335544676, QStringLiteral("Falta de Memória no Servidor Interbase")},
+        {335544706, QStringLiteral("O Nome do Servidor não foi Encontrado ") + M},
+        {335544721, QStringLiteral("O servidor de rede selecionado no SetupServer não foi encontrado ") + M},
+        {335544722, QStringLiteral("Erro na Conexão de Rede Local ") + M},
+        {335544726, QStringLiteral("Erro Lendo dados da Conexão. Contate o Adminstrador da Rede")},
+        {335544741, QStringLiteral("Base de Dados está fora do ar. Favor entrar\rem contato com o responsável pela rede na "
+                                   "\rlocalidade selecionada ou tente mais tarde.")},
+        {335544751, QStringLiteral("O Protocolo de Rede informado na Conexão com o servidor Interbase é Inválido")},
+        {335544753, QStringLiteral("Usuário Já Existente no Interbase")},
+        {335544754, QStringLiteral("Erro Adicionando Usuário")},
+        {335544755, QStringLiteral("Erro Modificando dados do Usuário")},
+        {335544756, QStringLiteral("Erro deletando Usuário do Servidor Interbase")},
+    };
+
+    QWidget janela;
+    ContextoDiagnostico c;
+    c.janelaPrincipal = [&janela] { return &janela; };
+    c.contatoSuporte = [] { return ContatoSuporte{QStringLiteral("Suporte Veltrana"), QStringLiteral("suporte@exemplo")}; };
+    ContextoDeTeste contexto(std::move(c));
+
+    for (const auto &[codigo, texto] : tabela) {
+        SCOPED_TRACE(codigo);
+        GravadorCaixas gravador;
+        TfrmAppException::instancia()->AppException(nullptr, std::make_exception_ptr(ServerError(M, codigo)));
+        ASSERT_EQ(gravador.caixas().size(), 1);
+        const CaixaMensagem::Pedido &caixa = gravador.caixas().first();
+        EXPECT_EQ(caixa.texto, texto);
+        EXPECT_EQ(caixa.titulo, QStringLiteral("Atenção"));
+        EXPECT_EQ(caixa.icone, Icone::Informacao);
+        EXPECT_EQ(caixa.dono, &janela);
+    }
+}
+
 TEST(ErroDoServidor, TextoVemAntesDasRegrasDeTexto)
 {
     // A server error is never read by the text rules, even with a text they would know.

@@ -20,6 +20,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 inline std::ostream &operator<<(std::ostream &out, const QString &texto) { return out << texto.toStdString(); }
 
 namespace {
@@ -154,6 +156,115 @@ TEST_F(ImpressaoQuadro, UnidadeMilDivideOsValoresEMudaORotulo)
     EXPECT_FALSE(t.contains(QStringLiteral("20.000,00")));
 }
 
+// ---- where things print --------------------------------------------------------------
+
+// Millimetres from the page's left edge of a position given from the left margin.
+constexpr double Margem = 6.35;
+
+struct CasoPosicoes {
+    int quadro;
+    const char *anexo;
+    double fimTabela;
+    QList<double> direitasValores;   // right edges of every amount and percentage printed
+};
+
+void PrintTo(const CasoPosicoes &caso, std::ostream *out) { *out << "Quadro " << caso.quadro; }
+
+class PosicoesDosQuadros : public ImpressaoQuadro, public ::testing::WithParamInterface<CasoPosicoes> {};
+
+TEST_P(PosicoesDosQuadros, CabecalhoEColunasDeValores)
+{
+    DiarioQuadros diario;
+    auto m = modulo(GetParam().quadro, diario);
+    ASSERT_TRUE(imprime(*m));
+    const double fim = Margem + GetParam().fimTabela;
+
+    const QList<DrawItem> rotuloAno = itens(QStringLiteral("Saúde Exercício:"));
+    ASSERT_FALSE(rotuloAno.isEmpty());
+    EXPECT_NEAR(rotuloAno.first().rect.left(), Margem + 83.3, 0.05);
+    EXPECT_FALSE(rotuloAno.first().font.bold);
+    const QList<DrawItem> ano = itens(QStringLiteral("2024"));
+    ASSERT_FALSE(ano.isEmpty());
+    EXPECT_NEAR(ano.first().rect.left(), Margem + 107.2, 0.05);
+    EXPECT_NEAR(ano.first().rect.top(), Margem + 15.6, 0.05);
+    EXPECT_FALSE(ano.first().font.bold);
+    EXPECT_DOUBLE_EQ(ano.first().font.size, 8);
+
+    const QList<DrawItem> anexo = itens(QString::fromUtf8(GetParam().anexo));
+    ASSERT_FALSE(anexo.isEmpty());
+    EXPECT_EQ(anexo.first().font.family, QStringLiteral("Courier New"));
+    EXPECT_NEAR(anexo.first().rect.right(), fim, 0.05);
+    EXPECT_NEAR(anexo.first().rect.top(), Margem + 9.8, 0.05);
+    const QList<DrawItem> unidade = itens(QStringLiteral("R$ 1"));
+    ASSERT_FALSE(unidade.isEmpty());
+    EXPECT_NEAR(unidade.first().rect.right(), fim, 0.05);
+
+    // Every amount and percentage stands in one of the quadro's columns.
+    static const QRegularExpression numero(QStringLiteral("^-?[0-9.]+,[0-9]{2}( %)?$"));
+    int valores = 0;
+    for (const RenderedPage &pagina : documento.pages)
+        for (const DrawItem &item : pagina.items) {
+            if (item.type != DrawItem::Type::Text || !numero.match(item.text).hasMatch())
+                continue;
+            ++valores;
+            const bool emColuna = std::any_of(GetParam().direitasValores.begin(), GetParam().direitasValores.end(),
+                                              [&](double direita) { return qAbs(item.rect.right() - Margem - direita) < 0.05; });
+            EXPECT_TRUE(emColuna) << item.text << " termina em " << item.rect.right() - Margem;
+        }
+    EXPECT_GT(valores, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quadros, PosicoesDosQuadros,
+    ::testing::Values(CasoPosicoes {1, "Anexo I", 260.4, {195.8, 228.1, 261.1}},
+                      CasoPosicoes {2, "Anexo II", 270.9, {210.9, 241.3, 269.1}},
+                      CasoPosicoes {3, "Anexo III", 277.6, {190.7, 212.1, 233.6, 255.8, 277.5}},
+                      // Dataset A, dataset B (second subreport at 144.7), then dataset C: the
+                      // amounts centred in boxes 30.4 wide, the percentages 14.3 wide.
+                      CasoPosicoes {5, "Anexo V", 277.6,
+                                    {97.1, 124.6, 144.7 + 65.1, 144.7 + 108.5, 93.4 + 30.4, 139.4 + 30.4, 185.5 + 30.4, 232.0 + 30.4,
+                                     124.6 + 14.3, 170.7 + 14.3, 216.7 + 14.3, 263.0 + 14.3}}));
+
+// The rules of a page that run between two heights (millimetres from the margin).
+int regrasEntre(const RenderedPage &pagina, double de, double ate)
+{
+    int n = 0;
+    for (const DrawItem &item : pagina.items)
+        if (item.type == DrawItem::Type::Line && item.rect.top() > Margem + de && item.rect.top() < Margem + ate)
+            ++n;
+    return n;
+}
+
+TEST_F(ImpressaoQuadro, Quadro1SubtituloSemRegraAteOsTitulosDasColunas)
+{
+    DiarioQuadros diario;
+    auto m = modulo(1, diario);
+    ASSERT_TRUE(imprime(*m));
+    const QList<DrawItem> subtitulo = itens(QStringLiteral("Base de Cálculo para Aplicação em Saúde"));
+    const QList<DrawItem> discriminacao = itens(QStringLiteral("Discriminação"));
+    ASSERT_FALSE(subtitulo.isEmpty());
+    ASSERT_FALSE(discriminacao.isEmpty());
+    EXPECT_TRUE(subtitulo.first().font.bold && subtitulo.first().font.italic);
+    EXPECT_DOUBLE_EQ(subtitulo.first().font.size, 10);
+    // The closing rule of the heading above the subtitle, the rule under the column headings below.
+    EXPECT_EQ(regrasEntre(documento.pages.first(), subtitulo.first().rect.top() - Margem, discriminacao.first().rect.top() - Margem), 0);
+}
+
+TEST_F(ImpressaoQuadro, Quadro2SubtotalSemRegraETotalComRegra)
+{
+    DiarioQuadros diario;
+    auto m = modulo(2, diario);
+    ASSERT_TRUE(imprime(*m));
+    const QList<DrawItem> subtotal = itens(QStringLiteral("SUBTOTAL DAS RECEITAS"));
+    const QList<DrawItem> total = itens(QStringLiteral("TOTAL:"));
+    ASSERT_FALSE(subtotal.isEmpty());
+    ASSERT_FALSE(total.isEmpty());
+    const double topoSubtotal = subtotal.first().rect.top() - Margem;
+    const double topoTotal = total.first().rect.top() - Margem;
+    EXPECT_EQ(regrasEntre(documento.pages.first(), topoSubtotal - 2.0, topoSubtotal), 0);
+    EXPECT_EQ(regrasEntre(documento.pages.first(), topoSubtotal, topoTotal), 1);
+}
+
 // ---- the band handlers -------------------------------------------------------------
 
 TEST_F(ImpressaoQuadro, Quadro1TitulosETotaisEmNegritoReceitasNormais)
@@ -266,6 +377,40 @@ TEST(Quadro5Manipuladores, AplicacoesMinimasSemColunasNemTotal)
     EXPECT_FALSE(textos.contains(QStringLiteral("Total")));
     EXPECT_TRUE(textos.contains(QStringLiteral("LINHA SEM SUBGRUPO")));
     EXPECT_FALSE(textos.contains(QStringLiteral("   ")));
+}
+
+TEST(Quadro5Manipuladores, SoOGrupoDasAplicacoesMinimasPerdeColunasETotal)
+{
+    DiarioQuadros::garanteAplicacao();
+    TdmQuadroSaude5 m(nullptr, QStringLiteral("/nao/usado.fdb"));
+    m.cdsQ5A->addFieldDef(QStringLiteral("GRUPO"), FieldType::String, 80);
+    m.cdsQ5A->addFieldDef(QStringLiteral("TITULO"), FieldType::String, 80);
+    m.cdsQ5A->addFieldDef(QStringLiteral("VALOR1"), FieldType::Float);
+    m.cdsQ5A->addFieldDef(QStringLiteral("VALOR2"), FieldType::Float);
+    m.cdsQ5A->createDataSet();
+    // The revenue group first: its footing is judged on its own rows, not on the next group's.
+    m.cdsQ5A->loadRow({QStringLiteral("RECEITAS DE IMPOSTOS"), QStringLiteral("Próprias"), 100.0, 40.0});
+    m.cdsQ5A->loadRow({QStringLiteral("APLICAÇÕES MÍNIMAS OBRIGATÓRIAS"), QStringLiteral("Mínimo"), 15.0, 6.0});
+    m.cdsQ5C->addFieldDef(QStringLiteral("QUADRO"), FieldType::Integer);
+    m.cdsQ5C->addFieldDef(QStringLiteral("GRUPO"), FieldType::String, 255);
+    m.cdsQ5C->addFieldDef(QStringLiteral("SUBGRUPO"), FieldType::String, 255);
+    m.cdsQ5C->addFieldDef(QStringLiteral("TITULO"), FieldType::String, 255);
+    m.cdsQ5C->createDataSet();
+    m.cdsQ5C->loadRow({5, QStringLiteral("APURAÇÃO DA APLICAÇÃO"), QStringLiteral("DESPESAS"), QStringLiteral("LINHA")});
+    TableDataSource vazia;
+    m.Relatorio->setPipeline(QStringLiteral("Cliente"), &vazia);
+    m.Relatorio->setPipeline(QStringLiteral("Logotipo"), &vazia);
+    const RenderedDocument doc = m.Relatorio->render();
+    QStringList textos;
+    for (const DrawItem &item : doc.pages.first().items)
+        textos << item.text;
+    EXPECT_EQ(textos.count(QStringLiteral("Previsão Atualizada")), 1);
+    EXPECT_EQ(textos.count(QStringLiteral("Arrecadação")), 1);
+    EXPECT_EQ(textos.count(QStringLiteral("até o Período")), 1);
+    EXPECT_EQ(textos.count(QStringLiteral("Total")), 1);
+    EXPECT_TRUE(textos.contains(QStringLiteral("100,00")));   // the revenue group's sum
+    EXPECT_TRUE(textos.contains(QStringLiteral("Mínimo")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("DESPESAS")));   // a SUBGRUPO that is not blank prints
 }
 
 // ---- runs that print nothing or fail ----------------------------------------------

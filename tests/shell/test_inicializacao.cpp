@@ -88,7 +88,7 @@ TEST(Inicializacao, InicioCompletoAbreAJanelaPrincipalEFechaComEla)
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *p = qobject_cast<TFrmPrincipalVelsaro *>(w); p && p->isVisible()) {
                 timer->stop();
-                titulo = QGuiApplication::applicationDisplayName();
+                titulo = QCoreApplication::applicationName();
                 usuario = p->StatusBar1[2]->text();
                 maximizada = p->windowState() & Qt::WindowMaximized;
                 fechou = p->close();

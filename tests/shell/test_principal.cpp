@@ -9,6 +9,7 @@
 #include "shell/UQuadroGeral.h"
 #include "shell/Utilitarios.h"
 #include "support/bancoteste.h"
+#include "report/reportfonts.h"
 #include "ui/gradientpanel.h"
 #include "ui/groupbar.h"
 #include "ui/linklabel.h"
@@ -70,6 +71,12 @@ TEST_F(JanelaPrincipal, BarrasMenuEStatus)
     EXPECT_EQ(janela->SpeedButton9->text(), QStringLiteral("&Demonstrativos"));
     EXPECT_EQ(janela->SpeedButton9->size(), QSize(113, 88));
     EXPECT_EQ(janela->SpeedButton9->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    EXPECT_TRUE(janela->SpeedButton9->font().bold());
+    EXPECT_EQ(janela->SpeedButton9->font().family(), ReportFonts::installedFamily(QStringLiteral("Tahoma")));
+    EXPECT_EQ(janela->SpeedButton9->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_TRUE(janela->RzGroupBar1->groupCaption(0)->font().bold());
+    EXPECT_EQ(janela->font().family(), ReportFonts::installedFamily(QStringLiteral("MS Sans Serif")));
+    EXPECT_EQ(janela->font().pointSize(), 8);
 
     const QList<QAction *> menus = janela->menuBar()->actions();
     ASSERT_EQ(menus.size(), 1);
@@ -207,6 +214,11 @@ TEST_F(ListaDeQuadros, ColunasLinhasFontesEIcones)
     EXPECT_EQ(lista->lblLink->text(), QStringLiteral("Clique aqui para abrir página de download da Planilha disponibilizada no site da AUDESP [Demonstrativo da Saúde - 2024]"));
     EXPECT_TRUE(lista->lblLink->font().underline());
     EXPECT_EQ(lista->lblLink->font().pixelSize(), 12);
+    EXPECT_EQ(lista->lblLink->font().family(), ReportFonts::installedFamily(QStringLiteral("Tahoma")));
+    EXPECT_EQ(lista->lblLink->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_EQ(lv->font().family(), ReportFonts::installedFamily(QStringLiteral("Bookman Old Style")));
+    EXPECT_EQ(lv->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(lv->viewport()->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(lista->lblLink->url(), QUrl(TFrmMenuAnexos::EnderecoAudesp()));
 }
 

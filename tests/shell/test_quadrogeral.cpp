@@ -5,6 +5,7 @@
 #include "data/TFDConnection.h"
 #include "diagnostics/aplicacaovelsaro.h"
 #include "errors.h"
+#include "report/reportfonts.h"
 #include "shell/Tdm.h"
 #include "shell/UQuadroGeral.h"
 #include "ui/captionbar.h"
@@ -79,6 +80,35 @@ TEST_F(DialogoPeriodo, EstadoInicial)
     EXPECT_TRUE(d->BtnImprimir->isDefault());
     EXPECT_EQ(d->btncancel->text(), QStringLiteral("Sair"));
     EXPECT_EQ(d->clienteExercicio(), 2024);
+}
+
+TEST_F(DialogoPeriodo, FontesECoresDosControles)
+{
+    TFrmQuadroGeral *d = abre(2);
+    EXPECT_EQ(d->font().family(), ReportFonts::installedFamily(QStringLiteral("Tahoma")));
+    EXPECT_EQ(d->font().pointSize(), 8);
+    EXPECT_EQ(d->PnTitulo->font().pixelSize(), 15);
+    EXPECT_TRUE(d->PnTitulo->font().bold());
+    EXPECT_EQ(d->PnTitulo->width(), d->width());
+    EXPECT_TRUE(d->RadioPeriodo->title().isEmpty());
+    EXPECT_TRUE(d->RadioPeriodo->font().bold());
+    EXPECT_EQ(d->RadioPeriodo->columns(), 2);
+    EXPECT_TRUE(d->grUnid->font().bold());
+    EXPECT_EQ(d->grUnid->columns(), 2);
+    for (CaptionBar *barra : {d->PanelPeriodo, d->Panel4}) {
+        EXPECT_EQ(barra->backgroundColor(), QColor(0x00, 0x7F, 0x7F));
+        EXPECT_EQ(barra->foregroundColor(), QColor(Qt::white));
+    }
+    EXPECT_EQ(d->lblAte->text(), QStringLiteral("até"));
+    for (OptionalDateEdit *e : {d->evDataIni, d->evDataFim}) {
+        EXPECT_EQ(e->font().family(), ReportFonts::installedFamily(QStringLiteral("Arial")));
+        EXPECT_EQ(e->font().pixelSize(), 13);
+    }
+    // From top to bottom as the user reads them.
+    const QWidget *ordem[] = {d->PnTitulo, d->RadioPeriodo, d->PanelPeriodo, d->cbMesRef, d->Panel4, d->evDataIni, d->grUnid, d->BtnImprimir};
+    for (int i = 1; i < int(std::size(ordem)); ++i)
+        EXPECT_LT(ordem[i - 1]->geometry().top(), ordem[i]->geometry().top()) << i;
+    EXPECT_EQ(d->evDataIni->geometry().top(), d->evDataFim->geometry().top());
 }
 
 struct CasoQuadro {
@@ -301,6 +331,33 @@ TEST_F(DialogoPeriodo, SairFechaELiberaDialogoEModulo)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(d.isNull());
     EXPECT_TRUE(ModuloGravador::vivos.isEmpty());
+}
+
+TEST_F(DialogoPeriodo, EscFechaELiberaDialogoEModulo)
+{
+    QPointer<TFrmQuadroGeral> d = abre(2);
+    ASSERT_EQ(ModuloGravador::vivos.size(), 1);
+    // From a date edit, as the user presses it.
+    QTest::keyClick(d->evDataIni->lineEdit(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(d.isNull());
+    EXPECT_TRUE(ModuloGravador::vivos.isEmpty());
+    EXPECT_TRUE(ModuloGravador::chamadas.isEmpty());
+}
+
+TEST_F(DialogoPeriodo, EnterImprimeMasNoSairFecha)
+{
+    QPointer<TFrmQuadroGeral> d = abre(1);
+    escolhe(d, 0, 0);
+    // Enter in a field presses the default button.
+    QTest::keyClick(d->evDataFim->lineEdit(), Qt::Key_Return);
+    ASSERT_EQ(ModuloGravador::chamadas.size(), 1);
+    EXPECT_TRUE(d->isVisible());
+    // On "Sair" it presses "Sair": nothing is printed and the dialog goes.
+    QTest::keyClick(d->btncancel, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ModuloGravador::chamadas.size(), 1);
+    EXPECT_TRUE(d.isNull());
 }
 
 } // namespace
