@@ -30,11 +30,6 @@ QString comBarra(QString pasta)
     return pasta;
 }
 
-QString leTavu(const QString &chave, const QString &padrao)
-{
-    return LeConfiguracao(QStringLiteral("TAVU"), chave, padrao);
-}
-
 int anoComoNumero(const QString &ano)
 {
     bool ok = false;

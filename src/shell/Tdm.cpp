@@ -12,8 +12,6 @@
 
 namespace {
 Tdm *g_dm = nullptr;
-
-const QString kTituloErroBase = QStringLiteral("Erro na Base de Dados");
 }
 
 QString FiltraDBAtual(const QString &ALIAS, const QString &TPFILTRO)

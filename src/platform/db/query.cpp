@@ -183,13 +183,9 @@ void DbQuery::fetchCurrent()
     const int n = m_defs.size();
     m_row.resize(n);
     for (int i = 0; i < n; ++i) {
-        QVariant v = m_query->value(i);
-        const FieldType t = m_defs.at(i).type;
-        if (v.isNull())
-            v = nullValue(t);
-        else if (t == FieldType::String && v.metaType().id() == QMetaType::QString)
-            ; // already right
-        m_row[i] = v;
+        const QVariant v = m_query->value(i);
+        // A null keeps its field's type, so comparisons and filters know what it is.
+        m_row[i] = v.isNull() ? nullValue(m_defs.at(i).type) : v;
     }
 }
 
