@@ -345,24 +345,25 @@ TEST_F(ImpressaoQuadro, Quadro5PercentuaisEMinimoConstitucional)
     EXPECT_TRUE(t.contains(QStringLiteral("DEDUÇÕES")));
 }
 
-TEST(Quadro5Manipuladores, AplicacoesMinimasSemColunasNemTotal)
+namespace {
+// Quadro 5's layout rendered over hand-made datasets A and C, without a database (the
+// heading pipelines stay empty); answers the texts of the first page.
+QStringList textosQuadro5(const QList<QVariantList> &linhasA, const QVariantList &linhaC)
 {
-    DiarioQuadros::garanteAplicacao();
     TdmQuadroSaude5 m(nullptr, QStringLiteral("/nao/usado.fdb"));
-    // Dataset A with the group of minimum applications only; B and C as printed.
     m.cdsQ5A->addFieldDef(QStringLiteral("GRUPO"), FieldType::String, 80);
     m.cdsQ5A->addFieldDef(QStringLiteral("TITULO"), FieldType::String, 80);
     m.cdsQ5A->addFieldDef(QStringLiteral("VALOR1"), FieldType::Float);
     m.cdsQ5A->addFieldDef(QStringLiteral("VALOR2"), FieldType::Float);
     m.cdsQ5A->createDataSet();
-    m.cdsQ5A->loadRow({QStringLiteral("APLICAÇÕES MÍNIMAS OBRIGATÓRIAS"), QStringLiteral("Mínimo"), 1.0, 2.0});
+    for (const QVariantList &linha : linhasA)
+        m.cdsQ5A->loadRow(linha);
     m.cdsQ5C->addFieldDef(QStringLiteral("QUADRO"), FieldType::Integer);
     m.cdsQ5C->addFieldDef(QStringLiteral("GRUPO"), FieldType::String, 255);
     m.cdsQ5C->addFieldDef(QStringLiteral("SUBGRUPO"), FieldType::String, 255);
     m.cdsQ5C->addFieldDef(QStringLiteral("TITULO"), FieldType::String, 255);
     m.cdsQ5C->createDataSet();
-    m.cdsQ5C->loadRow({5, QStringLiteral("APURAÇÃO DA APLICAÇÃO"), QStringLiteral("   "), QStringLiteral("LINHA SEM SUBGRUPO")});
-    // No database: the heading pipelines stay empty.
+    m.cdsQ5C->loadRow(linhaC);
     TableDataSource vazia;
     m.Relatorio->setPipeline(QStringLiteral("Cliente"), &vazia);
     m.Relatorio->setPipeline(QStringLiteral("Logotipo"), &vazia);
@@ -370,6 +371,16 @@ TEST(Quadro5Manipuladores, AplicacoesMinimasSemColunasNemTotal)
     QStringList textos;
     for (const DrawItem &item : doc.pages.first().items)
         textos << item.text;
+    return textos;
+}
+} // namespace
+
+TEST(Quadro5Manipuladores, AplicacoesMinimasSemColunasNemTotal)
+{
+    DiarioQuadros::garanteAplicacao();
+    // Dataset A with the group of minimum applications only.
+    const QStringList textos = textosQuadro5({{QStringLiteral("APLICAÇÕES MÍNIMAS OBRIGATÓRIAS"), QStringLiteral("Mínimo"), 1.0, 2.0}},
+                                             {5, QStringLiteral("APURAÇÃO DA APLICAÇÃO"), QStringLiteral("   "), QStringLiteral("LINHA SEM SUBGRUPO")});
     EXPECT_TRUE(textos.contains(QStringLiteral("APLICAÇÕES MÍNIMAS OBRIGATÓRIAS")));
     EXPECT_TRUE(textos.contains(QStringLiteral("Mínimo")));
     EXPECT_FALSE(textos.contains(QStringLiteral("Previsão Atualizada")));
@@ -382,28 +393,10 @@ TEST(Quadro5Manipuladores, AplicacoesMinimasSemColunasNemTotal)
 TEST(Quadro5Manipuladores, SoOGrupoDasAplicacoesMinimasPerdeColunasETotal)
 {
     DiarioQuadros::garanteAplicacao();
-    TdmQuadroSaude5 m(nullptr, QStringLiteral("/nao/usado.fdb"));
-    m.cdsQ5A->addFieldDef(QStringLiteral("GRUPO"), FieldType::String, 80);
-    m.cdsQ5A->addFieldDef(QStringLiteral("TITULO"), FieldType::String, 80);
-    m.cdsQ5A->addFieldDef(QStringLiteral("VALOR1"), FieldType::Float);
-    m.cdsQ5A->addFieldDef(QStringLiteral("VALOR2"), FieldType::Float);
-    m.cdsQ5A->createDataSet();
     // The revenue group first: its footing is judged on its own rows, not on the next group's.
-    m.cdsQ5A->loadRow({QStringLiteral("RECEITAS DE IMPOSTOS"), QStringLiteral("Próprias"), 100.0, 40.0});
-    m.cdsQ5A->loadRow({QStringLiteral("APLICAÇÕES MÍNIMAS OBRIGATÓRIAS"), QStringLiteral("Mínimo"), 15.0, 6.0});
-    m.cdsQ5C->addFieldDef(QStringLiteral("QUADRO"), FieldType::Integer);
-    m.cdsQ5C->addFieldDef(QStringLiteral("GRUPO"), FieldType::String, 255);
-    m.cdsQ5C->addFieldDef(QStringLiteral("SUBGRUPO"), FieldType::String, 255);
-    m.cdsQ5C->addFieldDef(QStringLiteral("TITULO"), FieldType::String, 255);
-    m.cdsQ5C->createDataSet();
-    m.cdsQ5C->loadRow({5, QStringLiteral("APURAÇÃO DA APLICAÇÃO"), QStringLiteral("DESPESAS"), QStringLiteral("LINHA")});
-    TableDataSource vazia;
-    m.Relatorio->setPipeline(QStringLiteral("Cliente"), &vazia);
-    m.Relatorio->setPipeline(QStringLiteral("Logotipo"), &vazia);
-    const RenderedDocument doc = m.Relatorio->render();
-    QStringList textos;
-    for (const DrawItem &item : doc.pages.first().items)
-        textos << item.text;
+    const QStringList textos = textosQuadro5({{QStringLiteral("RECEITAS DE IMPOSTOS"), QStringLiteral("Próprias"), 100.0, 40.0},
+                                              {QStringLiteral("APLICAÇÕES MÍNIMAS OBRIGATÓRIAS"), QStringLiteral("Mínimo"), 15.0, 6.0}},
+                                             {5, QStringLiteral("APURAÇÃO DA APLICAÇÃO"), QStringLiteral("DESPESAS"), QStringLiteral("LINHA")});
     EXPECT_EQ(textos.count(QStringLiteral("Previsão Atualizada")), 1);
     EXPECT_EQ(textos.count(QStringLiteral("Arrecadação")), 1);
     EXPECT_EQ(textos.count(QStringLiteral("até o Período")), 1);
