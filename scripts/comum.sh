@@ -10,7 +10,7 @@ PACOTES=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libgtest-dev poppler-utils
   fonts-liberation2 fonts-dejavu-core fonts-urw-base35
-  xvfb xauth
+  xvfb xauth ccache
 )
 
 como_root() {
