@@ -20,6 +20,7 @@ struct PedidoGeracao {
     int unidade = 1;
     QString pastaCsv;
     QString arquivoPdf;
+    QString arquivoXlsx;
 };
 
 QString leData(const QString &texto, QDate &data)
@@ -58,6 +59,8 @@ QString lePedido(const QStringList &args, PedidoGeracao &p)
             p.pastaCsv = v;
         } else if (a == QLatin1String("--pdf")) {
             p.arquivoPdf = v;
+        } else if (a == QLatin1String("--xlsx")) {
+            p.arquivoXlsx = v;
         } else {
             return QStringLiteral("Opção desconhecida: %1").arg(a);
         }
@@ -66,8 +69,8 @@ QString lePedido(const QStringList &args, PedidoGeracao &p)
         return QStringLiteral("Informe o quadro (--quadro 1, 2, 3 ou 5)");
     if (!p.inicio.isValid() || !p.fim.isValid())
         return QStringLiteral("Informe as datas inicial e final (--inicio e --fim)");
-    if (p.pastaCsv.isEmpty() && p.arquivoPdf.isEmpty())
-        return QStringLiteral("Informe onde gravar o resultado (--csv PASTA e/ou --pdf ARQUIVO)");
+    if (p.pastaCsv.isEmpty() && p.arquivoPdf.isEmpty() && p.arquivoXlsx.isEmpty())
+        return QStringLiteral("Informe onde gravar o resultado (--csv PASTA, --pdf ARQUIVO e/ou --xlsx ARQUIVO)");
     return QString();
 }
 } // namespace
@@ -98,6 +101,8 @@ int comandoGerar(const QStringList &args)
         }
         if (!pedido.arquivoPdf.isEmpty())
             base->exportaPdf(pedido.inicioTexto, pedido.fimTexto, pedido.arquivoPdf);
+        if (!pedido.arquivoXlsx.isEmpty())
+            base->exportaPlanilha(pedido.inicioTexto, pedido.fimTexto, pedido.arquivoXlsx);
     } catch (const Error &e) {
         err << e.message() << "\n";
         return 1;

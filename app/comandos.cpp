@@ -1,5 +1,6 @@
 #include "comandos.h"
 
+#include "ComandoAcompanhamento.h"
 #include "ComandoGerar.h"
 #include "demo/comandodemo.h"
 #include "diagnostics/aplicacaovelsaro.h"
@@ -27,7 +28,8 @@ const char *const kUso =
     "Uso: velsaro [--pasta DIR] [--usuario-codigo C] [--usuario-nome N] [--usuario-login L] [--base N] [comando]\n"
     "Comandos:\n"
     "  demo  --pasta DIR [--ano AAAA] [--lancamentos N] [--semente S]\n"
-    "  gerar --quadro {1|2|3|5} --inicio DD/MM/AAAA --fim DD/MM/AAAA [--unidade {1|1000}] [--csv PASTA] [--pdf ARQUIVO]\n";
+    "  gerar --quadro {1|2|3|5} --inicio DD/MM/AAAA --fim DD/MM/AAAA [--unidade {1|1000}] [--csv PASTA] [--pdf ARQUIVO] [--xlsx ARQUIVO]\n"
+    "  acompanhamento [--pasta DIR] [--unidade {1|1000}] [--csv ARQUIVO] [--xlsx ARQUIVO] [--png ARQUIVO]\n";
 
 OpcoesGlobais leOpcoes(const QStringList &args)
 {
@@ -108,6 +110,8 @@ int executaPrograma(int argc, char *argv[])
         return comandoDemo(opcoes.resto);
     if (opcoes.comando == QLatin1String("gerar"))
         return comandoGerar(opcoes.resto);
+    if (opcoes.comando == QLatin1String("acompanhamento"))
+        return comandoAcompanhamento(opcoes.resto);
     if (!opcoes.comando.isEmpty()) {
         err << QStringLiteral("Comando desconhecido: %1\n").arg(opcoes.comando) << kUso;
         return 1;

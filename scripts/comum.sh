@@ -9,6 +9,7 @@ PACOTES=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libqt6sql6-ibase libgl-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libgtest-dev poppler-utils
+  qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev python3-openpyxl
   fonts-liberation2 fonts-dejavu-core fonts-urw-base35
   xvfb xauth ccache
 )

@@ -13,15 +13,21 @@ QString MensagemPeriodoAlemDoDiario()
         "poderá ser gerado no período informado após efetuar os lançamentos de rotina para o mesmo período!");
 }
 
-bool DiarioAlcancaPeriodo(DbQuery &qrx, const QDate &dataFim)
+QDate UltimaDataDiario(DbQuery &qrx)
 {
     qrx.setSql(QStringLiteral("SELECT MAX(DATAE) AS \"DATA\" FROM CONDIA_TCE"));
     qrx.open();
     const QVariant ultima = qrx.eof() ? QVariant() : qrx.value(QStringLiteral("DATA"));
     qrx.close();
-    if (ultima.isNull())
+    return ultima.isNull() ? QDate() : ultima.toDate();
+}
+
+bool DiarioAlcancaPeriodo(DbQuery &qrx, const QDate &dataFim)
+{
+    const QDate ultima = UltimaDataDiario(qrx);
+    if (!ultima.isValid())
         return false;
-    return dataFim.month() <= ultima.toDate().month();
+    return dataFim.month() <= ultima.month();
 }
 
 void AtualizaCodigosReceita(DbQuery &qrx)

@@ -12,6 +12,9 @@ namespace GeracaoQuadro {
 // The message of a period that the journal does not reach.
 QString MensagemPeriodoAlemDoDiario();
 
+// The date of the journal's latest posting; a null date when it has none.
+QDate UltimaDataDiario(DbQuery &qrx);
+
 // True when the journal reaches the month of `dataFim` (only months are compared).
 bool DiarioAlcancaPeriodo(DbQuery &qrx, const QDate &dataFim);
 

@@ -5,6 +5,7 @@
 #include "FonteDataSet.h"
 #include "GeracaoQuadro.h"
 #include "LayoutComum.h"
+#include "PlanilhaQuadro.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "data/TFDQuery.h"
@@ -56,6 +57,11 @@ ModuloQuadroBase::DestinoRelatorio ModuloQuadroBase::defineDestinoTeste(DestinoR
     return anterior;
 }
 
+QString ModuloQuadroBase::TextoUnidade(bool mil)
+{
+    return mil ? QStringLiteral("R$ 1000") : QStringLiteral("R$ 1");
+}
+
 QString ModuloQuadroBase::TextoPeriodo(const QString &dataIniText, const QString &dataFimText)
 {
     return QStringLiteral("Período: ") + dataIniText + QStringLiteral("  até  ") + dataFimText;
@@ -72,6 +78,8 @@ void ModuloQuadroBase::montaRelatorio(std::unique_ptr<ReportTemplate> layout)
     info.title = QStringLiteral("TAVU");
     info.creator = QStringLiteral("Velsaro");
     Relatorio->setDocumentInfo(info);
+    Relatorio->addPreviewExport({QStringLiteral("Salvar como planilha"), QStringLiteral("Planilha do Excel (*.xlsx)"), QStringLiteral("xlsx"),
+                                 [this](const QString &arquivo) { salvaPlanilha(arquivo); }});
 }
 
 void ModuloQuadroBase::definePipeline(const QString &nome, const MemDataSet *dados)
@@ -82,7 +90,7 @@ void ModuloQuadroBase::definePipeline(const QString &nome, const MemDataSet *dad
 
 void ModuloQuadroBase::RelatorioBeforePrint(ReportContext &context)
 {
-    context.setText(QStringLiteral("ppUnidade"), grUnidIndex != 0 ? QStringLiteral("R$ 1000") : QStringLiteral("R$ 1"));
+    context.setText(QStringLiteral("ppUnidade"), TextoUnidade(grUnidIndex != 0));
 }
 
 bool ModuloQuadroBase::periodoAceito(const QDate &dataFimDate)
@@ -202,4 +210,30 @@ void ModuloQuadroBase::exportaPdf(const QString &dataIniText, const QString &dat
     preencheAssinaturas();
     preparaRelatorio();
     ExportaPDF(*Relatorio, QStringLiteral("PDF"), arquivo);
+}
+
+void ModuloQuadroBase::exportaPlanilha(const QString &dataIniText, const QString &dataFimText, const QString &arquivo)
+{
+    ppPeriodo = TextoPeriodo(dataIniText, dataFimText);
+    salvaPlanilha(arquivo);
+}
+
+void ModuloQuadroBase::salvaPlanilha(const QString &arquivo)
+{
+    m_cabecalho->abre();
+    PlanilhaQuadro::Cabecalho cabecalho;
+    if (m_cabecalho->cliente().rowCount() > 0)
+        cabecalho.entidade = m_cabecalho->cliente().value(0, QStringLiteral("CLNT1")).toString().trimmed();
+    cabecalho.titulo = m_descricao.tituloPublicacao;
+    cabecalho.exercicio = exercicio();
+    cabecalho.periodo = ppPeriodo;
+    cabecalho.unidade = TextoUnidade(grUnidIndex != 0);
+    std::vector<std::unique_ptr<FonteDataSet>> fontes;
+    QList<QPair<QString, const ReportDataSource *>> dados;
+    for (const auto &ds : dataSets()) {
+        fontes.push_back(std::make_unique<FonteDataSet>(ds.second));
+        dados.append({ds.first, fontes.back().get()});
+    }
+    writeXlsxFile(PlanilhaQuadro::Planilhas(m_descricao.numero, cabecalho, dados), arquivo,
+                  {m_descricao.tituloPublicacao, QStringLiteral("Velsaro")});
 }

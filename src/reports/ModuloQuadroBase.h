@@ -56,6 +56,12 @@ public:
     // partial file is left then.
     void exportaPdf(const QString &dataIniText, const QString &dataFimText, const QString &arquivo);
 
+    // Writes the generated quadro as a spreadsheet (XLSX) with the period, unit and entity
+    // the report shows, whole or not at all. Throws Error when the file cannot be written.
+    void exportaPlanilha(const QString &dataIniText, const QString &dataFimText, const QString &arquivo);
+    // The same for the report now shown (its period already set): "Salvar como planilha".
+    void salvaPlanilha(const QString &arquivo);
+
     // Opens the heading pipelines and puts the period and version into their labels:
     // what the report needs before it renders.
     void preparaRelatorio();
@@ -74,6 +80,8 @@ public:
     static DestinoRelatorio defineDestinoTeste(DestinoRelatorio destino);
 
     static QString TextoPeriodo(const QString &dataIniText, const QString &dataFimText);
+    // The unit label of the heading: "R$ 1000" for thousands, else "R$ 1".
+    static QString TextoUnidade(bool mil);
 
 protected:
     // Whether this quadro checks that the journal reaches the period (Quadros 2, 3, 5).

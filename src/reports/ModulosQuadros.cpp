@@ -44,9 +44,14 @@ void TdmQuadroSaude1::executaGerador(const QString &dataFinal, int divisor)
     TEnsinoQ1::GeraQuadro(Conn, cdsQ1);
 }
 
+bool TdmQuadroSaude1::LinhaEmNegrito(const QString &titulo)
+{
+    return !EmBranco(titulo.left(10));
+}
+
 void TdmQuadroSaude1::ppDetailBand1BeforePrint(BandPrintContext &context)
 {
-    const bool negrito = !EmBranco(context.displayText(QStringLiteral("ppDBTitulo")).left(10));
+    const bool negrito = LinhaEmNegrito(context.displayText(QStringLiteral("ppDBTitulo")));
     for (const char *nome : {"ppDBTitulo", "ppDBPrevInicial", "ppDBPrevAtual", "ppDBAcumulado"})
         context.setBold(QString::fromLatin1(nome), negrito);
 }

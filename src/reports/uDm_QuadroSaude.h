@@ -13,6 +13,9 @@ public:
 
     // Title and total lines (few leading blanks) bold, revenue rows regular.
     void ppDetailBand1BeforePrint(BandPrintContext &context);
+    // The rule of that handler for a TITULO as printed: bold unless its first ten
+    // characters are blank.
+    static bool LinhaEmNegrito(const QString &titulo);
 
 protected:
     bool verificaDiario() const override { return false; }

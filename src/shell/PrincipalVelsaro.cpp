@@ -2,6 +2,7 @@
 
 #include "Configuracao.h"
 #include "Tdm.h"
+#include "UAcompanhamento.h"
 #include "UMenuAnexos.h"
 #include "Utilitarios.h"
 #include "data/TClientDataSet.h"
@@ -184,6 +185,17 @@ void TFrmPrincipalVelsaro::montaMenu()
     AcDefineAssina->setObjectName(QStringLiteral("AcDefineAssina"));
     AcDefineAssina->setEnabled(static_cast<bool>(aberturaAssinaturas()));
     connect(AcDefineAssina, &QAction::triggered, this, &TFrmPrincipalVelsaro::AcDefineAssinaExecute);
+
+    mnAcompanhamento = menuBar()->addMenu(QStringLiteral("     Acompanhamento    "));
+    mnAcompanhamento->setObjectName(QStringLiteral("mnAcompanhamento"));
+    AcAcompanhamento = mnAcompanhamento->addAction(QStringLiteral("     Acompanhamento da Aplicação em Saúde"));
+    AcAcompanhamento->setObjectName(QStringLiteral("AcAcompanhamento"));
+    connect(AcAcompanhamento, &QAction::triggered, this, &TFrmPrincipalVelsaro::AcAcompanhamentoExecute);
+}
+
+void TFrmPrincipalVelsaro::AcAcompanhamentoExecute()
+{
+    TFrmAcompanhamento::Abre(this);
 }
 
 void TFrmPrincipalVelsaro::montaBarraStatus()

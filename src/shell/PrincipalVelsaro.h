@@ -34,6 +34,8 @@ public:
     QMenu *mnConfiguracoes;
     QAction *ConfiguraoparaoQuadro21;
     QAction *AcDefineAssina;
+    QMenu *mnAcompanhamento;
+    QAction *AcAcompanhamento;
     QLabel *StatusBar1[4];
 
     // Opens the signature definitions (the signature dialog registers itself here at
@@ -47,6 +49,8 @@ public:
     void SpeedButton1Click();
     void ConfiguraoparaoQuadro21Click();
     void AcDefineAssinaExecute();
+    // Opens the year's follow-up of the application in health.
+    void AcAcompanhamentoExecute();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,6 +1,7 @@
 #include "UMenuAnexos.h"
 
 #include "Configuracao.h"
+#include "UAcompanhamento.h"
 #include "UQuadroGeral.h"
 #include "Utilitarios.h"
 #include "report/reportfonts.h"
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPointer>
+#include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -53,7 +55,8 @@ QString TFrmMenuAnexos::TextoLink()
 }
 
 TFrmMenuAnexos::TFrmMenuAnexos(QWidget *parent)
-    : QWidget(parent), ListView1(new QTreeWidget(this)), spHelp(new QToolButton(this)), lblLink(new LinkLabel(TextoLink(), this))
+    : QWidget(parent), ListView1(new QTreeWidget(this)), spHelp(new QToolButton(this)),
+      BtnAcompanhamento(new QPushButton(QStringLiteral("Acompanhamento da Aplicação em Saúde"), this)), lblLink(new LinkLabel(TextoLink(), this))
 {
     CarregaRecursosShell();
     g_lista = this;
@@ -114,6 +117,9 @@ TFrmMenuAnexos::TFrmMenuAnexos(QWidget *parent)
     linhaBarra->setContentsMargins(4, 3, 4, 3);
     linhaBarra->addWidget(spHelp);
     linhaBarra->addWidget(lblLink, 1);
+    BtnAcompanhamento->setObjectName(QStringLiteral("BtnAcompanhamento"));
+    BtnAcompanhamento->setCursor(Qt::PointingHandCursor);
+    linhaBarra->addWidget(BtnAcompanhamento);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -123,6 +129,7 @@ TFrmMenuAnexos::TFrmMenuAnexos(QWidget *parent)
 
     connect(ListView1, &QTreeWidget::itemClicked, this, [this] { ListView1Click(); });
     connect(spHelp, &QToolButton::clicked, this, &TFrmMenuAnexos::spHelpClick);
+    connect(BtnAcompanhamento, &QPushButton::clicked, this, [this] { TFrmAcompanhamento::Abre(this); });
 }
 
 TFrmMenuAnexos::~TFrmMenuAnexos()

@@ -6,6 +6,7 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 class QToolButton;
+class QPushButton;
 class LinkLabel;
 
 class TFrmMenuAnexos : public QWidget {
@@ -19,6 +20,7 @@ public:
 
     QTreeWidget *ListView1;
     QToolButton *spHelp;
+    QPushButton *BtnAcompanhamento;   // the year's follow-up of the application in health
     LinkLabel *lblLink;
 
     // The quadro number opened by a row, 0 for no row.

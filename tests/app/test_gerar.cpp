@@ -1,34 +1,14 @@
 // The `velsaro gerar` command on a fixture database: golden CSV files per quadro, the
 // refused period, bad input.
 #include "support/bancoteste.h"
+#include "support/comandovelsaro.h"
 #include "support/temppasta.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
-QString le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<sem arquivo %1>").arg(caminho);
-}
-
-struct Resultado {
-    int status;
-    QString saida;
-};
-
-Resultado velsaro(const QStringList &args)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(VELSARO_BINARY), args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
-}
-
 class GerarTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -44,9 +24,9 @@ protected:
         delete banco;
         banco = nullptr;
     }
-    Resultado gera(const QString &quadro, const QString &inicio, const QString &fim, const QString &unidade = QStringLiteral("1"))
+    SaidaVelsaro gera(const QString &quadro, const QString &inicio, const QString &fim, const QString &unidade = QStringLiteral("1"))
     {
-        return velsaro({QStringLiteral("--pasta"), banco->pasta(), QStringLiteral("gerar"), QStringLiteral("--quadro"), quadro, QStringLiteral("--inicio"), inicio,
+        return executaVelsaro({QStringLiteral("--pasta"), banco->pasta(), QStringLiteral("gerar"), QStringLiteral("--quadro"), quadro, QStringLiteral("--inicio"), inicio,
                         QStringLiteral("--fim"), fim, QStringLiteral("--unidade"), unidade, QStringLiteral("--csv"), saida.path()});
     }
     static BancoTeste *banco;
@@ -63,11 +43,11 @@ TEST_F(GerarTest, CsvIgualAoArquivoDeReferencia)
     };
     const Caso casos[] = {{"1", {"cdsQ1"}}, {"2", {"cdsQ2"}}, {"3", {"cdsQ3"}}, {"5", {"cdsQ5A", "cdsQ5B", "cdsQ5C"}}};
     for (const Caso &c : casos) {
-        const Resultado r = gera(QString::fromLatin1(c.quadro), QStringLiteral("01/01/2024"), QStringLiteral("30/04/2024"));
+        const SaidaVelsaro r = gera(QString::fromLatin1(c.quadro), QStringLiteral("01/01/2024"), QStringLiteral("30/04/2024"));
         ASSERT_EQ(r.status, 0) << r.saida.toStdString();
         for (const QString &nome : c.arquivos) {
-            const QString obtido = le(saida.file(nome + QStringLiteral(".csv")));
-            const QString esperado = le(QStringLiteral(VELSARO_TEST_DATA_DIR "/golden/") + nome + QStringLiteral(".csv"));
+            const QString obtido = leArquivo(saida.file(nome + QStringLiteral(".csv")));
+            const QString esperado = leArquivo(QStringLiteral(VELSARO_TEST_DATA_DIR "/golden/") + nome + QStringLiteral(".csv"));
             EXPECT_EQ(obtido.toStdString(), esperado.toStdString()) << nome.toStdString();
         }
     }
@@ -75,9 +55,9 @@ TEST_F(GerarTest, CsvIgualAoArquivoDeReferencia)
 
 TEST_F(GerarTest, UnidadeMil)
 {
-    const Resultado r = gera(QStringLiteral("1"), QStringLiteral("01/01/2024"), QStringLiteral("30/04/2024"), QStringLiteral("1000"));
+    const SaidaVelsaro r = gera(QStringLiteral("1"), QStringLiteral("01/01/2024"), QStringLiteral("30/04/2024"), QStringLiteral("1000"));
     ASSERT_EQ(r.status, 0) << r.saida.toStdString();
-    const QString csv = le(saida.file(QStringLiteral("cdsQ1.csv")));
+    const QString csv = leArquivo(saida.file(QStringLiteral("cdsQ1.csv")));
     // ISS 27,300.45 / 1000 = 27.30; IPTU 75,000.25 - 1,250.10 = 73,750.15 -> 73.75
     EXPECT_TRUE(csv.contains(QStringLiteral("1,4,11145111,           11145111 - ISSQN,80.00,80.00,27.30"))) << csv.toStdString();
     EXPECT_TRUE(csv.contains(QStringLiteral("73.75"))) << csv.toStdString();
@@ -86,7 +66,7 @@ TEST_F(GerarTest, UnidadeMil)
 TEST_F(GerarTest, PeriodoAlemDoDiarioERecusado)
 {
     for (const char *q : {"2", "3", "5"}) {
-        const Resultado r = gera(QString::fromLatin1(q), QStringLiteral("01/01/2024"), QStringLiteral("30/06/2024"));
+        const SaidaVelsaro r = gera(QString::fromLatin1(q), QStringLiteral("01/01/2024"), QStringLiteral("30/06/2024"));
         EXPECT_EQ(r.status, 2) << q << r.saida.toStdString();
         EXPECT_TRUE(r.saida.contains(QStringLiteral("Diário AUDESP"))) << r.saida.toStdString();
         EXPECT_FALSE(QFile::exists(saida.file(QStringLiteral("cdsQ%1.csv").arg(QLatin1String(q)))));
@@ -112,7 +92,7 @@ TEST_F(GerarTest, EntradaInvalida)
         {{"--quadro", "1", "--bla", "1"}, "Opção desconhecida"},
     };
     for (const Caso &c : casos) {
-        const Resultado r = velsaro(QStringList{QStringLiteral("--pasta"), banco->pasta(), QStringLiteral("gerar")} + c.args);
+        const SaidaVelsaro r = executaVelsaro(QStringList{QStringLiteral("--pasta"), banco->pasta(), QStringLiteral("gerar")} + c.args);
         EXPECT_EQ(r.status, 1) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.saida.contains(QString::fromUtf8(c.trecho))) << r.saida.toStdString();
     }
@@ -125,7 +105,7 @@ TEST(GerarSemBanco, BaseInexistente)
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write(QStringLiteral("[TAVU]\nAno=2024\nSO_Servidor=LINUX\nCaminho_Base_Dados=%1/\n").arg(pasta.path()).toUtf8());
     ini.close();
-    const Resultado r = velsaro({QStringLiteral("--pasta"), pasta.path(), QStringLiteral("gerar"), QStringLiteral("--quadro"), QStringLiteral("1"),
+    const SaidaVelsaro r = executaVelsaro({QStringLiteral("--pasta"), pasta.path(), QStringLiteral("gerar"), QStringLiteral("--quadro"), QStringLiteral("1"),
                                  QStringLiteral("--inicio"), QStringLiteral("01/01/2024"), QStringLiteral("--fim"), QStringLiteral("30/04/2024"),
                                  QStringLiteral("--csv"), pasta.path()});
     EXPECT_EQ(r.status, 1);

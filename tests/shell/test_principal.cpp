@@ -79,8 +79,12 @@ TEST_F(JanelaPrincipal, BarrasMenuEStatus)
     EXPECT_EQ(janela->font().pointSize(), 8);
 
     const QList<QAction *> menus = janela->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 1);
+    ASSERT_EQ(menus.size(), 2);
     EXPECT_EQ(menus[0]->text(), QStringLiteral("     Configurações e Parâmetros    "));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("     Acompanhamento    "));
+    ASSERT_EQ(janela->mnAcompanhamento->actions().size(), 1);
+    EXPECT_EQ(janela->mnAcompanhamento->actions()[0]->text(), QStringLiteral("     Acompanhamento da Aplicação em Saúde"));
+    EXPECT_TRUE(janela->AcAcompanhamento->isEnabled());
     const QList<QAction *> itens = janela->mnConfiguracoes->actions();
     ASSERT_EQ(itens.size(), 2);
     EXPECT_EQ(itens[0]->text(), QStringLiteral("     Configuração para o Quadro 2    "));

@@ -63,9 +63,16 @@ void Report::exportPdf(const QString &path) const { PdfExporter::writeFile(rende
 QByteArray Report::exportPdfBytes() const { return PdfExporter::toBytes(render(), m_info); }
 bool Report::print(QWidget *parent) const { return m_printer.print(render(), parent); }
 
+std::unique_ptr<ReportPreview> Report::createPreview(QWidget *parent) const
+{
+    auto preview = std::make_unique<ReportPreview>(render(), m_info, parent);
+    preview->printer() = m_printer;
+    for (const PreviewExport &e : m_exports)
+        preview->addExport(e);
+    return preview;
+}
+
 void Report::preview(QWidget *parent) const
 {
-    ReportPreview preview(render(), m_info, parent);
-    preview.printer() = m_printer;
-    preview.exec();
+    createPreview(parent)->exec();
 }

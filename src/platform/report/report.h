@@ -4,10 +4,12 @@
 #include "bandprintcontext.h"
 #include "pdfexporter.h"
 #include "renderedpage.h"
+#include "reportpreview.h"
 #include "reportprinter.h"
 #include "reporttemplate.h"
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 
 class ReportDataSource;
 class QWidget;
@@ -59,6 +61,11 @@ public:
     ReportPrinter &printer() { return m_printer; }
     // Renders and shows the preview, maximised and modal; returns when it closes.
     void preview(QWidget *parent = nullptr) const;
+    // The preview of the rendered report, with the further exports, not yet shown.
+    std::unique_ptr<ReportPreview> createPreview(QWidget *parent = nullptr) const;
+    // A further way of saving that the preview offers (see PreviewExport).
+    void addPreviewExport(PreviewExport exportKind) { m_exports.append(std::move(exportKind)); }
+    const QList<PreviewExport> &previewExports() const { return m_exports; }
 
 private:
     std::unique_ptr<ReportTemplate> m_layout;
@@ -68,4 +75,5 @@ private:
     PdfDocumentInfo m_info;
     QDateTime m_printDateTime;
     ReportPrinter m_printer;
+    QList<PreviewExport> m_exports;
 };

@@ -75,7 +75,8 @@ ReportPreview::ReportPreview(RenderedDocument document, PdfDocumentInfo info, QW
         return action;
     };
     addAction(QStringLiteral("Imprimir"), QStringLiteral("acaoImprimir"), &ReportPreview::printDocument, QKeySequence::Print);
-    addAction(QStringLiteral("Salvar"), QStringLiteral("acaoSalvar"), &ReportPreview::saveDocument, QKeySequence::Save);
+    m_toolbar = toolbar;
+    m_save = addAction(QStringLiteral("Salvar"), QStringLiteral("acaoSalvar"), &ReportPreview::saveDocument, QKeySequence::Save);
     addAction(QStringLiteral("Abrir"), QStringLiteral("acaoAbrir"), &ReportPreview::openDocument, QKeySequence::Open);
     toolbar->addSeparator();
     m_first = addAction(QStringLiteral("Primeira página"), QStringLiteral("acaoPrimeira"), &ReportPreview::firstPage, QKeySequence(Qt::CTRL | Qt::Key_Home));
@@ -312,6 +313,33 @@ void ReportPreview::saveDocument()
         path += filter == archiveFilter() ? QStringLiteral(".vrp") : QStringLiteral(".pdf");
     try {
         saveToFile(path);
+    } catch (const Error &error) {
+        QMessageBox::warning(this, QStringLiteral("Erro"), error.message());
+    }
+}
+
+QAction *ReportPreview::addExport(const PreviewExport &exportKind)
+{
+    auto *action = new QAction(exportKind.text, m_toolbar);
+    action->setObjectName(QStringLiteral("acaoExportar_") + exportKind.suffix);
+    const QList<QAction *> actions = m_toolbar->actions();
+    const int after = int(actions.indexOf(m_save));
+    QAction *before = after >= 0 && after + 1 < actions.size() ? actions.at(after + 1) : nullptr;
+    m_toolbar->insertAction(before, action);
+    connect(action, &QAction::triggered, this, [this, exportKind] { runExport(exportKind); });
+    return action;
+}
+
+void ReportPreview::runExport(const PreviewExport &exportKind)
+{
+    QString filter = exportKind.filter;
+    QString path = chooseFile(true, exportKind.filter, &filter);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty() && !exportKind.suffix.isEmpty())
+        path += QLatin1Char('.') + exportKind.suffix;
+    try {
+        exportKind.write(path);
     } catch (const Error &error) {
         QMessageBox::warning(this, QStringLiteral("Erro"), error.message());
     }

@@ -14,8 +14,19 @@ class QLabel;
 class QListWidget;
 class QScrollArea;
 class QSpinBox;
+class QToolBar;
 class QTimer;
 class PreviewPageView;
+
+// A further way to save what the preview shows, offered by whoever opens it (for example
+// the report's data as a spreadsheet): a toolbar action that asks for a file name with
+// `filter` and calls `write`, which raises Error when it cannot write.
+struct PreviewExport {
+    QString text;     // the action's caption
+    QString filter;   // file dialog filter, "Planilha (*.xlsx)"
+    QString suffix;   // appended when the name has none, without the dot
+    std::function<void(const QString &path)> write;
+};
 
 class ReportPreview : public QDialog {
     Q_OBJECT
@@ -31,6 +42,10 @@ public:
     void setDocument(RenderedDocument document);
     ReportPrinter &printer() { return m_printer; }
     void setFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
+    // Adds the action of a further export after "Salvar"; answers it.
+    QAction *addExport(const PreviewExport &exportKind);
+    // Runs an export as its action does: asks for the file, writes, reports a failure.
+    void runExport(const PreviewExport &exportKind);
 
     int pageCount() const { return m_document.pageCount(); }
     int currentPage() const { return m_current; } // 0-based
@@ -83,6 +98,8 @@ private:
     QSpinBox *m_pageBox = nullptr;
     QLabel *m_pageTotal = nullptr;
     QComboBox *m_zoomBox = nullptr;
+    QAction *m_save = nullptr;
+    QToolBar *m_toolbar = nullptr;
     QAction *m_first = nullptr;
     QAction *m_prior = nullptr;
     QAction *m_next = nullptr;

@@ -1,0 +1,43 @@
+#pragma once
+// Writes a workbook of plain tables as an XLSX file (Office Open XML spreadsheet) through
+// libxlsxwriter. The caller decides every cell: its value (text or number), its number
+// format, bold and indentation; this unit only lays them out, one sheet per table.
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+struct SheetCell {
+    // An invalid value leaves the cell empty; a number is written as a number (never as
+    // text), a string as text.
+    QVariant value;
+    QString numberFormat;   // Excel syntax, for example "#,##0.00" or "0.00%"
+    bool bold = false;
+    int indent = 0;          // indentation level of a text
+
+    static SheetCell text(const QString &text, bool bold = false, int indent = 0);
+    // A null `value` gives an empty cell that still carries the format.
+    static SheetCell number(const QVariant &value, const QString &format, bool bold = false);
+};
+
+struct SheetTable {
+    QString name;                       // the sheet's tab; made valid (31 characters, no []:*?/\)
+    QList<QList<SheetCell>> rows;
+    QList<double> columnWidths;         // in characters; missing columns keep the default
+    int frozenRows = 0;                 // rows kept in view while scrolling (the heading)
+};
+
+struct WorkbookInfo {
+    QString title;
+    QString author;
+};
+
+// Writes the tables to `path`, whole or not at all: the file is built beside the target
+// under a temporary name and renamed over it only when complete, so a failure leaves an
+// existing file untouched and no partial file behind. Raises Error (in Portuguese, with
+// the file name and the reason) when the folder is missing, the name is a folder, or the
+// file cannot be written.
+void writeXlsxFile(const QList<SheetTable> &tables, const QString &path, const WorkbookInfo &info = {});
+
+// A sheet name Excel accepts: forbidden characters replaced by "-", at most 31 characters,
+// never empty.
+QString validSheetName(const QString &name);

@@ -1,0 +1,234 @@
+#include "AcompanhamentoSaude.h"
+
+#include "DadosCabecalho.h"
+#include "FonteDataSet.h"
+#include "GeracaoQuadro.h"
+#include "ModuloQuadroBase.h"
+#include "data/TClientDataSet.h"
+#include "data/TFDConnection.h"
+#include "data/TFDQuery.h"
+#include "errors.h"
+#include "quadros/ProgressoGeracao.h"
+#include "quadros/UClasseSaudeQuadro5.h"
+#include "quadros/arredonda.h"
+
+#include <QLocale>
+
+namespace AcompanhamentoSaude {
+
+namespace {
+const QString LinhaLiquida = QStringLiteral("DESPESA LÍQUIDA DA SAÚDE");
+
+// Restores the generators' progress listener on every way out.
+class OuvinteTemporario {
+public:
+    explicit OuvinteTemporario(ProgressoGeracao::Ouvinte ouvinte) : m_anterior(ProgressoGeracao::defineOuvinte(std::move(ouvinte))) {}
+    ~OuvinteTemporario() { ProgressoGeracao::defineOuvinte(std::move(m_anterior)); }
+    OuvinteTemporario(const OuvinteTemporario &) = delete;
+    OuvinteTemporario &operator=(const OuvinteTemporario &) = delete;
+
+private:
+    ProgressoGeracao::Ouvinte m_anterior;
+};
+} // namespace
+
+FigurasMes FigurasQuadro5(DbConnection *Conexao, const QDate &fim, int divisor)
+{
+    TClientDataSet a, b, c;
+    TEnsinoQ5::DataFinal = GeracaoQuadro::DataFinalSql(fim);
+    TEnsinoQ5::Divisor = divisor;
+    TEnsinoQ5::GeraQuadroA(Conexao, &a);
+    TEnsinoQ5::GeraQuadroB(Conexao, &b);
+    TEnsinoQ5::GeraQuadroC(Conexao, &c);
+
+    FigurasMes f;
+    f.fim = fim;
+    // The base as Quadro 5 prints it: the total of its tax revenues collected.
+    const FonteDataSet receitas(&a);
+    double base = 0;
+    for (int i = 0; i < receitas.rowCount(); ++i)
+        base += receitas.value(i, QStringLiteral("VALOR2")).toDouble();
+    f.base = Arredonda(2, base);
+    const FonteDataSet minimo(&b);
+    if (minimo.rowCount() > 0)
+        f.minimo = minimo.value(0, QStringLiteral("VALOR2")).toDouble();
+    const FonteDataSet aplicacao(&c);
+    for (int i = 0; i < aplicacao.rowCount(); ++i) {
+        if (aplicacao.value(i, QStringLiteral("TITULO")).toString() != LinhaLiquida)
+            continue;
+        f.empenhado = aplicacao.value(i, QStringLiteral("EMPENHADO")).toDouble();
+        f.liquidado = aplicacao.value(i, QStringLiteral("LIQUIDADO")).toDouble();
+        f.pago = aplicacao.value(i, QStringLiteral("PAGO")).toDouble();
+        f.empenhadoPer = aplicacao.value(i, QStringLiteral("EMPENHADO_PER"));
+        f.liquidadoPer = aplicacao.value(i, QStringLiteral("LIQUIDADO_PER"));
+        f.pagoPer = aplicacao.value(i, QStringLiteral("PAGO_PER"));
+    }
+    return f;
+}
+
+QList<QDate> FinsDeMes(const QDate &ultima)
+{
+    QList<QDate> fins;
+    if (!ultima.isValid())
+        return fins;
+    for (int mes = 1; mes <= ultima.month(); ++mes) {
+        const QDate primeiro(ultima.year(), mes, 1);
+        fins << QDate(ultima.year(), mes, primeiro.daysInMonth());
+    }
+    return fins;
+}
+
+bool FimDeTrimestre(int mes)
+{
+    return mes % 3 == 0;
+}
+
+bool FimDeQuadrimestre(int mes)
+{
+    return mes % 4 == 0;
+}
+
+QString FimDePeriodo(int mes)
+{
+    QStringList partes;
+    if (FimDeTrimestre(mes))
+        partes << QStringLiteral("%1º trimestre").arg(mes / 3);
+    if (FimDeQuadrimestre(mes))
+        partes << QStringLiteral("%1º quadrimestre").arg(mes / 4);
+    return partes.join(QStringLiteral(" / "));
+}
+
+QString NomeMes(const QDate &data)
+{
+    static const char *const nomes[] = {"jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez"};
+    return QStringLiteral("%1/%2").arg(QString::fromLatin1(nomes[data.month() - 1])).arg(data.year());
+}
+
+Resultado Calcula(DbConnection *Conexao, int divisor, const Progresso &progresso, const std::atomic_bool *cancelar)
+{
+    Resultado r;
+    r.divisor = divisor;
+    {
+        TFDQuery qrx(Conexao);
+        r.ultimaData = GeracaoQuadro::UltimaDataDiario(qrx);
+    }
+    const QList<QDate> fins = FinsDeMes(r.ultimaData);
+    if (fins.isEmpty())
+        return r;
+
+    // Each month is one Quadro 5; its generators report their own steps.
+    const int passosMes = std::max(1, TEnsinoQ5::PassosGeracao());
+    const int total = passosMes * int(fins.size());
+    int mesAtual = 0;
+    QDate fimAtual;
+    auto informa = [&](int feitosNoMes) {
+        if (cancelar && cancelar->load())
+            throw Abort();
+        if (progresso)
+            progresso(std::min(total, mesAtual * passosMes + std::min(feitosNoMes, passosMes)), total, fimAtual);
+    };
+    OuvinteTemporario ouvinte([&](int feitos, int) { informa(feitos); });
+    for (const QDate &fim : fins) {
+        fimAtual = fim;
+        informa(0);
+        ProgressoGeracao::inicia(passosMes);
+        r.meses << FigurasQuadro5(Conexao, fim, divisor);
+        ++mesAtual;
+    }
+    if (progresso)
+        progresso(total, total, fimAtual);
+    return r;
+}
+
+Resultado Calcula(const QString &strConn, int divisor, const Progresso &progresso, const std::atomic_bool *cancelar)
+{
+    TFDConnection conexao;
+    GeracaoQuadro::ConfiguraConexao(conexao, strConn);
+    Resultado r = Calcula(&conexao, divisor, progresso, cancelar);
+    conexao.close();
+    return r;
+}
+
+QStringList TitulosColunas()
+{
+    return {QStringLiteral("Mês"),
+            QStringLiteral("Fim de período"),
+            QStringLiteral("Base (arrecadação)"),
+            QStringLiteral("Mínimo (15%)"),
+            QStringLiteral("Despesa líquida empenhada"),
+            QStringLiteral("% empenhada"),
+            QStringLiteral("Despesa líquida liquidada"),
+            QStringLiteral("% liquidada"),
+            QStringLiteral("Despesa líquida paga"),
+            QStringLiteral("% paga")};
+}
+
+void PreencheTabela(const Resultado &resultado, TClientDataSet *CDS)
+{
+    CDS->close();
+    if (!CDS->hasFieldDefs()) {
+        CDS->addFieldDef(QStringLiteral("DATA_FINAL"), FieldType::Date);
+        CDS->addFieldDef(QStringLiteral("FIM_PERIODO"), FieldType::String, 40);
+        for (const char *campo : {"BASE", "MINIMO", "EMPENHADO", "EMPENHADO_PER", "LIQUIDADO", "LIQUIDADO_PER", "PAGO", "PAGO_PER"})
+            CDS->addFieldDef(QString::fromLatin1(campo), FieldType::Float);
+        CDS->createDataSet();
+    }
+    CDS->open();
+    CDS->emptyDataSet();
+    for (const FigurasMes &f : resultado.meses) {
+        CDS->append();
+        CDS->setValue(QStringLiteral("DATA_FINAL"), f.fim);
+        CDS->setValue(QStringLiteral("FIM_PERIODO"), FimDePeriodo(f.fim.month()));
+        CDS->setValue(QStringLiteral("BASE"), f.base);
+        CDS->setValue(QStringLiteral("MINIMO"), f.minimo);
+        CDS->setValue(QStringLiteral("EMPENHADO"), f.empenhado);
+        CDS->setValue(QStringLiteral("EMPENHADO_PER"), f.empenhadoPer);
+        CDS->setValue(QStringLiteral("LIQUIDADO"), f.liquidado);
+        CDS->setValue(QStringLiteral("LIQUIDADO_PER"), f.liquidadoPer);
+        CDS->setValue(QStringLiteral("PAGO"), f.pago);
+        CDS->setValue(QStringLiteral("PAGO_PER"), f.pagoPer);
+        CDS->post();
+    }
+    CDS->first();
+}
+
+SheetTable Planilha(const Resultado &resultado, const PlanilhaQuadro::Cabecalho &cabecalho)
+{
+    SheetTable t = PlanilhaQuadro::novaPlanilha(QStringLiteral("Acompanhamento"), cabecalho, QString(), TitulosColunas(),
+                                                {12, 30, 20, 18, 22, 12, 22, 12, 22, 12});
+    for (const FigurasMes &f : resultado.meses) {
+        // Period ends read in bold, as the chart marks them.
+        const bool marca = !FimDePeriodo(f.fim.month()).isEmpty();
+        t.rows << QList<SheetCell> {SheetCell::text(NomeMes(f.fim), marca),
+                                    SheetCell::text(FimDePeriodo(f.fim.month()), marca),
+                                    PlanilhaQuadro::valor(f.base, marca),
+                                    PlanilhaQuadro::valor(f.minimo, marca),
+                                    PlanilhaQuadro::valor(f.empenhado, marca),
+                                    PlanilhaQuadro::percentual(f.empenhadoPer, marca),
+                                    PlanilhaQuadro::valor(f.liquidado, marca),
+                                    PlanilhaQuadro::percentual(f.liquidadoPer, marca),
+                                    PlanilhaQuadro::valor(f.pago, marca),
+                                    PlanilhaQuadro::percentual(f.pagoPer, marca)};
+    }
+    return t;
+}
+
+PlanilhaQuadro::Cabecalho Cabecalho(DbConnection *Conexao, const Resultado &resultado)
+{
+    DadosCabecalho dados(Conexao);
+    dados.abre();
+    PlanilhaQuadro::Cabecalho c;
+    if (dados.cliente().rowCount() > 0)
+        c.entidade = dados.cliente().value(0, QStringLiteral("CLNT1")).toString().trimmed();
+    c.titulo = Titulo;
+    c.exercicio = dados.exercicio();
+    if (!resultado.meses.isEmpty()) {
+        const QDate inicio(resultado.meses.first().fim.year(), 1, 1);
+        c.periodo = ModuloQuadroBase::TextoPeriodo(inicio.toString(QStringLiteral("dd/MM/yyyy")),
+                                                   resultado.meses.last().fim.toString(QStringLiteral("dd/MM/yyyy")));
+    }
+    c.unidade = ModuloQuadroBase::TextoUnidade(resultado.divisor == 1000);
+    return c;
+}
+
+} // namespace AcompanhamentoSaude

@@ -1,0 +1,82 @@
+#pragma once
+// The year's follow-up of the application in health: for each month end from January to
+// the journal's last month, the figures Quadro 5 gives for that end date (the revenue
+// base, the 15 % minimum, the net health expenditure committed, liquidated and paid and
+// their percentages of the base). Every figure is read from the datasets the Quadro 5
+// generators fill; nothing here recomputes them.
+#include "platform/spreadsheet/xlsxfile.h"
+#include "PlanilhaQuadro.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <atomic>
+#include <functional>
+
+class DbConnection;
+class TClientDataSet;
+
+namespace AcompanhamentoSaude {
+
+struct FigurasMes {
+    QDate fim;                  // the month's last day: the end date of Quadro 5
+    double base = 0;            // revenue base: Quadro 5's total of the tax revenues collected up to `fim`
+    double minimo = 0;          // 15 % of the base (Quadro 5, "Até o Período (Arrecadação)")
+    double empenhado = 0;       // "DESPESA LÍQUIDA DA SAÚDE", committed
+    double liquidado = 0;       //   liquidated
+    double pago = 0;            //   paid
+    QVariant empenhadoPer;      // their percentages of the base (null when the base is 0)
+    QVariant liquidadoPer;
+    QVariant pagoPer;
+};
+
+struct Resultado {
+    QDate ultimaData;           // the journal's latest posting; null when it has none
+    int divisor = 1;            // 1 or 1000
+    QList<FigurasMes> meses;    // January .. the month of ultimaData
+
+    bool semLancamentos() const { return !ultimaData.isValid(); }
+};
+
+// The Quadro 5 figures for end date `fim` in unit `divisor` on `Conexao`: runs the three
+// Quadro 5 generators into datasets of its own and reads their rows.
+FigurasMes FigurasQuadro5(DbConnection *Conexao, const QDate &fim, int divisor);
+
+// The last day of each month from January to the month of `ultima`, in its year.
+QList<QDate> FinsDeMes(const QDate &ultima);
+
+bool FimDeTrimestre(int mes);
+bool FimDeQuadrimestre(int mes);
+// "1º trimestre", "1º quadrimestre", "4º trimestre / 3º quadrimestre"; empty for the others.
+QString FimDePeriodo(int mes);
+// "jan/2024" ...
+QString NomeMes(const QDate &data);
+
+// Called after each step: `feitos` of `total` steps, while computing month `mes`.
+using Progresso = std::function<void(int feitos, int total, const QDate &mes)>;
+
+// Computes the year on a connection of its own to `strConn` (made, used and closed in the
+// calling thread, so a worker thread may call it). `cancelar`, when set from another
+// thread, stops it between two queries with Abort. Database errors propagate.
+Resultado Calcula(const QString &strConn, int divisor, const Progresso &progresso = {}, const std::atomic_bool *cancelar = nullptr);
+// The same on a connection the caller holds.
+Resultado Calcula(DbConnection *Conexao, int divisor, const Progresso &progresso = {}, const std::atomic_bool *cancelar = nullptr);
+
+// The figures as a dataset, one row per month: DATA_FINAL, FIM_PERIODO, BASE, MINIMO,
+// EMPENHADO, EMPENHADO_PER, LIQUIDADO, LIQUIDADO_PER, PAGO, PAGO_PER (what the CSV holds).
+void PreencheTabela(const Resultado &resultado, TClientDataSet *CDS);
+
+// Column titles of the table, in the order of PreencheTabela's fields.
+QStringList TitulosColunas();
+
+// The follow-up as a spreadsheet sheet, with the heading of the quadros.
+SheetTable Planilha(const Resultado &resultado, const PlanilhaQuadro::Cabecalho &cabecalho);
+
+// The heading of the follow-up: entity and exercise read on `Conexao`, period January to
+// the last month, unit from the divisor.
+PlanilhaQuadro::Cabecalho Cabecalho(DbConnection *Conexao, const Resultado &resultado);
+
+inline const QString Titulo = QStringLiteral("Acompanhamento da Aplicação em Saúde");
+
+} // namespace AcompanhamentoSaude

@@ -1,0 +1,32 @@
+#pragma once
+// The chart of the year's follow-up: per month end, the revenue base and the net health
+// expenditure committed, liquidated and paid (amounts, left axis) and each as a
+// percentage of the base (right axis), the 15 % minimum as a line, and the trimester and
+// quadrimester ends marked. Hovering a point shows its month and figures.
+#include "reports/AcompanhamentoSaude.h"
+
+#include <QSize>
+#include <QString>
+
+class QChart;
+class QImage;
+
+namespace GraficoAcompanhamento {
+
+// The default size of the exported picture, in pixels.
+inline constexpr QSize TamanhoPadrao {1400, 800};
+
+// A new chart of `resultado` (the caller owns it). Hover tooltips are connected.
+QChart *Cria(const AcompanhamentoSaude::Resultado &resultado);
+
+// The chart drawn on a white picture of `tamanho` pixels.
+QImage Imagem(const AcompanhamentoSaude::Resultado &resultado, const QSize &tamanho = TamanhoPadrao);
+
+// Writes the chart as PNG, or as PDF (one landscape A4 page) when the name ends in
+// ".pdf"; whole or not at all. Raises Error with a clear message when it cannot.
+void Salva(const AcompanhamentoSaude::Resultado &resultado, const QString &arquivo, const QSize &tamanho = TamanhoPadrao);
+
+// The text a point shows on hover, for month `indice` of `resultado`.
+QString TextoPonto(const AcompanhamentoSaude::Resultado &resultado, int indice);
+
+} // namespace GraficoAcompanhamento

@@ -1,0 +1,331 @@
+#include "UAcompanhamento.h"
+
+#include "GraficoAcompanhamento.h"
+#include "Tdm.h"
+#include "data/TFDConnection.h"
+#include "diagnostics/caixamensagem.h"
+#include "errors.h"
+#include "platform/spreadsheet/xlsxfile.h"
+#include "reports/GeracaoQuadro.h"
+
+#include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QThread>
+#include <QVBoxLayout>
+
+using AcompanhamentoSaude::FigurasMes;
+
+namespace {
+TFrmAcompanhamento::EscolhaArquivo &escolhaArquivo()
+{
+    static TFrmAcompanhamento::EscolhaArquivo escolha;
+    return escolha;
+}
+
+QString pedeArquivo(QWidget *dono, const QString &filtros, QString *filtroEscolhido)
+{
+    if (escolhaArquivo())
+        return escolhaArquivo()(dono, filtros, filtroEscolhido);
+    return QFileDialog::getSaveFileName(dono, QStringLiteral("Salvar"), QString(), filtros, filtroEscolhido);
+}
+
+const QString FiltroPng = QStringLiteral("Imagem PNG (*.png)");
+const QString FiltroPdf = QStringLiteral("Documento PDF (*.pdf)");
+const QString FiltroXlsx = QStringLiteral("Planilha do Excel (*.xlsx)");
+
+QString comSufixo(QString arquivo, const QString &sufixo)
+{
+    if (QFileInfo(arquivo).suffix().isEmpty())
+        arquivo += QLatin1Char('.') + sufixo;
+    return arquivo;
+}
+} // namespace
+
+TFrmAcompanhamento::EscolhaArquivo TFrmAcompanhamento::DefineEscolhaArquivo(EscolhaArquivo escolha)
+{
+    EscolhaArquivo anterior = std::move(escolhaArquivo());
+    escolhaArquivo() = std::move(escolha);
+    return anterior;
+}
+
+TFrmAcompanhamento::TFrmAcompanhamento(const QString &strConn, QWidget *parent)
+    : TForm(parent), rbUnidade1(new QRadioButton(QStringLiteral("R$ 1"), this)), rbUnidade1000(new QRadioButton(QStringLiteral("R$ 1000"), this)),
+      BtnSalvarGrafico(new QPushButton(QStringLiteral("Salvar &gráfico..."), this)),
+      BtnSalvarPlanilha(new QPushButton(QStringLiteral("Salvar como &planilha..."), this)), BtnFechar(new QPushButton(QStringLiteral("&Fechar"), this)),
+      ProgressBar1(new QProgressBar(this)), lblSituacao(new QLabel(this)), lblSemLancamentos(new QLabel(this)), Grafico(new QChartView(this)),
+      Tabela(new QTableWidget(this)), m_strConn(strConn), m_paginas(new QStackedWidget(this))
+{
+    setObjectName(QStringLiteral("FrmAcompanhamento"));
+    setWindowTitle(AcompanhamentoSaude::Titulo);
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setSizeGripEnabled(true);
+    if (const QScreen *tela = QGuiApplication::primaryScreen())
+        resize(tela->availableSize() * 0.85);
+
+    rbUnidade1->setObjectName(QStringLiteral("rbUnidade1"));
+    rbUnidade1000->setObjectName(QStringLiteral("rbUnidade1000"));
+    rbUnidade1->setChecked(true);
+    auto *unidades = new QButtonGroup(this);
+    unidades->addButton(rbUnidade1);
+    unidades->addButton(rbUnidade1000);
+    BtnSalvarGrafico->setObjectName(QStringLiteral("BtnSalvarGrafico"));
+    BtnSalvarPlanilha->setObjectName(QStringLiteral("BtnSalvarPlanilha"));
+    BtnFechar->setObjectName(QStringLiteral("BtnFechar"));
+    BtnFechar->setAutoDefault(false);
+    BtnSalvarGrafico->setAutoDefault(false);
+    BtnSalvarPlanilha->setAutoDefault(false);
+
+    auto *titulo = new QLabel(QStringLiteral("<b>%1</b>").arg(AcompanhamentoSaude::Titulo), this);
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(titulo);
+    topo->addSpacing(24);
+    topo->addWidget(new QLabel(QStringLiteral("Valores em:"), this));
+    topo->addWidget(rbUnidade1);
+    topo->addWidget(rbUnidade1000);
+    topo->addStretch(1);
+    topo->addWidget(BtnSalvarGrafico);
+    topo->addWidget(BtnSalvarPlanilha);
+    topo->addWidget(BtnFechar);
+
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setTextVisible(true);
+    lblSituacao->setObjectName(QStringLiteral("lblSituacao"));
+    auto *andamento = new QHBoxLayout;
+    andamento->addWidget(ProgressBar1, 1);
+    andamento->addWidget(lblSituacao, 2);
+
+    Grafico->setObjectName(QStringLiteral("Grafico"));
+    Grafico->setRenderHint(QPainter::Antialiasing);
+    Grafico->setMinimumHeight(300);
+    Tabela->setObjectName(QStringLiteral("Tabela"));
+    Tabela->setColumnCount(int(AcompanhamentoSaude::TitulosColunas().size()));
+    Tabela->setHorizontalHeaderLabels(AcompanhamentoSaude::TitulosColunas());
+    Tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Tabela->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Tabela->verticalHeader()->setVisible(false);
+    Tabela->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    auto *divisao = new QSplitter(Qt::Vertical, this);
+    divisao->addWidget(Grafico);
+    divisao->addWidget(Tabela);
+    divisao->setStretchFactor(0, 3);
+    divisao->setStretchFactor(1, 2);
+
+    lblSemLancamentos->setObjectName(QStringLiteral("lblSemLancamentos"));
+    lblSemLancamentos->setAlignment(Qt::AlignCenter);
+    lblSemLancamentos->setWordWrap(true);
+    m_paginas->addWidget(divisao);
+    m_paginas->addWidget(lblSemLancamentos);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(topo);
+    layout->addLayout(andamento);
+    layout->addWidget(m_paginas, 1);
+
+    BtnSalvarGrafico->setEnabled(false);
+    BtnSalvarPlanilha->setEnabled(false);
+    connect(rbUnidade1000, &QRadioButton::toggled, this, [this] { Calcula(); });
+    connect(BtnSalvarGrafico, &QPushButton::clicked, this, &TFrmAcompanhamento::BtnSalvarGraficoClick);
+    connect(BtnSalvarPlanilha, &QPushButton::clicked, this, &TFrmAcompanhamento::BtnSalvarPlanilhaClick);
+    connect(BtnFechar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFrmAcompanhamento::~TFrmAcompanhamento()
+{
+    interrompeCalculo();
+    if (m_conexaoCabecalho)
+        m_conexaoCabecalho->close();
+}
+
+int TFrmAcompanhamento::divisor() const
+{
+    return rbUnidade1000->isChecked() ? 1000 : 1;
+}
+
+void TFrmAcompanhamento::Calcula()
+{
+    interrompeCalculo();
+    m_cancelar = false;
+    m_erro.clear();
+    m_calculado = {};
+    BtnSalvarGrafico->setEnabled(false);
+    BtnSalvarPlanilha->setEnabled(false);
+    ProgressBar1->setRange(0, 0);
+    ProgressBar1->setVisible(true);
+    lblSituacao->setText(QStringLiteral("Calculando o Quadro 5 de cada mês..."));
+
+    const QString strConn = m_strConn;
+    const int unidade = divisor();
+    m_thread = QThread::create([this, strConn, unidade] {
+        try {
+            m_calculado = AcompanhamentoSaude::Calcula(
+                strConn, unidade,
+                [this](int feitos, int total, const QDate &mes) {
+                    QMetaObject::invokeMethod(this, [this, feitos, total, mes] { progresso(feitos, total, mes); }, Qt::QueuedConnection);
+                },
+                &m_cancelar);
+        } catch (const Abort &) {
+            m_calculado = {};
+        } catch (const Error &e) {
+            m_erro = e.message();
+        } catch (const std::exception &e) {
+            m_erro = QString::fromUtf8(e.what());
+        }
+    });
+    connect(m_thread, &QThread::finished, this, &TFrmAcompanhamento::concluiCalculo);
+    m_thread->start();
+}
+
+void TFrmAcompanhamento::interrompeCalculo()
+{
+    if (!m_thread)
+        return;
+    m_cancelar = true;
+    disconnect(m_thread, nullptr, this, nullptr);
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+}
+
+void TFrmAcompanhamento::progresso(int feitos, int total, const QDate &mes)
+{
+    if (!m_thread)
+        return;
+    ProgressBar1->setRange(0, total);
+    ProgressBar1->setValue(feitos);
+    if (mes.isValid())
+        lblSituacao->setText(QStringLiteral("Calculando o Quadro 5 até %1...").arg(mes.toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
+void TFrmAcompanhamento::concluiCalculo()
+{
+    if (!m_thread)
+        return;
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    ProgressBar1->setVisible(false);
+    if (m_cancelar) {
+        lblSituacao->setText(QStringLiteral("Cálculo interrompido."));
+    } else if (!m_erro.isEmpty()) {
+        lblSituacao->setText(QStringLiteral("O cálculo não pôde ser concluído."));
+        CaixaMensagem::mostra(this, m_erro, QStringLiteral("Erro"), CaixaMensagem::Icone::Erro);
+    } else {
+        m_resultado = m_calculado;
+        mostraResultado();
+    }
+    Q_EMIT calculoConcluido();
+}
+
+void TFrmAcompanhamento::mostraResultado()
+{
+    if (m_resultado.semLancamentos()) {
+        lblSituacao->clear();
+        lblSemLancamentos->setText(QStringLiteral("O Diário AUDESP deste exercício ainda não tem lançamentos.\n"
+                                                  "O acompanhamento aparece aqui assim que o primeiro mês for lançado."));
+        m_paginas->setCurrentIndex(1);
+        return;
+    }
+    m_paginas->setCurrentIndex(0);
+    QChart *anterior = Grafico->chart();
+    Grafico->setChart(GraficoAcompanhamento::Cria(m_resultado));
+    delete anterior;
+    preencheTabela();
+    const FigurasMes &ultimo = m_resultado.meses.last();
+    lblSituacao->setText(QStringLiteral("De janeiro a %1; último lançamento do Diário AUDESP em %2.")
+                             .arg(AcompanhamentoSaude::NomeMes(ultimo.fim), m_resultado.ultimaData.toString(QStringLiteral("dd/MM/yyyy"))));
+    BtnSalvarGrafico->setEnabled(true);
+    BtnSalvarPlanilha->setEnabled(true);
+}
+
+void TFrmAcompanhamento::preencheTabela()
+{
+    static const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    auto quantia = [](double v) { return brasil.toString(v, 'f', 2); };
+    auto percentual = [](const QVariant &v) { return v.isNull() ? QString() : brasil.toString(v.toDouble(), 'f', 2) + QStringLiteral(" %"); };
+    Tabela->setRowCount(int(m_resultado.meses.size()));
+    for (int i = 0; i < m_resultado.meses.size(); ++i) {
+        const FigurasMes &f = m_resultado.meses[i];
+        const QString periodo = AcompanhamentoSaude::FimDePeriodo(f.fim.month());
+        const QStringList textos {AcompanhamentoSaude::NomeMes(f.fim), periodo,           quantia(f.base),         quantia(f.minimo),
+                                  quantia(f.empenhado),                percentual(f.empenhadoPer), quantia(f.liquidado), percentual(f.liquidadoPer),
+                                  quantia(f.pago),                     percentual(f.pagoPer)};
+        for (int c = 0; c < textos.size(); ++c) {
+            auto *item = new QTableWidgetItem(textos[c]);
+            item->setTextAlignment(c < 2 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+            if (!periodo.isEmpty()) {
+                QFont fonte = item->font();
+                fonte.setBold(true);
+                item->setFont(fonte);
+            }
+            Tabela->setItem(i, c, item);
+        }
+    }
+}
+
+void TFrmAcompanhamento::SalvaGrafico(const QString &arquivo)
+{
+    try {
+        GraficoAcompanhamento::Salva(m_resultado, arquivo);
+    } catch (const Error &e) {
+        CaixaMensagem::mostra(this, e.message(), QStringLiteral("Erro"), CaixaMensagem::Icone::Erro);
+    }
+}
+
+void TFrmAcompanhamento::SalvaPlanilha(const QString &arquivo)
+{
+    try {
+        if (!m_conexaoCabecalho) {
+            m_conexaoCabecalho = new TFDConnection(this);
+            GeracaoQuadro::ConfiguraConexao(*m_conexaoCabecalho, m_strConn);
+        }
+        const auto cabecalho = AcompanhamentoSaude::Cabecalho(m_conexaoCabecalho, m_resultado);
+        writeXlsxFile({AcompanhamentoSaude::Planilha(m_resultado, cabecalho)}, arquivo, {AcompanhamentoSaude::Titulo, QStringLiteral("Velsaro")});
+    } catch (const Error &e) {
+        CaixaMensagem::mostra(this, e.message(), QStringLiteral("Erro"), CaixaMensagem::Icone::Erro);
+    }
+}
+
+void TFrmAcompanhamento::BtnSalvarGraficoClick()
+{
+    QString filtro = FiltroPng;
+    const QString arquivo = pedeArquivo(this, FiltroPng + QStringLiteral(";;") + FiltroPdf, &filtro);
+    if (!arquivo.isEmpty())
+        SalvaGrafico(comSufixo(arquivo, filtro == FiltroPdf ? QStringLiteral("pdf") : QStringLiteral("png")));
+}
+
+void TFrmAcompanhamento::BtnSalvarPlanilhaClick()
+{
+    QString filtro = FiltroXlsx;
+    const QString arquivo = pedeArquivo(this, FiltroXlsx, &filtro);
+    if (!arquivo.isEmpty())
+        SalvaPlanilha(comSufixo(arquivo, QStringLiteral("xlsx")));
+}
+
+void TFrmAcompanhamento::done(int resultado)
+{
+    interrompeCalculo();
+    TForm::done(resultado);
+}
+
+void TFrmAcompanhamento::Abre(QWidget *dono)
+{
+    Tdm *dm = Tdm::instancia();
+    TFrmAcompanhamento janela(dm ? dm->Conexao->params().database : QString(), dono);
+    janela.Calcula();
+    janela.exec();
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The window "Acompanhamento da Aplicação em Saúde": the year's follow-up chart above a
+// table of the same figures, month end by month end, computed by the Quadro 5 generators
+// on a connection and a thread of their own while the window stays responsive.
+#include "TForm.h"
+#include "reports/AcompanhamentoSaude.h"
+
+#include <atomic>
+#include <functional>
+
+class QChartView;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTableWidget;
+class QThread;
+class TFDConnection;
+
+class TFrmAcompanhamento : public TForm {
+    Q_OBJECT
+public:
+    // `strConn`: the Database parameter of the shared connection (the year's database).
+    explicit TFrmAcompanhamento(const QString &strConn, QWidget *parent = nullptr);
+    ~TFrmAcompanhamento() override;
+
+    QRadioButton *rbUnidade1;
+    QRadioButton *rbUnidade1000;
+    QPushButton *BtnSalvarGrafico;
+    QPushButton *BtnSalvarPlanilha;
+    QPushButton *BtnFechar;
+    QProgressBar *ProgressBar1;
+    QLabel *lblSituacao;
+    QLabel *lblSemLancamentos;
+    QChartView *Grafico;
+    QTableWidget *Tabela;
+
+    // Starts computing the year in the unit chosen (a running computation is cancelled
+    // first). The window shows progress and stays usable meanwhile.
+    void Calcula();
+    bool calculando() const { return m_thread != nullptr; }
+    const AcompanhamentoSaude::Resultado &resultado() const { return m_resultado; }
+
+    // Saves the chart (PNG, or PDF by the suffix) / the table (XLSX); a failure is shown.
+    void SalvaGrafico(const QString &arquivo);
+    void SalvaPlanilha(const QString &arquivo);
+
+    // Asks for a file name to save (empty: cancelled). Replaceable for tests.
+    using EscolhaArquivo = std::function<QString(QWidget *dono, const QString &filtros, QString *filtroEscolhido)>;
+    static EscolhaArquivo DefineEscolhaArquivo(EscolhaArquivo escolha);
+
+    // Opens the window modally over `dono` on the year's database of the shared connection.
+    static void Abre(QWidget *dono);
+
+    // Closing (Fechar, Esc, the title bar) stops a running computation first.
+    void done(int resultado) override;
+
+Q_SIGNALS:
+    // Emitted when a computation ends, whatever its outcome.
+    void calculoConcluido();
+
+private:
+    void progresso(int feitos, int total, const QDate &mes);
+    void concluiCalculo();
+    void mostraResultado();
+    void preencheTabela();
+    void interrompeCalculo();
+    void BtnSalvarGraficoClick();
+    void BtnSalvarPlanilhaClick();
+    int divisor() const;
+
+    QString m_strConn;
+    TFDConnection *m_conexaoCabecalho = nullptr;   // reads the entity for the spreadsheet heading
+    QStackedWidget *m_paginas;
+    QThread *m_thread = nullptr;
+    std::atomic_bool m_cancelar {false};
+    // Written by the worker, read once it has finished.
+    AcompanhamentoSaude::Resultado m_calculado;
+    QString m_erro;
+    AcompanhamentoSaude::Resultado m_resultado;
+};

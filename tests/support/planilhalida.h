@@ -1,0 +1,32 @@
+#pragma once
+// An XLSX file read back the way a spreadsheet program reads it: openpyxl (python3-openpyxl)
+// opens the file and reports every cell's value, number format and boldness.
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+struct CelulaLida {
+    QVariant valor;     // a double for numbers, a QString for texts, invalid when empty
+    QString formato;    // the number format ("General" when none)
+    bool negrito = false;
+    bool numero() const { return valor.typeId() == QMetaType::Double; }
+};
+
+struct FolhaLida {
+    QString nome;
+    QList<QList<CelulaLida>> linhas;
+    QString congelada;   // the top-left cell of the scrolling part ("A8"), empty when none
+
+    // The cell at (linha, coluna), empty when outside the sheet.
+    CelulaLida celula(int linha, int coluna) const;
+    // The first row whose first column reads `texto` (trimmed), or -1.
+    int linhaCom(const QString &texto, int aPartirDe = 0) const;
+};
+
+struct PlanilhaLida {
+    bool ok = false;
+    QString erro;        // what openpyxl said when it could not open the file
+    QList<FolhaLida> folhas;
+};
+
+PlanilhaLida LePlanilha(const QString &arquivo);
