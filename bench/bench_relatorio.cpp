@@ -3,7 +3,7 @@
 // PDF, with pages per second and the process's peak memory after each step. Not run by
 // ctest.
 //
-//     build/bench/bench_bench_relatorio [LINHAS]     default 5000 rows of Quadro 3
+//     build/bench/bench_relatorio [LINHAS]     default 5000 rows of Quadro 3
 //
 // The database is made here, as the test fixtures make theirs (db/schema.sql on an
 // embedded file of the suite's user), in a temporary folder removed at the end.
