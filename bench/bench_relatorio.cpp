@@ -89,7 +89,7 @@ int main(int argc, char *argv[])
     out << QStringLiteral("diário: %1 lançamentos em %2 s\n").arg(2 * linhas).arg(t.nsecsElapsed() / 1e9, 0, 'f', 2);
     out.flush();
 
-    TdmQuadroSaude3 modulo(nullptr, arquivo);
+    TdmQuadroSaude3 modulo(nullptr, AcessoSuite(arquivo));
     const long antes = picoMb();
     t.restart();
     modulo.GeraDados(QDate(2024, 3, 31));
