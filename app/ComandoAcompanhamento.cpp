@@ -2,14 +2,13 @@
 
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
-#include "dataset/csvwriter.h"
-#include "errors.h"
+#include "platform/cli/optionparser.h"
+#include "platform/dataset/csvwriter.h"
+#include "platform/errors.h"
 #include "platform/spreadsheet/xlsxfile.h"
 #include "reports/AcompanhamentoSaude.h"
-#include "reports/GeracaoQuadro.h"
 #include "shell/Configuracao.h"
 #include "shell/GraficoAcompanhamento.h"
-#include "shell/Tdm.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,35 +16,20 @@
 
 namespace {
 struct PedidoAcompanhamento {
-    QString pasta;
     int unidade = 1;
     QString arquivoCsv, arquivoXlsx, arquivoPng;
 };
 
-QString lePedido(const QStringList &args, PedidoAcompanhamento &p)
+QList<QCommandLineOption> opcoesAcompanhamento()
 {
-    for (int i = 0; i < args.size(); ++i) {
-        const QString a = args.at(i);
-        if (i + 1 >= args.size())
-            return QStringLiteral("Falta o valor da opção %1").arg(a);
-        const QString v = args.at(++i);
-        if (a == QLatin1String("--pasta")) {
-            p.pasta = v;
-        } else if (a == QLatin1String("--unidade")) {
-            if (v != QLatin1String("1") && v != QLatin1String("1000"))
-                return QStringLiteral("Unidade inválida: \"%1\" (use 1 ou 1000)").arg(v);
-            p.unidade = v.toInt();
-        } else if (a == QLatin1String("--csv")) {
-            p.arquivoCsv = v;
-        } else if (a == QLatin1String("--xlsx")) {
-            p.arquivoXlsx = v;
-        } else if (a == QLatin1String("--png")) {
-            p.arquivoPng = v;
-        } else {
-            return QStringLiteral("Opção desconhecida: %1").arg(a);
-        }
-    }
-    return QString();
+    return {
+        {QStringLiteral("pasta"), QStringLiteral("Pasta da instalação (onde está o Tavu.ini), no lugar da pasta do programa."), QStringLiteral("DIR")},
+        {QStringLiteral("unidade"), QStringLiteral("Unidade dos valores: 1 (R$1, padrão) ou 1000 (R$1000)."), QStringLiteral("{1|1000}")},
+        {QStringLiteral("csv"), QStringLiteral("Arquivo onde gravar a tabela em CSV (sem nenhuma saída, a tabela vai para a saída padrão)."),
+         QStringLiteral("ARQUIVO")},
+        {QStringLiteral("xlsx"), QStringLiteral("Arquivo onde gravar a tabela como planilha (XLSX)."), QStringLiteral("ARQUIVO")},
+        {QStringLiteral("png"), QStringLiteral("Arquivo onde gravar o gráfico em PNG (em PDF quando o nome termina em .pdf)."), QStringLiteral("ARQUIVO")},
+    };
 }
 
 // A target that cannot be written is refused before the year is computed.
@@ -54,12 +38,36 @@ QString verificaDestino(const QString &arquivo)
     if (arquivo.isEmpty())
         return QString();
     const QFileInfo info(arquivo);
+    const QString pasta = QDir::toNativeSeparators(info.absolutePath());
     if (info.isDir())
         return QStringLiteral("Não foi possível gravar \"%1\": o nome é de uma pasta.").arg(arquivo);
     if (!info.absoluteDir().exists())
-        return QStringLiteral("Não foi possível gravar \"%1\": a pasta \"%2\" não existe.").arg(arquivo, QDir::toNativeSeparators(info.absolutePath()));
+        return QStringLiteral("Não foi possível gravar \"%1\": a pasta \"%2\" não existe.").arg(arquivo, pasta);
     if (!QFileInfo(info.absolutePath()).isWritable())
-        return QStringLiteral("Não foi possível gravar \"%1\": a pasta \"%2\" não aceita gravação.").arg(arquivo, QDir::toNativeSeparators(info.absolutePath()));
+        return QStringLiteral("Não foi possível gravar \"%1\": a pasta \"%2\" não aceita gravação.").arg(arquivo, pasta);
+    return QString();
+}
+
+QString lePedido(const OptionParser &opcoes, PedidoAcompanhamento &p)
+{
+    if (opcoes.isSet(QStringLiteral("unidade"))) {
+        const QString v = opcoes.value(QStringLiteral("unidade"));
+        if (v != QLatin1String("1") && v != QLatin1String("1000"))
+            return QStringLiteral("Unidade inválida: \"%1\" (use 1 ou 1000)").arg(v);
+        p.unidade = v.toInt();
+    }
+    const QString pasta = opcoes.value(QStringLiteral("pasta"));
+    if (!pasta.isEmpty()) {
+        if (!QDir(pasta).exists())
+            return QStringLiteral("A pasta informada não existe: %1").arg(pasta);
+        DefinePastaExecutavel(pasta);
+    }
+    p.arquivoCsv = opcoes.value(QStringLiteral("csv"));
+    p.arquivoXlsx = opcoes.value(QStringLiteral("xlsx"));
+    p.arquivoPng = opcoes.value(QStringLiteral("png"));
+    for (const QString &arquivo : {p.arquivoCsv, p.arquivoXlsx, p.arquivoPng})
+        if (const QString erro = verificaDestino(arquivo); !erro.isEmpty())
+            return erro;
     return QString();
 }
 } // namespace
@@ -67,27 +75,26 @@ QString verificaDestino(const QString &arquivo)
 int comandoAcompanhamento(const QStringList &args)
 {
     QTextStream err(stderr);
+    OptionParser opcoes(QStringLiteral("velsaro acompanhamento"),
+                        QStringLiteral("Acompanhamento da Aplicação em Saúde: o Quadro 5 de cada fim de mês, de janeiro ao último mês do Diário AUDESP."),
+                        opcoesAcompanhamento());
+    switch (opcoes.parse(args)) {
+    case OptionParser::Outcome::Help:
+        QTextStream(stdout) << opcoes.helpText();
+        return 0;
+    case OptionParser::Outcome::Error:
+        err << opcoes.errorText() << "\n\n" << opcoes.helpText();
+        return 1;
+    case OptionParser::Outcome::Run:
+        break;
+    }
     PedidoAcompanhamento pedido;
-    if (const QString erro = lePedido(args, pedido); !erro.isEmpty()) {
+    if (const QString erro = lePedido(opcoes, pedido); !erro.isEmpty()) {
         err << erro << "\n";
         return 1;
     }
-    if (!pedido.pasta.isEmpty()) {
-        if (!QDir(pedido.pasta).exists()) {
-            err << QStringLiteral("A pasta informada não existe: %1\n").arg(pedido.pasta);
-            return 1;
-        }
-        DefinePastaExecutavel(pedido.pasta);
-    }
-    for (const QString &arquivo : {pedido.arquivoCsv, pedido.arquivoXlsx, pedido.arquivoPng})
-        if (const QString erro = verificaDestino(arquivo); !erro.isEmpty()) {
-            err << erro << "\n";
-            return 1;
-        }
     try {
-        const QString ano = LeConfiguracao(QStringLiteral("TAVU"), QStringLiteral("ano"), QStringLiteral("2005"));
-        TFDConnection conexao;
-        GeracaoQuadro::ConfiguraConexao(conexao, CaminhoBase(QStringLiteral("B")) + Tdm::NomeArquivoBase(ano));
+        TFDConnection conexao(AcessoSuite(CaminhoBaseDoAno()));
         const AcompanhamentoSaude::Resultado resultado = AcompanhamentoSaude::Calcula(&conexao, pedido.unidade);
         if (resultado.semLancamentos()) {
             err << QStringLiteral("O Diário AUDESP deste exercício ainda não tem lançamentos: não há acompanhamento a mostrar.\n");

@@ -1,13 +1,13 @@
-#include "AcompanhamentoSaude.h"
+#include "reports/AcompanhamentoSaude.h"
 
-#include "DadosCabecalho.h"
-#include "FonteDataSet.h"
-#include "GeracaoQuadro.h"
-#include "ModuloQuadroBase.h"
+#include "reports/DadosCabecalho.h"
+#include "reports/FonteDataSet.h"
+#include "reports/GeracaoQuadro.h"
+#include "reports/ModuloQuadroBase.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "data/TFDQuery.h"
-#include "errors.h"
+#include "platform/errors.h"
 #include "quadros/ProgressoGeracao.h"
 #include "quadros/UClasseSaudeQuadro5.h"
 #include "quadros/arredonda.h"
@@ -140,10 +140,9 @@ Resultado Calcula(DbConnection *Conexao, int divisor, const Progresso &progresso
     return r;
 }
 
-Resultado Calcula(const QString &strConn, int divisor, const Progresso &progresso, const std::atomic_bool *cancelar)
+Resultado Calcula(const AcessoBanco &acesso, int divisor, const Progresso &progresso, const std::atomic_bool *cancelar)
 {
-    TFDConnection conexao;
-    GeracaoQuadro::ConfiguraConexao(conexao, strConn);
+    TFDConnection conexao(acesso);
     Resultado r = Calcula(&conexao, divisor, progresso, cancelar);
     conexao.close();
     return r;

@@ -4,8 +4,9 @@
 // base, the 15 % minimum, the net health expenditure committed, liquidated and paid and
 // their percentages of the base). Every figure is read from the datasets the Quadro 5
 // generators fill; nothing here recomputes them.
+#include "data/TFDConnection.h"
 #include "platform/spreadsheet/xlsxfile.h"
-#include "PlanilhaQuadro.h"
+#include "reports/PlanilhaQuadro.h"
 
 #include <QDate>
 #include <QList>
@@ -56,10 +57,10 @@ QString NomeMes(const QDate &data);
 // Called after each step: `feitos` of `total` steps, while computing month `mes`.
 using Progresso = std::function<void(int feitos, int total, const QDate &mes)>;
 
-// Computes the year on a connection of its own to `strConn` (made, used and closed in the
-// calling thread, so a worker thread may call it). `cancelar`, when set from another
+// Computes the year on a connection of its own to the database of `acesso` (made, used and
+// closed in the calling thread, so a worker thread may call it). `cancelar`, when set from another
 // thread, stops it between two queries with Abort. Database errors propagate.
-Resultado Calcula(const QString &strConn, int divisor, const Progresso &progresso = {}, const std::atomic_bool *cancelar = nullptr);
+Resultado Calcula(const AcessoBanco &acesso, int divisor, const Progresso &progresso = {}, const std::atomic_bool *cancelar = nullptr);
 // The same on a connection the caller holds.
 Resultado Calcula(DbConnection *Conexao, int divisor, const Progresso &progresso = {}, const std::atomic_bool *cancelar = nullptr);
 

@@ -1,9 +1,9 @@
-#include "PlanilhaQuadro.h"
+#include "reports/PlanilhaQuadro.h"
 
-#include "errors.h"
+#include "platform/errors.h"
 #include "platform/report/reportdatasource.h"
 #include "quadros/arredonda.h"
-#include "uDm_QuadroSaude.h"
+#include "reports/uDm_QuadroSaude.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "GraficoAcompanhamento.h"
+#include "shell/GraficoAcompanhamento.h"
 
-#include "errors.h"
+#include "platform/errors.h"
 
 #include <QBuffer>
 #include <QCategoryAxis>

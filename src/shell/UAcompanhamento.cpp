@@ -1,12 +1,11 @@
-#include "UAcompanhamento.h"
+#include "shell/UAcompanhamento.h"
 
-#include "GraficoAcompanhamento.h"
-#include "Tdm.h"
+#include "shell/GraficoAcompanhamento.h"
+#include "shell/Tdm.h"
 #include "data/TFDConnection.h"
 #include "diagnostics/caixamensagem.h"
-#include "errors.h"
+#include "platform/errors.h"
 #include "platform/spreadsheet/xlsxfile.h"
-#include "reports/GeracaoQuadro.h"
 
 #include <QButtonGroup>
 #include <QChart>
@@ -63,12 +62,12 @@ TFrmAcompanhamento::EscolhaArquivo TFrmAcompanhamento::DefineEscolhaArquivo(Esco
     return anterior;
 }
 
-TFrmAcompanhamento::TFrmAcompanhamento(const QString &strConn, QWidget *parent)
+TFrmAcompanhamento::TFrmAcompanhamento(const AcessoBanco &acesso, QWidget *parent)
     : TForm(parent), rbUnidade1(new QRadioButton(QStringLiteral("R$ 1"), this)), rbUnidade1000(new QRadioButton(QStringLiteral("R$ 1000"), this)),
       BtnSalvarGrafico(new QPushButton(QStringLiteral("Salvar &gráfico..."), this)),
       BtnSalvarPlanilha(new QPushButton(QStringLiteral("Salvar como &planilha..."), this)), BtnFechar(new QPushButton(QStringLiteral("&Fechar"), this)),
       ProgressBar1(new QProgressBar(this)), lblSituacao(new QLabel(this)), lblSemLancamentos(new QLabel(this)), Grafico(new QChartView(this)),
-      Tabela(new QTableWidget(this)), m_strConn(strConn), m_paginas(new QStackedWidget(this))
+      Tabela(new QTableWidget(this)), m_acesso(acesso), m_paginas(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("FrmAcompanhamento"));
     setWindowTitle(AcompanhamentoSaude::Titulo);
@@ -168,12 +167,12 @@ void TFrmAcompanhamento::Calcula()
     ProgressBar1->setVisible(true);
     lblSituacao->setText(QStringLiteral("Calculando o Quadro 5 de cada mês..."));
 
-    const QString strConn = m_strConn;
+    const AcessoBanco acesso = m_acesso;
     const int unidade = divisor();
-    m_thread = QThread::create([this, strConn, unidade] {
+    m_thread = QThread::create([this, acesso, unidade] {
         try {
             m_calculado = AcompanhamentoSaude::Calcula(
-                strConn, unidade,
+                acesso, unidade,
                 [this](int feitos, int total, const QDate &mes) {
                     QMetaObject::invokeMethod(this, [this, feitos, total, mes] { progresso(feitos, total, mes); }, Qt::QueuedConnection);
                 },
@@ -290,8 +289,7 @@ void TFrmAcompanhamento::SalvaPlanilha(const QString &arquivo)
 {
     try {
         if (!m_conexaoCabecalho) {
-            m_conexaoCabecalho = new TFDConnection(this);
-            GeracaoQuadro::ConfiguraConexao(*m_conexaoCabecalho, m_strConn);
+            m_conexaoCabecalho = new TFDConnection(m_acesso, this);
         }
         const auto cabecalho = AcompanhamentoSaude::Cabecalho(m_conexaoCabecalho, m_resultado);
         writeXlsxFile({AcompanhamentoSaude::Planilha(m_resultado, cabecalho)}, arquivo, {AcompanhamentoSaude::Titulo, QStringLiteral("Velsaro")});
@@ -325,7 +323,7 @@ void TFrmAcompanhamento::done(int resultado)
 void TFrmAcompanhamento::Abre(QWidget *dono)
 {
     Tdm *dm = Tdm::instancia();
-    TFrmAcompanhamento janela(dm ? dm->Conexao->params().database : QString(), dono);
+    TFrmAcompanhamento janela(dm ? dm->Conexao->acesso() : AcessoBanco {}, dono);
     janela.Calcula();
     janela.exec();
 }

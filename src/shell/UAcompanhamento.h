@@ -2,7 +2,7 @@
 // The window "Acompanhamento da Aplicação em Saúde": the year's follow-up chart above a
 // table of the same figures, month end by month end, computed by the Quadro 5 generators
 // on a connection and a thread of their own while the window stays responsive.
-#include "TForm.h"
+#include "shell/TForm.h"
 #include "reports/AcompanhamentoSaude.h"
 
 #include <atomic>
@@ -21,8 +21,8 @@ class TFDConnection;
 class TFrmAcompanhamento : public TForm {
     Q_OBJECT
 public:
-    // `strConn`: the Database parameter of the shared connection (the year's database).
-    explicit TFrmAcompanhamento(const QString &strConn, QWidget *parent = nullptr);
+    // `acesso`: where the shared connection goes (the year's database).
+    explicit TFrmAcompanhamento(const AcessoBanco &acesso, QWidget *parent = nullptr);
     ~TFrmAcompanhamento() override;
 
     QRadioButton *rbUnidade1;
@@ -70,7 +70,7 @@ private:
     void BtnSalvarPlanilhaClick();
     int divisor() const;
 
-    QString m_strConn;
+    AcessoBanco m_acesso;
     TFDConnection *m_conexaoCabecalho = nullptr;   // reads the entity for the spreadsheet heading
     QStackedWidget *m_paginas;
     QThread *m_thread = nullptr;

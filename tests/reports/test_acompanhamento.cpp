@@ -4,7 +4,7 @@
 
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
-#include "errors.h"
+#include "platform/errors.h"
 #include "platform/report/report.h"
 #include "platform/report/reportpreview.h"
 #include "reports/AcompanhamentoSaude.h"
@@ -39,7 +39,7 @@ protected:
     // Quadro 5 as its report module generates it for `fim`.
     static std::unique_ptr<TdmQuadroSaude5> quadro5(const QDate &fim, int grUnidIndex)
     {
-        auto m = std::make_unique<TdmQuadroSaude5>(nullptr, banco->path());
+        auto m = std::make_unique<TdmQuadroSaude5>(nullptr, AcessoBanco {banco->path()});
         m->grUnidIndex = grUnidIndex;
         EXPECT_TRUE(m->GeraDados(fim));
         return m;
@@ -76,8 +76,7 @@ QVariantMap linhaLiquida(const MemDataSet *ds)
 TEST_F(Acompanhamento, FigurasIguaisAsDoQuadro5DeCadaFimDeMes)
 {
     for (int unidade : {1, 1000}) {
-        TFDConnection conexao;
-        GeracaoQuadro::ConfiguraConexao(conexao, banco->path());
+        TFDConnection conexao(AcessoBanco {banco->path()});
         QList<int> progresso;
         const AcompanhamentoSaude::Resultado r =
             AcompanhamentoSaude::Calcula(&conexao, unidade, [&](int feitos, int total, const QDate &) { progresso << feitos * 100 / total; });
@@ -116,8 +115,7 @@ TEST_F(Acompanhamento, ValoresDoDiarioDeReferencia)
     // March by hand: revenue 45000.25 + 27300.45 collected; own-resource health spending
     // 132596.17 committed less 2500.00 retirement and 750.50 pension, 35500.00 paid less the
     // 2500.00 of retirement.
-    TFDConnection conexao;
-    GeracaoQuadro::ConfiguraConexao(conexao, banco->path());
+    TFDConnection conexao(AcessoBanco {banco->path()});
     const AcompanhamentoSaude::FigurasMes marco = AcompanhamentoSaude::FigurasQuadro5(&conexao, QDate(2024, 3, 31), 1);
     conexao.close();
     EXPECT_DOUBLE_EQ(marco.base, 72300.70);
@@ -129,8 +127,7 @@ TEST_F(Acompanhamento, ValoresDoDiarioDeReferencia)
 TEST_F(Acompanhamento, DiarioSemLancamentos)
 {
     BancoTeste vazio;
-    TFDConnection conexao;
-    GeracaoQuadro::ConfiguraConexao(conexao, vazio.path());
+    TFDConnection conexao(AcessoBanco {vazio.path()});
     const AcompanhamentoSaude::Resultado r = AcompanhamentoSaude::Calcula(&conexao, 1);
     conexao.close();
     EXPECT_TRUE(r.semLancamentos());
@@ -140,7 +137,7 @@ TEST_F(Acompanhamento, DiarioSemLancamentos)
 TEST_F(Acompanhamento, CancelamentoInterrompeOCalculo)
 {
     std::atomic_bool cancelar {true};
-    EXPECT_THROW(AcompanhamentoSaude::Calcula(banco->path(), 1, {}, &cancelar), Abort);
+    EXPECT_THROW(AcompanhamentoSaude::Calcula(AcessoBanco {banco->path()}, 1, {}, &cancelar), Abort);
 }
 
 TEST(AcompanhamentoPeriodos, FinsDeTrimestreEQuadrimestre)
@@ -159,7 +156,7 @@ TEST(AcompanhamentoPeriodos, FinsDeTrimestreEQuadrimestre)
 
 TEST_F(Acompanhamento, SalvarComoPlanilhaNaVisualizacao)
 {
-    auto m = std::make_unique<TdmQuadroSaude1>(nullptr, banco->path());
+    auto m = std::make_unique<TdmQuadroSaude1>(nullptr, AcessoBanco {banco->path()});
     ASSERT_TRUE(m->GeraDados(QDate(2024, 4, 30)));
     m->ppPeriodo = ModuloQuadroBase::TextoPeriodo(QStringLiteral("01/01/2024"), QStringLiteral("30/04/2024"));
     m->preparaRelatorio();

@@ -3,7 +3,7 @@
 // the ways in from the main window's menu and from the list of quadros.
 #include "ambiente.h"
 
-#include "errors.h"
+#include "platform/errors.h"
 #include "shell/GraficoAcompanhamento.h"
 #include "shell/PrincipalVelsaro.h"
 #include "shell/UAcompanhamento.h"
@@ -61,7 +61,7 @@ BaseDoTeste *JanelaAcompanhamento::s_base = nullptr;
 TEST_F(JanelaAcompanhamento, GraficoSobreATabelaComProgresso)
 {
     CaixasGravadas caixas;
-    TFrmAcompanhamento janela(s_base->banco().path());
+    TFrmAcompanhamento janela(AcessoBanco {s_base->banco().path()});
     janela.show();
     QList<int> valores;
     QObject::connect(janela.ProgressBar1, &QProgressBar::valueChanged, [&](int v) { valores << v; });
@@ -103,7 +103,7 @@ TEST_F(JanelaAcompanhamento, GraficoSobreATabelaComProgresso)
 
 TEST_F(JanelaAcompanhamento, UnidadeMilRecalcula)
 {
-    TFrmAcompanhamento janela(s_base->banco().path());
+    TFrmAcompanhamento janela(AcessoBanco {s_base->banco().path()});
     ASSERT_TRUE(calculaEEspera(janela));
     QSignalSpy fim(&janela, &TFrmAcompanhamento::calculoConcluido);
     janela.rbUnidade1000->setChecked(true);
@@ -115,7 +115,7 @@ TEST_F(JanelaAcompanhamento, UnidadeMilRecalcula)
 
 TEST_F(JanelaAcompanhamento, SalvaGraficoEPlanilha)
 {
-    TFrmAcompanhamento janela(s_base->banco().path());
+    TFrmAcompanhamento janela(AcessoBanco {s_base->banco().path()});
     ASSERT_TRUE(calculaEEspera(janela));
     CaixasGravadas caixas;
     QString arquivo;
@@ -162,7 +162,7 @@ TEST_F(JanelaAcompanhamento, SalvaGraficoEPlanilha)
 
 TEST_F(JanelaAcompanhamento, GraficoEmImagemDoTamanhoPedido)
 {
-    TFrmAcompanhamento janela(s_base->banco().path());
+    TFrmAcompanhamento janela(AcessoBanco {s_base->banco().path()});
     ASSERT_TRUE(calculaEEspera(janela));
     for (const QSize tamanho : {QSize(800, 500), QSize(1920, 1080)}) {
         const QString arquivo = pasta.file(QStringLiteral("g%1.png").arg(tamanho.width()));
@@ -181,7 +181,7 @@ TEST_F(JanelaAcompanhamento, GraficoEmImagemDoTamanhoPedido)
 TEST_F(JanelaAcompanhamento, DiarioSemLancamentosDizIssoEmVezDoGrafico)
 {
     BancoTeste vazio;
-    TFrmAcompanhamento janela(vazio.path());
+    TFrmAcompanhamento janela(AcessoBanco {vazio.path()});
     janela.show();
     ASSERT_TRUE(calculaEEspera(janela));
     EXPECT_TRUE(janela.lblSemLancamentos->isVisible());
@@ -193,7 +193,7 @@ TEST_F(JanelaAcompanhamento, DiarioSemLancamentosDizIssoEmVezDoGrafico)
 
 TEST_F(JanelaAcompanhamento, FecharDuranteOCalculoInterrompe)
 {
-    auto janela = std::make_unique<TFrmAcompanhamento>(s_base->banco().path());
+    auto janela = std::make_unique<TFrmAcompanhamento>(AcessoBanco {s_base->banco().path()});
     janela->show();
     janela->Calcula();
     janela->BtnFechar->click();

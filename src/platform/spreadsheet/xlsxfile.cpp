@@ -1,6 +1,6 @@
-#include "xlsxfile.h"
+#include "platform/spreadsheet/xlsxfile.h"
 
-#include "errors.h"
+#include "platform/errors.h"
 
 #include <QDir>
 #include <QFile>

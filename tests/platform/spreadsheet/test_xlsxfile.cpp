@@ -1,6 +1,6 @@
 // The XLSX writer: numbers stay numbers with their formats, bold and sheet names survive a
 // reading by openpyxl, and a file that cannot be written leaves nothing behind.
-#include "errors.h"
+#include "platform/errors.h"
 #include "platform/spreadsheet/xlsxfile.h"
 #include "support/planilhalida.h"
 #include "support/temppasta.h"
