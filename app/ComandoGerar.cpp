@@ -87,16 +87,8 @@ int comandoGerar(const QStringList &args)
     QTextStream err(stderr);
     OptionParser opcoes(QStringLiteral("velsaro gerar"),
                         QStringLiteral("Gera um quadro no banco que a configuração indica, como o relatório faz antes de mostrá-lo."), opcoesGerar());
-    switch (opcoes.parse(args)) {
-    case OptionParser::Outcome::Help:
-        QTextStream(stdout) << opcoes.helpText();
-        return 0;
-    case OptionParser::Outcome::Error:
-        err << opcoes.errorText() << "\n\n" << opcoes.helpText();
-        return 1;
-    case OptionParser::Outcome::Run:
-        break;
-    }
+    if (const std::optional<int> saida = opcoes.parseOrExitStatus(args))
+        return *saida;
     PedidoGeracao pedido;
     if (const QString erro = lePedido(opcoes, pedido); !erro.isEmpty()) {
         err << erro << "\n";

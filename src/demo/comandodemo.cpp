@@ -75,16 +75,8 @@ int comandoDemo(const QStringList &args)
     QTextStream erro(stderr);
     OptionParser linha(QStringLiteral("velsaro demo"), QStringLiteral("Cria a instalação de demonstração: o Tavu.ini e o banco de um exercício."),
                        opcoesDemo());
-    switch (linha.parse(args)) {
-    case OptionParser::Outcome::Help:
-        QTextStream(stdout) << linha.helpText();
-        return 0;
-    case OptionParser::Outcome::Error:
-        erro << linha.errorText() << "\n\n" << linha.helpText();
-        return 1;
-    case OptionParser::Outcome::Run:
-        break;
-    }
+    if (const std::optional<int> saida = linha.parseOrExitStatus(args))
+        return *saida;
     OpcoesDemo opcoes;
     try {
         opcoes = leOpcoes(linha);

@@ -10,6 +10,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 using namespace textoerro;
 
 namespace {
@@ -137,89 +140,190 @@ void reconecta(bool mostraParametros)
 
 enum class Tipo { Servidor = 1, AcessoBanco = 2, Banco = 3, Conversao = 4, Violacao = 5, Outro = 6 };
 
-// The database text rules (kinds 2 and 3).
-void regrasBanco(const QString &M, Tipo tipo)
-{
-    const QString U = maiusculas(M);
-    const QString L = minusculas(M);
-    const bool contemField = M.contains(QLatin1String("Field"));
+// What the handler does with an error: the box it shows and, for a lost connection, the
+// reconnection after it.
+enum class Reconexao { Nenhuma, SemParametros, ComParametros };
 
-    if (tipo == Tipo::AcessoBanco && L.contains(QLatin1String("cannot load vendor library"))
-        && L.contains(QLatin1String("architecture"))) {
-        caixa(QStringLiteral("DLL de conexão “FBCLIENT.DLL” do Firebird instalado no servidor deve ser de mesma versão "
-                             "e 32 bits (x86).\r\r")
-                  + M,
-              atencao, CaixaMensagem::Icone::Erro);
-    } else if (contemField && U.contains(QLatin1String("NOT FOUND"))) {
-        const NomeCampo n = nomeCampo(M);
-        caixa(campoNaoEncontrado(n.nome, n.tabela), erroEstrutura);
-    } else if (contemField && U.contains(QLatin1String("IS NOT OF THE EXPECTED TYPE"))) {
-        caixa(tipoCampoModificado(nomeCampo(M).nome), erroEstrutura);
-    } else if (M == QLatin1String("Key violation")) {
-        caixa(QStringLiteral("Não foi possível inserir este Registro. Violação de Chave!!"), atencao,
-              CaixaMensagem::Icone::Aviso);
-    } else if (M == QLatin1String("Master has detail records. Cannot delete or modify.")) {
-        caixa(QStringLiteral("Não é possivel deletar este registro.\rEstá sendo utilizado em outro(s) cadastro(s).\r\r"
-                             "Verifique e tente novamente..."));
-    } else if (M.contains(QLatin1String("a valid date"))) {
-        caixa(QStringLiteral("Data inválida, favor redigitá-la."));
-    } else if (M.contains(QLatin1String("must have a value"))) {
-        caixa(QStringLiteral("O Campo ") + copia(M, 7, p(M, QStringLiteral("must have a value")) - 8)
-              + QStringLiteral(" deve ser preenchido!!"));
-    } else if (M.contains(QLatin1String("Record locked by another user"))) {
-        caixa(QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\r"
-                             "Verifique, ou tente mais tarde."));
-    } else if (M == QLatin1String("Record/Key deleted")) {
-        caixa(QStringLiteral("Este registro foi excluído por outro usuário!!"));
-    } else if (M.contains(QLatin1String("Field value required"))) {
-        const int f = p(M, QStringLiteral("Field:"));
-        caixa(QStringLiteral("O Campo ") + copia(M, f + 7, f + 27) + QStringLiteral(" deve ser preenchido!!"));
-    } else if (M == QLatin1String("Cannot perform this operation on a closed dataset")) {
-        caixa(QStringLiteral("Um Arquivo utilizado por esta janela não está Aberto!!"));
-    } else if (M.contains(QLatin1String("There is no default printer currently selected"))) {
-        caixa(QStringLiteral("ATENÇÃO! Não existe impressora instala ou definida como padrão."));
-    } else if (M.contains(QLatin1String("Table does not exist"))) {
-        const int f = p(M, QStringLiteral("File:"));
-        caixa(QStringLiteral("O Arquivo não existe. -> ") + copia(M, f + 6, M.size() - f - 5));
-    } else if (M.contains(QLatin1String("Dataset not in edit or insert mode"))) {
-        caixa(QStringLiteral("O Arquivo não está em modo edição ou inserção!!"));
-    } else if (M.contains(QLatin1String("Cannot focus a disable"))) {
-        caixa(QStringLiteral("Não é possível focar uma janela invisível ou inexistente!!"));
-    } else if (M.contains(QLatin1String("empty dataset"))) {
-        caixa(QStringLiteral("Operação inválida em uma tabela vazia!!"));
-    } else if (M.contains(QLatin1String("Circular datalinks are not"))) {
-        caixa(QStringLiteral("Ocorreu um Circular Datalink!!"));
-    } else if (M.contains(QLatin1String("is not a valid floating point"))) {
-        caixa(QStringLiteral("Número inválido favor redigitá-lo!"));
-    } else if (M.contains(QLatin1String("Key violation"))) {
-        caixa(QStringLiteral("Violação de chave primária! Código já existe! Verifique! \r") + M);
-    } else if (M.contains(QLatin1String("Invalid input value."))) {
-        caixa(QStringLiteral("Conteúdo do campo informado Inválido!! Após [Ok], Pressione [Esc] para retornar o conteúdo "
-                             "anterior"));
-    } else if (M.contains(QLatin1String("is not a valid value for field"))) {
-        caixa(mensagemFaixa(M));
-    } else if (U.contains(QLatin1String("UNABLE TO COMPLETE"))) {
-        caixa(falhaConexao + M);
-        reconecta(tipo == Tipo::Banco);
-    } else if (!M.isEmpty()) {
-        caixa(M);
-    }
+struct Resposta {
+    QString texto;
+    QString titulo = atencao;
+    CaixaMensagem::Icone icone = CaixaMensagem::Icone::Informacao;
+    Reconexao reconexao = Reconexao::Nenhuma;
+};
+
+// How a rule looks for its fragment in the message M.
+enum class Se {
+    Igual,                  // M is the fragment
+    Contem,                 // M contains it
+    ContemMaiusculas,       // upper-cased M contains it (the fragment upper-cased)
+    CampoEContemMaiusculas, // M contains "Field" and upper-cased M contains it
+    AcessoContemMinusculas, // an access-library error whose lower-cased M contains it and "architecture"
+};
+
+// One rule: where its fragment is looked for, the fragment, and the box it answers.
+struct Regra {
+    Se se;
+    const char *trecho;
+    std::function<Resposta(const QString &M, Tipo tipo)> resposta;
+};
+
+Resposta informa(const QString &texto)
+{
+    return Resposta {texto};
 }
 
-// Rules for any other error (kind 6).
-void regrasOutros(const QString &M)
+// A fixed text in an information box.
+std::function<Resposta(const QString &, Tipo)> fixo(const char *texto)
 {
-    const QString U = maiusculas(M);
-    if (U.contains(QLatin1String("TABLE UNKNOWN"))) {
-        caixa(tabelaNaoEncontrada(ateQuebra(M, 15, M.size())), erroEstrutura);
-    } else if (U.contains(QLatin1String("COLUMN UNKNOWN"))) {
-        caixa(colunaNaoEncontrada(ateQuebra(M, p(U, QStringLiteral("UNKNOWN")) + 8, 19999)), erroEstrutura);
-    } else if (U.contains(QLatin1String("UNABLE TO COMPLETE"))) {
-        caixa(falhaConexao + M);
-        reconecta(true);
-    } else {
-        caixa(QStringLiteral("O seguinte erro ocorreu...\rErro:") + M);
+    const QString t = QString::fromUtf8(texto);
+    return [t](const QString &, Tipo) { return informa(t); };
+}
+
+bool cumpre(Se se, const QString &trecho, const QString &M, Tipo tipo)
+{
+    switch (se) {
+    case Se::Igual: return M == trecho;
+    case Se::Contem: return M.contains(trecho);
+    case Se::ContemMaiusculas: return maiusculas(M).contains(trecho);
+    case Se::CampoEContemMaiusculas: return M.contains(QLatin1String("Field")) && maiusculas(M).contains(trecho);
+    case Se::AcessoContemMinusculas:
+        return tipo == Tipo::AcessoBanco && minusculas(M).contains(trecho) && minusculas(M).contains(QLatin1String("architecture"));
     }
+    return false;
+}
+
+// The database text rules (kinds 2 and 3), in their order: the first that fits answers.
+const std::vector<Regra> &regrasBanco()
+{
+    static const std::vector<Regra> regras {
+        {Se::AcessoContemMinusculas, "cannot load vendor library",
+         [](const QString &M, Tipo) {
+             return Resposta {QStringLiteral("DLL de conexão “FBCLIENT.DLL” do Firebird instalado no servidor deve ser de mesma "
+                                             "versão e 32 bits (x86).\r\r")
+                                  + M,
+                              atencao, CaixaMensagem::Icone::Erro};
+         }},
+        {Se::CampoEContemMaiusculas, "NOT FOUND",
+         [](const QString &M, Tipo) {
+             const NomeCampo n = nomeCampo(M);
+             return Resposta {campoNaoEncontrado(n.nome, n.tabela), erroEstrutura};
+         }},
+        {Se::CampoEContemMaiusculas, "IS NOT OF THE EXPECTED TYPE",
+         [](const QString &M, Tipo) { return Resposta {tipoCampoModificado(nomeCampo(M).nome), erroEstrutura}; }},
+        {Se::Igual, "Key violation",
+         [](const QString &, Tipo) {
+             return Resposta {QStringLiteral("Não foi possível inserir este Registro. Violação de Chave!!"), atencao,
+                              CaixaMensagem::Icone::Aviso};
+         }},
+        {Se::Igual, "Master has detail records. Cannot delete or modify.",
+         fixo("Não é possivel deletar este registro.\rEstá sendo utilizado em outro(s) cadastro(s).\r\rVerifique e tente novamente...")},
+        {Se::Contem, "a valid date", fixo("Data inválida, favor redigitá-la.")},
+        {Se::Contem, "must have a value",
+         [](const QString &M, Tipo) {
+             return informa(QStringLiteral("O Campo ") + copia(M, 7, p(M, QStringLiteral("must have a value")) - 8)
+                            + QStringLiteral(" deve ser preenchido!!"));
+         }},
+        {Se::Contem, "Record locked by another user",
+         fixo("Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\rVerifique, ou tente mais tarde.")},
+        {Se::Igual, "Record/Key deleted", fixo("Este registro foi excluído por outro usuário!!")},
+        {Se::Contem, "Field value required",
+         [](const QString &M, Tipo) {
+             const int f = p(M, QStringLiteral("Field:"));
+             return informa(QStringLiteral("O Campo ") + copia(M, f + 7, f + 27) + QStringLiteral(" deve ser preenchido!!"));
+         }},
+        {Se::Igual, "Cannot perform this operation on a closed dataset", fixo("Um Arquivo utilizado por esta janela não está Aberto!!")},
+        {Se::Contem, "There is no default printer currently selected", fixo("ATENÇÃO! Não existe impressora instala ou definida como padrão.")},
+        {Se::Contem, "Table does not exist",
+         [](const QString &M, Tipo) {
+             const int f = p(M, QStringLiteral("File:"));
+             return informa(QStringLiteral("O Arquivo não existe. -> ") + copia(M, f + 6, M.size() - f - 5));
+         }},
+        {Se::Contem, "Dataset not in edit or insert mode", fixo("O Arquivo não está em modo edição ou inserção!!")},
+        {Se::Contem, "Cannot focus a disable", fixo("Não é possível focar uma janela invisível ou inexistente!!")},
+        {Se::Contem, "empty dataset", fixo("Operação inválida em uma tabela vazia!!")},
+        {Se::Contem, "Circular datalinks are not", fixo("Ocorreu um Circular Datalink!!")},
+        {Se::Contem, "is not a valid floating point", fixo("Número inválido favor redigitá-lo!")},
+        {Se::Contem, "Key violation",
+         [](const QString &M, Tipo) { return informa(QStringLiteral("Violação de chave primária! Código já existe! Verifique! \r") + M); }},
+        {Se::Contem, "Invalid input value.",
+         fixo("Conteúdo do campo informado Inválido!! Após [Ok], Pressione [Esc] para retornar o conteúdo anterior")},
+        {Se::Contem, "is not a valid value for field", [](const QString &M, Tipo) { return informa(mensagemFaixa(M)); }},
+        {Se::ContemMaiusculas, "UNABLE TO COMPLETE",
+         [](const QString &M, Tipo tipo) {
+             return Resposta {falhaConexao + M, atencao, CaixaMensagem::Icone::Informacao,
+                              tipo == Tipo::Banco ? Reconexao::ComParametros : Reconexao::SemParametros};
+         }},
+    };
+    return regras;
+}
+
+// The rules for any other error (kind 6), in their order.
+const std::vector<Regra> &regrasOutros()
+{
+    static const std::vector<Regra> regras {
+        {Se::ContemMaiusculas, "TABLE UNKNOWN",
+         [](const QString &M, Tipo) { return Resposta {tabelaNaoEncontrada(ateQuebra(M, 15, M.size())), erroEstrutura}; }},
+        {Se::ContemMaiusculas, "COLUMN UNKNOWN",
+         [](const QString &M, Tipo) {
+             return Resposta {colunaNaoEncontrada(ateQuebra(M, p(maiusculas(M), QStringLiteral("UNKNOWN")) + 8, 19999)), erroEstrutura};
+         }},
+        {Se::ContemMaiusculas, "UNABLE TO COMPLETE",
+         [](const QString &M, Tipo) { return Resposta {falhaConexao + M, atencao, CaixaMensagem::Icone::Informacao, Reconexao::ComParametros}; }},
+    };
+    return regras;
+}
+
+// The answer of the first rule that fits; `semRegra` when none does.
+std::optional<Resposta> aplicaRegras(const std::vector<Regra> &regras, const QString &M, Tipo tipo,
+                                     std::optional<Resposta> semRegra)
+{
+    for (const Regra &regra : regras)
+        if (cumpre(regra.se, QString::fromUtf8(regra.trecho), M, tipo))
+            return regra.resposta(M, tipo);
+    return semRegra;
+}
+
+// The handler's whole decision for an error: nothing to show (an abort, a fatal error
+// outside the debugger, a server code the table does not know, an empty database text),
+// or the box and what follows it.
+std::optional<Resposta> decide(const std::exception &E)
+{
+    if (dynamic_cast<const Abort *>(&E))
+        return std::nullopt;
+    const Error *erro = dynamic_cast<const Error *>(&E);
+    const QString M = erro ? erro->message() : QString::fromUtf8(E.what());
+
+    // Most derived first: server and access-library errors are data errors too.
+    if (const auto *servidor = dynamic_cast<const ServerError *>(&E)) {
+        if (const std::optional<QString> texto = TfrmAppException::textoErroServidor(servidor->statusCode(), servidor->message()))
+            return informa(*texto);
+        return std::nullopt;
+    }
+    if (dynamic_cast<const DatabaseError *>(&E) || dynamic_cast<const DataError *>(&E)) {
+        const Tipo tipo = dynamic_cast<const DatabaseError *>(&E) ? Tipo::AcessoBanco : Tipo::Banco;
+        return aplicaRegras(regrasBanco(), M, tipo, M.isEmpty() ? std::nullopt : std::optional<Resposta>(informa(M)));
+    }
+    if (dynamic_cast<const ConversionError *>(&E))
+        return informa(QStringLiteral("Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa permitida! "
+                                      "O seguinte Erro Ocorreu:")
+                       + M);
+    if (dynamic_cast<const FatalError *>(&E)) {
+        const ContextoDiagnostico &ctx = ContextoDiagnostico::atual();
+        const bool depurando = ctx.sobDepurador ? ctx.sobDepurador() : TfrmAppException::processoSobDepurador();
+        if (!depurando)
+            return std::nullopt;
+        return informa(QStringLiteral("Erro de violação de compartilhamento de Memória.\rErro interno da aplicação.Anote o "
+                                      "módulo que você está operando\r e contate seu representante...\r\r")
+                       + M);
+    }
+    return aplicaRegras(regrasOutros(), M, Tipo::Outro, informa(QStringLiteral("O seguinte erro ocorreu...\rErro:") + M));
+}
+
+void executa(const Resposta &resposta)
+{
+    caixa(resposta.texto, resposta.titulo, resposta.icone);
+    if (resposta.reconexao != Reconexao::Nenhuma)
+        reconecta(resposta.reconexao == Reconexao::ComParametros);
 }
 
 } // namespace
@@ -262,38 +366,21 @@ void TfrmAppException::AppException(QObject *Sender, std::exception_ptr E)
         AppException(Sender, e);
     } catch (...) {
         // Something that is not an error object at all: reported as an error without text.
-        regrasOutros(QString());
+        executa(*aplicaRegras(regrasOutros(), QString(), Tipo::Outro, informa(QStringLiteral("O seguinte erro ocorreu...\rErro:"))));
     }
 }
 
-void TfrmAppException::AppException(QObject *, const std::exception &E)
+void TfrmAppException::AppException(QObject *Sender, const std::exception &E)
 {
-    if (dynamic_cast<const Abort *>(&E))
-        return;
-    const Error *erro = dynamic_cast<const Error *>(&E);
-    const QString M = erro ? erro->message() : QString::fromUtf8(E.what());
+    Q_UNUSED(Sender);
+    if (const std::optional<Resposta> resposta = decide(E))
+        executa(*resposta);
+}
 
-    // Most derived first: server and access-library errors are data errors too.
-    if (const auto *servidor = dynamic_cast<const ServerError *>(&E)) {
-        TrataErroInterBase(*servidor);
-    } else if (dynamic_cast<const DatabaseError *>(&E)) {
-        regrasBanco(M, Tipo::AcessoBanco);
-    } else if (dynamic_cast<const DataError *>(&E)) {
-        regrasBanco(M, Tipo::Banco);
-    } else if (dynamic_cast<const ConversionError *>(&E)) {
-        caixa(QStringLiteral("Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa permitida! "
-                             "O seguinte Erro Ocorreu:")
-              + M);
-    } else if (dynamic_cast<const FatalError *>(&E)) {
-        const ContextoDiagnostico &ctx = ContextoDiagnostico::atual();
-        const bool depurando = ctx.sobDepurador ? ctx.sobDepurador() : processoSobDepurador();
-        if (depurando)
-            caixa(QStringLiteral("Erro de violação de compartilhamento de Memória.\rErro interno da aplicação.Anote o "
-                                 "módulo que você está operando\r e contate seu representante...\r\r")
-                  + M);
-    } else {
-        regrasOutros(M);
-    }
+QString TextoErroAplicacao(const std::exception &E)
+{
+    const std::optional<Resposta> resposta = decide(E);
+    return resposta ? resposta->texto : QString();
 }
 
 std::optional<QString> TfrmAppException::textoErroServidor(long codigo, const QString &M)
@@ -347,8 +434,8 @@ std::optional<QString> TfrmAppException::textoErroServidor(long codigo, const QS
 
 void TfrmAppException::TrataErroInterBase(const ServerError &E)
 {
-    if (const std::optional<QString> texto = textoErroServidor(E.statusCode(), E.message()))
-        caixa(*texto);
+    if (const std::optional<Resposta> resposta = decide(E))
+        executa(*resposta);
 }
 
 QString TfrmAppException::mascaraCredenciais(QString parametros, const CredenciaisBanco &credenciais)

@@ -41,5 +41,10 @@ private:
     explicit TfrmAppException(QObject *dono);
 };
 
+// The Portuguese text the handler shows for an error (its first box), by the same rules;
+// empty when the handler shows nothing (an abort, an unknown server code...). For those
+// who report an error without a window, such as the headless commands.
+QString TextoErroAplicacao(const std::exception &E);
+
 // Treatment of a database error text that the caller has already caught. Always true.
 bool TrataErroBanco(const QString &M);

@@ -6,6 +6,15 @@
 #include <QDir>
 #include <QFileInfo>
 
+PdfDocumentInfo InformacaoDocumentoPdf()
+{
+    PdfDocumentInfo info;
+    info.author = QStringLiteral("Veltrana");
+    info.title = QStringLiteral("TAVU");
+    info.creator = QStringLiteral("Velsaro");
+    return info;
+}
+
 void ExportaPDF(Report &Relatorio, const QString &Dispositivo, const QString &ArquivoSaida)
 {
     if (Dispositivo.compare(QLatin1String("PDF"), Qt::CaseInsensitive) != 0)
@@ -20,8 +29,9 @@ void ExportaPDF(Report &Relatorio, const QString &Dispositivo, const QString &Ar
     if (arquivo.isDir())
         throw Error(QStringLiteral("Não foi possível gravar o arquivo PDF \"%1\": o nome é de uma pasta.").arg(ArquivoSaida));
     PdfDocumentInfo info = Relatorio.documentInfo();
-    info.author = QStringLiteral("Veltrana");
-    info.title = QStringLiteral("TAVU");
+    const PdfDocumentInfo programa = InformacaoDocumentoPdf();
+    info.author = programa.author;
+    info.title = programa.title;
     Relatorio.setDocumentInfo(info);
     Relatorio.exportPdf(ArquivoSaida);
 }

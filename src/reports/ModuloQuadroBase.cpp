@@ -84,11 +84,7 @@ void ModuloQuadroBase::montaRelatorio(std::unique_ptr<ReportTemplate> layout)
     Relatorio->setPipeline(LayoutComum::PipelineCliente, &m_cabecalho->cliente());
     Relatorio->setPipeline(LayoutComum::PipelineLogotipo, &m_cabecalho->logotipo());
     Relatorio->setBeforePrint([this](ReportContext &context) { RelatorioBeforePrint(context); });
-    PdfDocumentInfo info;
-    info.author = QStringLiteral("Veltrana");
-    info.title = QStringLiteral("TAVU");
-    info.creator = QStringLiteral("Velsaro");
-    Relatorio->setDocumentInfo(info);
+    Relatorio->setDocumentInfo(InformacaoDocumentoPdf());
     Relatorio->addPreviewExport({QStringLiteral("Salvar como planilha"), QStringLiteral("Planilha do Excel (*.xlsx)"), QStringLiteral("xlsx"),
                                  [this](const QString &arquivo) { salvaPlanilha(arquivo); }});
 }

@@ -17,12 +17,6 @@ QString &pastaDefinida()
     return pasta;
 }
 
-std::function<void()> &aoConsultar()
-{
-    static std::function<void()> acao;
-    return acao;
-}
-
 QString comBarra(QString pasta)
 {
     if (!pasta.endsWith(QLatin1Char('/')))
@@ -52,11 +46,6 @@ void DefinePastaExecutavel(const QString &pasta)
     pastaDefinida() = pasta.isEmpty() ? QString() : QDir(pasta).absolutePath();
 }
 
-void DefineAoConsultarConfiguracao(std::function<void()> acao)
-{
-    aoConsultar() = std::move(acao);
-}
-
 QString LeVariavelAmbiente(const QString &Nome)
 {
     return qEnvironmentVariable(Nome.toLocal8Bit().constData());
@@ -64,8 +53,6 @@ QString LeVariavelAmbiente(const QString &Nome)
 
 QString PastaIni(const QString &Arquivo, bool ForcaCopia)
 {
-    if (aoConsultar())
-        aoConsultar()();
     const QString padrao = PastaExecutavel();
     const ArquivoIni ini(ArquivoIni::localiza(padrao, QStringLiteral("TAVU.INI")));
     const QString ts = ini.ReadString(QStringLiteral("TAVU"), QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N")).trimmed();

@@ -10,10 +10,6 @@
 QString PastaExecutavel();
 void DefinePastaExecutavel(const QString &pasta);
 
-// Runs at every configuration lookup, before anything else: the start-up points it at
-// the installation of the application's exception handler.
-void DefineAoConsultarConfiguracao(std::function<void()> acao);
-
 // The folder (ending with a separator) in which the configuration file `Arquivo` is to
 // be opened: the executable's folder, or the per-user copy on terminal-services installs.
 QString PastaIni(const QString &Arquivo, bool ForcaCopia);

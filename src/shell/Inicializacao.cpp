@@ -5,6 +5,7 @@
 #include "shell/Utilitarios.h"
 #include "diagnostics/aplicacaovelsaro.h"
 #include "diagnostics/caixamensagem.h"
+#include "diagnostics/tfrmappexception.h"
 
 #include <QApplication>
 #include <QLibrary>
@@ -58,7 +59,10 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
     CarregaRecursosShell();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/recursos/icone.svg")));
 
-    // 3. The modules, in their order. Each lives until the program ends.
+    // 3. The exception handler, installed before the main data module's first
+    //    configuration lookup; then the modules, in their order. Each lives until the
+    //    program ends.
+    TfrmAppException::instala();
     std::unique_ptr<Tdm> dm;
     try {
         dm.reset(Tdm::Cria(contexto));

@@ -4,7 +4,6 @@
 #include "shell/Tdm.h"
 #include "data/TFDConnection.h"
 #include "diagnostics/contextodiagnostico.h"
-#include "diagnostics/tfrmappexception.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -35,7 +34,6 @@ QString parametrosConexao()
 
 void LigaDiagnosticos()
 {
-    DefineAoConsultarConfiguracao([] { TfrmAppException::instala(); });
     ContextoDiagnostico c;
     c.janelaPrincipal = janelaPrincipal;
     c.conexaoCompartilhadaExiste = [] { return Tdm::instancia() && Tdm::instancia()->Conexao; };

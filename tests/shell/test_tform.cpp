@@ -47,11 +47,16 @@ TEST(TForm, FundosNaoEnviamPaginaVista)
     EXPECT_TRUE(envio.paginas.isEmpty());
 }
 
-TEST(TForm, SemEnvioInstaladoNadaAcontece)
+TEST(TForm, SemEnvioInstaladoAJanelaAbreENadaEInstalado)
 {
-    TFRelatorioTeste janela;
-    janela.show();
-    SUCCEED();
+    TForm::EnvioPaginaVista anterior = TForm::DefineEnvioPaginaVista({});
+    {
+        TFRelatorioTeste janela;
+        janela.show();
+        EXPECT_TRUE(janela.isVisible());
+    }
+    // Showing a window installed no sender of its own.
+    EXPECT_FALSE(TForm::DefineEnvioPaginaVista(std::move(anterior)));
 }
 
 struct CasoEdit {

@@ -1,5 +1,7 @@
 #include "platform/cli/optionparser.h"
 
+#include <QTextStream>
+
 namespace {
 QString spelled(const QString &name)
 {
@@ -44,6 +46,21 @@ OptionParser::Outcome OptionParser::parse(const QStringList &words, bool allowPo
         return Outcome::Error;
     }
     return Outcome::Run;
+}
+
+std::optional<int> OptionParser::parseOrExitStatus(const QStringList &words)
+{
+    switch (parse(words)) {
+    case Outcome::Help:
+        QTextStream(stdout) << helpText();
+        return 0;
+    case Outcome::Error:
+        QTextStream(stderr) << m_error << "\n\n" << helpText();
+        return 1;
+    case Outcome::Run:
+        break;
+    }
+    return std::nullopt;
 }
 
 QString OptionParser::helpText() const

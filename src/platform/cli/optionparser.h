@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class OptionParser {
 public:
     enum class Outcome { Run, Help, Error };
@@ -19,6 +21,11 @@ public:
     // asks for help.
     // With `allowPositional` false, a word that is no option is an error.
     Outcome parse(const QStringList &words, bool allowPositional = false);
+
+    // Parses the words of a command that runs: answers nothing when it should run;
+    // after printing the help (on standard output) 0, after printing why the words were
+    // refused and the help (on standard error) 1, the process exit status.
+    std::optional<int> parseOrExitStatus(const QStringList &words);
 
     // Why the words were refused, in Portuguese ("Opção desconhecida: --x").
     const QString &errorText() const { return m_error; }
