@@ -2,7 +2,7 @@
 // full aggregate scan of the journal measured in the same run, and reports each quadro's
 // peak memory. Not run by ctest.
 //
-//     build/bench/bench_bench_gerar [--pasta DIR] [--repeticoes R] [N ...]
+//     build/bench/bench_gerar [--pasta DIR] [--repeticoes R] [N ...]
 //
 // Sizes default to 100000 1000000 5000000. Each size's demo installation is made once
 // under DIR/d<N> (DIR defaults to $TMPDIR/velsaro-bench) and reused. Every figure is
@@ -11,7 +11,6 @@
 #include "data/TFDConnection.h"
 #include "data/TFDQuery.h"
 #include "shell/Configuracao.h"
-#include "shell/Tdm.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -111,13 +110,9 @@ int main(int argc, char *argv[])
             }
         }
         DefinePastaExecutavel(pasta);
-        const QString ano = LeConfiguracao(QStringLiteral("TAVU"), QStringLiteral("Ano"), QStringLiteral("2005"));
         Serie scan;
         {
-            TFDConnection c;
-            c.params().database = CaminhoBase(QStringLiteral("B")) + Tdm::NomeArquivoBase(ano);
-            c.params().user = UsuarioBanco();
-            c.params().password = SenhaBanco();
+            TFDConnection c(AcessoSuite(CaminhoBaseDoAno()));
             c.open();
             varredura(c);   // warms the cache
             for (int r = 0; r < repeticoes; ++r)

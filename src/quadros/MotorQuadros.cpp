@@ -1,6 +1,6 @@
-#include "MotorQuadros.h"
+#include "quadros/MotorQuadros.h"
 
-#include "arredonda.h"
+#include "quadros/arredonda.h"
 #include "data/TClientDataSet.h"
 #include "platform/db/firebirdtext.h"
 

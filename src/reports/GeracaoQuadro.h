@@ -21,7 +21,4 @@ void AtualizaCodigosReceita(DbQuery &qrx);
 // 1 for "R$1", 1000 for "R$1000".
 int Divisor(int grUnidIndex);
 
-// Opens a module's own connection to `strConn` with the suite's user and password.
-void ConfiguraConexao(DbConnection &Conn, const QString &strConn);
-
 } // namespace GeracaoQuadro
