@@ -1,6 +1,6 @@
 #pragma once
 // How the per-pass generators read their query results.
-#include "db/query.h"
+#include "platform/db/query.h"
 #include "quadros/arredonda.h"
 
 namespace ReferenciaSql {
