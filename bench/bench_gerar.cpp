@@ -1,10 +1,13 @@
 // Times `velsaro gerar` for each quadro on demo databases of several sizes, against one
-// full aggregate scan of the journal in the same run, and reports each quadro's peak
-// memory. Not run by ctest.
+// full aggregate scan of the journal measured in the same run, and reports each quadro's
+// peak memory. Not run by ctest.
 //
-//     build/bench/bench_gerar [N ...]        default 100000 1000000
+//     build/bench/bench_gerar [--pasta DIR] [--repeticoes R] [N ...]
 //
-// Each size's demo installation is made once under $TMPDIR/velsaro-bench-<N> and reused.
+// Sizes default to 100000 1000000 5000000. Each size's demo installation is made once
+// under DIR/d<N> (DIR defaults to $TMPDIR/velsaro-bench) and reused. Every figure is
+// taken R times (default 3) and the fastest is reported, with the slowest beside it: on
+// a shared machine the spread shows how much the neighbours disturbed the run.
 #include "data/TFDConnection.h"
 #include "data/TFDQuery.h"
 #include "shell/Configuracao.h"
@@ -15,6 +18,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -48,11 +52,9 @@ Medida executa(const QStringList &args)
     return {t.nsecsElapsed() / 1e9, uso.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
-double varredura(const QString &pasta)
+// One aggregate scan of the whole journal, in this process, on a connection already open.
+double varredura(TFDConnection &c)
 {
-    DefinePastaExecutavel(pasta);
-    TFDConnection c(AcessoSuite(CaminhoBaseDoAno()));
-    c.open();
     TFDQuery q(&c);
     q.setSql(QStringLiteral("SELECT COUNT(*), SUM(DEBIT)-SUM(CREDI) FROM CONDIA_TCE"));
     QElapsedTimer t;
@@ -60,9 +62,19 @@ double varredura(const QString &pasta)
     q.open();
     const double s = t.nsecsElapsed() / 1e9;
     q.close();
-    c.close();
     return s;
 }
+
+struct Serie {
+    double menor = 1e300, maior = 0;
+    long picoKb = 0;
+    int status = 0;
+    void junta(double s)
+    {
+        menor = std::min(menor, s);
+        maior = std::max(maior, s);
+    }
+};
 } // namespace
 
 int main(int argc, char *argv[])
@@ -70,13 +82,25 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const QString velsaro = QCoreApplication::applicationDirPath() + QStringLiteral("/../velsaro");
+    QString raiz = QDir::temp().filePath(QStringLiteral("velsaro-bench"));
+    int repeticoes = 3;
     QList<int> tamanhos;
-    for (int i = 1; i < argc; ++i)
-        tamanhos << QString::fromLocal8Bit(argv[i]).toInt();
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--pasta") && i + 1 < args.size())
+            raiz = args[++i];
+        else if (args[i] == QLatin1String("--repeticoes") && i + 1 < args.size())
+            repeticoes = std::max(1, args[++i].toInt());
+        else
+            tamanhos << args[i].toInt();
+    }
     if (tamanhos.isEmpty())
-        tamanhos = {100000, 1000000};
+        tamanhos = {100000, 1000000, 5000000};
+
+    out << "| lançamentos | varredura | Quadro 1 | Quadro 2 | Quadro 3 | Quadro 5 |\n|---|---|---|---|---|---|\n";
+    out.flush();
     for (int n : tamanhos) {
-        const QString pasta = QDir::temp().filePath(QStringLiteral("velsaro-bench-%1").arg(n));
+        const QString pasta = QDir(raiz).filePath(QStringLiteral("d%1").arg(n));
         if (!QFileInfo::exists(pasta + QStringLiteral("/ARQ2024/TAVU2024.FDB"))) {
             QDir(pasta).removeRecursively();
             const Medida m = executa({velsaro, QStringLiteral("demo"), QStringLiteral("--pasta"), pasta, QStringLiteral("--lancamentos"), QString::number(n)});
@@ -85,23 +109,38 @@ int main(int argc, char *argv[])
                 return 1;
             }
         }
-        // Warm the cache once, then measure the scan.
-        varredura(pasta);
-        const double scan = varredura(pasta);
-        out << QStringLiteral("%1 lançamentos: varredura agregada %2 s\n").arg(n).arg(scan, 0, 'f', 3);
+        DefinePastaExecutavel(pasta);
+        Serie scan;
+        {
+            TFDConnection c(AcessoSuite(CaminhoBaseDoAno()));
+            c.open();
+            varredura(c);   // warms the cache
+            for (int r = 0; r < repeticoes; ++r)
+                scan.junta(varredura(c));
+            c.close();
+        }
+        QString linha = QStringLiteral("| %1 | %2 s (até %3) |").arg(n).arg(scan.menor, 0, 'f', 3).arg(scan.maior, 0, 'f', 3);
         for (const char *quadro : {"1", "2", "3", "5"}) {
             const QString csv = QDir::temp().filePath(QStringLiteral("velsaro-bench-csv"));
-            const Medida m = executa({velsaro, QStringLiteral("--pasta"), pasta, QStringLiteral("gerar"), QStringLiteral("--quadro"), QString::fromLatin1(quadro),
-                                      QStringLiteral("--inicio"), QStringLiteral("01/01/2024"), QStringLiteral("--fim"), QStringLiteral("31/12/2024"),
-                                      QStringLiteral("--csv"), csv});
-            out << QStringLiteral("  Quadro %1: %2 s = %3 × varredura, pico %4 MB%5\n")
-                       .arg(QLatin1String(quadro))
-                       .arg(m.segundos, 0, 'f', 2)
-                       .arg(scan > 0 ? m.segundos / scan : 0.0, 0, 'f', 1)
-                       .arg(m.picoKb / 1024.0, 0, 'f', 1)
-                       .arg(m.status == 0 ? QString() : QStringLiteral(" (status %1)").arg(m.status));
-            out.flush();
+            Serie s;
+            for (int r = 0; r < repeticoes; ++r) {
+                const Medida m = executa({velsaro, QStringLiteral("--pasta"), pasta, QStringLiteral("gerar"), QStringLiteral("--quadro"),
+                                          QString::fromLatin1(quadro), QStringLiteral("--inicio"), QStringLiteral("01/01/2024"),
+                                          QStringLiteral("--fim"), QStringLiteral("31/12/2024"), QStringLiteral("--csv"), csv});
+                s.junta(m.segundos);
+                s.picoKb = std::max(s.picoKb, m.picoKb);
+                if (m.status != 0)
+                    s.status = m.status;
+            }
+            linha += QStringLiteral(" %1 s = %2× (até %3 s), %4 MB%5 |")
+                         .arg(s.menor, 0, 'f', 2)
+                         .arg(scan.menor > 0 ? s.menor / scan.menor : 0.0, 0, 'f', 1)
+                         .arg(s.maior, 0, 'f', 2)
+                         .arg(s.picoKb / 1024.0, 0, 'f', 0)
+                         .arg(s.status == 0 ? QString() : QStringLiteral(" (status %1)").arg(s.status));
         }
+        out << linha << "\n";
+        out.flush();
     }
     return 0;
 }

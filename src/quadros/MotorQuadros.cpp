@@ -2,7 +2,11 @@
 
 #include "quadros/arredonda.h"
 #include "data/TClientDataSet.h"
-#include "platform/db/query.h"
+#include "platform/db/firebirdtext.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
 
 namespace MotorQuadros {
 
@@ -100,17 +104,49 @@ void adicionaTitulo(TClientDataSet *CDS, int Quadro, int Seq, const QString &Tit
     CDS->post();
 }
 
-double converte(const DbQuery &q, const QString &campo, int Divisor)
+std::vector<LinhaConsulta> agrupa(const DiarioAgregado &diario, const std::vector<LinhaConsulta> &linhas, const std::vector<int> &ordem)
 {
-    const QVariant v = q.value(campo);
-    const double valor = v.isNull() ? 0.0 : v.toDouble();
-    return Arredonda(2, valor / double(Divisor == 0 ? 1 : Divisor));
-}
-
-QString texto(const DbQuery &q, const QString &campo)
-{
-    const QVariant v = q.value(campo);
-    return v.isNull() ? QString() : v.toString();
+    std::vector<LinhaConsulta> grupos;
+    std::unordered_map<std::string, size_t> indice;
+    std::string chave;
+    for (const LinhaConsulta &l : linhas) {
+        chave.clear();
+        for (IdTexto id : l.colunas) {
+            if (id == kNulo) {
+                chave += '\x01';
+            } else {
+                const std::string_view b = diario.bytes(id);
+                const QByteArrayView t = FirebirdText::withoutTrailingBlanks(QByteArrayView(b.data(), qsizetype(b.size())));
+                chave += '\x02';
+                chave.append(t.data(), size_t(t.size()));
+            }
+            chave += '\0';
+        }
+        const auto [it, novo] = indice.try_emplace(chave, grupos.size());
+        if (novo)
+            grupos.push_back({l.colunas, {}});
+        grupos[it->second].soma.soma(l.soma);
+    }
+    auto comparaColuna = [&](IdTexto a, IdTexto b) {
+        if (a == b)
+            return 0;
+        if (a == kNulo)
+            return -1;
+        if (b == kNulo)
+            return 1;
+        const std::string_view x = diario.bytes(a), y = diario.bytes(b);
+        return FirebirdText::compare(QByteArrayView(x.data(), qsizetype(x.size())), QByteArrayView(y.data(), qsizetype(y.size())));
+    };
+    std::sort(grupos.begin(), grupos.end(), [&](const LinhaConsulta &a, const LinhaConsulta &b) {
+        for (int c : ordem)
+            if (const int r = comparaColuna(a.colunas[size_t(c)], b.colunas[size_t(c)]); r != 0)
+                return r < 0;
+        for (size_t c = 0; c < a.colunas.size(); ++c)
+            if (const int r = comparaColuna(a.colunas[c], b.colunas[c]); r != 0)
+                return r < 0;
+        return false;
+    });
+    return grupos;
 }
 
 double somaColuna(TClientDataSet *CDS, const QString &campo)
@@ -130,6 +166,12 @@ double somaFiltrada(TClientDataSet *CDS, const QString &filtro, const QString &c
     CDS->setFilter(filtro);
     CDS->setFiltered(true);
     return somaColuna(CDS, campo);
+}
+
+void semFiltro(TClientDataSet *CDS)
+{
+    CDS->setFiltered(false);
+    CDS->setFilter(QString());
 }
 
 } // namespace MotorQuadros

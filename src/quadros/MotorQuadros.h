@@ -1,7 +1,10 @@
 #pragma once
 // What the quadro generators share: the dataset layouts, how a query amount becomes a
 // stored value, and small reading helpers.
+#include "quadros/DiarioAgregado.h"
+
 #include <QString>
+#include <vector>
 
 class DbQuery;
 class TClientDataSet;
@@ -18,14 +21,23 @@ void preparaDataSet(TClientDataSet *CDS, Layout layout);
 // A title line: QUADRO, SEQ and TITULO; every other field null.
 void adicionaTitulo(TClientDataSet *CDS, int Quadro, int Seq, const QString &Titulo);
 
-// a(v) = Arredonda(2, v / Divisor); a null amount counts as 0.
-double converte(const DbQuery &q, const QString &campo, int Divisor);
-// A text field of the result: empty text where the query gave null.
-QString texto(const DbQuery &q, const QString &campo);
+// One row of a pass's result: the texts of its columns and the sums of its postings.
+struct LinhaConsulta {
+    std::vector<IdTexto> colunas;
+    SomaLancamentos soma;
+};
+
+// What GROUP BY over all the columns followed by ORDER BY `ordem` (column positions from
+// 0) gives on the server: rows whose texts are equal (trailing blanks do not count, nulls
+// together) are one row, ordered by the code page's byte order with nulls first; rows
+// that ORDER BY leaves tied keep the order of the grouping (all columns in turn).
+std::vector<LinhaConsulta> agrupa(const DiarioAgregado &diario, const std::vector<LinhaConsulta> &linhas, const std::vector<int> &ordem);
 
 // Sums a column over the rows that pass the dataset's current filter (null counts as 0).
 double somaColuna(TClientDataSet *CDS, const QString &campo);
 // Sets a filter, switches filtering on, sums the column(s), and leaves the filter on.
 double somaFiltrada(TClientDataSet *CDS, const QString &filtro, const QString &campo);
+// Switches the filter off and clears it.
+void semFiltro(TClientDataSet *CDS);
 
 } // namespace MotorQuadros

@@ -4,75 +4,72 @@
 #include "quadros/ProgressoGeracao.h"
 #include "quadros/arredonda.h"
 #include "data/TClientDataSet.h"
-#include "data/TFDQuery.h"
-#include "platform/errors.h"
 
-#include <QStringList>
 #include <cmath>
 
-QString TEnsinoQ1::DataFinal;
-int TEnsinoQ1::Divisor = 1;
-
 namespace {
-const QString kGroupBy = QStringLiteral("GROUP BY P.CODRE, R.NOMRE ");
-const QString kSelectPrevisao = QStringLiteral(
-    "SELECT P.CODRE, R.NOMRE, CAST(SUM(P.DEBIT)-SUM(P.CREDI) AS NUMERIC(14,2)) AS \"PREVISAO\" "
-    "FROM CONDIA_TCE P LEFT JOIN RECTAB R ON R.CODRENUMERO = (P.CODRE||'0000') ");
-const QString kSelectAtualizado = QStringLiteral(
-    "SELECT P.CODRE, R.NOMRE, CAST(SUM(P.DEBIT)-SUM(P.CREDI) AS NUMERIC(14,2)) AS \"ATUALIZAD0\" "
-    "FROM CONDIA_TCE P LEFT JOIN RECTAB R ON R.CODRENUMERO = (P.CODRE||'0000') ");
-const QString kSelectAcumulado = QStringLiteral(
-    "SELECT P.CODRE, R.NOMRE, CAST(SUM(P.CREDI)-SUM(P.DEBIT) AS NUMERIC(14,2)) AS \"ACUMULADO\" "
-    "FROM CONDIA_TCE P LEFT JOIN RECTAB R ON R.CODRENUMERO = (P.CODRE||'0000') ");
+using MotorQuadros::LinhaConsulta;
 
 // Account conditions, one per pass.
-const QString kContaInicial = QStringLiteral("((P.BALCO like '5211%') AND (P.BALCO not like '521120101%'))");
-const QString kContaAtual = QStringLiteral("((P.BALCO like '521%') AND (P.BALCO not like '521120101%') AND (P.BALCO not like '521210301%'))");
-const QString kContaRealizado = QStringLiteral("(P.BALCO like '6212%')");
-const QString kContaDeducao = QStringLiteral("((P.BALCO like '6213%') AND (P.BALCO not like '6213101%'))");
+const CondicaoTexto kContaInicial{{"5211%"}, {"521120101%"}};
+const CondicaoTexto kContaAtual{{"521%"}, {"521120101%", "521210301%"}};
+const CondicaoTexto kContaRealizado{{"6212%"}, {}};
+const CondicaoTexto kContaDeducao{{"6213%"}, {"6213101%"}};
 // Line 32 (federal transfers) has the first two exchanged.
-const QString kContaInicial32 = QStringLiteral("((P.BALCO like '521%') AND (P.BALCO not like '521120101%'))");
-const QString kContaAtual32 = QStringLiteral("((P.BALCO like '5211%') AND (P.BALCO not like '521120101%') AND (P.BALCO not like '521210301%'))");
+const CondicaoTexto kContaInicial32{{"521%"}, {"521120101%"}};
+const CondicaoTexto kContaAtual32{{"5211%"}, {"521120101%", "521210301%"}};
 
-const QStringList kIMP = {"11130311", "11130321", "11130341", "11125001", "11125301", "11145111", "11120111"};
-const QStringList kDIV = {"11130313", "11130323", "11130343", "11125003", "11125303", "11145113", "11120113"};
-const QStringList kFED = {"17115111", "17115201"};
-const QStringList kEST = {"17215001", "17215101", "17215201", "17295301"};
-
-QStringList listaJM()
+// Code lists: the revenue code starts with one of the prefixes.
+CondicaoTexto codigos(std::initializer_list<const char *> prefixos)
 {
-    QStringList jm;
+    CondicaoTexto c;
+    for (const char *p : prefixos)
+        c.algum << QByteArray(p) + '%';
+    return c;
+}
+const CondicaoTexto kIMP = codigos({"11130311", "11130321", "11130341", "11125001", "11125301", "11145111", "11120111"});
+const CondicaoTexto kDIV = codigos({"11130313", "11130323", "11130343", "11125003", "11125303", "11145113", "11120113"});
+const CondicaoTexto kFED = codigos({"17115111", "17115201"});
+const CondicaoTexto kEST = codigos({"17215001", "17215101", "17215201", "17295301"});
+
+CondicaoTexto listaJM()
+{
+    CondicaoTexto jm;
     for (const char *raiz : {"1113031", "1113032", "1113034", "1112500", "1112530", "1114511", "1112011", "1112012"})
         for (const char *digito : {"2", "4", "5", "6", "7", "8"})
-            jm << QLatin1String(raiz) + QLatin1String(digito);
+            jm.algum << QByteArray(raiz) + digito + '%';
     return jm;
 }
 
-QString condicaoCodigos(const QStringList &prefixos)
+// SELECT P.CODRE, R.NOMRE, CAST(SUM(..)-SUM(..) AS NUMERIC(14,2)) FROM CONDIA_TCE P LEFT JOIN RECTAB R
+// ON R.CODRENUMERO = (P.CODRE||'0000') WHERE <conta> AND <codigos> AND (P.DATAE <= DataFinal)
+// AND (P.IE <= 32) GROUP BY P.CODRE, R.NOMRE, on the groups read from the journal.
+std::vector<LinhaConsulta> consulta(const DiarioAgregado &diario, int periodo, const TEnsinoQ1::Consulta &c)
 {
-    QStringList partes;
-    for (const QString &p : prefixos)
-        partes << QStringLiteral("P.CODRE like '%1%'").arg(p);
-    return QLatin1Char('(') + partes.join(QStringLiteral(" OR       ")) + QLatin1Char(')');
+    std::vector<LinhaConsulta> linhas;
+    for (const GrupoReceita &g : diario.receitas()) {
+        if (g.periodo > periodo || !c.conta.vale(diario.bytes(g.balco), g.balco == kNulo)
+            || !c.codigos.vale(diario.bytes(g.codre), g.codre == kNulo) || g.ieNulo || g.ie > 32)
+            continue;
+        for (IdTexto nome : diario.nomesReceita(g.codre))
+            linhas.push_back({{g.codre, nome}, g.soma});
+    }
+    return MotorQuadros::agrupa(diario, linhas, {0, 1});
 }
 
-QString montaWhere(const QString &conta, const QString &codigos)
+void linhaContabil(const ContextoGeracao &ctx, const DiarioAgregado &diario, int seq, const CondicaoTexto &codigos, TClientDataSet *CDS,
+                   bool trocaPrevisoes = false)
 {
-    return QStringLiteral(" WHERE ") + conta + QStringLiteral("  AND ") + codigos + QStringLiteral("  AND (P.DATAE <= ") + TEnsinoQ1::DataFinal
-        + QStringLiteral(") AND (P.IE <= 32) ");
+    TEnsinoQ1::AdicionaLinha(ctx, diario, 1, seq, QString(11, QLatin1Char(' ')),
+                             TEnsinoQ1::Consulta{trocaPrevisoes ? kContaInicial32 : kContaInicial, codigos},
+                             TEnsinoQ1::Consulta{trocaPrevisoes ? kContaAtual32 : kContaAtual, codigos},
+                             TEnsinoQ1::Consulta{kContaRealizado, codigos}, TEnsinoQ1::Consulta{kContaDeducao, codigos}, CDS);
 }
 
-void linhaContabil(int seq, const QStringList &prefixos, TClientDataSet *CDS, DbConnection *Conexao, bool trocaPrevisoes = false)
+void titulo(const ContextoGeracao &ctx, const DiarioAgregado &diario, int seq, int espacos, const QString &texto, TClientDataSet *CDS)
 {
-    const QString codigos = condicaoCodigos(prefixos);
-    TEnsinoQ1::AdicionaLinha(1, seq, QString(11, QLatin1Char(' ')), montaWhere(trocaPrevisoes ? kContaInicial32 : kContaInicial, codigos),
-                             montaWhere(trocaPrevisoes ? kContaAtual32 : kContaAtual, codigos), montaWhere(kContaRealizado, codigos),
-                             montaWhere(kContaDeducao, codigos), CDS, Conexao);
-}
-
-void titulo(int seq, int espacos, const QString &texto, TClientDataSet *CDS, DbConnection *Conexao)
-{
-    TEnsinoQ1::AdicionaLinha(1, seq, QString(espacos, QLatin1Char(' ')) + texto, QString(), QString(), QString(), QString(), CDS, Conexao);
+    TEnsinoQ1::AdicionaLinha(ctx, diario, 1, seq, QString(espacos, QLatin1Char(' ')) + texto, std::nullopt, std::nullopt, std::nullopt,
+                             std::nullopt, CDS);
 }
 
 // Looks the (QUADRO, RECEITA) row up; when found, enters edit mode on it.
@@ -94,84 +91,80 @@ void novaLinha(TClientDataSet *CDS, int Quadro, int Seq, const QString &Titulo, 
     CDS->setValue(QStringLiteral("ACUMULADO"), acumulado);
     CDS->post();
 }
+
+const CondicaoTexto kCodigosJM = listaJM();
 } // namespace
+
+PedidoDiario TEnsinoQ1::Pedido()
+{
+    PedidoDiario p;
+    for (const CondicaoTexto *c : {&kContaInicial, &kContaAtual, &kContaRealizado, &kContaDeducao, &kContaInicial32, &kContaAtual32})
+        for (const QByteArray &prefixo : c->prefixos())
+            if (!p.contasReceita.contains(prefixo))
+                p.contasReceita << prefixo;
+    return p;
+}
 
 int TEnsinoQ1::PassosGeracao()
 {
-    return 5 * 4;   // five ledger lines, four queries each
+    return 1 + 5;   // the journal read, then five ledger lines
 }
 
-void TEnsinoQ1::AdicionaLinha(int Quadro, int Seq, const QString &Titulo, const QString &WhereInicial, const QString &WhereAtual,
-                              const QString &WhereRealizado, const QString &WhereDeducao, TClientDataSet *CDS, DbConnection *Conexao)
+void TEnsinoQ1::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, int Quadro, int Seq, const QString &Titulo,
+                              const std::optional<Consulta> &Inicial, const std::optional<Consulta> &Atual,
+                              const std::optional<Consulta> &Realizado, const std::optional<Consulta> &Deducao, TClientDataSet *CDS)
 {
     CDS->open();
-    TFDQuery q(Conexao);
     if (Quadro != 1 && Quadro != 2)
         return;
-    if (WhereInicial.isEmpty()) {
+    if (!Inicial) {
         MotorQuadros::adicionaTitulo(CDS, Quadro, Seq, Titulo);
         return;
     }
-    const QString codre = QStringLiteral("CODRE");
-    const QString nomre = QStringLiteral("NOMRE");
+    const int periodo = Diario.periodo(Contexto.DataFinal);
+    const int Divisor = Contexto.Divisor;
 
     // Pass 1: initial forecast, one new row per code.
-    q.setSql(kSelectPrevisao + WhereInicial + kGroupBy);
-    q.open();
-    while (!q.eof()) {
-        novaLinha(CDS, Quadro, Seq, Titulo, MotorQuadros::texto(q, codre), MotorQuadros::texto(q, nomre),
-                  MotorQuadros::converte(q, QStringLiteral("PREVISAO"), Divisor), 0.0, 0.0);
-        q.next();
-    }
-    q.close();
-    ProgressoGeracao::avanca();
+    for (const LinhaConsulta &l : consulta(Diario, periodo, *Inicial))
+        novaLinha(CDS, Quadro, Seq, Titulo, Diario.texto(l.colunas[0]), Diario.texto(l.colunas[1]),
+                  valorQuadro(l.soma.debitoMenosCredito(), Divisor), 0.0, 0.0);
 
     // Passes 2 and 3: set the column on the code's row, or add the row.
-    auto passo = [&](const QString &select, const QString &where, const QString &alias, const QString &coluna) {
-        if (where.isEmpty())
+    auto passo = [&](const std::optional<Consulta> &c, bool debito, const QString &coluna) {
+        if (!c)
             return;
-        q.setSql(select + where + kGroupBy);
-        q.open();
-        while (!q.eof()) {
-            const QString codigo = MotorQuadros::texto(q, codre);
-            const double valor = MotorQuadros::converte(q, alias, Divisor);
+        for (const LinhaConsulta &l : consulta(Diario, periodo, *c)) {
+            const QString codigo = Diario.texto(l.colunas[0]);
+            const double valor = valorQuadro(debito ? l.soma.debitoMenosCredito() : l.soma.creditoMenosDebito(), Divisor);
             if (localizaReceita(CDS, Quadro, codigo)) {
                 CDS->edit();
                 CDS->setValue(coluna, valor);
                 CDS->post();
             } else {
-                novaLinha(CDS, Quadro, Seq, Titulo, codigo, MotorQuadros::texto(q, nomre), 0.0,
+                novaLinha(CDS, Quadro, Seq, Titulo, codigo, Diario.texto(l.colunas[1]), 0.0,
                           coluna == QLatin1String("PREV_ATUAL") ? valor : 0.0, coluna == QLatin1String("ACUMULADO") ? valor : 0.0);
             }
-            q.next();
         }
-        q.close();
-        ProgressoGeracao::avanca();
     };
-    passo(kSelectAtualizado, WhereAtual, QStringLiteral("ATUALIZAD0"), QStringLiteral("PREV_ATUAL"));
-    passo(kSelectAcumulado, WhereRealizado, QStringLiteral("ACUMULADO"), QStringLiteral("ACUMULADO"));
+    passo(Atual, true, QStringLiteral("PREV_ATUAL"));
+    passo(Realizado, false, QStringLiteral("ACUMULADO"));
 
     // Pass 4: deductions lower the realised amount by their absolute value.
-    if (!WhereDeducao.isEmpty()) {
-        q.setSql(kSelectAcumulado + WhereDeducao + kGroupBy);
-        q.open();
-        while (!q.eof()) {
-            const QString codigo = MotorQuadros::texto(q, codre);
-            const QVariant bruto = q.value(QStringLiteral("ACUMULADO"));
-            const double d = Arredonda(2, std::fabs(bruto.isNull() ? 0.0 : bruto.toDouble()) / double(Divisor));
+    if (Deducao) {
+        for (const LinhaConsulta &l : consulta(Diario, periodo, *Deducao)) {
+            const QString codigo = Diario.texto(l.colunas[0]);
+            const double d = Arredonda(2, std::fabs(valorConsulta(l.soma.creditoMenosDebito())) / double(Divisor));
             if (localizaReceita(CDS, Quadro, codigo)) {
                 CDS->edit();
                 const double atual = CDS->fieldByName(QStringLiteral("ACUMULADO"))->asFloat();
                 CDS->setValue(QStringLiteral("ACUMULADO"), Arredonda(2, atual - d));
                 CDS->post();
             } else {
-                novaLinha(CDS, Quadro, Seq, Titulo, codigo, MotorQuadros::texto(q, nomre), 0.0, 0.0, -d);
+                novaLinha(CDS, Quadro, Seq, Titulo, codigo, Diario.texto(l.colunas[1]), 0.0, 0.0, -d);
             }
-            q.next();
         }
-        q.close();
-        ProgressoGeracao::avanca();
     }
+    ProgressoGeracao::avanca();
 }
 
 void TEnsinoQ1::CalculaFormula(const QString &Campo, int Seq, TClientDataSet *CDS, const QString &Formula)
@@ -211,32 +204,41 @@ void TEnsinoQ1::CalculaFormula(const QString &Campo, int Seq, TClientDataSet *CD
     CDS->post();
 }
 
-void TEnsinoQ1::GeraQuadro(DbConnection *Conexao, TClientDataSet *CDS)
+void TEnsinoQ1::GeraQuadro(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS)
+{
+    const auto diario = DiarioAgregado::le(Conexao, {Contexto.DataFinal}, Pedido());
+    ProgressoGeracao::avanca();
+    GeraQuadro(Contexto, *diario, CDS);
+}
+
+void TEnsinoQ1::GeraQuadro(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, TClientDataSet *CDS)
 {
     MotorQuadros::preparaDataSet(CDS, MotorQuadros::Layout::Quadro1);
     CDS->setIndexFieldNames(QString());
+    const ContextoGeracao &c = Contexto;
+    const DiarioAgregado &d = Diario;
 
-    titulo(1, 0, QStringLiteral("A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS"), CDS, Conexao);
-    titulo(2, 4, QStringLiteral("PROPRIOS"), CDS, Conexao);
-    titulo(3, 7, QStringLiteral("IMPOSTOS"), CDS, Conexao);
-    linhaContabil(4, kIMP, CDS, Conexao);
+    titulo(c, d, 1, 0, QStringLiteral("A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS"), CDS);
+    titulo(c, d, 2, 4, QStringLiteral("PROPRIOS"), CDS);
+    titulo(c, d, 3, 7, QStringLiteral("IMPOSTOS"), CDS);
+    linhaContabil(c, d, 4, kIMP, CDS);
     CalculaFormula(QStringLiteral("SEQ"), 3, CDS, QStringLiteral("4+"));
-    titulo(10, 7, QStringLiteral("DÍVIDA ATIVA DE IMPOSTOS"), CDS, Conexao);
-    linhaContabil(11, kDIV, CDS, Conexao);
+    titulo(c, d, 10, 7, QStringLiteral("DÍVIDA ATIVA DE IMPOSTOS"), CDS);
+    linhaContabil(c, d, 11, kDIV, CDS);
     CalculaFormula(QStringLiteral("SEQ"), 10, CDS, QStringLiteral("11+"));
-    titulo(20, 7, QStringLiteral("JUROS E MULTAS DE IMPOSTOS E DE DÍVIDA ATIVA DE IMPOSTOS"), CDS, Conexao);
-    linhaContabil(21, listaJM(), CDS, Conexao);
+    titulo(c, d, 20, 7, QStringLiteral("JUROS E MULTAS DE IMPOSTOS E DE DÍVIDA ATIVA DE IMPOSTOS"), CDS);
+    linhaContabil(c, d, 21, kCodigosJM, CDS);
     CalculaFormula(QStringLiteral("SEQ"), 20, CDS, QStringLiteral("21+"));
     CalculaFormula(QStringLiteral("SEQ"), 2, CDS, QStringLiteral("3+10+20+"));
-    titulo(30, 4, QStringLiteral("TRANSFERÊNCIAS"), CDS, Conexao);
-    titulo(31, 7, QStringLiteral("FEDERAIS"), CDS, Conexao);
-    linhaContabil(32, kFED, CDS, Conexao, true);
+    titulo(c, d, 30, 4, QStringLiteral("TRANSFERÊNCIAS"), CDS);
+    titulo(c, d, 31, 7, QStringLiteral("FEDERAIS"), CDS);
+    linhaContabil(c, d, 32, kFED, CDS, true);
     CalculaFormula(QStringLiteral("SEQ"), 31, CDS, QStringLiteral("32+"));
-    titulo(40, 7, QStringLiteral("ESTADUAIS"), CDS, Conexao);
-    linhaContabil(41, kEST, CDS, Conexao);
+    titulo(c, d, 40, 7, QStringLiteral("ESTADUAIS"), CDS);
+    linhaContabil(c, d, 41, kEST, CDS);
     CalculaFormula(QStringLiteral("SEQ"), 40, CDS, QStringLiteral("41+"));
     CalculaFormula(QStringLiteral("SEQ"), 30, CDS, QStringLiteral("31+40+"));
-    titulo(50, 0, QStringLiteral("TOTAL DE RECEITAS"), CDS, Conexao);
+    titulo(c, d, 50, 0, QStringLiteral("TOTAL DE RECEITAS"), CDS);
     CalculaFormula(QStringLiteral("SEQ"), 50, CDS, QStringLiteral("2+30+"));
 
     CDS->setIndexFieldNames(QStringLiteral("QUADRO;SEQ;RECEITA"));

@@ -4,53 +4,57 @@
 #include "quadros/ProgressoGeracao.h"
 #include "quadros/arredonda.h"
 #include "data/TClientDataSet.h"
-#include "data/TFDQuery.h"
-
-#include <QStringList>
-
-QString TEnsinoQ2::DataFinal;
-int TEnsinoQ2::Divisor = 1;
 
 namespace {
-const QString kGroupBy = QStringLiteral("GROUP BY P.FONGRUPO, F.FONGRUPODESC, P.VINGRUPO, P.VINCODIGO, V.VINCODIGONOME, P.CODRE, R.NOMRE ");
-const QString kOrderBy = QStringLiteral("ORDER BY P.FONGRUPO, F.FONGRUPODESC, P.VINGRUPO, P.VINCODIGO, V.VINCODIGONOME, P.CODRE, R.NOMRE");
+using MotorQuadros::LinhaConsulta;
 
-QString select(const QString &agregado, const QString &alias)
+CondicaoTexto codigosVinc()
 {
-    return QStringLiteral("SELECT P.FONGRUPO, F.FONGRUPODESC, P.VINGRUPO, P.VINCODIGO, V.VINCODIGONOME, P.CODRE, R.NOMRE, ") + agregado
-        + QStringLiteral(" AS \"") + alias
-        + QStringLiteral("\" FROM CONDIA_TCE P LEFT JOIN FONGRUPO F ON F.FONGRUPO  = P.FONGRUPO "
-                         "LEFT JOIN VINCODIGO V ON V.VINGRUPO = P.VINGRUPO AND V.VINCODIGO = P.VINCODIGO "
-                         "LEFT JOIN RECTAB R ON R.CODRENUMERO = (P.CODRE||'0000') ");
-}
-const QString kDebito = QStringLiteral("CAST(COALESCE(SUM(P.DEBIT)-SUM(P.CREDI),0) AS NUMERIC(14,2))");
-const QString kCredito = QStringLiteral("CAST(COALESCE(SUM(P.CREDI)-SUM(P.DEBIT),0) AS NUMERIC(14,2))");
-
-const QStringList kVINC = {"163", "171350", "171351", "17175001", "17235001", "17245001", "17315001", "17320101", "17415001", "21125101",
-                           "21225101", "24115031", "241151", "24145001", "24215001", "24225001", "24325001", "24415001", "24615001", "24915001"};
-
-QString codigosVinc()
-{
-    QStringList partes;
-    for (const QString &p : kVINC)
-        partes << QStringLiteral("P.CODRE LIKE '%1%'").arg(p);
-    return QStringLiteral("(") + partes.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    CondicaoTexto c;
+    for (const char *p : {"163", "171350", "171351", "17175001", "17235001", "17245001", "17315001", "17320101", "17415001", "21125101",
+                          "21225101", "24115031", "241151", "24145001", "24215001", "24225001", "24325001", "24415001", "24615001", "24915001"})
+        c.algum << QByteArray(p) + '%';
+    return c;
 }
 
-const QString kVinculoRealizado = QStringLiteral(
-    " AND  ((P.VINGRUPO LIKE '3%') AND ((P.VINGRUPO NOT LIKE '310%') AND (P.VINGRUPO NOT LIKE '311%') AND (P.VINGRUPO NOT LIKE '351%') AND "
-    "(P.VINGRUPO NOT LIKE '361%'))) ");
+const CondicaoTexto kPrevisaoInicial{{"5211%"}, {}};
+const CondicaoTexto kPrevisaoAtual{{"521%"}, {}};
+const CondicaoTexto kRealizado{{"6212%"}, {}};
+const CondicaoTexto kDeducao{{"6213%"}, {"6213101%"}};
+const CondicaoTexto kVinculoPrevisao{{"3%"}, {}};
+const CondicaoTexto kVinculoRealizado{{"3%"}, {"310%", "311%", "351%", "361%"}};
+const CondicaoTexto kFontePrevisao{{"02", "05"}, {}, true};        // P.FONGRUPO IN ('02','05')
+const CondicaoTexto kFonteRealizado{{}, {"06", "07"}, true};       // NOT P.FONGRUPO IN ('06','07')
+const CondicaoTexto kForaDeAplicacoes{{}, {"1321%"}};
+const CondicaoTexto kAplicacoes{{"1321%"}, {}};
+
+// SELECT P.FONGRUPO, F.FONGRUPODESC, P.VINGRUPO, P.VINCODIGO, V.VINCODIGONOME, P.CODRE, R.NOMRE, <sum>
+// FROM CONDIA_TCE P LEFT JOIN FONGRUPO F ... LEFT JOIN VINCODIGO V ... LEFT JOIN RECTAB R ...
+// WHERE (P.DATAE <= DataFinal) AND <conditions> AND (P.IE <= 32) GROUP BY and ORDER BY the seven texts.
+std::vector<LinhaConsulta> consulta(const DiarioAgregado &diario, int periodo, const TEnsinoQ2::Consulta &c)
+{
+    std::vector<LinhaConsulta> linhas;
+    for (const GrupoReceita &g : diario.receitas()) {
+        if (g.periodo > periodo || !c.conta.vale(diario.bytes(g.balco), g.balco == kNulo)
+            || !c.fonte.vale(diario.bytes(g.fongrupo), g.fongrupo == kNulo) || !c.codigos.vale(diario.bytes(g.codre), g.codre == kNulo)
+            || !c.vinculo.vale(diario.bytes(g.vingrupo), g.vingrupo == kNulo) || g.ieNulo || g.ie > 32)
+            continue;
+        const IdTexto fonte = diario.descricaoFonte(g.fongrupo);
+        const IdTexto vinculo = diario.nomeVinculo(g.vingrupo, g.vincodigo);
+        for (IdTexto nome : diario.nomesReceita(g.codre))
+            linhas.push_back({{g.fongrupo, fonte, g.vingrupo, g.vincodigo, vinculo, g.codre, nome}, g.soma});
+    }
+    return MotorQuadros::agrupa(diario, linhas, {0, 1, 2, 3, 4, 5, 6});
+}
 
 struct Chave {
     QString fongrupo, fongrupodesc, vingrupo, vincodigo, vincodigonome, codre, nomre;
 };
 
-Chave leChave(const DbQuery &q)
+Chave leChave(const DiarioAgregado &d, const LinhaConsulta &l)
 {
-    using MotorQuadros::texto;
-    return {texto(q, QStringLiteral("FONGRUPO")), texto(q, QStringLiteral("FONGRUPODESC")), texto(q, QStringLiteral("VINGRUPO")),
-            texto(q, QStringLiteral("VINCODIGO")), texto(q, QStringLiteral("VINCODIGONOME")), texto(q, QStringLiteral("CODRE")),
-            texto(q, QStringLiteral("NOMRE"))};
+    const auto &c = l.colunas;
+    return {d.texto(c[0]), d.texto(c[1]), d.texto(c[2]), d.texto(c[3]), d.texto(c[4]), d.texto(c[5]), d.texto(c[6])};
 }
 
 void novaLinha(TClientDataSet *CDS, int Quadro, int Seq, const QString &Titulo, const Chave &c, double inicial, double atual, double acumulado)
@@ -78,42 +82,48 @@ bool localiza(TClientDataSet *CDS, int Quadro, const Chave &c)
 }
 } // namespace
 
-int TEnsinoQ2::PassosGeracao()
+PedidoDiario TEnsinoQ2::Pedido()
 {
-    return 2 * 4;
+    PedidoDiario p;
+    p.vinculosReceita = true;
+    for (const CondicaoTexto *c : {&kPrevisaoInicial, &kPrevisaoAtual, &kRealizado, &kDeducao})
+        for (const QByteArray &prefixo : c->prefixos())
+            if (!p.contasReceita.contains(prefixo))
+                p.contasReceita << prefixo;
+    return p;
 }
 
-void TEnsinoQ2::AdicionaLinha(int Quadro, int Seq, const QString &Titulo, const QString &WhereInicial, const QString &WhereAtual,
-                              const QString &WhereRealizado, const QString &WhereDeducao, TClientDataSet *CDS, DbConnection *Conexao)
+int TEnsinoQ2::PassosGeracao()
+{
+    return 1 + 2;   // the journal read, then two ledger lines
+}
+
+void TEnsinoQ2::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, int Quadro, int Seq, const QString &Titulo,
+                              const std::optional<Consulta> &Inicial, const std::optional<Consulta> &Atual,
+                              const std::optional<Consulta> &Realizado, const std::optional<Consulta> &Deducao, TClientDataSet *CDS)
 {
     CDS->open();
-    TFDQuery q(Conexao);
     if (Quadro != 1 && Quadro != 2)
         return;
-    if (WhereInicial.isEmpty()) {
+    if (!Inicial) {
         MotorQuadros::adicionaTitulo(CDS, Quadro, Seq, Titulo);
         return;
     }
+    const int periodo = Diario.periodo(Contexto.DataFinal);
+    const int Divisor = Contexto.Divisor;
 
-    q.setSql(select(kDebito, QStringLiteral("PREVISAO")) + WhereInicial + kGroupBy + kOrderBy);
-    q.open();
-    while (!q.eof()) {
-        novaLinha(CDS, Quadro, Seq, Titulo, leChave(q), MotorQuadros::converte(q, QStringLiteral("PREVISAO"), Divisor), 0.0, 0.0);
-        q.next();
-    }
-    q.close();
-    ProgressoGeracao::avanca();
+    for (const LinhaConsulta &l : consulta(Diario, periodo, *Inicial))
+        novaLinha(CDS, Quadro, Seq, Titulo, leChave(Diario, l), valorQuadro(l.soma.debitoMenosCredito(), Divisor), 0.0, 0.0);
 
     enum class Coluna { Atual, Acumulado, Deducao };
-    auto passo = [&](const QString &agregado, const QString &alias, const QString &where, Coluna coluna) {
-        if (where.isEmpty())
+    auto passo = [&](const std::optional<Consulta> &consultaPasso, Coluna coluna) {
+        if (!consultaPasso)
             return;
-        q.setSql(select(agregado, alias) + where + kGroupBy + kOrderBy);
-        q.open();
-        while (!q.eof()) {
-            const Chave c = leChave(q);
+        for (const LinhaConsulta &l : consulta(Diario, periodo, *consultaPasso)) {
+            const Chave c = leChave(Diario, l);
             // The signed amount: a deduction balance below zero raises the realised amount.
-            const double valor = MotorQuadros::converte(q, alias, Divisor);
+            const double valor =
+                valorQuadro(coluna == Coluna::Atual ? l.soma.debitoMenosCredito() : l.soma.creditoMenosDebito(), Divisor);
             if (localiza(CDS, Quadro, c)) {
                 CDS->edit();
                 switch (coluna) {
@@ -133,44 +143,39 @@ void TEnsinoQ2::AdicionaLinha(int Quadro, int Seq, const QString &Titulo, const 
                 case Coluna::Deducao: novaLinha(CDS, Quadro, Seq, Titulo, c, 0.0, 0.0, Arredonda(2, -valor)); break;
                 }
             }
-            q.next();
         }
-        q.close();
-        ProgressoGeracao::avanca();
     };
-    passo(kDebito, QStringLiteral("ATUALIZADO"), WhereAtual, Coluna::Atual);
-    passo(kCredito, QStringLiteral("ACUMULADO"), WhereRealizado, Coluna::Acumulado);
-    passo(kCredito, QStringLiteral("ACUMULADO"), WhereDeducao, Coluna::Deducao);
+    passo(Atual, Coluna::Atual);
+    passo(Realizado, Coluna::Acumulado);
+    passo(Deducao, Coluna::Deducao);
+    ProgressoGeracao::avanca();
 }
 
-void TEnsinoQ2::GeraQuadro(DbConnection *Conexao, TClientDataSet *CDS)
+void TEnsinoQ2::GeraQuadro(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS)
+{
+    const auto diario = DiarioAgregado::le(Conexao, {Contexto.DataFinal}, Pedido());
+    ProgressoGeracao::avanca();
+    GeraQuadro(Contexto, *diario, CDS);
+}
+
+void TEnsinoQ2::GeraQuadro(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, TClientDataSet *CDS)
 {
     MotorQuadros::preparaDataSet(CDS, MotorQuadros::Layout::Quadro2);
     CDS->setIndexFieldNames(QString());
-    const QString vinc = codigosVinc();
-    const QString ie = QStringLiteral(" AND (P.IE <= 32) ");
+    const CondicaoTexto vinc = codigosVinc();
 
     // Line 1: linked revenues.
-    const QString abre12 = QStringLiteral("WHERE      (P.DATAE <= ") + DataFinal + QStringLiteral(") ");
-    const QString abre34 = QStringLiteral("WHERE (P.DATAE <= ") + DataFinal + QStringLiteral(") ");
-    const QString inicial1 = abre12 + QStringLiteral(" AND (P.BALCO LIKE '5211%') AND ") + vinc
-        + QStringLiteral(" AND (P.VINGRUPO LIKE '3%') AND (P.FONGRUPO IN ('02','05'))") + ie;
-    const QString atual1 = abre12 + QStringLiteral(" AND (P.BALCO LIKE '521%') AND ") + vinc
-        + QStringLiteral(" AND (P.VINGRUPO LIKE '3%') AND (P.FONGRUPO IN ('02','05'))") + ie;
-    const QString realizado1 = abre34 + QStringLiteral(" AND (P.BALCO LIKE '6212%') AND (P.CODRE NOT LIKE '1321%')") + kVinculoRealizado
-        + QStringLiteral(" AND (NOT P.FONGRUPO IN ('06','07'))") + ie;
-    const QString deducao1 = abre34 + QStringLiteral(" AND ((P.BALCO LIKE '6213%') AND (P.BALCO NOT LIKE '6213101%')) AND (P.CODRE NOT LIKE '1321%')")
-        + kVinculoRealizado + QStringLiteral(" AND (NOT P.FONGRUPO IN ('06','07'))") + ie;
-    AdicionaLinha(1, 1, QStringLiteral("RECEITAS VINCULADAS"), inicial1, atual1, realizado1, deducao1, CDS, Conexao);
+    AdicionaLinha(Contexto, Diario, 1, 1, QStringLiteral("RECEITAS VINCULADAS"), Consulta{kPrevisaoInicial, vinc, kVinculoPrevisao, kFontePrevisao},
+                  Consulta{kPrevisaoAtual, vinc, kVinculoPrevisao, kFontePrevisao},
+                  Consulta{kRealizado, kForaDeAplicacoes, kVinculoRealizado, kFonteRealizado},
+                  Consulta{kDeducao, kForaDeAplicacoes, kVinculoRealizado, kFonteRealizado}, CDS);
 
     // Line 2: financial investments of those resources.
-    const QString abre2 = QStringLiteral("WHERE (P.DATAE <= ") + DataFinal;
-    AdicionaLinha(1, 2, QStringLiteral("APLICAÇÕES FINANCEIRAS"),
-                  abre2 + QStringLiteral(") AND (P.BALCO LIKE '5211%') AND (P.FONGRUPO IN ('02','05')) AND (P.CODRE LIKE '1321%') AND (P.VINGRUPO LIKE '3%') AND (P.IE <= 32) "),
-                  abre2 + QStringLiteral(") AND (P.BALCO LIKE '521%') AND (P.FONGRUPO IN ('02','05')) AND (P.CODRE LIKE '1321%') AND (P.VINGRUPO LIKE '3%') AND (P.IE <= 32) "),
-                  abre2 + QStringLiteral(") AND (NOT P.FONGRUPO IN ('06','07')) AND (P.BALCO LIKE '6212%') AND (P.VINGRUPO LIKE '3%') AND (P.CODRE LIKE '1321%') AND (P.IE <= 32) "),
-                  abre2 + QStringLiteral(") AND (NOT P.FONGRUPO IN ('06','07')) AND ((P.BALCO LIKE '6213%') AND (P.BALCO NOT LIKE '6213101%')) AND (P.VINGRUPO LIKE '3%') AND (P.CODRE LIKE '1321%') AND (P.IE <= 32) "),
-                  CDS, Conexao);
+    AdicionaLinha(Contexto, Diario, 1, 2, QStringLiteral("APLICAÇÕES FINANCEIRAS"),
+                  Consulta{kPrevisaoInicial, kAplicacoes, kVinculoPrevisao, kFontePrevisao},
+                  Consulta{kPrevisaoAtual, kAplicacoes, kVinculoPrevisao, kFontePrevisao},
+                  Consulta{kRealizado, kAplicacoes, kVinculoPrevisao, kFonteRealizado},
+                  Consulta{kDeducao, kAplicacoes, kVinculoPrevisao, kFonteRealizado}, CDS);
 
     CDS->setIndexFieldNames(QStringLiteral("QUADRO;SEQ;FONGRUPO;VINGRUPO;VINCODIGO;CODRE"));
     CDS->open();

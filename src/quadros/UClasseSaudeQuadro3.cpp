@@ -3,96 +3,150 @@
 #include "quadros/MotorQuadros.h"
 #include "quadros/ProgressoGeracao.h"
 #include "data/TClientDataSet.h"
-#include "data/TFDQuery.h"
-
-#include <QStringList>
-
-QString TEnsinoQ3::DataFinal;
-int TEnsinoQ3::Divisor = 1;
+#include "platform/db/firebirdtext.h"
 
 namespace {
-const QString kGroupBy = QStringLiteral("GROUP BY 1,2,3,4,5,6,7,8,9,10,11 ");
-const QString kOrderBy = QStringLiteral("ORDER BY 1,2,3,5,6,8");
-const QString kFuncao = QStringLiteral("COALESCE(P.CDFUNCAO,    D.FUNCAO,    SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2))");
-const QString kSubfuncao = QStringLiteral("COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3))");
-const QString kModalidade = QStringLiteral("coalesce(SUBSTRING(P.CDCATEC FROM 5 FOR 2), E.MODALIDADE, D.MODALIDADE)");
-const QString kCategoria = QStringLiteral("COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT)");
+using MotorQuadros::LinhaConsulta;
 
-QString select(const QString &agregado, const QString &alias)
-{
-    return QStringLiteral("SELECT ") + kFuncao + QStringLiteral(" AS \"FUNCAO\", ") + kSubfuncao
-        + QStringLiteral(" AS \"SUBFUNCAO\", S.NOME AS \"FUNCAONOME\", P.FONGRUPO, F.FONGRUPODESC, COALESCE(P.VINGRUPO,'000') AS \"VINGRUPO\", "
-                         "COALESCE(P.VINCODIGO,'000') AS \"VINCODIGO\", V.VINCODIGONOME, ")
-        + kCategoria + QStringLiteral(" AS \"CATEC\", T.NOME, D.MODALIDADE AS \"MODALIDADE\", ") + agregado + QStringLiteral(" AS \"") + alias
-        + QStringLiteral("\" FROM CONDIA_TCE P LEFT JOIN FONGRUPO F     ON F.FONGRUPO  = P.FONGRUPO "
-                         "LEFT JOIN VINCODIGO V    ON V.VINGRUPO  = P.VINGRUPO AND V.VINCODIGO = P.VINCODIGO "
-                         "LEFT JOIN DESDIS D       ON D.FICHA     = P.FICHA_DES "
-                         "LEFT JOIN DESPES E       ON E.PKEMP     = P.PKEMP "
-                         "LEFT JOIN TABCATEC T     ON T.CATEC     = ")
-        + kCategoria + QStringLiteral(" LEFT JOIN TABSUBFUNCAO S ON S.SUBFUNCAO = ") + kSubfuncao + QStringLiteral(" ");
-}
-const QString kDebito = QStringLiteral("CAST(COALESCE(SUM(P.DEBIT)-SUM(P.CREDI),0) AS NUMERIC(14,2))");
-const QString kCredito = QStringLiteral("CAST(COALESCE(SUM(P.CREDI)-SUM(P.DEBIT),0) AS NUMERIC(14,2))");
-
-const char *const kCampos[] = {"FUNCAO", "SUBFUNCAO", "FUNCAONOME", "FONGRUPO", "FONGRUPODESC", "VINGRUPO", "VINCODIGO", "VINCODIGONOME", "CATEC", "MODALIDADE", "NOME"};
+const char *const kCampos[] = {"FUNCAO", "SUBFUNCAO", "FUNCAONOME", "FONGRUPO", "FONGRUPODESC", "VINGRUPO", "VINCODIGO", "VINCODIGONOME", "CATEC", "NOME", "MODALIDADE"};
 const char *const kValores[] = {"INICIAL", "ATUALIZADO", "EMPENHADO", "LIQUIDADO", "PAGO"};
 
-// The line conditions of the typical (1) and atypical (2) subfunctions.
-QString condicaoLinha(int linha)
+// Truth of an SQL condition: a comparison with null is neither true nor false.
+enum class Logico { Falso, Verdadeiro, Nulo };
+Logico e(Logico a, const std::function<Logico()> &b)
 {
+    if (a == Logico::Falso)
+        return Logico::Falso;   // the server does not look further
+    const Logico y = b();
+    if (y == Logico::Falso)
+        return Logico::Falso;
+    return a == Logico::Verdadeiro && y == Logico::Verdadeiro ? Logico::Verdadeiro : Logico::Nulo;
+}
+Logico ou(Logico a, const std::function<Logico()> &b)
+{
+    if (a == Logico::Verdadeiro)
+        return Logico::Verdadeiro;
+    const Logico y = b();
+    if (y == Logico::Verdadeiro)
+        return Logico::Verdadeiro;
+    return a == Logico::Falso && y == Logico::Falso ? Logico::Falso : Logico::Nulo;
+}
+
+// A code compared with a number: the server converts the text (a text that is no number
+// fails the query, as it does there).
+struct Numero {
+    const DiarioAgregado &d;
+    IdTexto id;
+    Logico compara(bool (*op)(qint64, qint64), qint64 n) const
+    {
+        if (id == kNulo)
+            return Logico::Nulo;
+        const std::string_view b = d.bytes(id);
+        return op(FirebirdText::toInteger(QByteArrayView(b.data(), qsizetype(b.size()))), n) ? Logico::Verdadeiro : Logico::Falso;
+    }
+    Logico igual(qint64 n) const { return compara([](qint64 a, qint64 b) { return a == b; }, n); }
+    Logico diferente(qint64 n) const { return compara([](qint64 a, qint64 b) { return a != b; }, n); }
+    Logico menor(qint64 n) const { return compara([](qint64 a, qint64 b) { return a < b; }, n); }
+    Logico maior(qint64 n) const { return compara([](qint64 a, qint64 b) { return a > b; }, n); }
+    Logico menorOuIgual(qint64 n) const { return compara([](qint64 a, qint64 b) { return a <= b; }, n); }
+    Logico maiorOuIgual(qint64 n) const { return compara([](qint64 a, qint64 b) { return a >= b; }, n); }
+};
+
+// Function 10 with the line's subfunctions: 301 to 306 and 122 (typical); any other but
+// 361 to 368 (atypical).
+Logico condicaoLinha(const DiarioAgregado &d, const GrupoDespesa &g, int linha)
+{
+    const Numero funcao{d, g.funcao}, sub{d, g.subfuncao};
     if (linha == 1)
-        return QStringLiteral("  AND  (") + kFuncao + QStringLiteral(" = 10) ") + QStringLiteral("  AND (((") + kSubfuncao + QStringLiteral(" >= 301) ")
-            + QStringLiteral("  AND  (") + kSubfuncao + QStringLiteral(" <= 306)) ") + QStringLiteral("  or  (") + kSubfuncao + QStringLiteral(" = 122) ")
-            + QStringLiteral(") ");
-    return QStringLiteral("  AND (") + kFuncao + QStringLiteral(" = 10) ") + QStringLiteral("  AND (") + kSubfuncao + QStringLiteral(" <> 122) ")
-        + QStringLiteral("  AND ((") + kSubfuncao + QStringLiteral(" < 301) OR (") + kSubfuncao + QStringLiteral(" > 306)) ")
-        + QStringLiteral("  AND ((") + kSubfuncao + QStringLiteral(" < 361) OR (") + kSubfuncao + QStringLiteral(" > 368)) ");
+        return e(funcao.igual(10), [&] {
+            return ou(e(sub.maiorOuIgual(301), [&] { return sub.menorOuIgual(306); }), [&] { return sub.igual(122); });
+        });
+    return e(funcao.igual(10), [&] {
+        return e(sub.diferente(122), [&] {
+            return e(ou(sub.menor(301), [&] { return sub.maior(306); }), [&] { return ou(sub.menor(361), [&] { return sub.maior(368); }); });
+        });
+    });
 }
 
 // Executed amounts leave out modalities 71, 73, 74 and the category 3.3.90.47.12.
-QString exclusoes()
+Logico exclusoes(const DiarioAgregado &d, const GrupoDespesa &g)
 {
-    return QStringLiteral("  AND ((") + kModalidade + QStringLiteral(" <> 71)  ") + QStringLiteral("  AND (") + kModalidade + QStringLiteral(" <> 73) ")
-        + QStringLiteral("AND (") + kModalidade + QStringLiteral(" <> 74))") + QStringLiteral("  AND (") + kCategoria
-        + QStringLiteral(" NOT LIKE '3.3.90.47.12%')");
+    static const CondicaoTexto kCategoria{{}, {"3.3.90.47.12%"}};
+    const Numero modalidade{d, g.modalidadeFiltro};
+    return e(e(modalidade.diferente(71), [&] { return e(modalidade.diferente(73), [&] { return modalidade.diferente(74); }); }), [&] {
+        return kCategoria.vale(d.bytes(g.catec), g.catec == kNulo) ? Logico::Verdadeiro
+                                                                     : (g.catec == kNulo ? Logico::Nulo : Logico::Falso);
+    });
 }
 
-QString montaWhere(const QString &conta, int linha, bool exclui)
+// The pass's query on the groups read from the journal (SELECT of the eleven texts and the
+// sum, LEFT JOINs of FONGRUPO, VINCODIGO, DESDIS, DESPES, TABCATEC and TABSUBFUNCAO,
+// GROUP BY 1..11, ORDER BY 1,2,3,5,6,8).
+std::vector<LinhaConsulta> consulta(const DiarioAgregado &d, int periodo, const TEnsinoQ3::Consulta &c)
 {
-    return conta + QStringLiteral(" AND (P.DATAE <= ") + TEnsinoQ3::DataFinal + QStringLiteral(") ") + condicaoLinha(linha)
-        + (exclui ? exclusoes() : QString()) + QStringLiteral(" AND (P.IE <> 34) ");
+    const IdTexto zeros = d.interna("000");
+    std::vector<LinhaConsulta> linhas;
+    for (const GrupoDespesa &g : d.despesas()) {
+        // Conditions on the posting itself come first, then those on what it joins.
+        if (g.periodo > periodo || !c.conta.vale(d.bytes(g.balco), g.balco == kNulo) || g.ieNulo || g.ie == 34)
+            continue;
+        if (condicaoLinha(d, g, c.linha) != Logico::Verdadeiro)
+            continue;
+        if (c.exclusoes && exclusoes(d, g) != Logico::Verdadeiro)
+            continue;
+        linhas.push_back({{g.funcao, g.subfuncao, d.nomeSubfuncao(g.subfuncao), g.fongrupo, d.descricaoFonte(g.fongrupo),
+                           g.vingrupo == kNulo ? zeros : g.vingrupo, g.vincodigo == kNulo ? zeros : g.vincodigo,
+                           d.nomeVinculo(g.vingrupo, g.vincodigo), g.catec, d.nomeCategoria(g.catec), g.modalidadeFicha},
+                          g.soma});
+    }
+    return MotorQuadros::agrupa(d, linhas, {0, 1, 2, 4, 5, 7});
 }
+
+const CondicaoTexto kInicial{{"522110100"}, {}};
+const CondicaoTexto kAtualizado{{"5221%"}, {"52213%"}};
+const CondicaoTexto kEmpenhado{{"62213%", "85321%", "85322%", "85323%", "85324%"}, {}};
+const CondicaoTexto kLiquidado[2] = {{{"622130300", "622130400", "85323%", "85324%"}, {}}, {{"6221303%", "6221304%", "85323%", "85324%"}, {}}};
+const CondicaoTexto kPago[2] = {{{"622130400", "85324%"}, {}}, {{"6221304%", "85324%"}, {}}};
 } // namespace
+
+PedidoDiario TEnsinoQ3::Pedido()
+{
+    PedidoDiario p;
+    for (const CondicaoTexto *c : {&kInicial, &kAtualizado, &kEmpenhado, &kLiquidado[0], &kLiquidado[1], &kPago[0], &kPago[1]})
+        for (const QByteArray &prefixo : c->prefixos())
+            if (!p.contasDespesa.contains(prefixo))
+                p.contasDespesa << prefixo;
+    return p;
+}
 
 int TEnsinoQ3::PassosGeracao()
 {
-    return 2 * 5;
+    return 1 + 2;   // the journal read, then two lines
 }
 
-void TEnsinoQ3::AdicionaLinha(int Quadro, int Seq, const QString &Titulo, const QString &WhereInicial, const QString &WhereAtualizado,
-                              const QString &WhereEmpenhado, const QString &WhereLiquidado, const QString &WherePago, TClientDataSet *CDS,
-                              DbConnection *Conexao)
+void TEnsinoQ3::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, int Quadro, int Seq, const QString &Titulo,
+                              const std::optional<Consulta> &Inicial, const std::optional<Consulta> &Atualizado,
+                              const std::optional<Consulta> &Empenhado, const std::optional<Consulta> &Liquidado,
+                              const std::optional<Consulta> &Pago, TClientDataSet *CDS)
 {
     CDS->open();
-    TFDQuery q(Conexao);
     if (Quadro < 1 || Quadro > 4)
         return;
-    const QString wheres[5] = {WhereInicial, WhereAtualizado, WhereEmpenhado, WhereLiquidado, WherePago};
+    const int periodo = Diario.periodo(Contexto.DataFinal);
+    const std::optional<Consulta> *passos[5] = {&Inicial, &Atualizado, &Empenhado, &Liquidado, &Pago};
     for (int passo = 0; passo < 5; ++passo) {
-        if (wheres[passo].isEmpty())
+        if (!*passos[passo])
             continue;
         const QString alias = QLatin1String(kValores[passo]);
-        q.setSql(select(passo < 2 ? kDebito : kCredito, alias) + wheres[passo] + kGroupBy + kOrderBy);
-        q.open();
-        while (!q.eof()) {
+        for (const LinhaConsulta &l : consulta(Diario, periodo, **passos[passo])) {
             QString campos[11];
             for (int i = 0; i < 11; ++i)
-                campos[i] = MotorQuadros::texto(q, QLatin1String(kCampos[i]));
-            const double valor = MotorQuadros::converte(q, alias, Divisor);
+                campos[i] = Diario.texto(l.colunas[size_t(i)]);
+            const double valor = valorQuadro(passo < 2 ? l.soma.debitoMenosCredito() : l.soma.creditoMenosDebito(), Contexto.Divisor);
             // FUNCAO, SUBFUNCAO, FONGRUPO, VINGRUPO, VINCODIGO, CATEC, MODALIDADE
             const bool achou = passo > 0
                 && CDS->locate(QStringLiteral("QUADRO;FUNCAO;SUBFUNCAO;FONGRUPO;VINGRUPO;VINCODIGO;CATEC;MODALIDADE"),
-                               {Quadro, campos[0], campos[1], campos[3], campos[5], campos[6], campos[8], campos[9]});
+                               {Quadro, campos[0], campos[1], campos[3], campos[5], campos[6], campos[8], campos[10]});
             if (achou) {
                 CDS->edit();
                 CDS->setValue(alias, valor);
@@ -108,38 +162,28 @@ void TEnsinoQ3::AdicionaLinha(int Quadro, int Seq, const QString &Titulo, const 
                     CDS->setValue(QLatin1String(kValores[v]), v == passo ? valor : 0.0);
                 CDS->post();
             }
-            q.next();
         }
-        q.close();
-        ProgressoGeracao::avanca();
     }
+    ProgressoGeracao::avanca();
 }
 
-void TEnsinoQ3::GeraQuadro(DbConnection *Conexao, TClientDataSet *CDS)
+void TEnsinoQ3::GeraQuadro(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS)
+{
+    const auto diario = DiarioAgregado::le(Conexao, {Contexto.DataFinal}, Pedido());
+    ProgressoGeracao::avanca();
+    GeraQuadro(Contexto, *diario, CDS);
+}
+
+void TEnsinoQ3::GeraQuadro(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, TClientDataSet *CDS)
 {
     MotorQuadros::preparaDataSet(CDS, MotorQuadros::Layout::Quadro3);
     CDS->setIndexFieldNames(QString());
-    const QString contas[5] = {
-        QStringLiteral("WHERE (P.BALCO LIKE '522110100')"),
-        QStringLiteral("WHERE ((P.BALCO LIKE '5221%') AND (P.BALCO NOT LIKE '52213%'))"),
-        QStringLiteral("WHERE ((P.BALCO LIKE '62213%') OR (P.BALCO LIKE '85321%') OR (P.BALCO LIKE '85322%') OR (P.BALCO LIKE '85323%') OR (P.BALCO LIKE '85324%'))"),
-        QString(),
-        QString(),
-    };
-    const QString liquidado[2] = {
-        QStringLiteral("WHERE ((P.BALCO LIKE '622130300') OR (P.BALCO LIKE '622130400') OR (P.BALCO LIKE '85323%') OR (P.BALCO LIKE '85324%'))"),
-        QStringLiteral("WHERE ((P.BALCO LIKE '6221303%') OR (P.BALCO LIKE '6221304%') OR (P.BALCO LIKE '85323%') OR (P.BALCO LIKE '85324%'))"),
-    };
-    const QString pago[2] = {
-        QStringLiteral("WHERE ((P.BALCO LIKE '622130400') OR (P.BALCO LIKE '85324%'))"),
-        QStringLiteral("WHERE ((P.BALCO LIKE '6221304%') OR (P.BALCO LIKE '85324%'))"),
-    };
     const QString titulos[2] = {QStringLiteral("FUNÇÃO: 10 - SAÚDE / SUBFUNÇÕES TÍPICAS DA SAÚDE"), QStringLiteral("FUNÇÃO: 10 - SAÚDE / SUBFUNÇÕES ATÍPICAS DA SAÚDE")};
     const int seqs[2] = {1, 3};
     for (int linha = 1; linha <= 2; ++linha) {
         const int i = linha - 1;
-        AdicionaLinha(linha, seqs[i], titulos[i], montaWhere(contas[0], linha, false), montaWhere(contas[1], linha, false),
-                      montaWhere(contas[2], linha, true), montaWhere(liquidado[i], linha, true), montaWhere(pago[i], linha, true), CDS, Conexao);
+        AdicionaLinha(Contexto, Diario, linha, seqs[i], titulos[i], Consulta{kInicial, linha, false}, Consulta{kAtualizado, linha, false},
+                      Consulta{kEmpenhado, linha, true}, Consulta{kLiquidado[i], linha, true}, Consulta{kPago[i], linha, true}, CDS);
     }
     CDS->setIndexFieldNames(QStringLiteral("QUADRO;FUNCAO;SUBFUNCAO;FONGRUPO;VINGRUPO;VINCODIGO;CATEC;MODALIDADE"));
     CDS->open();

@@ -1,7 +1,12 @@
 #pragma once
 // Quadro 3: the expenditure of function 10 (health), typical and atypical subfunctions,
 // per subfunction, source, linkage, economic category and modality.
+#include "quadros/ContextoGeracao.h"
+#include "quadros/CondicaoTexto.h"
+#include "quadros/DiarioAgregado.h"
+
 #include <QString>
+#include <optional>
 
 class DbConnection;
 class TClientDataSet;
@@ -10,13 +15,23 @@ class TEnsinoQ3 {
 public:
     TEnsinoQ3() = delete;
 
-    static QString DataFinal;
-    static int Divisor;
-
-    static void GeraQuadro(DbConnection *Conexao, TClientDataSet *CDS);
+    static void GeraQuadro(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS);
+    static void GeraQuadro(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, TClientDataSet *CDS);
+    static PedidoDiario Pedido();
     static int PassosGeracao();
 
-    static void AdicionaLinha(int Quadro, int Seq, const QString &Titulo, const QString &WhereInicial, const QString &WhereAtualizado,
-                              const QString &WhereEmpenhado, const QString &WhereLiquidado, const QString &WherePago, TClientDataSet *CDS,
-                              DbConnection *Conexao);
+    // The query of one pass: postings dated up to the end date, of an entry kind other
+    // than 34, on these accounts, of function 10 and the subfunctions of `linha` (1 typical,
+    // 2 atypical); with `exclusoes`, not of modalities 71, 73, 74 nor of a category starting
+    // with 3.3.90.47.12. Summed per subfunction, source, linkage, category and modality.
+    struct Consulta {
+        CondicaoTexto conta;
+        int linha = 1;
+        bool exclusoes = false;
+    };
+
+    static void AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, int Quadro, int Seq, const QString &Titulo,
+                              const std::optional<Consulta> &Inicial, const std::optional<Consulta> &Atualizado,
+                              const std::optional<Consulta> &Empenhado, const std::optional<Consulta> &Liquidado,
+                              const std::optional<Consulta> &Pago, TClientDataSet *CDS);
 };

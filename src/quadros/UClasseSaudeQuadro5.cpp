@@ -1,17 +1,13 @@
 #include "quadros/UClasseSaudeQuadro5.h"
 
 #include "quadros/MotorQuadros.h"
+#include "quadros/ProgressoGeracao.h"
 #include "quadros/UClasseSaudeQuadro1.h"
 #include "quadros/UClasseSaudeQuadro3.h"
 #include "quadros/arredonda.h"
 #include "data/TClientDataSet.h"
 
 #include <QStringList>
-
-QString TEnsinoQ5::DataFinal;
-int TEnsinoQ5::Divisor = 1;
-double TEnsinoQ5::BasePrevisao = 0.0;
-double TEnsinoQ5::BaseArrecadacao = 0.0;
 
 namespace {
 const QString kAbertura34 = QStringLiteral(
@@ -25,13 +21,6 @@ QString categorias(const QStringList &valores)
     for (const QString &v : valores)
         testes << QStringLiteral("(CATEC = '%1')").arg(v);
     return kAbertura34 + testes.join(QStringLiteral(" OR ")) + QStringLiteral(")");
-}
-
-void geraQuadro1(DbConnection *Conexao, TClientDataSet *temp)
-{
-    TEnsinoQ1::DataFinal = TEnsinoQ5::DataFinal;
-    TEnsinoQ1::Divisor = TEnsinoQ5::Divisor;
-    TEnsinoQ1::GeraQuadro(Conexao, temp);
 }
 
 void appendA(TClientDataSet *CDS, int ordem, const QString &titulo, double v1, double v2)
@@ -59,13 +48,13 @@ Executado somaExecutado(TClientDataSet *temp, const QString &filtro)
     return x;
 }
 
-void appendC(TClientDataSet *CDS, int ordem, const QString &subgrupo, const QString &titulo, const QVariant &dotacao, const QVariant &dotacaoPer,
-             const Executado &valores, const Executado &baseDosPercentuais)
+void appendC(TClientDataSet *CDS, const BasesAplicacao &bases, int ordem, const QString &subgrupo, const QString &titulo, const QVariant &dotacao,
+             const QVariant &dotacaoPer, const Executado &valores, const Executado &baseDosPercentuais)
 {
-    auto percentual = [](double valor) -> QVariant {
-        if (TEnsinoQ5::BaseArrecadacao == 0.0)
+    auto percentual = [&bases](double valor) -> QVariant {
+        if (bases.BaseArrecadacao == 0.0)
             return QVariant();
-        return Arredonda(2, valor / TEnsinoQ5::BaseArrecadacao * 100.0);
+        return Arredonda(2, valor / bases.BaseArrecadacao * 100.0);
     };
     CDS->append();
     CDS->setValue(QStringLiteral("QUADRO"), 5);
@@ -117,40 +106,88 @@ QString TEnsinoQ5::FiltroF4()
                        "3.3.90.92.59"});
 }
 
-int TEnsinoQ5::PassosGeracao()
+PedidoDiario TEnsinoQ5::Pedido()
 {
-    return 2 * TEnsinoQ1::PassosGeracao() + TEnsinoQ3::PassosGeracao();
+    PedidoDiario p = TEnsinoQ1::Pedido();
+    p.junta(TEnsinoQ3::Pedido());
+    return p;
 }
 
-void TEnsinoQ5::GeraQuadroA(DbConnection *Conexao, TClientDataSet *CDS)
+int TEnsinoQ5::PassosGeracao()
+{
+    return 1 + TEnsinoQ1::PassosGeracao() - 1 + TEnsinoQ3::PassosGeracao() - 1;   // one read, then both quadros' lines
+}
+
+BasesAplicacao TEnsinoQ5::GeraQuadros(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDSA, TClientDataSet *CDSB,
+                                      TClientDataSet *CDSC)
+{
+    const auto diario = DiarioAgregado::le(Conexao, {Contexto.DataFinal}, Pedido());
+    ProgressoGeracao::avanca();
+    return GeraQuadros(Contexto, *diario, CDSA, CDSB, CDSC);
+}
+
+BasesAplicacao TEnsinoQ5::GeraQuadros(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, TClientDataSet *CDSA, TClientDataSet *CDSB,
+                                      TClientDataSet *CDSC)
+{
+    TClientDataSet quadro1;
+    TEnsinoQ1::GeraQuadro(Contexto, Diario, &quadro1);
+    GeraQuadroA(&quadro1, CDSA);
+    const BasesAplicacao bases = GeraQuadroB(&quadro1, CDSB);
+    TClientDataSet quadro3;
+    TEnsinoQ3::GeraQuadro(Contexto, Diario, &quadro3);
+    GeraQuadroC(&quadro3, bases, CDSC);
+    return bases;
+}
+
+void TEnsinoQ5::GeraQuadroA(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS)
+{
+    TClientDataSet temp;
+    TEnsinoQ1::GeraQuadro(Contexto, Conexao, &temp);
+    GeraQuadroA(&temp, CDS);
+}
+
+BasesAplicacao TEnsinoQ5::GeraQuadroB(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS)
+{
+    TClientDataSet temp;
+    TEnsinoQ1::GeraQuadro(Contexto, Conexao, &temp);
+    return GeraQuadroB(&temp, CDS);
+}
+
+void TEnsinoQ5::GeraQuadroC(const ContextoGeracao &Contexto, const BasesAplicacao &Bases, DbConnection *Conexao, TClientDataSet *CDS)
+{
+    TClientDataSet temp;
+    TEnsinoQ3::GeraQuadro(Contexto, Conexao, &temp);
+    GeraQuadroC(&temp, Bases, CDS);
+}
+
+void TEnsinoQ5::GeraQuadroA(TClientDataSet *temp, TClientDataSet *CDS)
 {
     CDS->close();
     MotorQuadros::preparaDataSet(CDS, MotorQuadros::Layout::Quadro5A);
-    TClientDataSet temp;
-    geraQuadro1(Conexao, &temp);
     const struct {
         int ordem;
         const char *titulo;
         const char *filtro;
     } linhas[] = {{1, "Próprias", "SEQ = 0002"}, {2, "Transferências da União", "SEQ = 0031"}, {2, "Transferências do Estado", "SEQ = 0040"}};
     for (const auto &l : linhas) {
-        const double v1 = MotorQuadros::somaFiltrada(&temp, QLatin1String(l.filtro), QStringLiteral("PREV_ATUAL"));
-        const double v2 = MotorQuadros::somaColuna(&temp, QStringLiteral("ACUMULADO"));
+        const double v1 = MotorQuadros::somaFiltrada(temp, QLatin1String(l.filtro), QStringLiteral("PREV_ATUAL"));
+        const double v2 = MotorQuadros::somaColuna(temp, QStringLiteral("ACUMULADO"));
         appendA(CDS, l.ordem, QString::fromUtf8(l.titulo), v1, v2);
     }
+    MotorQuadros::semFiltro(temp);
     CDS->first();
 }
 
-void TEnsinoQ5::GeraQuadroB(DbConnection *Conexao, TClientDataSet *CDS)
+BasesAplicacao TEnsinoQ5::GeraQuadroB(TClientDataSet *temp, TClientDataSet *CDS)
 {
     CDS->close();
     MotorQuadros::preparaDataSet(CDS, MotorQuadros::Layout::Quadro5B);
-    TClientDataSet temp;
-    geraQuadro1(Conexao, &temp);
-    const double p = MotorQuadros::somaFiltrada(&temp, QStringLiteral("SEQ = 0050"), QStringLiteral("PREV_ATUAL"));
-    const double a = MotorQuadros::somaColuna(&temp, QStringLiteral("ACUMULADO"));
-    BasePrevisao = Arredonda(2, p);
-    BaseArrecadacao = Arredonda(2, a);
+    const double p = MotorQuadros::somaFiltrada(temp, QStringLiteral("SEQ = 0050"), QStringLiteral("PREV_ATUAL"));
+    const double a = MotorQuadros::somaColuna(temp, QStringLiteral("ACUMULADO"));
+    MotorQuadros::semFiltro(temp);
+    BasesAplicacao bases;
+    bases.BasePrevisao = Arredonda(2, p);
+    bases.BaseArrecadacao = Arredonda(2, a);
     CDS->append();
     CDS->setValue(QStringLiteral("ORDEM"), 1);
     CDS->setValue(QStringLiteral("GRUPO"), QStringLiteral("APLICAÇÃO MÍNIMA CONSTITUCIONAL"));
@@ -160,32 +197,29 @@ void TEnsinoQ5::GeraQuadroB(DbConnection *Conexao, TClientDataSet *CDS)
     CDS->setValue(QStringLiteral("VALOR2"), a == 0.0 ? 0.0 : Arredonda(2, a * 15.0 / 100.0));
     CDS->post();
     CDS->first();
+    return bases;
 }
 
-void TEnsinoQ5::GeraQuadroC(DbConnection *Conexao, TClientDataSet *CDS)
+void TEnsinoQ5::GeraQuadroC(TClientDataSet *temp, const BasesAplicacao &Bases, TClientDataSet *CDS)
 {
     CDS->close();
     MotorQuadros::preparaDataSet(CDS, MotorQuadros::Layout::Quadro5C);
-    TClientDataSet temp;
-    TEnsinoQ3::DataFinal = DataFinal;
-    TEnsinoQ3::Divisor = Divisor;
-    TEnsinoQ3::GeraQuadro(Conexao, &temp);
-
-    const double dot = MotorQuadros::somaFiltrada(&temp, FiltroF1(), QStringLiteral("ATUALIZADO"));
-    const Executado total = somaExecutado(&temp, FiltroF2());
-    const QVariant dotacaoPer = BasePrevisao == 0.0 ? QVariant() : QVariant(Arredonda(2, dot / BasePrevisao * 100.0));
-    appendC(CDS, 1, QStringLiteral("DESPESAS"), QStringLiteral("DESP. TOTAL C/ REC. PRÓPRIOS"), Arredonda(2, dot), dotacaoPer, total, total);
+    const double dot = MotorQuadros::somaFiltrada(temp, FiltroF1(), QStringLiteral("ATUALIZADO"));
+    const Executado total = somaExecutado(temp, FiltroF2());
+    const QVariant dotacaoPer = Bases.BasePrevisao == 0.0 ? QVariant() : QVariant(Arredonda(2, dot / Bases.BasePrevisao * 100.0));
+    appendC(CDS, Bases, 1, QStringLiteral("DESPESAS"), QStringLiteral("DESP. TOTAL C/ REC. PRÓPRIOS"), Arredonda(2, dot), dotacaoPer, total, total);
     Executado liquido{Arredonda(2, total.e), Arredonda(2, total.l), Arredonda(2, total.p)};
 
-    const Executado aposentadorias = somaExecutado(&temp, FiltroF3());
-    appendC(CDS, 2, QStringLiteral("DEDUÇÕES"), QStringLiteral("(-) Despesas com Aposentadoras - (3190.01)"), QVariant(), QVariant(), aposentadorias,
-            aposentadorias);
+    const Executado aposentadorias = somaExecutado(temp, FiltroF3());
+    appendC(CDS, Bases, 2, QStringLiteral("DEDUÇÕES"), QStringLiteral("(-) Despesas com Aposentadoras - (3190.01)"), QVariant(), QVariant(),
+            aposentadorias, aposentadorias);
     liquido = {Arredonda(2, liquido.e - aposentadorias.e), Arredonda(2, liquido.l - aposentadorias.l), Arredonda(2, liquido.p - aposentadorias.p)};
 
-    const Executado pensoes = somaExecutado(&temp, FiltroF4());
-    appendC(CDS, 2, QStringLiteral("DEDUÇÕES"), QStringLiteral("(-) Despesas com Pensões - (3190.03)"), QVariant(), QVariant(), pensoes, pensoes);
+    const Executado pensoes = somaExecutado(temp, FiltroF4());
+    appendC(CDS, Bases, 2, QStringLiteral("DEDUÇÕES"), QStringLiteral("(-) Despesas com Pensões - (3190.03)"), QVariant(), QVariant(), pensoes, pensoes);
     liquido = {Arredonda(2, liquido.e - pensoes.e), Arredonda(2, liquido.l - pensoes.l), Arredonda(2, liquido.p - pensoes.p)};
 
-    appendC(CDS, 2, QStringLiteral("DESPESA LÍQUIDA"), QStringLiteral("DESPESA LÍQUIDA DA SAÚDE"), QVariant(), QVariant(), liquido, liquido);
+    appendC(CDS, Bases, 2, QStringLiteral("DESPESA LÍQUIDA"), QStringLiteral("DESPESA LÍQUIDA DA SAÚDE"), QVariant(), QVariant(), liquido, liquido);
+    MotorQuadros::semFiltro(temp);
     CDS->first();
 }

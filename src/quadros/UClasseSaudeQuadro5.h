@@ -1,24 +1,46 @@
 #pragma once
 // Quadro 5: the revenue base, the constitutional minimum of 15 % and the application of
 // own resources in health, summed from Quadros 1 and 3.
+#include "quadros/ContextoGeracao.h"
+#include "quadros/DiarioAgregado.h"
+
 #include <QString>
 
 class DbConnection;
 class TClientDataSet;
 
+// The denominators of the application percentages, taken from Quadro 1 line 50 by
+// GeraQuadroB: Arredonda(2, sum of PREV_ATUAL) and Arredonda(2, sum of ACUMULADO).
+// Zero bases leave the percentages null.
+struct BasesAplicacao {
+    double BasePrevisao = 0.0;
+    double BaseArrecadacao = 0.0;
+};
+
 class TEnsinoQ5 {
 public:
     TEnsinoQ5() = delete;
 
-    static QString DataFinal;
-    static int Divisor;
-    // Set by GeraQuadroB; the denominators of GeraQuadroC's percentages.
-    static double BasePrevisao;
-    static double BaseArrecadacao;
+    // The three datasets from one read of the journal (Quadro 1 is generated once for A
+    // and B, Quadro 3 once for C). Answers the bases that C used.
+    static BasesAplicacao GeraQuadros(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDSA, TClientDataSet *CDSB,
+                                      TClientDataSet *CDSC);
+    // The same from a journal already read for Contexto.DataFinal (among other dates).
+    static BasesAplicacao GeraQuadros(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, TClientDataSet *CDSA,
+                                      TClientDataSet *CDSB, TClientDataSet *CDSC);
+    // What the quadro reads from the journal: what Quadros 1 and 3 read.
+    static PedidoDiario Pedido();
 
-    static void GeraQuadroA(DbConnection *Conexao, TClientDataSet *CDS);
-    static void GeraQuadroB(DbConnection *Conexao, TClientDataSet *CDS);
-    static void GeraQuadroC(DbConnection *Conexao, TClientDataSet *CDS);
+    // Each dataset alone, each reading the journal itself.
+    static void GeraQuadroA(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS);
+    static BasesAplicacao GeraQuadroB(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS);
+    static void GeraQuadroC(const ContextoGeracao &Contexto, const BasesAplicacao &Bases, DbConnection *Conexao, TClientDataSet *CDS);
+
+    // The same from a generated Quadro 1 (A, B) or Quadro 3 (C) dataset.
+    static void GeraQuadroA(TClientDataSet *Quadro1, TClientDataSet *CDS);
+    static BasesAplicacao GeraQuadroB(TClientDataSet *Quadro1, TClientDataSet *CDS);
+    static void GeraQuadroC(TClientDataSet *Quadro3, const BasesAplicacao &Bases, TClientDataSet *CDS);
+
     static int PassosGeracao();
 
     // The filters of GeraQuadroC, exactly as applied.

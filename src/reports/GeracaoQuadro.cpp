@@ -39,11 +39,6 @@ void AtualizaCodigosReceita(DbQuery &qrx)
     qrx.execSql();
 }
 
-QString DataFinalSql(const QDate &dataFim)
-{
-    return QLatin1Char('\'') + dataFim.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('\'');
-}
-
 int Divisor(int grUnidIndex)
 {
     return grUnidIndex != 0 ? 1000 : 1;

@@ -21,9 +21,6 @@ bool DiarioAlcancaPeriodo(DbQuery &qrx, const QDate &dataFim);
 // Writes RECTAB.CODRENUMERO as the digits of RECTAB.CODRE; committed at once.
 void AtualizaCodigosReceita(DbQuery &qrx);
 
-// 'dd.mm.yyyy', apostrophes included, as the generators paste it into SQL.
-QString DataFinalSql(const QDate &dataFim);
-
 // 1 for "R$1", 1000 for "R$1000".
 int Divisor(int grUnidIndex);
 

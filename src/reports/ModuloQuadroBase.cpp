@@ -120,7 +120,7 @@ void ModuloQuadroBase::gera(const QDate &dataFimDate)
     for (const auto &ds : dataSets())
         if (ds.second->active())
             ds.second->emptyDataSet();
-    executaGerador(GeracaoQuadro::DataFinalSql(dataFimDate), GeracaoQuadro::Divisor(grUnidIndex));
+    executaGerador(ContextoGeracao{dataFimDate, GeracaoQuadro::Divisor(grUnidIndex)});
     ProgressoGeracao::conclui();
 }
 

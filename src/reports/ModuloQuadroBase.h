@@ -3,6 +3,7 @@
 // the generation steps, the report with its heading pipelines, and the run of Imprime.
 // Each module adds its datasets, generator calls, layout and band handlers.
 #include "reports/ModuloQuadro.h"
+#include "quadros/ContextoGeracao.h"
 
 #include <QList>
 #include <QPair>
@@ -85,8 +86,8 @@ protected:
     virtual bool verificaDiario() const { return true; }
     // Whether this quadro refreshes the revenue codes first (Quadro 1).
     virtual bool atualizaCodigosReceita() const { return false; }
-    // Sets the generator's context and runs the generator calls.
-    virtual void executaGerador(const QString &dataFinal, int divisor) = 0;
+    // Runs the generator calls with the run's context.
+    virtual void executaGerador(const ContextoGeracao &contexto) = 0;
 
     // Step 8: fills the signature region. Until signatures are defined for the entity
     // every place stays hidden.

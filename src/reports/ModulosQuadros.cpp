@@ -35,12 +35,10 @@ TdmQuadroSaude1::TdmQuadroSaude1(QObject *AOwner, const AcessoBanco &acesso)
     Relatorio->setBandBeforePrint(QStringLiteral("ppDetailBand1"), handler(this, &TdmQuadroSaude1::ppDetailBand1BeforePrint));
 }
 
-void TdmQuadroSaude1::executaGerador(const QString &dataFinal, int divisor)
+void TdmQuadroSaude1::executaGerador(const ContextoGeracao &contexto)
 {
     ProgressoGeracao::inicia(TEnsinoQ1::PassosGeracao());
-    TEnsinoQ1::DataFinal = dataFinal;
-    TEnsinoQ1::Divisor = divisor;
-    TEnsinoQ1::GeraQuadro(Conn, cdsQ1);
+    TEnsinoQ1::GeraQuadro(contexto, Conn, cdsQ1);
 }
 
 bool TdmQuadroSaude1::LinhaEmNegrito(const QString &titulo)
@@ -70,12 +68,10 @@ TdmQuadroSaude2::TdmQuadroSaude2(QObject *AOwner, const AcessoBanco &acesso)
     Relatorio->setBandBeforePrint(QStringLiteral("ppGroupHeaderBand1"), handler(this, &TdmQuadroSaude2::ppGroupHeaderBand1BeforePrint));
 }
 
-void TdmQuadroSaude2::executaGerador(const QString &dataFinal, int divisor)
+void TdmQuadroSaude2::executaGerador(const ContextoGeracao &contexto)
 {
     ProgressoGeracao::inicia(TEnsinoQ2::PassosGeracao());
-    TEnsinoQ2::DataFinal = dataFinal;
-    TEnsinoQ2::Divisor = divisor;
-    TEnsinoQ2::GeraQuadro(Conn, cdsQ2);
+    TEnsinoQ2::GeraQuadro(contexto, Conn, cdsQ2);
 }
 
 void TdmQuadroSaude2::ppGroupHeaderBand1BeforePrint(BandPrintContext &context)
@@ -97,12 +93,10 @@ TdmQuadroSaude3::TdmQuadroSaude3(QObject *AOwner, const AcessoBanco &acesso)
     Relatorio->setBandBeforePrint(QStringLiteral("ppDetailBand1"), handler(this, &TdmQuadroSaude3::ppDetailBand1BeforePrint));
 }
 
-void TdmQuadroSaude3::executaGerador(const QString &dataFinal, int divisor)
+void TdmQuadroSaude3::executaGerador(const ContextoGeracao &contexto)
 {
     ProgressoGeracao::inicia(TEnsinoQ3::PassosGeracao());
-    TEnsinoQ3::DataFinal = dataFinal;
-    TEnsinoQ3::Divisor = divisor;
-    TEnsinoQ3::GeraQuadro(Conn, cdsQ3);
+    TEnsinoQ3::GeraQuadro(contexto, Conn, cdsQ3);
 }
 
 void TdmQuadroSaude3::ppDetailBand1BeforePrint(BandPrintContext &context)
@@ -128,14 +122,10 @@ TdmQuadroSaude5::TdmQuadroSaude5(QObject *AOwner, const AcessoBanco &acesso)
     Relatorio->setBandBeforePrint(QStringLiteral("ppGroupHeaderBand5"), handler(this, &TdmQuadroSaude5::ppGroupHeaderBand5BeforePrint));
 }
 
-void TdmQuadroSaude5::executaGerador(const QString &dataFinal, int divisor)
+void TdmQuadroSaude5::executaGerador(const ContextoGeracao &contexto)
 {
     ProgressoGeracao::inicia(TEnsinoQ5::PassosGeracao());
-    TEnsinoQ5::DataFinal = dataFinal;
-    TEnsinoQ5::Divisor = divisor;
-    TEnsinoQ5::GeraQuadroA(Conn, cdsQ5A);
-    TEnsinoQ5::GeraQuadroB(Conn, cdsQ5B);
-    TEnsinoQ5::GeraQuadroC(Conn, cdsQ5C);
+    TEnsinoQ5::GeraQuadros(contexto, Conn, cdsQ5A, cdsQ5B, cdsQ5C);
 }
 
 void TdmQuadroSaude5::ppGroupHeaderBand1BeforePrint(BandPrintContext &context)

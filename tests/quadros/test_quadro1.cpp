@@ -6,11 +6,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-void gera(DiarioFixture &f, TClientDataSet &cds, int divisor = 1, const QString &dataFinal = QStringLiteral("'31.12.2024'"))
+void gera(DiarioFixture &f, TClientDataSet &cds, int divisor = 1, const QDate &dataFinal = QDate(2024, 12, 31))
 {
-    TEnsinoQ1::DataFinal = dataFinal;
-    TEnsinoQ1::Divisor = divisor;
-    TEnsinoQ1::GeraQuadro(&f.conexao(), &cds);
+    TEnsinoQ1::GeraQuadro(ContextoGeracao{dataFinal, divisor}, &f.conexao(), &cds);
 }
 
 struct Linha {

@@ -9,9 +9,7 @@
 namespace {
 void gera(DiarioFixture &f, TClientDataSet &cds, int divisor = 1)
 {
-    TEnsinoQ2::DataFinal = QStringLiteral("'31.08.2024'");
-    TEnsinoQ2::Divisor = divisor;
-    TEnsinoQ2::GeraQuadro(&f.conexao(), &cds);
+    TEnsinoQ2::GeraQuadro(ContextoGeracao{QDate(2024, 8, 31), divisor}, &f.conexao(), &cds);
 }
 
 struct Valores {

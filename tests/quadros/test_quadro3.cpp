@@ -9,9 +9,7 @@
 namespace {
 void gera(DiarioFixture &f, TClientDataSet &cds)
 {
-    TEnsinoQ3::DataFinal = QStringLiteral("'31.12.2024'");
-    TEnsinoQ3::Divisor = 1;
-    TEnsinoQ3::GeraQuadro(&f.conexao(), &cds);
+    TEnsinoQ3::GeraQuadro(ContextoGeracao{QDate(2024, 12, 31), 1}, &f.conexao(), &cds);
 }
 
 // A posting of function 10 with everything on the row itself.

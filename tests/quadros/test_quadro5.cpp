@@ -30,10 +30,9 @@ Lancamento despesa(const char *balco, double valor, const char *catec, const cha
     return l;
 }
 
-void contexto(int divisor = 1)
+ContextoGeracao contexto(int divisor = 1)
 {
-    TEnsinoQ5::DataFinal = QStringLiteral("'31.12.2024'");
-    TEnsinoQ5::Divisor = divisor;
+    return ContextoGeracao{QDate(2024, 12, 31), divisor};
 }
 
 QVariant campo(TClientDataSet &cds, int linha, const char *nome)
@@ -73,11 +72,10 @@ TEST(Quadro5, ReceitasMinimoEAplicacao)
 {
     DiarioFixture f;
     journal(f);
-    contexto();
     TClientDataSet a, b, c;
-    TEnsinoQ5::GeraQuadroA(&f.conexao(), &a);
-    TEnsinoQ5::GeraQuadroB(&f.conexao(), &b);
-    TEnsinoQ5::GeraQuadroC(&f.conexao(), &c);
+    TEnsinoQ5::GeraQuadroA(contexto(), &f.conexao(), &a);
+    const BasesAplicacao bases = TEnsinoQ5::GeraQuadroB(contexto(), &f.conexao(), &b);
+    TEnsinoQ5::GeraQuadroC(contexto(), bases, &f.conexao(), &c);
 
     ASSERT_EQ(a.recordCount(), 3);
     EXPECT_EQ(campo(a, 1, "TITULO").toString(), QStringLiteral("Próprias"));
@@ -92,8 +90,8 @@ TEST(Quadro5, ReceitasMinimoEAplicacao)
     EXPECT_DOUBLE_EQ(campo(a, 3, "VALOR1").toDouble(), 30000);
 
     ASSERT_EQ(b.recordCount(), 1);
-    EXPECT_DOUBLE_EQ(TEnsinoQ5::BasePrevisao, 60000);
-    EXPECT_DOUBLE_EQ(TEnsinoQ5::BaseArrecadacao, 40000);
+    EXPECT_DOUBLE_EQ(bases.BasePrevisao, 60000);
+    EXPECT_DOUBLE_EQ(bases.BaseArrecadacao, 40000);
     EXPECT_DOUBLE_EQ(campo(b, 1, "VALOR1").toDouble(), 9000);
     EXPECT_DOUBLE_EQ(campo(b, 1, "VALOR2").toDouble(), 6000);
     EXPECT_EQ(campo(b, 1, "GRUPO").toString(), QStringLiteral("APLICAÇÃO MÍNIMA CONSTITUCIONAL"));
@@ -125,12 +123,11 @@ TEST(Quadro5, SemReceitaNaoHaPercentuais)
 {
     DiarioFixture f;
     f.lanca(despesa("622130100", 100, "3.3.90.39.00"));
-    contexto();
     TClientDataSet b, c;
-    TEnsinoQ5::GeraQuadroB(&f.conexao(), &b);
+    const BasesAplicacao bases = TEnsinoQ5::GeraQuadroB(contexto(), &f.conexao(), &b);
     EXPECT_DOUBLE_EQ(campo(b, 1, "VALOR1").toDouble(), 0);
     EXPECT_DOUBLE_EQ(campo(b, 1, "VALOR2").toDouble(), 0);
-    TEnsinoQ5::GeraQuadroC(&f.conexao(), &c);
+    TEnsinoQ5::GeraQuadroC(contexto(), bases, &f.conexao(), &c);
     EXPECT_DOUBLE_EQ(campo(c, 1, "EMPENHADO").toDouble(), 100);
     for (int linha = 1; linha <= 4; ++linha)
         for (const char *p : {"DOTACAO_PER", "EMPENHADO_PER", "LIQUIDADO_PER", "PAGO_PER"})
@@ -141,12 +138,11 @@ TEST(Quadro5, DivisorMilEmTudo)
 {
     DiarioFixture f;
     journal(f);
-    contexto(1000);
     TClientDataSet b, c;
-    TEnsinoQ5::GeraQuadroB(&f.conexao(), &b);
-    EXPECT_DOUBLE_EQ(TEnsinoQ5::BaseArrecadacao, 40);
+    const BasesAplicacao bases = TEnsinoQ5::GeraQuadroB(contexto(1000), &f.conexao(), &b);
+    EXPECT_DOUBLE_EQ(bases.BaseArrecadacao, 40);
     EXPECT_DOUBLE_EQ(campo(b, 1, "VALOR2").toDouble(), 6);
-    TEnsinoQ5::GeraQuadroC(&f.conexao(), &c);
+    TEnsinoQ5::GeraQuadroC(contexto(1000), bases, &f.conexao(), &c);
     EXPECT_DOUBLE_EQ(campo(c, 1, "EMPENHADO").toDouble(), 15.4);
     EXPECT_DOUBLE_EQ(campo(c, 1, "EMPENHADO_PER").toDouble(), 38.5);
 }

@@ -130,9 +130,12 @@ FirebirdTransaction::FirebirdTransaction(FirebirdAttachment &attachment, Isolati
     static const unsigned char readCommitted[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                                   isc_tpb_rec_version, isc_tpb_wait};
     static const unsigned char snapshot[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait};
+    static const unsigned char readOnlySnapshot[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
     FirebirdStatus st;
     try {
-        if (isolation == Isolation::Snapshot)
+        if (isolation == Isolation::ReadOnlySnapshot)
+            m_handle = attachment.handle()->startTransaction(st.w(), sizeof readOnlySnapshot, readOnlySnapshot);
+        else if (isolation == Isolation::Snapshot)
             m_handle = attachment.handle()->startTransaction(st.w(), sizeof snapshot, snapshot);
         else
             m_handle = attachment.handle()->startTransaction(st.w(), sizeof readCommitted, readCommitted);
@@ -193,7 +196,7 @@ void FirebirdTransaction::commitRetaining()
 // ---------------------------------------------------------------- FirebirdAttachment
 
 FirebirdAttachment::FirebirdAttachment(const QString &database, const QString &user, const QString &password,
-                                       const QString &charset)
+                                       const QString &charset, const QString &role)
     : m_database(database)
 {
     FirebirdStatus st;
@@ -204,6 +207,8 @@ FirebirdAttachment::FirebirdAttachment(const QString &database, const QString &u
         dpb->insertString(st.w(), isc_dpb_user_name, user.toUtf8().constData());
         dpb->insertString(st.w(), isc_dpb_password, password.toUtf8().constData());
         dpb->insertString(st.w(), isc_dpb_lc_ctype, charset.toUtf8().constData());
+        if (!role.isEmpty())
+            dpb->insertString(st.w(), isc_dpb_sql_role_name, role.toUtf8().constData());
         provider = firebirdMaster()->getDispatcher();
         const QByteArray path = database.toUtf8();
         m_handle = provider->attachDatabase(st.w(), path.constData(), dpb->getBufferLength(st.w()), dpb->getBuffer(st.w()));

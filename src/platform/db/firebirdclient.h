@@ -55,7 +55,8 @@ class FirebirdAttachment;
 // A transaction on an attachment; rolled back on destruction unless committed.
 class FirebirdTransaction {
 public:
-    enum class Isolation { ReadCommitted, Snapshot };
+    // ReadOnlySnapshot: one consistent view of the database for a series of reads.
+    enum class Isolation { ReadCommitted, Snapshot, ReadOnlySnapshot };
 
     explicit FirebirdTransaction(FirebirdAttachment &attachment, Isolation isolation = Isolation::ReadCommitted);
     ~FirebirdTransaction();
@@ -76,10 +77,11 @@ private:
 // One attachment (connection) to a database; detached on destruction.
 class FirebirdAttachment {
 public:
-    // Opens `database` as `user`. Text travels in `charset` between client and server;
-    // UTF8 (the default) lets the server transliterate to the database's code page.
+    // Opens `database` as `user` (with `role` when not empty). Text travels in `charset`
+    // between client and server; UTF8 (the default) lets the server transliterate to the
+    // database's code page, the database's own code page spares that work.
     FirebirdAttachment(const QString &database, const QString &user, const QString &password,
-                       const QString &charset = QStringLiteral("UTF8"));
+                       const QString &charset = QStringLiteral("UTF8"), const QString &role = QString());
     ~FirebirdAttachment();
     FirebirdAttachment(const FirebirdAttachment &) = delete;
     FirebirdAttachment &operator=(const FirebirdAttachment &) = delete;

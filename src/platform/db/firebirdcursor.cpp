@@ -1,0 +1,228 @@
+#include "firebirdcursor.h"
+#include "firebirdstatus.h"
+
+#include <cstring>
+
+using namespace Firebird;
+
+namespace {
+constexpr unsigned kUtf8CharSet = 4;   // the client library's number of UTF8
+
+// Day numbers of the client library count from 17 November 1858.
+const QDate kDayZero(1858, 11, 17);
+} // namespace
+
+int FirebirdCursor::dayNumberOf(const QDate &date)
+{
+    return int(kDayZero.daysTo(date));
+}
+
+FirebirdCursor::FirebirdCursor(FirebirdAttachment &attachment, FirebirdTransaction &transaction, const QString &sql,
+                               const QVariantList &params)
+{
+    FirebirdStatus st;
+    const QByteArray text = sql.toUtf8();
+    IMessageMetadata *inMeta = nullptr;
+    IMetadataBuilder *builder = nullptr;
+    try {
+        m_statement = attachment.handle()->prepare(st.w(), transaction.handle(), text.size(), text.constData(), 3,
+                                                   IStatement::PREPARE_PREFETCH_METADATA);
+
+        // Parameters: the types of the values given, the server converts.
+        std::vector<unsigned char> inBuffer;
+        std::vector<QByteArray> texts(size_t(params.size()));
+        if (!params.isEmpty()) {
+            IMessageMetadata *declared = m_statement->getInputMetadata(st.w());
+            builder = declared->getBuilder(st.w());
+            declared->release();
+            for (int i = 0; i < params.size(); ++i) {
+                const QVariant &v = params.at(i);
+                const unsigned index = unsigned(i);
+                switch (v.metaType().id()) {
+                case QMetaType::QDate:
+                    builder->setType(st.w(), index, SQL_TYPE_DATE + 1);
+                    builder->setLength(st.w(), index, sizeof(ISC_DATE));
+                    builder->setScale(st.w(), index, 0);
+                    break;
+                case QMetaType::Int:
+                case QMetaType::LongLong:
+                case QMetaType::UInt:
+                case QMetaType::ULongLong:
+                    builder->setType(st.w(), index, SQL_INT64 + 1);
+                    builder->setLength(st.w(), index, sizeof(ISC_INT64));
+                    builder->setScale(st.w(), index, 0);
+                    break;
+                default:
+                    texts[size_t(i)] = v.toString().toUtf8();
+                    builder->setType(st.w(), index, SQL_VARYING + 1);
+                    builder->setLength(st.w(), index, unsigned(std::max<qsizetype>(1, texts[size_t(i)].size())));
+                    builder->setCharSet(st.w(), index, kUtf8CharSet);
+                    builder->setScale(st.w(), index, 0);
+                    break;
+                }
+            }
+            inMeta = builder->getMetadata(st.w());
+            builder->release();
+            builder = nullptr;
+            inBuffer.assign(inMeta->getMessageLength(st.w()), 0);
+            for (int i = 0; i < params.size(); ++i) {
+                const QVariant &v = params.at(i);
+                const unsigned index = unsigned(i);
+                auto *isNull = reinterpret_cast<short *>(inBuffer.data() + inMeta->getNullOffset(st.w(), index));
+                unsigned char *p = inBuffer.data() + inMeta->getOffset(st.w(), index);
+                *isNull = v.isNull() ? -1 : 0;
+                if (v.isNull())
+                    continue;
+                switch (v.metaType().id()) {
+                case QMetaType::QDate: {
+                    const QDate d = v.toDate();
+                    const ISC_DATE value = firebirdUtil()->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
+                    std::memcpy(p, &value, sizeof value);
+                    break;
+                }
+                case QMetaType::Int:
+                case QMetaType::LongLong:
+                case QMetaType::UInt:
+                case QMetaType::ULongLong: {
+                    const ISC_INT64 value = v.toLongLong();
+                    std::memcpy(p, &value, sizeof value);
+                    break;
+                }
+                default: {
+                    const QByteArray &bytes = texts[size_t(i)];
+                    const auto length = static_cast<unsigned short>(bytes.size());
+                    std::memcpy(p, &length, sizeof length);
+                    std::memcpy(p + sizeof length, bytes.constData(), size_t(bytes.size()));
+                    break;
+                }
+                }
+            }
+        }
+
+        m_meta = m_statement->getOutputMetadata(st.w());
+        const unsigned count = m_meta->getCount(st.w());
+        m_columns.resize(count);
+        for (unsigned i = 0; i < count; ++i) {
+            Column &c = m_columns[i];
+            c.type = m_meta->getType(st.w(), i) & ~1u;
+            c.scale = m_meta->getScale(st.w(), i);
+            c.offset = m_meta->getOffset(st.w(), i);
+            c.nullOffset = m_meta->getNullOffset(st.w(), i);
+            c.length = m_meta->getLength(st.w(), i);
+        }
+        m_buffer.assign(m_meta->getMessageLength(st.w()), 0);
+        m_cursor = m_statement->openCursor(st.w(), transaction.handle(), inMeta, inMeta ? inBuffer.data() : nullptr, m_meta, 0);
+        if (inMeta) {
+            inMeta->release();
+            inMeta = nullptr;
+        }
+    } catch (const FbException &e) {
+        if (builder)
+            builder->release();
+        if (inMeta)
+            inMeta->release();
+        release();
+        throwServerError(e.getStatus());
+    }
+}
+
+FirebirdCursor::~FirebirdCursor()
+{
+    release();
+}
+
+void FirebirdCursor::release()
+{
+    if (m_cursor) {
+        FirebirdStatus st;
+        CheckStatusWrapper check(st.raw());
+        m_cursor->close(&check);
+        if (check.getState() & IStatus::STATE_ERRORS)
+            m_cursor->release();
+        m_cursor = nullptr;
+    }
+    if (m_meta) {
+        m_meta->release();
+        m_meta = nullptr;
+    }
+    if (m_statement) {
+        FirebirdStatus st;
+        CheckStatusWrapper check(st.raw());
+        m_statement->free(&check);
+        if (check.getState() & IStatus::STATE_ERRORS)
+            m_statement->release();
+        m_statement = nullptr;
+    }
+}
+
+bool FirebirdCursor::next()
+{
+    if (!m_cursor)
+        return false;
+    FirebirdStatus st;
+    try {
+        if (m_cursor->fetchNext(st.w(), m_buffer.data()) == IStatus::RESULT_OK)
+            return true;
+    } catch (const FbException &e) {
+        throwServerError(e.getStatus());
+    }
+    release();
+    return false;
+}
+
+bool FirebirdCursor::isNull(int column) const
+{
+    return *reinterpret_cast<const short *>(m_buffer.data() + m_columns[size_t(column)].nullOffset) != 0;
+}
+
+QByteArrayView FirebirdCursor::text(int column) const
+{
+    const Column &c = m_columns[size_t(column)];
+    const unsigned char *p = m_buffer.data() + c.offset;
+    if (c.type == SQL_VARYING) {
+        unsigned short length;
+        std::memcpy(&length, p, sizeof length);
+        return QByteArrayView(reinterpret_cast<const char *>(p + sizeof length), length);
+    }
+    return QByteArrayView(reinterpret_cast<const char *>(p), c.length);
+}
+
+qint64 FirebirdCursor::integer(int column) const
+{
+    const Column &c = m_columns[size_t(column)];
+    const unsigned char *p = m_buffer.data() + c.offset;
+    switch (c.type) {
+    case SQL_SHORT: {
+        qint16 v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    case SQL_LONG: {
+        qint32 v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    case SQL_INT64: {
+        qint64 v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    default:
+        throw DataError(QStringLiteral("A coluna %1 da consulta não é inteira.").arg(column + 1));
+    }
+}
+
+int FirebirdCursor::dayNumber(int column) const
+{
+    const Column &c = m_columns[size_t(column)];
+    if (c.type != SQL_TYPE_DATE)
+        throw DataError(QStringLiteral("A coluna %1 da consulta não é uma data.").arg(column + 1));
+    ISC_DATE v;
+    std::memcpy(&v, m_buffer.data() + c.offset, sizeof v);
+    return int(v);
+}
+
+QDate FirebirdCursor::date(int column) const
+{
+    return kDayZero.addDays(dayNumber(column));
+}

@@ -1,0 +1,116 @@
+#pragma once
+// One read of the journal (CONDIA_TCE) for the quadros: the postings dated on or before
+// the last of the end dates asked for, summed per combination of the columns that the
+// quadros' conditions and groupings look at, and per period (the first end date that
+// each posting is within). Every amount up to one of the end dates is then the sum of
+// the groups of that period and the earlier ones, exactly as a query filtered by
+// DATAE <= that date would give it; the generators evaluate their passes on these
+// groups in memory instead of querying the journal once per pass.
+//
+// The small tables that the quadros join (names of revenues, sources, linkages,
+// categories and subfunctions; the allotments DESDIS and commitments DESPES) are read in
+// the same transaction and joined in memory with the server's rules for texts.
+#include "quadros/SomaLancamentos.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class DbConnection;
+
+// A text read from the database: its index in the read's pool, or kNulo for null.
+using IdTexto = int;
+constexpr IdTexto kNulo = -1;
+
+// Postings of the revenue accounts, per account, revenue code, entry kind and (when
+// asked for) source and linkage.
+struct GrupoReceita {
+    int periodo = 0;
+    IdTexto balco = kNulo, codre = kNulo, fongrupo = kNulo, vingrupo = kNulo, vincodigo = kNulo;
+    bool ieNulo = true;
+    qint64 ie = 0;
+    SomaLancamentos soma;
+};
+
+// Postings of the expenditure accounts, per account, entry kind, source, linkage (as
+// posted), and the function, subfunction, category and modalities resolved through the
+// allotment (DESDIS) and the commitment (DESPES) of the posting.
+struct GrupoDespesa {
+    int periodo = 0;
+    IdTexto balco = kNulo, fongrupo = kNulo, vingrupo = kNulo, vincodigo = kNulo;
+    IdTexto funcao = kNulo;            // COALESCE(P.CDFUNCAO, D.FUNCAO, SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2))
+    IdTexto subfuncao = kNulo;         // COALESCE(P.CDSUBFUNCAO, D.SUBFUNCAO, SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3))
+    IdTexto catec = kNulo;             // COALESCE(P.CDCATEC, E.CATEC, D.CATEC, E.CATEC_ANT)
+    IdTexto modalidadeFicha = kNulo;   // D.MODALIDADE
+    IdTexto modalidadeFiltro = kNulo;  // COALESCE(SUBSTRING(P.CDCATEC FROM 5 FOR 2), E.MODALIDADE, D.MODALIDADE)
+    bool ieNulo = true;
+    qint64 ie = 0;
+    SomaLancamentos soma;
+};
+
+// What a read takes from the journal.
+struct PedidoDiario {
+    // Revenue postings: those whose account starts with one of these texts.
+    QList<QByteArray> contasReceita;
+    bool vinculosReceita = false;   // group revenues by source and linkage too
+    // Expenditure postings: those whose account starts with one of these texts.
+    QList<QByteArray> contasDespesa;
+
+    void junta(const PedidoDiario &outro);
+    PedidoDiario juntando(const PedidoDiario &outro) const
+    {
+        PedidoDiario p = *this;
+        p.junta(outro);
+        return p;
+    }
+};
+
+class DiarioAgregado {
+public:
+    // Reads the journal once on a connection of its own to the database of `Conexao`
+    // (same user and role). `datasFinais` in any order; raises DatabaseError/ServerError.
+    static std::shared_ptr<const DiarioAgregado> le(DbConnection *Conexao, const QList<QDate> &datasFinais, const PedidoDiario &pedido);
+
+    const QList<QDate> &datasFinais() const { return m_datas; }
+    // The period of an end date that the read answers; raises Error for another date.
+    int periodo(const QDate &dataFinal) const;
+
+    const std::vector<GrupoReceita> &receitas() const { return m_receitas; }
+    const std::vector<GrupoDespesa> &despesas() const { return m_despesas; }
+
+    // The bytes (database code page) and the text of a pooled value.
+    std::string_view bytes(IdTexto id) const { return id == kNulo ? std::string_view() : std::string_view(m_pool[size_t(id)]); }
+    QString texto(IdTexto id) const;
+
+    // The joins of the quadros, as LEFT JOINs give them (kNulo: no partner or a null name).
+    // RECTAB R ON R.CODRENUMERO = (P.CODRE||'0000'): one NOMRE per matching row, {kNulo} when none.
+    const std::vector<IdTexto> &nomesReceita(IdTexto codre) const;
+    IdTexto descricaoFonte(IdTexto fongrupo) const;                     // FONGRUPO.FONGRUPODESC
+    IdTexto nomeVinculo(IdTexto vingrupo, IdTexto vincodigo) const;     // VINCODIGO.VINCODIGONOME
+    IdTexto nomeCategoria(IdTexto catec) const;                         // TABCATEC.NOME
+    IdTexto nomeSubfuncao(IdTexto subfuncao) const;                     // TABSUBFUNCAO.NOME
+
+    // The pooled id of a text (added when new); for constants such as '000'.
+    IdTexto interna(std::string_view bytes) const;
+
+    struct Dados;
+    DiarioAgregado();
+    ~DiarioAgregado();
+
+private:
+    QList<QDate> m_datas;
+    std::vector<GrupoReceita> m_receitas;
+    std::vector<GrupoDespesa> m_despesas;
+    mutable std::deque<std::string> m_pool;
+    mutable std::unordered_map<std::string_view, IdTexto> m_ids;
+    mutable QHash<int, QString> m_textos;
+    std::unique_ptr<Dados> m_dados;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The generator as it was before the journal was read once per quadro: one SQL query per
+// pass, the end date pasted into the text. Kept to check the generator cell by cell.
+// Quadro 1: the tax revenues and constitutional transfers that form the base of the
+// minimum application in health, per revenue code.
+#include <QString>
+
+class DbConnection;
+class TClientDataSet;
+
+class ReferenciaQ1 {
+public:
+    ReferenciaQ1() = delete;
+
+    // Generation context, set by the caller before GeraQuadro.
+    static QString DataFinal;   // 'dd.mm.yyyy', apostrophes included
+    static int Divisor;         // 1 or 1000
+
+    static void GeraQuadro(DbConnection *Conexao, TClientDataSet *CDS);
+    // How many queries one generation runs (for the waiting window's progress).
+    static int PassosGeracao();
+
+    // Exposed for tests: the formula engine and the line engine.
+    static void CalculaFormula(const QString &Campo, int Seq, TClientDataSet *CDS, const QString &Formula);
+    static void AdicionaLinha(int Quadro, int Seq, const QString &Titulo, const QString &WhereInicial, const QString &WhereAtual,
+                              const QString &WhereRealizado, const QString &WhereDeducao, TClientDataSet *CDS, DbConnection *Conexao);
+};
