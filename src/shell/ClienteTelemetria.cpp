@@ -7,6 +7,8 @@
 #include "telemetry/GARede.h"
 #include "telemetry/GoogleAnalytics.h"
 
+#include <QTimer>
+
 namespace {
 const QString kSecaoVelsaro = QStringLiteral("VELSARO");
 const QString kSecaoAnalytics = QStringLiteral("analytics");
@@ -81,9 +83,10 @@ IGoogleAnalytics *ClienteTelemetria()
 
 void LigaTelemetria()
 {
-    // The system's network information is loaded now, not when the first window opens.
+    // Loading the system's network information takes about a tenth of a second: it is done
+    // once the main window is up and idle, not when the first window opens.
     if (TelemetriaLigada())
-        VerificacaoRede::prepara();
+        QTimer::singleShot(0, [] { VerificacaoRede::prepara(); });
     TForm::DefineEnvioPaginaVista([](const QString &pagina, const QString &titulo) {
         if (IGoogleAnalytics *cliente = ClienteTelemetria())
             cliente->PageView(pagina, titulo);
