@@ -2,7 +2,7 @@
 
 #include "shell/Configuracao.h"
 #include "shell/TCadCli.h"
-#include "shell/TForm.h"
+#include "data/TForm.h"
 #include "shell/Tdm.h"
 #include "telemetry/GARede.h"
 #include "telemetry/GoogleAnalytics.h"

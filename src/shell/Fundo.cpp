@@ -1,6 +1,6 @@
-#include "Fundo.h"
+#include "shell/Fundo.h"
 
-#include "TForm.h"
+#include "data/TForm.h"
 
 #include <array>
 #include <memory>

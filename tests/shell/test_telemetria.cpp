@@ -5,7 +5,7 @@
 #include "shell/ClienteTelemetria.h"
 #include "shell/Configuracao.h"
 #include "shell/Fundo.h"
-#include "shell/TForm.h"
+#include "data/TForm.h"
 #include "support/bancoteste.h"
 #include "support/coletorhttp.h"
 #include "telemetry/GARede.h"

@@ -1,4 +1,4 @@
-#include "TForm.h"
+#include "data/TForm.h"
 
 #include <QMetaProperty>
 #include <QShowEvent>
