@@ -1,6 +1,6 @@
 #include "shell/Fundo.h"
 
-#include "shell/TForm.h"
+#include "data/TForm.h"
 
 #include <array>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "shell/Inicializacao.h"
 
+#include "shell/ClienteTelemetria.h"
 #include "shell/PrincipalVelsaro.h"
 #include "shell/Tdm.h"
 #include "shell/Utilitarios.h"
@@ -80,6 +81,9 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
     // DMImg: the pictures are the shell's resources, registered above.
     // TdmBase, TdmNewLog and TdmRelatorios come here, in this order, once they exist.
 
+    // Page views of the program's windows; the client itself is made by the first of them.
+    LigaTelemetria();
+
     // The main window, then the message loop until it closes.
     TFrmPrincipalVelsaro principal;
     // Maximised; the geometry is set too, for a display without a window manager.
@@ -87,5 +91,6 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
         principal.setGeometry(tela->availableGeometry());
     principal.showMaximized();
     const int resultado = app.exec();
+    EncerraTelemetria();
     return resultado;
 }

@@ -5,6 +5,7 @@
 #include "shell/UQuadroGeral.h"
 #include "diagnostics/aplicacaovelsaro.h"
 #include "platform/errors.h"
+#include "telemetry/GARede.h"
 #include "support/bancoteste.h"
 
 #include <QApplication>
@@ -23,6 +24,10 @@ public:
         static char nome[] = "test_shell";
         static char *argv[] = {nome, nullptr};
         m_aplicacao = new AplicacaoVelsaro(argc, argv);
+        // No test reaches the Internet: a page view of a window shown while the program's
+        // telemetry is linked finds no network unless the test itself points it at a
+        // collector on 127.0.0.1.
+        VerificacaoRede::substitui([] { return false; });
     }
     void TearDown() override
     {

@@ -2,7 +2,7 @@
 #include "ambiente.h"
 
 #include "shell/Fundo.h"
-#include "shell/TForm.h"
+#include "data/TForm.h"
 
 #include <QLineEdit>
 #include <QSpinBox>

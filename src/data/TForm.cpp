@@ -1,4 +1,4 @@
-#include "shell/TForm.h"
+#include "data/TForm.h"
 
 #include <QMetaProperty>
 #include <QShowEvent>

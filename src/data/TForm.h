@@ -21,8 +21,8 @@ public:
     // The classes that send no page view (the waiting window, the backdrops ...).
     static const QStringList &ClassesSemPaginaVista();
 
-    // Where page views go: (page, title). Usage telemetry installs it; until then no page
-    // view is sent. Answers the previous one.
+    // Where page views go: (page, title). The shell links it to the telemetry client at
+    // start; until then no page view is sent. Answers the previous one.
     using EnvioPaginaVista = std::function<void(const QString &pagina, const QString &titulo)>;
     static EnvioPaginaVista DefineEnvioPaginaVista(EnvioPaginaVista envio);
 
