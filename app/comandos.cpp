@@ -3,6 +3,7 @@
 #include "ComandoGerar.h"
 #include "demo/comandodemo.h"
 #include "diagnostics/aplicacaovelsaro.h"
+#include "shell/ArquivoIni.h"
 #include "shell/Configuracao.h"
 #include "shell/Inicializacao.h"
 #include "shell/LigacaoDiagnostico.h"
@@ -87,6 +88,7 @@ int executaPrograma(int argc, char *argv[])
     }
 
     AplicacaoVelsaro app(argc, argv);
+    AplicaIdiomaPortugues();
     LigaDiagnosticos();
     QTextStream err(stderr);
     if (!opcoes.erro.isEmpty()) {
@@ -104,8 +106,14 @@ int executaPrograma(int argc, char *argv[])
         QTextStream(stdout) << kUso;
         return 0;
     }
-    if (opcoes.comando == QLatin1String("demo"))
+    if (opcoes.comando == QLatin1String("demo")) {
+        defineArquivoConfiguracaoDemo(
+            [](const QString &arquivo, const QString &secao, const QString &chave) { return ArquivoIni(arquivo).ReadString(secao, chave, QString()); },
+            [](const QString &arquivo, const QString &secao, const QString &chave, const QString &valor) {
+                ArquivoIni(arquivo).WriteString(secao, chave, valor);
+            });
         return comandoDemo(opcoes.resto);
+    }
     if (opcoes.comando == QLatin1String("gerar"))
         return comandoGerar(opcoes.resto);
     if (!opcoes.comando.isEmpty()) {
