@@ -1,8 +1,8 @@
-#include "Inicializacao.h"
+#include "shell/Inicializacao.h"
 
-#include "PrincipalVelsaro.h"
-#include "Tdm.h"
-#include "Utilitarios.h"
+#include "shell/PrincipalVelsaro.h"
+#include "shell/Tdm.h"
+#include "shell/Utilitarios.h"
 #include "diagnostics/aplicacaovelsaro.h"
 #include "diagnostics/caixamensagem.h"
 #include "diagnostics/encerramento.h"

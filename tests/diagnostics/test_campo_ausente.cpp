@@ -1,6 +1,6 @@
 // A field that a dataset does not have: the dataset layer names the dataset in front of
 // its text, so the handler's structure message says in which table the field is missing.
-#include "dataset/memdataset.h"
+#include "platform/dataset/memdataset.h"
 #include "diagnostics/gravadorcaixas.h"
 #include "diagnostics/tfrmappexception.h"
 #include "platform/errors.h"

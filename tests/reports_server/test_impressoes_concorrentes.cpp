@@ -4,8 +4,8 @@
 #include "support/bancoteste.h"
 #include "support/temppasta.h"
 
-#include "db/connection.h"
-#include "db/query.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
 
 #include <QFile>
 #include <QProcess>

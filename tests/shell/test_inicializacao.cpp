@@ -4,7 +4,7 @@
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "diagnostics/aplicacaovelsaro.h"
-#include "errors.h"
+#include "platform/errors.h"
 #include "shell/Configuracao.h"
 #include "shell/Inicializacao.h"
 #include "shell/PrincipalVelsaro.h"

@@ -1,7 +1,7 @@
 #pragma once
 // An SQL statement on a DbConnection: parameters by name (":NAME"), a forward-only
 // cursor positioned on the first row after open(), typed field definitions.
-#include "fielddef.h"
+#include "platform/db/fielddef.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -81,9 +81,6 @@ private:
     int m_rowsAffected = 0;
 };
 
-// The library rule for required fields: a NOT NULL column makes its field required,
-// except the surrogate keys ("PK_…", compared as written) and the entity column "DB".
-bool columnMakesRequiredField(const QString &name, bool notNull);
 // The first table after FROM in an SQL text (as written), empty when there is none.
 QString sqlFirstTable(const QString &sql);
 // Parameter names of an SQL text (":NAME" outside quotes and comments), upper-cased.
