@@ -90,13 +90,13 @@ CaixaMensagem::Botao CaixaMensagem::mostra(QWidget *dono, const QString &texto, 
 
 namespace {
 // Dates, formats and paths ("dd/mm/aaaa", "31/12/2024") stay whole when the box wraps its
-// text: an invisible word joiner after each slash between two characters forbids a line
-// break there.
+// text: an invisible word joiner after each slash between two letters or digits forbids a
+// line break there.
 QString barrasSemQuebra(QString texto)
 {
     const QChar juntor(0x2060);
     for (qsizetype i = texto.size() - 2; i >= 1; --i)
-        if (texto.at(i) == QLatin1Char('/') && !texto.at(i - 1).isSpace() && !texto.at(i + 1).isSpace())
+        if (texto.at(i) == QLatin1Char('/') && texto.at(i - 1).isLetterOrNumber() && texto.at(i + 1).isLetterOrNumber())
             texto.insert(i + 1, juntor);
     return texto;
 }

@@ -56,7 +56,7 @@ public:
 
     // The QMessageBox presenter itself (what `mostra` uses with no presenter installed).
     // The box is at least as wide as `larguraMinimaParaTitulo` of its caption, and a slash
-    // between two characters never ends a line of its text.
+    // between two letters or digits never ends a line of its text.
     static Botao apresentaNaTela(const Pedido &pedido);
 
     // Width a box needs for its whole caption in a window manager's bold caption font,

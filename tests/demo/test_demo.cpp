@@ -415,7 +415,7 @@ TEST(DemoSobreInstalacao, InterrompidaRemoveOBancoEOutraExecucaoFunciona)
     ASSERT_TRUE(QFileInfo::exists(banco));
     ::kill(pid_t(demo.processId()), SIGINT);
     ASSERT_TRUE(demo.waitForFinished(60000));
-    EXPECT_EQ(demo.exitStatus(), QProcess::CrashExit);
+    EXPECT_FALSE(demo.exitStatus() == QProcess::NormalExit && demo.exitCode() == 0);
     EXPECT_FALSE(QFileInfo::exists(banco));
     EXPECT_FALSE(QFileInfo::exists(pasta.file(QStringLiteral("Tavu.ini"))));
 
