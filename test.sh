@@ -8,8 +8,9 @@ instala_dependencias
 compila
 
 source "$RAIZ/scripts/servidor_firebird.sh"
+# Stops only the server started here, and repeats at the end when the server suite was skipped.
+trap 'para_servidor_firebird; aviso_servidor_pulado' EXIT
 inicia_servidor_firebird
-trap para_servidor_firebird EXIT
 
 cd "$BUILD"
 QT_QPA_PLATFORM=offscreen ctest -j "${VELSARO_JOBS:-2}" --output-on-failure --timeout 600

@@ -1,5 +1,8 @@
 #include "ComandoGerar.h"
 
+#include "SaidasGerar.h"
+#include "TextoErroSemJanela.h"
+
 #include "platform/cli/optionparser.h"
 #include "platform/dataset/csvwriter.h"
 #include "platform/errors.h"
@@ -10,6 +13,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -80,6 +84,63 @@ QString lePedido(const OptionParser &opcoes, PedidoGeracao &p)
         return QStringLiteral("Informe onde gravar o resultado (--csv PASTA, --pdf ARQUIVO e/ou --xlsx ARQUIVO)");
     return QString();
 }
+
+// The files the run must never write over: the year's database (as the server and as
+// this machine see it) and the configuration file in use.
+QList<SaidasGerar::Protegido> arquivosEmUso(const QString &arquivoBanco)
+{
+    QList<SaidasGerar::Protegido> protegidos;
+    const QString banco = QStringLiteral("o banco de dados em uso");
+    QString caminhoB = CaminhoBase(QStringLiteral("B")) + arquivoBanco;
+    // "host:path" names a file on the database server; the path part is this machine's
+    // when the server is this machine.
+    const int doisPontos = int(caminhoB.indexOf(QLatin1Char(':')));
+    if (doisPontos > 1)
+        caminhoB = caminhoB.mid(doisPontos + 1);
+    protegidos.append({caminhoB, banco});
+    protegidos.append({CaminhoBase(QStringLiteral("D")) + arquivoBanco, banco});
+    protegidos.append({CaminhoTavuIni(), QStringLiteral("o arquivo de configuração em uso")});
+    return protegidos;
+}
+
+int executaGeracao(const PedidoGeracao &pedido)
+{
+    QTextStream err(stderr);
+    // Without the configuration file every location would be a guess: say which file is missing.
+    const QString ini = CaminhoTavuIni();
+    if (!QFileInfo::exists(ini)) {
+        err << QStringLiteral("O arquivo de configuração não foi encontrado: %1\n").arg(QDir::toNativeSeparators(ini));
+        return 1;
+    }
+    const QString arquivoBanco = ArquivoBaseDoAno();
+    auto modulo = CriaModuloQuadro(pedido.quadro, nullptr, AcessoSuite(CaminhoBaseDoAno()));
+    auto *base = static_cast<ModuloQuadroBase *>(modulo.get());
+    base->grUnidIndex = pedido.unidade == 1000 ? 1 : 0;
+
+    // Every target is checked before the quadro is generated.
+    SaidasGerar saidas(arquivosEmUso(arquivoBanco));
+    QList<QPair<TClientDataSet *, QString>> csvs;
+    if (!pedido.pastaCsv.isEmpty()) {
+        saidas.preparaPasta(pedido.pastaCsv);
+        for (const auto &ds : base->dataSets())
+            csvs.append({ds.second, saidas.adiciona(QDir(pedido.pastaCsv).filePath(ds.first + QStringLiteral(".csv")))});
+    }
+    const QString pdf = pedido.arquivoPdf.isEmpty() ? QString() : saidas.adiciona(pedido.arquivoPdf);
+    const QString xlsx = pedido.arquivoXlsx.isEmpty() ? QString() : saidas.adiciona(pedido.arquivoXlsx);
+
+    if (!base->GeraDados(pedido.fim)) {
+        err << GeracaoQuadro::MensagemPeriodoAlemDoDiario() << "\n";
+        return 2;
+    }
+    for (const auto &csv : std::as_const(csvs))
+        writeCsvFile(*csv.first, csv.second);
+    if (!pdf.isEmpty())
+        base->exportaPdf(pedido.inicioTexto, pedido.fimTexto, pdf);
+    if (!xlsx.isEmpty())
+        base->exportaPlanilha(pedido.inicioTexto, pedido.fimTexto, xlsx);
+    saidas.confirma();
+    return 0;
+}
 } // namespace
 
 int comandoGerar(const QStringList &args)
@@ -95,29 +156,9 @@ int comandoGerar(const QStringList &args)
         return 1;
     }
     try {
-        auto modulo = CriaModuloQuadro(pedido.quadro, nullptr, AcessoSuite(CaminhoBaseDoAno()));
-        auto *base = static_cast<ModuloQuadroBase *>(modulo.get());
-        base->grUnidIndex = pedido.unidade == 1000 ? 1 : 0;
-        if (!base->GeraDados(pedido.fim)) {
-            err << GeracaoQuadro::MensagemPeriodoAlemDoDiario() << "\n";
-            return 2;
-        }
-        if (!pedido.pastaCsv.isEmpty()) {
-            if (!QDir().mkpath(pedido.pastaCsv))
-                throw Error(QStringLiteral("Não foi possível criar a pasta %1").arg(pedido.pastaCsv));
-            for (const auto &ds : base->dataSets())
-                writeCsvFile(*ds.second, QDir(pedido.pastaCsv).filePath(ds.first + QStringLiteral(".csv")));
-        }
-        if (!pedido.arquivoPdf.isEmpty())
-            base->exportaPdf(pedido.inicioTexto, pedido.fimTexto, pedido.arquivoPdf);
-        if (!pedido.arquivoXlsx.isEmpty())
-            base->exportaPlanilha(pedido.inicioTexto, pedido.fimTexto, pedido.arquivoXlsx);
-    } catch (const Error &e) {
-        err << e.message() << "\n";
-        return 1;
-    } catch (const std::exception &e) {
-        err << QString::fromUtf8(e.what()) << "\n";
+        return executaGeracao(pedido);
+    } catch (...) {
+        err << TextoErroSemJanela(std::current_exception()) << "\n";
         return 1;
     }
-    return 0;
 }

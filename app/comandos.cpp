@@ -5,6 +5,7 @@
 #include "demo/comandodemo.h"
 #include "diagnostics/aplicacaovelsaro.h"
 #include "platform/cli/optionparser.h"
+#include "shell/ArquivoIni.h"
 #include "shell/Configuracao.h"
 #include "shell/Inicializacao.h"
 #include "shell/LigacaoDiagnostico.h"
@@ -99,7 +100,14 @@ int executaPrograma(int argc, char *argv[])
         preparaSemJanela();
 
     AplicacaoVelsaro app(argc, argv);
+    AplicaIdiomaPortugues();
     LigaDiagnosticos();
+    // The demonstration adds to an existing Tavu.ini through the program's one writer.
+    defineArquivoConfiguracaoDemo(
+        [](const QString &arquivo, const QString &secao, const QString &chave) { return ArquivoIni(arquivo).ReadString(secao, chave, QString()); },
+        [](const QString &arquivo, const QString &secao, const QString &chave, const QString &valor) {
+            ArquivoIni(arquivo).WriteString(secao, chave, valor);
+        });
     QTextStream err(stderr);
     if (resultado == OptionParser::Outcome::Error) {
         err << opcoes.errorText() << "\n\n" << ajudaGeral(opcoes);

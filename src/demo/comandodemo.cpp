@@ -4,7 +4,13 @@
 #include "platform/cli/optionparser.h"
 #include "platform/errors.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
+
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -13,6 +19,62 @@ std::function<QString(const QString &)> &cifraSenha()
     static std::function<QString(const QString &)> cifra;
     return cifra;
 }
+
+struct ArquivoConfiguracao {
+    std::function<QString(const QString &, const QString &, const QString &)> le;
+    std::function<void(const QString &, const QString &, const QString &, const QString &)> grava;
+};
+
+ArquivoConfiguracao &arquivoConfiguracao()
+{
+    static ArquivoConfiguracao arquivo;
+    return arquivo;
+}
+
+// Ctrl+C, a closed terminal or a kill while the database is being made: the half-made
+// file goes before the process ends, so a rerun finds no database in its way.
+char g_bancoEmCriacao[4096];
+volatile sig_atomic_t g_removerAoInterromper = 0;
+
+extern "C" void aoInterromperDemo(int sinal)
+{
+    if (g_removerAoInterromper)
+        ::unlink(g_bancoEmCriacao);
+    std::signal(sinal, SIG_DFL);
+    std::raise(sinal);
+}
+
+class LimpezaAoInterromper {
+public:
+    explicit LimpezaAoInterromper(const QString &banco)
+    {
+        const QByteArray caminho = QFile::encodeName(banco);
+        if (QFileInfo::exists(banco) || caminho.size() >= qsizetype(sizeof g_bancoEmCriacao))
+            return;   // not this run's to remove
+        std::memcpy(g_bancoEmCriacao, caminho.constData(), size_t(caminho.size()) + 1);
+        struct sigaction acao;
+        std::memset(&acao, 0, sizeof acao);
+        acao.sa_handler = aoInterromperDemo;
+        sigemptyset(&acao.sa_mask);
+        for (int i = 0; i < 3; ++i)
+            sigaction(kSinais[i], &acao, &m_anteriores[i]);
+        g_removerAoInterromper = 1;
+        m_armada = true;
+    }
+    ~LimpezaAoInterromper()
+    {
+        if (!m_armada)
+            return;
+        g_removerAoInterromper = 0;
+        for (int i = 0; i < 3; ++i)
+            sigaction(kSinais[i], &m_anteriores[i], nullptr);
+    }
+
+private:
+    static constexpr int kSinais[3] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction m_anteriores[3];
+    bool m_armada = false;
+};
 
 struct ErroOpcao {
     QString mensagem;
@@ -70,6 +132,12 @@ void defineCifraSenhaDemo(std::function<QString(const QString &)> cifra)
     cifraSenha() = std::move(cifra);
 }
 
+void defineArquivoConfiguracaoDemo(std::function<QString(const QString &, const QString &, const QString &)> le,
+                                   std::function<void(const QString &, const QString &, const QString &, const QString &)> grava)
+{
+    arquivoConfiguracao() = {std::move(le), std::move(grava)};
+}
+
 int comandoDemo(const QStringList &args)
 {
     QTextStream erro(stderr);
@@ -85,6 +153,8 @@ int comandoDemo(const QStringList &args)
         return 1;
     }
     opcoes.cifraSenha = cifraSenha();
+    opcoes.leConfiguracao = arquivoConfiguracao().le;
+    opcoes.gravaConfiguracao = arquivoConfiguracao().grava;
     if (opcoes.lancamentos >= 200000) {
         opcoes.progresso = [&erro](qint64 feitos, qint64 total) {
             erro << QStringLiteral("Lançamentos gravados: %1 de %2 (%3%)\n")
@@ -95,6 +165,7 @@ int comandoDemo(const QStringList &args)
         };
     }
     try {
+        const LimpezaAoInterromper limpeza(GeradorDemo::arquivoBanco(opcoes.pasta, opcoes.ano));
         const ResultadoDemo r = GeradorDemo(opcoes).gera();
         QTextStream saida(stdout);
         saida << QStringLiteral("Demonstração criada.\n  Configuração: %1\n  Banco de dados: %2\n"
@@ -102,6 +173,8 @@ int comandoDemo(const QStringList &args)
                      .arg(r.arquivoIni, r.arquivoBanco)
                      .arg(r.lancamentos)
                      .arg(r.empenhos);
+        for (const QString &aviso : r.avisos)
+            saida << QStringLiteral("  Atenção: ") << aviso << "\n";
         return 0;
     } catch (const Error &e) {
         erro << QStringLiteral("Não foi possível criar a demonstração: %1\n").arg(e.message());

@@ -13,3 +13,9 @@ int comandoDemo(const QStringList &args);
 // permissions in SENHA (so the publication right can be read back). Set it before
 // comandoDemo; without it the texts are stored as they are.
 void defineCifraSenhaDemo(std::function<QString(const QString &)> cifra);
+
+// The program's reader and writer of the suite's configuration file (one key at a time,
+// the rest of the file kept), with which the demonstration adds to an existing Tavu.ini
+// only the keys the new year needs.
+void defineArquivoConfiguracaoDemo(std::function<QString(const QString &arquivo, const QString &secao, const QString &chave)> le,
+                                   std::function<void(const QString &arquivo, const QString &secao, const QString &chave, const QString &valor)> grava);

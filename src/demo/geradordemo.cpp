@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QPair>
 
 #include <cmath>
 #include <cstring>
@@ -894,6 +896,9 @@ ResultadoDemo GeradorDemo::gera()
     const QString banco = arquivoBanco(pasta, m_opcoes.ano);
     if (QFileInfo::exists(banco))
         throw Error(QStringLiteral("O banco de dados %1 já existe e não será sobrescrito.").arg(banco));
+    const QFileInfo ini(pasta + QStringLiteral("/Tavu.ini"));
+    if (ini.exists() && !ini.isFile())
+        throw Error(QStringLiteral("%1 existe e não é um arquivo.").arg(ini.filePath()));
     if (!QDir().mkpath(QFileInfo(banco).absolutePath()))
         throw Error(QStringLiteral("Não foi possível criar a pasta %1.").arg(QFileInfo(banco).absolutePath()));
 
@@ -920,22 +925,56 @@ ResultadoDemo GeradorDemo::gera()
             conexao.detach();
         }
         setForcedWrites(banco, usuario(), senha(), true);
+        // Last, so a run that fails leaves the configuration as it found it.
+        configuraIni(pasta, resultado);
     } catch (...) {
+        // A rerun must find no half-made database in its way.
         QFile::remove(banco);
         throw;
     }
-
-    const QString ini = pasta + QStringLiteral("/Tavu.ini");
-    QFile arquivo(ini);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Error(QStringLiteral("Não foi possível gravar %1.").arg(ini));
-    const QString conteudo = QStringLiteral("[TAVU]\r\nCaminho_Base_Dados=%1/\r\nAno=%2\r\nSO_Servidor=LINUX\r\n")
-                                 .arg(pasta)
-                                 .arg(m_opcoes.ano);
-    arquivo.write(conteudo.toUtf8());
-    arquivo.close();
-
-    resultado.arquivoIni = ini;
     resultado.arquivoBanco = banco;
     return resultado;
+}
+
+void GeradorDemo::configuraIni(const QString &pasta, ResultadoDemo &resultado) const
+{
+    const QString ini = pasta + QStringLiteral("/Tavu.ini");
+    resultado.arquivoIni = ini;
+    const QString secao = QStringLiteral("TAVU");
+    const QString caminho = pasta + QLatin1Char('/');
+    const QString ano = QString::number(m_opcoes.ano);
+    const QList<QPair<QString, QString>> chaves {{QStringLiteral("Caminho_Base_Dados"), caminho},
+                                                 {QStringLiteral("Ano"), ano},
+                                                 {QStringLiteral("SO_Servidor"), QStringLiteral("LINUX")}};
+    const bool existia = QFileInfo::exists(ini);
+    if (!m_opcoes.gravaConfiguracao || !m_opcoes.leConfiguracao) {
+        if (existia) {
+            resultado.avisos << QStringLiteral("%1 já existia e foi mantido sem alterações.").arg(ini);
+            return;
+        }
+        QFile arquivo(ini);
+        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw Error(QStringLiteral("Não foi possível gravar %1.").arg(ini));
+        QString conteudo = QStringLiteral("[TAVU]\r\n");
+        for (const auto &[chave, valor] : chaves)
+            conteudo += chave + QLatin1Char('=') + valor + QStringLiteral("\r\n");
+        if (arquivo.write(conteudo.toUtf8()) < 0 || !arquivo.flush())
+            throw Error(QStringLiteral("Não foi possível gravar %1.").arg(ini));
+        return;
+    }
+    // Only what the new year needs and the file lacks; what is there stays.
+    for (const auto &[chave, valor] : chaves)
+        if (m_opcoes.leConfiguracao(ini, secao, chave).trimmed().isEmpty())
+            m_opcoes.gravaConfiguracao(ini, secao, chave, valor);
+    if (!existia)
+        return;
+    const QString caminhoAtual = m_opcoes.leConfiguracao(ini, secao, QStringLiteral("Caminho_Base_Dados")).trimmed();
+    const QString anoAtual = m_opcoes.leConfiguracao(ini, secao, QStringLiteral("Ano")).trimmed();
+    const QString servidorAtual = m_opcoes.leConfiguracao(ini, secao, QStringLiteral("Servidor")).trimmed();
+    if (QDir::cleanPath(caminhoAtual) != QDir::cleanPath(caminho) || !servidorAtual.isEmpty())
+        resultado.avisos << QStringLiteral("O Tavu.ini existente procura os bancos em %1%2, não em %3: ajuste-o para usar o banco criado.")
+                                .arg(servidorAtual.isEmpty() ? QString() : servidorAtual + QLatin1Char(':'), caminhoAtual, caminho);
+    else if (anoAtual != ano)
+        resultado.avisos << QStringLiteral("O Tavu.ini existente abre o exercício %1; para abrir o de %2, altere a chave Ano da seção TAVU.")
+                                .arg(anoAtual, ano);
 }

@@ -10,6 +10,7 @@
 #include "data/TFDConnection.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -23,11 +24,19 @@ struct OpcoesDemo {
     std::function<QString(const QString &)> cifraSenha;
     // Called now and then with the rows written so far and the total.
     std::function<void(qint64 feitos, qint64 total)> progresso;
+    // The program's one reader and writer of the suite's configuration file: one key read
+    // (empty when absent), one key written, every other line of the file kept as it is.
+    // Without them a missing Tavu.ini is written whole and an existing one left alone.
+    std::function<QString(const QString &arquivo, const QString &secao, const QString &chave)> leConfiguracao;
+    std::function<void(const QString &arquivo, const QString &secao, const QString &chave, const QString &valor)> gravaConfiguracao;
 };
 
 struct ResultadoDemo {
     QString arquivoIni;
     QString arquivoBanco;
+    // What the user should know about an existing Tavu.ini (kept as it was but for keys
+    // the new year needed).
+    QStringList avisos;
     qint64 lancamentos = 0; // CONDIA_TCE rows
     qint64 empenhos = 0;    // DESPES rows
 };
@@ -46,7 +55,8 @@ public:
 
     // Makes the installation. Raises Error with a Portuguese message (an existing
     // database is never overwritten) or ServerError; a database left half made by an
-    // error is removed.
+    // error is removed. An existing Tavu.ini is never rewritten: only the keys of section
+    // TAVU that the new year needs and that it lacks are added.
     ResultadoDemo gera();
 
     // <pasta>/ARQ<ano>/TAVU<ano>.FDB
@@ -57,5 +67,7 @@ public:
     static QString scriptEstrutura(const QString &nome);
 
 private:
+    void configuraIni(const QString &pasta, ResultadoDemo &resultado) const;
+
     OpcoesDemo m_opcoes;
 };

@@ -1,5 +1,7 @@
 #include "diagnostics/aplicacaovelsaro.h"
 
+#include "diagnostics/encerramento.h"
+#include "diagnostics/fimdoprograma.h"
 #include "diagnostics/sinaisfatais.h"
 #include "diagnostics/tfrmappexception.h"
 #include "platform/errors.h"
@@ -49,6 +51,16 @@ void AplicacaoVelsaro::trataExcecao(QObject *origem, std::exception_ptr erro)
     if (!m_tratador)
         TfrmAppException::instala();
     for (int vez = 0; erro && vez < 2; ++vez) {
+        // A connect that found no database, at whatever connect it happened (the handler's
+        // reconnection, a dataset reopening the connection): its message, then the end.
+        try {
+            std::rethrow_exception(erro);
+        } catch (const FimDoPrograma &fim) {
+            fim.mostra();
+            Encerramento::encerraPrograma(1);
+            return;
+        } catch (...) {
+        }
         try {
             if (m_tratador)
                 m_tratador(vez == 0 ? origem : nullptr, erro);

@@ -1,7 +1,13 @@
 #include "diagnostics/caixamensagem.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
 
 namespace {
 
@@ -82,12 +88,51 @@ CaixaMensagem::Botao CaixaMensagem::mostra(QWidget *dono, const QString &texto, 
     return apresentaNaTela(pedido);
 }
 
+namespace {
+// Dates, formats and paths ("dd/mm/aaaa", "31/12/2024") stay whole when the box wraps its
+// text: an invisible word joiner after each slash between two letters or digits forbids a
+// line break there.
+QString barrasSemQuebra(QString texto)
+{
+    const QChar juntor(0x2060);
+    for (qsizetype i = texto.size() - 2; i >= 1; --i)
+        if (texto.at(i) == QLatin1Char('/') && texto.at(i - 1).isLetterOrNumber() && texto.at(i + 1).isLetterOrNumber())
+            texto.insert(i + 1, juntor);
+    return texto;
+}
+
+// Qt sizes a box to its text and gives the caption only a narrow margin; the window
+// manager's bold caption, icon and buttons then cut a long caption. An empty item as wide
+// as the caption in that font, plus the room of the frame's icon and buttons, keeps the
+// box wide enough (the screen permitting).
+void larguraParaOTitulo(QMessageBox &caixa)
+{
+    auto *grade = qobject_cast<QGridLayout *>(caixa.layout());
+    if (!grade || caixa.windowTitle().isEmpty())
+        return;
+    const int largura = CaixaMensagem::larguraMinimaParaTitulo(caixa.windowTitle());
+    const QScreen *tela = caixa.screen() ? caixa.screen() : QGuiApplication::primaryScreen();
+    const int maximo = tela ? tela->availableGeometry().width() - 40 : largura;
+    grade->addItem(new QSpacerItem(qMin(largura, maximo), 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grade->rowCount(), 0, 1,
+                   grade->columnCount());
+}
+} // namespace
+
+int CaixaMensagem::larguraMinimaParaTitulo(const QString &titulo)
+{
+    QFont fonteTitulo = QApplication::font("QMdiSubWindowTitleBar");
+    fonteTitulo.setBold(true);
+    fonteTitulo.setPointSizeF(fonteTitulo.pointSizeF() * 1.2);
+    return QFontMetrics(fonteTitulo).horizontalAdvance(titulo) + kMargemTitulo;
+}
+
 CaixaMensagem::Botao CaixaMensagem::apresentaNaTela(const Pedido &pedido)
 {
-    QMessageBox caixa(iconeTela(pedido.icone), pedido.titulo, textoVisivel(pedido.texto),
+    QMessageBox caixa(iconeTela(pedido.icone), pedido.titulo, barrasSemQuebra(textoVisivel(pedido.texto)),
                       QMessageBox::NoButton, pedido.dono);
     // Error texts carry server messages with "<" and ">": never let them pass for rich text.
     caixa.setTextFormat(Qt::PlainText);
+    larguraParaOTitulo(caixa);
 
     QAbstractButton *escape = nullptr;
     QList<QPair<QAbstractButton *, Botao>> mapa;

@@ -55,7 +55,14 @@ public:
     static Apresentador trocaApresentador(Apresentador novo);
 
     // The QMessageBox presenter itself (what `mostra` uses with no presenter installed).
+    // The box is at least as wide as `larguraMinimaParaTitulo` of its caption, and a slash
+    // between two letters or digits never ends a line of its text.
     static Botao apresentaNaTela(const Pedido &pedido);
+
+    // Width a box needs for its whole caption in a window manager's bold caption font,
+    // with room for the frame's icon and buttons.
+    static int larguraMinimaParaTitulo(const QString &titulo);
+    static constexpr int kMargemTitulo = 150;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(CaixaMensagem::Botoes)

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/errors.h"
 
 namespace GeracaoQuadro {
 
@@ -29,14 +30,37 @@ bool DiarioAlcancaPeriodo(DbQuery &qrx, const QDate &dataFim)
     return dataFim.month() <= ultima.month();
 }
 
+namespace {
+// Two prints that refresh the same rows at once: the second waits for the first and then
+// meets its committed change.
+bool conflitoDeAtualizacao(const DatabaseError &e)
+{
+    const QString texto = e.message();
+    return texto.contains(QLatin1String("update conflicts with concurrent update"), Qt::CaseInsensitive)
+           || texto.contains(QLatin1String("deadlock"), Qt::CaseInsensitive)
+           || texto.contains(QLatin1String("lock conflict"), Qt::CaseInsensitive);
+}
+} // namespace
+
 void AtualizaCodigosReceita(DbQuery &qrx)
 {
     // Every digit of the code, its separators dropped, whatever its length: the journal's
     // codes carry eight digits or more, and the quadros join them as CODRE || '0000', so
     // keeping only the first four groups of digits would lose every revenue's name.
-    qrx.setSql(QStringLiteral("UPDATE RECTAB SET RECTAB.CODRENUMERO = CAST(SUBSTRING(REPLACE(REPLACE(REPLACE(REPLACE(RECTAB.CODRE, '.', ''), '-', ''), ' ', ''), "
-                              "'/', '') FROM 1 FOR 13) AS VARCHAR(13))"));
-    qrx.execSql();
+    // Only rows whose value differs are written, so prints running at the same time do not
+    // lock each other once the codes are right.
+    const QString digitos = QStringLiteral(
+        "CAST(SUBSTRING(REPLACE(REPLACE(REPLACE(REPLACE(RECTAB.CODRE, '.', ''), '-', ''), ' ', ''), '/', '') FROM 1 FOR 13) AS VARCHAR(13))");
+    qrx.setSql(QStringLiteral("UPDATE RECTAB SET RECTAB.CODRENUMERO = %1 WHERE RECTAB.CODRENUMERO IS DISTINCT FROM %1").arg(digitos));
+    try {
+        qrx.execSql();
+    } catch (const DatabaseError &e) {
+        // The statement waits on the rows another print holds and fails when that print
+        // commits; run once more now that it has ended (its rows are then already right).
+        if (!conflitoDeAtualizacao(e))
+            throw;
+        qrx.execSql();
+    }
 }
 
 int Divisor(int grUnidIndex)

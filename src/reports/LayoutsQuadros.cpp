@@ -70,8 +70,11 @@ std::unique_ptr<ReportTemplate> Quadro2()
     const QList<double> direitas {210.9, 241.3, 269.1};
     const double larguraValor = 29.0;
 
+    // A group that goes on over a page break shows its headings again at the top of the
+    // new page: the column headings, the title, the source and the linkage.
     ReportGroup &quadro = modelo->addGroup(QStringLiteral("ppGroup1"), QStringLiteral("QUADRO"));
     quadro.setNewPage(true);
+    quadro.setReprintHeader(true);
     GroupHeaderBand &colunas = quadro.addHeader(QStringLiteral("ppGroupHeaderBand1"), 14.0);
     rotulo(colunas, QStringLiteral("ppLblFontea"), QStringLiteral("Fonte"), 19.6, 0.9, 13, 8, true);
     rotulo(colunas, QStringLiteral("ppLblFonteb"), QStringLiteral("Recurso"), 19.8, 4.4, 13, 8, true);
@@ -89,11 +92,13 @@ std::unique_ptr<ReportTemplate> Quadro2()
     somas(subtotal, QStringLiteral("ppSubtotal"), campos, direitas, 1.2, larguraValor, QStringLiteral("ppGroup1"), false);
 
     ReportGroup &titulo = modelo->addGroup(QStringLiteral("ppGroup2"), QStringLiteral("TITULO"));
+    titulo.setReprintHeader(true);
     GroupHeaderBand &faixaTitulo = titulo.addHeader(QStringLiteral("ppGroupHeaderBand2"), 4.8);
     campo(faixaTitulo, QStringLiteral("ppDBTituloGrupo"), QStringLiteral("TITULO"), 19.6, 0.8, 160, true);
 
     ReportGroup &fonte = modelo->addGroup(QStringLiteral("ppGroup3"), QStringLiteral("FONGRUPO"));
     fonte.setKeepTogether(true);
+    fonte.setReprintHeader(true);
     GroupHeaderBand &faixaFonte = fonte.addHeader(QStringLiteral("ppGroupHeaderBand3"), 4.2);
     campo(faixaFonte, QStringLiteral("ppDBFonteGrupo"), QStringLiteral("FONGRUPO"), 19.6, 0.4, 8.5, true);
     campo(faixaFonte, QStringLiteral("ppDBFonteDescricao"), QStringLiteral("FONGRUPODESC"), 28.3, 0.4, 150, true);
@@ -102,6 +107,7 @@ std::unique_ptr<ReportTemplate> Quadro2()
     modelo->addGroup(QStringLiteral("ppGroup4"), QStringLiteral("VINGRUPO"));
 
     ReportGroup &aplicacao = modelo->addGroup(QStringLiteral("ppGroup5"), QStringLiteral("VINCODIGO"));
+    aplicacao.setReprintHeader(true);
     GroupHeaderBand &faixaAplicacao = aplicacao.addHeader(QStringLiteral("ppGroupHeaderBand5"), 4.0);
     campo(faixaAplicacao, QStringLiteral("ppDBAplicacaoGrupo"), QStringLiteral("VINGRUPO"), 28.3, 0.3, 8.5, true);
     campo(faixaAplicacao, QStringLiteral("ppDBAplicacaoCodigo"), QStringLiteral("VINCODIGO"), 36.8, 0.3, 9.2, true);
@@ -160,13 +166,17 @@ std::unique_ptr<ReportTemplate> Quadro3()
     const QList<double> direitas {190.7, 212.1, 233.6, 255.8, 277.5};
     const double larguraValor = 20.3;
 
+    // A group that goes on over a page break shows its headings again at the top of the
+    // new page (the column headings are in the page header).
     ReportGroup &quadro = modelo->addGroup(QStringLiteral("ppGroup1"), QStringLiteral("QUADRO"));
     quadro.setNewPage(true);
+    quadro.setReprintHeader(true);
     GroupHeaderBand &faixaQuadro = quadro.addHeader(QStringLiteral("ppGroupHeaderBand1"), 4.8);
     campo(faixaQuadro, QStringLiteral("ppDBTitulo"), QStringLiteral("TITULO"), 5.3, 0.8, 163.2, true);
     somas(faixaQuadro, QStringLiteral("ppSomaQuadro"), campos, direitas, 0.8, larguraValor, QStringLiteral("ppGroup1"), true);
 
     ReportGroup &subfuncao = modelo->addGroup(QStringLiteral("ppGroup2"), QStringLiteral("SUBFUNCAO"));
+    subfuncao.setReprintHeader(true);
     GroupHeaderBand &faixaSub = subfuncao.addHeader(QStringLiteral("ppGroupHeaderBand2"), 4.2);
     campo(faixaSub, QStringLiteral("ppDBSubFuncaoGrupo"), QStringLiteral("SUBFUNCAO"), 12.4, 0.4, 8.2, true);
     campo(faixaSub, QStringLiteral("ppDBFuncaoNome"), QStringLiteral("FUNCAONOME"), 21.2, 0.4, 147, true);
@@ -174,6 +184,7 @@ std::unique_ptr<ReportTemplate> Quadro3()
 
     ReportGroup &fonte = modelo->addGroup(QStringLiteral("ppGroup3"), QStringLiteral("FONGRUPO"));
     fonte.setKeepTogether(true);
+    fonte.setReprintHeader(true);
     GroupHeaderBand &faixaFonte = fonte.addHeader(QStringLiteral("ppGroupHeaderBand3"), 4.0);
     campo(faixaFonte, QStringLiteral("ppDBFonteGrupo"), QStringLiteral("FONGRUPO"), 20.6, 0.3, 7.5, true);
     campo(faixaFonte, QStringLiteral("ppDBFonteDescricao"), QStringLiteral("FONGRUPODESC"), 28.3, 0.3, 140, true);
@@ -182,6 +193,7 @@ std::unique_ptr<ReportTemplate> Quadro3()
     modelo->addGroup(QStringLiteral("ppGroup4"), QStringLiteral("VINGRUPO"));
 
     ReportGroup &aplicacao = modelo->addGroup(QStringLiteral("ppGroup5"), QStringLiteral("VINCODIGO"));
+    aplicacao.setReprintHeader(true);
     GroupHeaderBand &faixaAplicacao = aplicacao.addHeader(QStringLiteral("ppGroupHeaderBand5"), 4.0);
     campo(faixaAplicacao, QStringLiteral("ppDBAplicacaoGrupo"), QStringLiteral("VINGRUPO"), 28.3, 0.3, 8.5, true);
     campo(faixaAplicacao, QStringLiteral("ppDBAplicacaoCodigo"), QStringLiteral("VINCODIGO"), 36.8, 0.3, 8.7, true);

@@ -117,9 +117,12 @@ void ModuloQuadroBase::gera(const QDate &dataFimDate)
 {
     if (atualizaCodigosReceita())
         GeracaoQuadro::AtualizaCodigosReceita(*qrx);
-    for (const auto &ds : dataSets())
+    for (const auto &ds : dataSets()) {
+        // Errors of a dataset name it as the module does ("cdsQ1: Field 'X' not found").
+        ds.second->setObjectName(ds.first);
         if (ds.second->active())
             ds.second->emptyDataSet();
+    }
     executaGerador(ContextoGeracao{dataFimDate, GeracaoQuadro::Divisor(grUnidIndex)});
     ProgressoGeracao::conclui();
 }

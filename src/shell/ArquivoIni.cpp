@@ -8,29 +8,128 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
-QStringList leLinhas(const QString &caminho, bool *existe = nullptr)
+
+// Windows-1252 differs from Latin-1 only in 0x80-0x9F. The five bytes the code page leaves
+// undefined map to the C1 control of the same number, so every byte comes back unchanged.
+const char16_t kFaixa80a9F[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString deWindows1252(const QByteArray &bytes)
 {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (existe)
-            *existe = false;
-        return {};
+    QString texto;
+    texto.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        texto.append(b >= 0x80 && b <= 0x9F ? QChar(kFaixa80a9F[b - 0x80]) : QChar(b));
     }
-    if (existe)
-        *existe = true;
-    const QByteArray bytes = f.readAll();
-    // The suite writes these files in the Windows code page; accept UTF-8 too.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texto = utf8.decode(bytes);
-    if (utf8.hasError())
-        texto = QString::fromLatin1(bytes);
-    if (texto.startsWith(QChar(0xFEFF)))
-        texto.remove(0, 1);
-    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return texto.split(QLatin1Char('\n'));
+    return texto;
 }
+
+// False when a character has no place in the code page.
+bool paraWindows1252(const QString &texto, QByteArray &saida)
+{
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            saida.append(char(u));
+            continue;
+        }
+        int achado = -1;
+        for (int i = 0; i < 32 && achado < 0; ++i)
+            if (kFaixa80a9F[i] == u)
+                achado = i;
+        if (achado < 0)
+            return false;
+        saida.append(char(0x80 + achado));
+    }
+    return true;
+}
+
+// One line of the file as it is on disk: its bytes, its own line end, and its text.
+struct LinhaIni {
+    QByteArray bytes;
+    QByteArray fim;   // "\r\n", "\n", "\r", or empty for a last line without one
+    QString texto;
+};
+
+// The whole file, split into lines without losing a byte.
+struct ConteudoIni {
+    bool existe = false;
+    bool utf8 = false;
+    QByteArray bom;
+    std::vector<LinhaIni> linhas;
+    QByteArray fimDeLinha = "\r\n";   // the file's own, for lines added
+
+    static ConteudoIni le(const QString &caminho)
+    {
+        ConteudoIni c;
+        QFile f(caminho);
+        if (!f.open(QIODevice::ReadOnly))
+            return c;
+        c.existe = true;
+        QByteArray bytes = f.readAll();
+        if (bytes.startsWith("\xEF\xBB\xBF")) {
+            c.bom = bytes.left(3);
+            bytes.remove(0, 3);
+            c.utf8 = true;
+        } else {
+            // Plain ASCII reads the same either way; anything else is UTF-8 only when it
+            // decodes as such.
+            QStringDecoder teste(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            (void)teste.decode(bytes);
+            const bool soAscii = std::all_of(bytes.cbegin(), bytes.cend(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+            c.utf8 = !soAscii && !teste.hasError();
+        }
+        bool fimEscolhido = false;
+        qsizetype inicio = 0;
+        while (inicio < bytes.size()) {
+            qsizetype i = inicio;
+            while (i < bytes.size() && bytes.at(i) != '\r' && bytes.at(i) != '\n')
+                ++i;
+            LinhaIni linha;
+            linha.bytes = bytes.mid(inicio, i - inicio);
+            if (i < bytes.size()) {
+                const bool crlf = bytes.at(i) == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n';
+                linha.fim = bytes.mid(i, crlf ? 2 : 1);
+                if (!fimEscolhido) {
+                    c.fimDeLinha = linha.fim;
+                    fimEscolhido = true;
+                }
+                i += linha.fim.size();
+            }
+            linha.texto = c.decodifica(linha.bytes);
+            c.linhas.push_back(std::move(linha));
+            inicio = i;
+        }
+        return c;
+    }
+
+    QString decodifica(const QByteArray &bytes) const { return utf8 ? QString::fromUtf8(bytes) : deWindows1252(bytes); }
+
+    QByteArray codifica(const QString &texto, const QString &caminho) const
+    {
+        if (utf8)
+            return texto.toUtf8();
+        QByteArray saida;
+        if (!paraWindows1252(texto, saida))
+            throw Error(QStringLiteral("O valor \"%1\" tem caracteres que o arquivo de configuração %2 não pode guardar.").arg(texto, caminho));
+        return saida;
+    }
+
+    QByteArray bytes() const
+    {
+        QByteArray saida = bom;
+        for (const LinhaIni &l : linhas)
+            saida += l.bytes + l.fim;
+        return saida;
+    }
+};
 
 bool ehSecao(const QString &linha, QString *nome)
 {
@@ -40,6 +139,18 @@ bool ehSecao(const QString &linha, QString *nome)
         return true;
     }
     return false;
+}
+
+// The position of "=" when the line sets `chave` (comments never do), else -1.
+qsizetype igualDaChave(const QString &linha, const QString &chave)
+{
+    const qsizetype igual = linha.indexOf(QLatin1Char('='));
+    if (igual <= 0)
+        return -1;
+    const QString k = linha.left(igual).trimmed();
+    if (k.startsWith(QLatin1Char(';')) || k.compare(chave, Qt::CaseInsensitive) != 0)
+        return -1;
+    return igual;
 }
 } // namespace
 
@@ -62,67 +173,85 @@ QString ArquivoIni::localiza(const QString &pasta, const QString &nome)
 
 QString ArquivoIni::ReadString(const QString &secao, const QString &chave, const QString &padrao) const
 {
-    const QStringList linhas = leLinhas(m_caminho);
-    QString atual;
+    const ConteudoIni conteudo = ConteudoIni::le(m_caminho);
     bool dentro = false;
-    for (const QString &linha : linhas) {
+    for (const LinhaIni &linha : conteudo.linhas) {
         QString nome;
-        if (ehSecao(linha, &nome)) {
+        if (ehSecao(linha.texto, &nome)) {
             dentro = nome.compare(secao, Qt::CaseInsensitive) == 0;
             continue;
         }
         if (!dentro)
             continue;
-        const int igual = linha.indexOf(QLatin1Char('='));
-        if (igual <= 0)
-            continue;
-        const QString k = linha.left(igual).trimmed();
-        if (k.startsWith(QLatin1Char(';')))
-            continue;
-        if (k.compare(chave, Qt::CaseInsensitive) == 0)
-            return linha.mid(igual + 1).trimmed();
+        const qsizetype igual = igualDaChave(linha.texto, chave);
+        if (igual > 0)
+            return linha.texto.mid(igual + 1).trimmed();
     }
     return padrao;
 }
 
 void ArquivoIni::WriteString(const QString &secao, const QString &chave, const QString &valor) const
 {
-    QStringList linhas = leLinhas(m_caminho);
-    while (!linhas.isEmpty() && linhas.last().trimmed().isEmpty())
-        linhas.removeLast();
-    int inicioSecao = -1, fimSecao = -1, linhaChave = -1;
-    for (int i = 0; i < linhas.size(); ++i) {
+    ConteudoIni conteudo = ConteudoIni::le(m_caminho);
+    auto &linhas = conteudo.linhas;
+    const int total = int(linhas.size());
+    int inicioSecao = -1, fimSecao = total, linhaChave = -1;
+    for (int i = 0; i < total; ++i) {
         QString nome;
-        if (ehSecao(linhas[i], &nome)) {
-            if (inicioSecao >= 0 && fimSecao < 0)
+        if (ehSecao(linhas[size_t(i)].texto, &nome)) {
+            if (inicioSecao >= 0) {
                 fimSecao = i;
-            if (inicioSecao < 0 && nome.compare(secao, Qt::CaseInsensitive) == 0)
+                break;
+            }
+            if (nome.compare(secao, Qt::CaseInsensitive) == 0)
                 inicioSecao = i;
             continue;
         }
-        if (inicioSecao >= 0 && fimSecao < 0 && linhaChave < 0) {
-            const int igual = linhas[i].indexOf(QLatin1Char('='));
-            if (igual > 0 && linhas[i].left(igual).trimmed().compare(chave, Qt::CaseInsensitive) == 0)
-                linhaChave = i;
-        }
+        if (inicioSecao >= 0 && linhaChave < 0 && igualDaChave(linhas[size_t(i)].texto, chave) > 0)
+            linhaChave = i;
     }
-    const QString nova = chave + QLatin1Char('=') + valor;
+
+    auto novaLinha = [&](const QString &texto) {
+        LinhaIni l;
+        l.texto = texto;
+        l.bytes = conteudo.codifica(texto, m_caminho);
+        l.fim = conteudo.fimDeLinha;
+        return l;
+    };
+    // A line added after the last one gives that line the end it lacked.
+    auto terminaUltima = [&](int antesDe) {
+        if (antesDe > 0 && antesDe == int(linhas.size()) && linhas.back().fim.isEmpty())
+            linhas.back().fim = conteudo.fimDeLinha;
+    };
+
     if (linhaChave >= 0) {
-        linhas[linhaChave] = nova;
+        // The key keeps its spelling and the blanks around "="; only the value changes.
+        LinhaIni &l = linhas[size_t(linhaChave)];
+        qsizetype inicioValor = igualDaChave(l.texto, chave) + 1;
+        while (inicioValor < l.texto.size() && (l.texto.at(inicioValor) == QLatin1Char(' ') || l.texto.at(inicioValor) == QLatin1Char('\t')))
+            ++inicioValor;
+        const QString texto = l.texto.left(inicioValor) + valor;
+        l.bytes = conteudo.codifica(texto, m_caminho);
+        l.texto = texto;
     } else if (inicioSecao >= 0) {
-        int pos = fimSecao < 0 ? int(linhas.size()) : fimSecao;
-        while (pos - 1 > inicioSecao && linhas[pos - 1].trimmed().isEmpty())
+        // After the section's last setting, before the blank lines that end it.
+        int pos = fimSecao;
+        while (pos - 1 > inicioSecao && linhas[size_t(pos - 1)].texto.trimmed().isEmpty())
             --pos;
-        linhas.insert(pos, nova);
+        terminaUltima(pos);
+        linhas.insert(linhas.begin() + pos, novaLinha(chave + QLatin1Char('=') + valor));
     } else {
-        if (!linhas.isEmpty())
-            linhas << QString();
-        linhas << QLatin1Char('[') + secao + QLatin1Char(']') << nova;
+        terminaUltima(int(linhas.size()));
+        if (!linhas.empty() && !linhas.back().texto.trimmed().isEmpty())
+            linhas.push_back(novaLinha(QString()));
+        linhas.push_back(novaLinha(QLatin1Char('[') + secao + QLatin1Char(']')));
+        linhas.push_back(novaLinha(chave + QLatin1Char('=') + valor));
     }
+
     QSaveFile f(m_caminho);
     if (!f.open(QIODevice::WriteOnly))
         throw Error(QStringLiteral("Não foi possível gravar o arquivo de configuração %1").arg(m_caminho));
-    f.write(linhas.join(QLatin1String("\r\n")).toUtf8() + "\r\n");
+    f.write(conteudo.bytes());
     if (!f.commit())
         throw Error(QStringLiteral("Não foi possível gravar o arquivo de configuração %1").arg(m_caminho));
 }

@@ -1,7 +1,11 @@
 #pragma once
 // The suite's INI files: sections and keys compared without regard to case, values
-// trimmed on read, the file opened, read and closed at each lookup. Writing keeps every
-// other line of the file as it was.
+// trimmed on read, the file opened, read and closed at each lookup.
+//
+// The suite's other programs write these files in the Windows code page (1252) with
+// CR LF line ends; some installations carry UTF-8 copies. A write keeps the file as it
+// is: its own encoding (byte-order mark included), its own line ends, every other line
+// byte for byte; only the line of the key written changes (or one line is added).
 #include <QString>
 
 class ArquivoIni {
@@ -9,7 +13,8 @@ public:
     explicit ArquivoIni(QString caminho) : m_caminho(std::move(caminho)) {}
 
     QString ReadString(const QString &secao, const QString &chave, const QString &padrao) const;
-    // Throws Error when the file cannot be written.
+    // Throws Error when the file cannot be written or the value has a character that the
+    // file's encoding cannot hold.
     void WriteString(const QString &secao, const QString &chave, const QString &valor) const;
     bool existe() const;
     const QString &caminho() const { return m_caminho; }

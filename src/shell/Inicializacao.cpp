@@ -7,19 +7,21 @@
 #include "diagnostics/aplicacaovelsaro.h"
 #include "diagnostics/caixamensagem.h"
 #include "diagnostics/tfrmappexception.h"
+#include "diagnostics/encerramento.h"
 
 #include <QApplication>
 #include <QLibrary>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QScreen>
 #include <QSqlDatabase>
 #include <memory>
 
 namespace {
-const QString kTituloErroBase = QStringLiteral("Erro na Base de Dados");
-
 void mostraErroInicio(const QString &texto)
 {
-    CaixaMensagem::mostra(nullptr, texto, kTituloErroBase, CaixaMensagem::Icone::Nenhum, CaixaMensagem::Ok);
+    FimDoPrograma(texto).mostra();
 }
 } // namespace
 
@@ -29,6 +31,25 @@ QString MensagemBibliotecaAusente(const QString &biblioteca)
         + biblioteca
         + QStringLiteral(") !!! \r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador automático e marque a "
                          "opção \"Biblioteca para Conexão Nova\" .\r\rO Sistema será finalizado.");
+}
+
+bool AplicaIdiomaPortugues()
+{
+    // The program speaks Brazilian Portuguese whatever the environment's locale: dates,
+    // numbers, month names of the calendar, and Qt's own dialogs (save, open, print).
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    QLocale::setDefault(brasil);
+    static QTranslator *traducaoQt = nullptr;
+    if (traducaoQt)
+        return true;
+    auto *traducao = new QTranslator(QCoreApplication::instance());
+    if (!traducao->load(brasil, QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traducao;
+        return false;
+    }
+    QCoreApplication::installTranslator(traducao);
+    traducaoQt = traducao;
+    return true;
 }
 
 bool BibliotecaClienteDisponivel(const OpcoesInicio &opcoes)
@@ -68,7 +89,7 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
     try {
         dm.reset(Tdm::Cria(contexto));
     } catch (const FimDoPrograma &fim) {
-        mostraErroInicio(fim.mensagem());
+        fim.mostra();
         return 1;
     } catch (...) {
         // Any other failure of the first connection: reported as the handler reports errors.
@@ -90,6 +111,8 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
     if (const QScreen *tela = QGuiApplication::primaryScreen())
         principal.setGeometry(tela->availableGeometry());
     principal.showMaximized();
+    // SIGTERM, SIGINT and SIGHUP close the windows and the connection as a user's close would.
+    const TerminoPorSinal termino;
     const int resultado = app.exec();
     EncerraTelemetria();
     return resultado;

@@ -15,6 +15,10 @@ struct OpcoesInicio {
 // The message shown when the client library or the driver is missing.
 QString MensagemBibliotecaAusente(const QString &biblioteca);
 
+// Brazilian Portuguese for the whole program: the default locale, and Qt's own translations
+// (qtbase_pt_BR) installed once. False when the translation file is missing.
+bool AplicaIdiomaPortugues();
+
 // True when the library loads and the driver is available.
 bool BibliotecaClienteDisponivel(const OpcoesInicio &opcoes);
 

@@ -54,6 +54,10 @@ Tdm::Tdm(const ContextoUsuario &contexto, QObject *parent)
     Conexao->setBeforeConnect([this](DbConnection &c) { ConexaoBeforeConnect(static_cast<TFDConnection &>(c), false); });
     ConexaoAnt->setBeforeConnect([this](DbConnection &c) { ConexaoBeforeConnect(static_cast<TFDConnection &>(c), true); });
 
+    cdsCliente->setObjectName(QStringLiteral("cdsCliente"));
+    cdsLogo->setObjectName(QStringLiteral("cdsLogo"));
+    sqlCliente->setName(QStringLiteral("sqlCliente"));
+    sqlLogo->setName(QStringLiteral("sqlLogo"));
     sqlCliente->setConnection(Conexao);
     sqlCliente->setSql(QStringLiteral("select * from CADCLI"));
     dspCliente->setQuery(sqlCliente.get());

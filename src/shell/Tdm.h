@@ -1,6 +1,8 @@
 #pragma once
 // The main data module: the shared connection, the entity record, the entity row and
 // logo that every report heading shows, and the user context handed over at start.
+#include "diagnostics/fimdoprograma.h"
+
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -18,17 +20,6 @@ struct ContextoUsuario {
     QString nome;
     QString login;
     QString base;   // database (entity) number, blank when none
-};
-
-// Raised when a start-up step has shown its message and the program must end.
-class FimDoPrograma : public std::exception {
-public:
-    explicit FimDoPrograma(QString mensagem) : m_mensagem(std::move(mensagem)) {}
-    const QString &mensagem() const { return m_mensagem; }
-    const char *what() const noexcept override { return "Fim do programa"; }
-
-private:
-    QString m_mensagem;
 };
 
 class Tdm : public QObject {

@@ -8,6 +8,7 @@
 #include "platform/ui/linklabel.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
@@ -128,6 +129,10 @@ TFrmMenuAnexos::TFrmMenuAnexos(QWidget *parent)
     layout->addWidget(barra);
 
     connect(ListView1, &QTreeWidget::itemClicked, this, [this] { ListView1Click(); });
+    // Enter on a row opens it as a click does; the list starts on its first row with the focus.
+    ListView1->installEventFilter(this);
+    ListView1->setCurrentItem(ListView1->topLevelItem(0));
+    setFocusProxy(ListView1);
     connect(spHelp, &QToolButton::clicked, this, &TFrmMenuAnexos::spHelpClick);
     connect(BtnAcompanhamento, &QPushButton::clicked, this, [this] { TFrmAcompanhamento::Abre(this); });
 }
@@ -157,6 +162,18 @@ void TFrmMenuAnexos::ListView1Click()
     auto *dialogo = new TFrmQuadroGeral(this);
     dialogo->defineQuadro(QuadroDaLinha(linha));
     dialogo->exec();   // frees itself when closed
+}
+
+bool TFrmMenuAnexos::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ListView1 && event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            ListView1Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFrmMenuAnexos::spHelpClick()

@@ -32,6 +32,9 @@ public:
     void ListView1Click();
     void spHelpClick();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void adicionaLinha(const QString &numero, const QString &quadro, const QString &demonstrativo);
 };

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -58,6 +59,16 @@ QStringList TFrmQuadroGeral::PeriodosDeReferencia(int tipo)
                 QStringLiteral("3 - Setembro - Outubro - Novembro - Dezembro")};
     return {QStringLiteral("1 - Janeiro - Fevereiro - Março"), QStringLiteral("2 - Abril - Maio - Junho"),
             QStringLiteral("3 - Julho -  Agosto - Setembro"), QStringLiteral("4 - Outubro - Novembro - Dezembro")};
+}
+
+QDate TFrmQuadroGeral::DataInicialCalendario(int exercicio)
+{
+    // Today's day and month, in the exercise year (29/02 falls back to the 28th).
+    const QDate hoje = QDate::currentDate();
+    if (exercicio <= 0)
+        return hoje;
+    const QDate mes(exercicio, hoje.month(), 1);
+    return QDate(exercicio, hoje.month(), qMin(hoje.day(), mes.daysInMonth()));
 }
 
 QString TFrmQuadroGeral::CaptionJanela(int quadro)
@@ -181,6 +192,17 @@ TFrmQuadroGeral::TFrmQuadroGeral(QWidget *parent)
     principal->addWidget(PnTitulo);
     principal->addLayout(corpo, 1);
 
+    // Tab follows the reading order: period kind, reference period, the two dates, unit,
+    // then the buttons. Each radio group is one stop (the arrows choose inside it).
+    const QList<QWidget *> ordem {RadioPeriodo->button(0), RadioPeriodo->button(1), cbMesRef, evDataIni, evDataFim,
+                                  grUnid->button(0), grUnid->button(1), BtnImprimir, btncancel};
+    for (int i = 0; i + 1 < ordem.size(); ++i)
+        setTabOrder(ordem.at(i), ordem.at(i + 1));
+    // An empty end date opens its calendar on the start date once there is one.
+    connect(evDataIni, &OptionalDateEdit::textChanged, this, [this] {
+        evDataFim->setCalendarStartDate(evDataIni->hasValidDate() ? evDataIni->date() : DataInicialCalendario(FClienteExercicio));
+    });
+
     connect(RadioPeriodo, &RadioGroup::itemIndexChanging, this, [this](int, int novo) { RadioPeriodoChanging(novo); });
     connect(cbMesRef, &QComboBox::currentIndexChanged, this, [this](int) { cbMesRefChange(); });
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmQuadroGeral::BtnImprimirClick);
@@ -211,6 +233,9 @@ void TFrmQuadroGeral::FormShow()
         dm->cdsCliente->open();
         FClienteExercicio = dm->cdsCliente->value(QStringLiteral("MEXER")).toString().trimmed().toInt();
     }
+    // The calendars open in the exercise year, not in the current one.
+    evDataIni->setCalendarStartDate(DataInicialCalendario(FClienteExercicio));
+    evDataFim->setCalendarStartDate(evDataIni->hasValidDate() ? evDataIni->date() : DataInicialCalendario(FClienteExercicio));
     FDMQuadroReferencia.reset();
 
     const QString janela = CaptionJanela(FTag);
@@ -270,7 +295,7 @@ bool TFrmQuadroGeral::verificaDataReal(OptionalDateEdit *edit, const QString &no
         return true;
     CaixaMensagem::mostra(this,
                           QStringLiteral("A data %1 informada (%2) não é uma data válida.\rInforme o dia, o mês e o ano "
-                                         "de uma data existente, no formato dd/mm/aaaa.")
+                                         "de uma data existente,\rno formato dd/mm/aaaa.")
                               .arg(nome, edit->text()),
                           QStringLiteral("Atenção"), CaixaMensagem::Icone::Aviso, CaixaMensagem::Ok);
     edit->setFocus();

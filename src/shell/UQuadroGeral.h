@@ -5,6 +5,7 @@
 #include "reports/ModuloQuadro.h"
 #include "shell/JanelasDesktop.h"
 
+#include <QDate>
 #include <QDialog>
 #include <functional>
 #include <memory>
@@ -46,6 +47,8 @@ public:
     // Caption of the window and of the title panel for a quadro; empty for no quadro.
     static QString CaptionJanela(int quadro);
     static QString CaptionTitulo(int quadro);
+    // The day an empty date's calendar opens on: today's day and month in the exercise year.
+    static QDate DataInicialCalendario(int exercicio);
 
     // How the dialog makes a report module: CriaModuloQuadro unless replaced (tests put a
     // recording module here). Answers the previous maker.

@@ -1,12 +1,18 @@
 // The `velsaro gerar` command on a fixture database: golden CSV files per quadro, the
 // refused period, bad input.
+#include "platform/db/firebirdclient.h"
 #include "support/bancoteste.h"
 #include "support/comandovelsaro.h"
 #include "support/temppasta.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 class GerarTest : public ::testing::Test {
@@ -110,4 +116,130 @@ TEST(GerarSemBanco, BaseInexistente)
                                  QStringLiteral("--csv"), pasta.path()});
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(r.saida.isEmpty());
+}
+
+// ---- where the outputs go -------------------------------------------------------------
+
+namespace {
+QByteArray bytesDe(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList argumentosGerar(const QString &pasta, const QString &quadro, const QStringList &saidas)
+{
+    return QStringList {QStringLiteral("--pasta"), pasta, QStringLiteral("gerar"), QStringLiteral("--quadro"), quadro, QStringLiteral("--inicio"),
+                        QStringLiteral("01/01/2024"), QStringLiteral("--fim"), QStringLiteral("30/04/2024")}
+           + saidas;
+}
+
+// Files left in a folder by a run besides the ones named.
+QStringList sobras(const QString &pasta)
+{
+    return QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+} // namespace
+
+// A target that exists and is not a regular file, or that is the database or the
+// configuration file in use, refuses the run before anything is generated or written.
+TEST_F(GerarTest, DestinoPerigosoERecusadoSemTocarEmNada)
+{
+    const QString fifo = saida.file(QStringLiteral("canal"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString pastaComoDestino = saida.file(QStringLiteral("uma_pasta"));
+    ASSERT_TRUE(QDir().mkpath(pastaComoDestino));
+    const QString ligacao = saida.file(QStringLiteral("ligacao.pdf"));
+    ASSERT_EQ(::link(QFile::encodeName(banco->path()).constData(), QFile::encodeName(ligacao).constData()), 0);
+    const QString tavuIni = banco->pasta() + QStringLiteral("/Tavu.ini");
+
+    struct Caso {
+        QString destino;
+        const char *trecho;
+    };
+    const Caso casos[] = {
+        {banco->path(), "banco de dados em uso"},
+        {ligacao, "banco de dados em uso"},
+        {tavuIni, "arquivo de configuração em uso"},
+        {fifo, "não é um arquivo comum"},
+        {pastaComoDestino, "não é um arquivo comum"},
+        {QStringLiteral("/dev/full"), "não é um arquivo comum"},
+        {saida.file(QStringLiteral("nao/existe/quadro.pdf")), "não existe"},
+    };
+    const QByteArray bancoAntes = bytesDe(banco->path());
+    const QByteArray iniAntes = bytesDe(tavuIni);
+    const QString csv = saida.file(QStringLiteral("csv"));
+    for (const Caso &c : casos) {
+        const Resultado r = velsaro(argumentosGerar(banco->pasta(), QStringLiteral("1"), {QStringLiteral("--csv"), csv, QStringLiteral("--pdf"), c.destino}));
+        EXPECT_EQ(r.status, 1) << c.destino.toStdString();
+        EXPECT_TRUE(r.saida.contains(QString::fromUtf8(c.trecho))) << r.saida.toStdString();
+        // Checked before generating: not even the CSV folder is made.
+        EXPECT_FALSE(QFileInfo::exists(csv)) << c.destino.toStdString();
+    }
+    EXPECT_EQ(bytesDe(banco->path()), bancoAntes);
+    EXPECT_EQ(bytesDe(tavuIni), iniAntes);
+    EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+    EXPECT_TRUE(QFileInfo(pastaComoDestino).isDir());
+    EXPECT_EQ(sobras(saida.path()), (QStringList {QStringLiteral("canal"), QStringLiteral("ligacao.pdf")}));
+}
+
+// The outputs of one run are all or nothing: a generation that fails leaves the files of
+// an earlier run as they were, and no temporary file behind.
+TEST(GerarSaidas, FalhaDepoisDaVerificacaoMantemAsSaidasAnteriores)
+{
+    BancoTeste banco;
+    QFile script(QStringLiteral(VELSARO_TEST_DATA_DIR "/diario_golden.sql"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    banco.executaScript(QString::fromUtf8(script.readAll()));
+    banco.escreveTavuIni();
+    TempPasta saida;
+    const QString csv = saida.file(QStringLiteral("csv"));
+    const QString pdf = saida.file(QStringLiteral("quadro3.pdf"));
+    const QStringList saidas {QStringLiteral("--csv"), csv, QStringLiteral("--pdf"), pdf};
+    Resultado r = velsaro(argumentosGerar(banco.pasta(), QStringLiteral("3"), saidas));
+    ASSERT_EQ(r.status, 0) << r.saida.toStdString();
+    const QByteArray csvAntes = bytesDe(csv + QStringLiteral("/cdsQ3.csv"));
+    const QByteArray pdfAntes = bytesDe(pdf);
+    ASSERT_FALSE(csvAntes.isEmpty());
+    ASSERT_FALSE(pdfAntes.isEmpty());
+
+    banco.executa(QStringLiteral("DROP TABLE TABSUBFUNCAO"));
+    r = velsaro(argumentosGerar(banco.pasta(), QStringLiteral("3"), saidas));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("TABSUBFUNCAO"))) << r.saida.toStdString();
+    EXPECT_EQ(bytesDe(csv + QStringLiteral("/cdsQ3.csv")), csvAntes);
+    EXPECT_EQ(bytesDe(pdf), pdfAntes);
+    EXPECT_EQ(sobras(csv), QStringList {QStringLiteral("cdsQ3.csv")});
+    EXPECT_EQ(sobras(saida.path()), QStringList {QStringLiteral("quadro3.pdf")});
+
+    // A failed first run leaves not even the CSV folder it would have made.
+    const QString nova = saida.file(QStringLiteral("nova/csv"));
+    r = velsaro(argumentosGerar(banco.pasta(), QStringLiteral("3"), {QStringLiteral("--csv"), nova}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(QFileInfo::exists(saida.file(QStringLiteral("nova"))));
+}
+
+// Without the configuration file the command names the file it looked for.
+TEST(GerarSemBanco, SemTavuIniNomeiaOArquivo)
+{
+    TempPasta pasta;
+    const Resultado r = velsaro(argumentosGerar(pasta.path(), QStringLiteral("1"), {QStringLiteral("--csv"), pasta.file(QStringLiteral("csv"))}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("O arquivo de configuração não foi encontrado: %1/Tavu.ini").arg(pasta.path()))) << r.saida.toStdString();
+    EXPECT_FALSE(r.saida.contains(QStringLiteral("I/O error")));
+}
+
+// An embedded database that another program holds open is said to be so, in Portuguese.
+TEST(GerarSemBanco, BancoAbertoPorOutroProgramaDizOQueAcontece)
+{
+    BancoTeste banco;
+    banco.escreveTavuIni();
+    const Resultado r = [&] {
+        // This test process holds the file through the embedded engine while the command runs.
+        FirebirdAttachment aberto(banco.path(), BancoTeste::usuario(), BancoTeste::senha());
+        return velsaro(argumentosGerar(banco.pasta(), QStringLiteral("1"), {QStringLiteral("--csv"), banco.pasta() + QStringLiteral("/csv")}));
+    }();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("está aberto por outro programa"))) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(banco.path())) << r.saida.toStdString();
 }

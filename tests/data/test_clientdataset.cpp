@@ -268,3 +268,67 @@ TEST_F(ComBanco, LinhaAlteradaPorOutroUsuario)
     EXPECT_EQ(saveDataSet(cds, p, conexao), 1);
     EXPECT_EQ(mensagem, QStringLiteral("Record not found or changed by another user"));
 }
+
+// A save that fails and is rolled back leaves the rows as they were before it: new rows
+// keep their temporary keys (the keys the database gave them were never committed), the
+// change log is whole, and once the bad row is mended the same log saves.
+TEST_F(ComBanco, FalhaDevolveAsChavesTemporarias)
+{
+    NumeroDB numero(4);
+    TFDQuery q(&conexao);
+    q.setSql(QStringLiteral("SELECT * FROM ITEM"));
+    DataSetProvider p(&q);
+    p.setOnUpdateError([](const MemChange &, const DatabaseError &) { return true; });
+    TClientDataSet cds;
+    p.attach(cds);
+    cds.open();
+    cds.append();
+    cds.setValue(QStringLiteral("NOME"), QStringLiteral("bom"));
+    cds.post();
+    const qlonglong temporaria = cds.value(QStringLiteral("PK_ITEM")).toLongLong();
+    ASSERT_LT(temporaria, 0);
+    cds.append();
+    cds.setValue(QStringLiteral("NOME"), QStringLiteral("longo demais para a coluna de trinta letras"));
+    cds.post();
+
+    EXPECT_EQ(saveDataSet(cds, p, conexao), 1);
+    EXPECT_EQ(cds.changeCount(), 2);
+    ASSERT_TRUE(cds.locate(QStringLiteral("NOME"), {QStringLiteral("bom")}));
+    EXPECT_EQ(cds.value(QStringLiteral("PK_ITEM")).toLongLong(), temporaria);
+    EXPECT_TRUE(cds.locate(QStringLiteral("PK_ITEM"), {temporaria}));
+
+    ASSERT_TRUE(cds.locate(QStringLiteral("NOME"), {QStringLiteral("longo demais para a coluna de trinta letras")}));
+    cds.edit();
+    cds.setValue(QStringLiteral("NOME"), QStringLiteral("curto"));
+    cds.post();
+    EXPECT_EQ(saveDataSet(cds, p, conexao), 0);
+    EXPECT_EQ(cds.changeCount(), 0);
+    ASSERT_TRUE(cds.locate(QStringLiteral("NOME"), {QStringLiteral("bom")}));
+    EXPECT_GT(cds.value(QStringLiteral("PK_ITEM")).toLongLong(), 0);
+    conexao.close();
+    EXPECT_EQ(banco.valor(QStringLiteral("SELECT COUNT(*) FROM ITEM")).toInt(), 2);
+}
+
+// A query asked for a field it does not have names itself (or the table it reads) in front
+// of the dataset layer's words, which the handler turns into its structure message.
+TEST_F(ComBanco, CampoAusenteDaConsultaNomeiaATabela)
+{
+    TFDQuery q(&conexao);
+    q.setSql(QStringLiteral("SELECT * FROM ITEM"));
+    q.open();
+    struct Caso {
+        const char *nome;
+        const char *esperado;
+    };
+    for (const Caso &c : {Caso{"", "ITEM: Field 'NAO_EXISTE' not found"}, Caso{"sqlItem", "sqlItem: Field 'NAO_EXISTE' not found"}}) {
+        q.setName(QString::fromLatin1(c.nome));
+        try {
+            q.value(QStringLiteral("NAO_EXISTE"));
+            ADD_FAILURE() << "sem erro";
+        } catch (const DataError &e) {
+            EXPECT_EQ(e.message(), QString::fromLatin1(c.esperado));
+        }
+    }
+    q.close();
+    conexao.close();
+}

@@ -2,15 +2,19 @@
 #include "demo/comandodemo.h"
 #include "demo/geradordemo.h"
 #include "platform/db/firebirdclient.h"
+#include "shell/ArquivoIni.h"
 #include "support/temppasta.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
+#include <sys/types.h>
 
 namespace {
 
@@ -324,4 +328,97 @@ TEST(Demo, CarriesTheStructureScriptsInTheBinary)
         EXPECT_EQ(GeradorDemo::scriptEstrutura(QLatin1String(nome)), QString::fromUtf8(arquivo.readAll())) << nome;
     }
     EXPECT_THROW(GeradorDemo::scriptEstrutura(QStringLiteral("outro.sql")), Error);
+}
+
+// ---- over an existing installation --------------------------------------------------
+
+namespace {
+QByteArray bytesDe(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void gravaBytes(const QString &caminho, const QByteArray &bytes)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList argumentosAno(const QString &pasta, const char *ano)
+{
+    return {QStringLiteral("--pasta"), pasta, QStringLiteral("--ano"), QLatin1String(ano), QStringLiteral("--lancamentos"),
+            QString::number(kLancamentos)};
+}
+
+// The program's own reader and writer of Tavu.ini, as `velsaro demo` gets them.
+struct ArquivoIniDoPrograma {
+    ArquivoIniDoPrograma()
+    {
+        defineArquivoConfiguracaoDemo(
+            [](const QString &arquivo, const QString &secao, const QString &chave) { return ArquivoIni(arquivo).ReadString(secao, chave, QString()); },
+            [](const QString &arquivo, const QString &secao, const QString &chave, const QString &valor) {
+                ArquivoIni(arquivo).WriteString(secao, chave, valor);
+            });
+    }
+    ~ArquivoIniDoPrograma() { defineArquivoConfiguracaoDemo({}, {}); }
+};
+} // namespace
+
+// Another year made over an installation leaves its Tavu.ini byte for byte as it was
+// (sections, code page, line ends) when nothing is missing for the new year.
+TEST(DemoSobreInstalacao, TavuIniExistenteFicaComoEstava)
+{
+    ArquivoIniDoPrograma programa;
+    TempPasta pasta;
+    const QString ini = pasta.file(QStringLiteral("Tavu.ini"));
+    const QByteArray antes = "[TAVU]\r\nCaminho_Base_Dados=" + QFile::encodeName(QDir(pasta.path()).absolutePath())
+                             + "/\r\nAno=2024\r\nSO_Servidor=LINUX\r\nCidade=S\xE3o Jo\xE3o\r\n\r\n[analytics]\r\nmedicao=G-1\r\n\r\n"
+                               "[QUILBERA]\r\nQUADRO2=C\r\n";
+    gravaBytes(ini, antes);
+    ASSERT_EQ(comandoDemo(argumentosAno(pasta.path(), "2023")), 0);
+    EXPECT_EQ(bytesDe(ini), antes);
+    EXPECT_TRUE(QFileInfo::exists(pasta.file(QStringLiteral("ARQ2023/TAVU2023.FDB"))));
+}
+
+// Keys the new year needs and the file lacks are added; nothing else changes.
+TEST(DemoSobreInstalacao, SoAcrescentaAsChavesQueFaltam)
+{
+    ArquivoIniDoPrograma programa;
+    TempPasta pasta;
+    const QString ini = pasta.file(QStringLiteral("Tavu.ini"));
+    const QByteArray antes = "[analytics]\r\nmedicao=G-1\r\nnome=Jo\xE3o\r\n";
+    gravaBytes(ini, antes);
+    ASSERT_EQ(comandoDemo(argumentosAno(pasta.path(), "2023")), 0);
+    const QByteArray depois = bytesDe(ini);
+    EXPECT_TRUE(depois.startsWith(antes)) << depois.toStdString();
+    EXPECT_EQ(depois.mid(antes.size()), "\r\n[TAVU]\r\nCaminho_Base_Dados=" + QFile::encodeName(QDir(pasta.path()).absolutePath())
+                                            + "/\r\nAno=2023\r\nSO_Servidor=LINUX\r\n");
+}
+
+// A demo stopped half way (Ctrl+C) takes its half-made database with it, so the next run works.
+TEST(DemoSobreInstalacao, InterrompidaRemoveOBancoEOutraExecucaoFunciona)
+{
+    TempPasta pasta;
+    const QString banco = pasta.file(QStringLiteral("ARQ2023/TAVU2023.FDB"));
+    QProcess demo;
+    demo.start(QStringLiteral(VELSARO_BINARY), {QStringLiteral("demo"), QStringLiteral("--pasta"), pasta.path(), QStringLiteral("--ano"),
+                                               QStringLiteral("2023"), QStringLiteral("--lancamentos"), QStringLiteral("5000000")});
+    ASSERT_TRUE(demo.waitForStarted());
+    QByteArray erro;
+    while (!erro.contains("Lançamentos gravados") && demo.state() == QProcess::Running) {
+        demo.waitForReadyRead(1000);
+        erro += demo.readAllStandardError();
+    }
+    ASSERT_TRUE(erro.contains("Lançamentos gravados")) << erro.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(banco));
+    ::kill(pid_t(demo.processId()), SIGINT);
+    ASSERT_TRUE(demo.waitForFinished(60000));
+    EXPECT_FALSE(demo.exitStatus() == QProcess::NormalExit && demo.exitCode() == 0);
+    EXPECT_FALSE(QFileInfo::exists(banco));
+    EXPECT_FALSE(QFileInfo::exists(pasta.file(QStringLiteral("Tavu.ini"))));
+
+    ASSERT_EQ(comandoDemo(argumentosAno(pasta.path(), "2023")), 0);
+    EXPECT_TRUE(QFileInfo::exists(banco));
 }

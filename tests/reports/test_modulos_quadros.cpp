@@ -413,6 +413,63 @@ TEST(Quadro5Manipuladores, SoOGrupoDasAplicacoesMinimasPerdeColunasETotal)
     EXPECT_TRUE(textos.contains(QStringLiteral("DESPESAS")));   // a SUBGRUPO that is not blank prints
 }
 
+// ---- groups over a page break ----------------------------------------------------------
+
+// Rows of one subfunction that fill more than a page: each page the group goes on to starts
+// with the headings of the groups still open (subfunction, source, linkage), then the rows.
+TEST_F(ImpressaoQuadro, Quadro3RepeteOsCabecalhosDoGrupoNaPaginaSeguinte)
+{
+    DiarioQuadros diario;
+    QString script;
+    for (int n = 10; n < 90; ++n) {
+        script += QStringLiteral("INSERT INTO TABCATEC (CATEC, NOME) VALUES ('3.1.90.%1.00', 'CATEGORIA %1');\n").arg(n);
+        script += QStringLiteral("INSERT INTO CONDIA_TCE (PK_CONDIA_TCE, DATAE, BALCO, IE, DEBIT, CREDI, FONGRUPO, VINGRUPO, VINCODIGO, CDFUNCAO, "
+                                 "CDSUBFUNCAO, CDCATEC) VALUES (-1, '2024-03-15', '522110100', 1, %1, 0, '01', '310', '000', '10', '301', "
+                                 "'3.1.90.%2.00');\n")
+                      .arg(100 + n)
+                      .arg(n);
+    }
+    script += QStringLiteral("COMMIT;\n");
+    diario.banco.executaScript(script);
+    auto m = modulo(3, diario);
+    ASSERT_TRUE(imprime(*m));
+    const int paginas = PdfTexto::paginas(pdf());
+    ASSERT_GE(paginas, 2);
+    for (int pagina = 2; pagina <= paginas; ++pagina) {
+        const QString t = PdfTexto::textoPagina(pdf(), pagina);
+        const qsizetype primeiraLinha = t.indexOf(QStringLiteral("CATEGORIA"));
+        if (primeiraLinha < 0)
+            continue;   // the page of the other subfunction and the totals
+        SCOPED_TRACE(pagina);
+        const qsizetype subfuncao = t.indexOf(QStringLiteral("ATENCAO BASICA"));
+        const qsizetype fonte = t.indexOf(QStringLiteral("TESOURO"));
+        const qsizetype aplicacao = t.indexOf(QStringLiteral("SAUDE - GERAL"));
+        EXPECT_GE(subfuncao, 0) << t;
+        EXPECT_LT(subfuncao, primeiraLinha) << t;
+        EXPECT_GE(fonte, 0) << t;
+        EXPECT_LT(fonte, primeiraLinha) << t;
+        EXPECT_GE(aplicacao, 0) << t;
+        EXPECT_LT(aplicacao, primeiraLinha) << t;
+    }
+}
+
+// Quadros 2 and 3 repeat every group heading they have on a page the group goes on to.
+TEST_F(ImpressaoQuadro, Quadros2E3RepetemOsCabecalhosDeGrupo)
+{
+    DiarioQuadros diario;
+    for (int quadro : {2, 3}) {
+        auto m = modulo(quadro, diario);
+        int comCabecalho = 0;
+        for (const auto &grupo : m->Relatorio->layout().groups()) {
+            if (!grupo->header())
+                continue;
+            ++comCabecalho;
+            EXPECT_TRUE(grupo->reprintHeader()) << "Quadro " << quadro << ", grupo " << grupo->name();
+        }
+        EXPECT_EQ(comCabecalho, 4) << "Quadro " << quadro;
+    }
+}
+
 // ---- runs that print nothing or fail ----------------------------------------------
 
 TEST_F(ImpressaoQuadro, QuadroVazioImprimeAPaginaSemDados)

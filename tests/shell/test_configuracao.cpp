@@ -193,3 +193,77 @@ TEST(VersaoProgramaTest, QuatroNumeros)
         EXPECT_TRUE(ok);
     }
 }
+
+namespace {
+QByteArray bytesDe(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void gravaBytes(const QString &caminho, const QByteArray &bytes)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+} // namespace
+
+// The suite's other programs read the file in their own code page: a write changes the
+// one line of its key and leaves every other byte as it was.
+TEST_F(ConfiguracaoTest, GravarMantemCodificacaoEFinsDeLinha)
+{
+    struct Caso {
+        const char *nome;
+        QByteArray antes;
+        const char *secao;
+        const char *chave;
+        QString valor;
+        QByteArray depois;
+    };
+    const Caso casos[] = {
+        {"Windows-1252 com CR LF, chave existente",
+         "[TAVU]\r\nCidade=S\xE3o Jo\xE3o\r\n[QUILBERA]\r\nQUADRO2=O\r\n", "QUILBERA", "QUADRO2", QStringLiteral("C"),
+         "[TAVU]\r\nCidade=S\xE3o Jo\xE3o\r\n[QUILBERA]\r\nQUADRO2=C\r\n"},
+        {"Windows-1252, valor acentuado e o euro",
+         "[TAVU]\r\nCidade=S\xE3o Jo\xE3o\r\n", "analytics", "Nome", QStringLiteral("Ação €"),
+         "[TAVU]\r\nCidade=S\xE3o Jo\xE3o\r\n\r\n[analytics]\r\nNome=A\xE7\xE3o \x80\r\n"},
+        {"UTF-8 com marca de ordem",
+         "\xEF\xBB\xBF[TAVU]\r\nCidade=S\xC3\xA3o\r\n", "TAVU", "Ano", QStringLiteral("2024"),
+         "\xEF\xBB\xBF[TAVU]\r\nCidade=S\xC3\xA3o\r\nAno=2024\r\n"},
+        {"UTF-8 sem marca, fins de linha LF, valor acentuado",
+         "[TAVU]\nCidade=S\xC3\xA3o\n\n[X]\nA=1\n", "TAVU", "Nome", QStringLiteral("João"),
+         "[TAVU]\nCidade=S\xC3\xA3o\nNome=Jo\xC3\xA3o\n\n[X]\nA=1\n"},
+        {"última linha sem fim de linha",
+         "[TAVU]\r\nAno=2023", "TAVU", "Servidor", QStringLiteral("srv"),
+         "[TAVU]\r\nAno=2023\r\nServidor=srv\r\n"},
+        {"a chave guarda sua grafia e os espaços em volta do igual",
+         "[quilbera]\r\nquadro2 = O\r\n; QUADRO2=x\r\n", "QUILBERA", "QUADRO2", QStringLiteral("C"),
+         "[quilbera]\r\nquadro2 = C\r\n; QUADRO2=x\r\n"},
+        {"bytes indefinidos do código de página voltam iguais",
+         "[A]\r\nX=\x81\x8D\x8F\x90\x9D\r\n", "A", "Y", QStringLiteral("1"),
+         "[A]\r\nX=\x81\x8D\x8F\x90\x9D\r\nY=1\r\n"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString arquivo = exe.file(QStringLiteral("Tavu.ini"));
+        gravaBytes(arquivo, c.antes);
+        GravaConfiguracao(QString::fromLatin1(c.secao), QString::fromLatin1(c.chave), c.valor);
+        EXPECT_EQ(bytesDe(arquivo), c.depois);
+        EXPECT_EQ(LeConfiguracao(QString::fromLatin1(c.secao), QString::fromLatin1(c.chave), QString()), c.valor.trimmed());
+    }
+}
+
+TEST_F(ConfiguracaoTest, LeituraEntendeOCodigoDePaginaDaSuite)
+{
+    gravaBytes(exe.file(QStringLiteral("Tavu.ini")), "[TAVU]\r\nCidade=S\xE3o Jo\xE3o \x96 \x80\r\n");
+    EXPECT_EQ(LeConfiguracao(QStringLiteral("TAVU"), QStringLiteral("Cidade"), QString()), QStringLiteral("São João – €"));
+}
+
+TEST_F(ConfiguracaoTest, ValorQueOCodigoDePaginaNaoGuardaNaoEstragaOArquivo)
+{
+    const QByteArray antes = "[TAVU]\r\nCidade=S\xE3o\r\n";
+    gravaBytes(exe.file(QStringLiteral("Tavu.ini")), antes);
+    EXPECT_THROW(GravaConfiguracao(QStringLiteral("TAVU"), QStringLiteral("Nome"), QStringLiteral("日本")), Error);
+    EXPECT_EQ(bytesDe(exe.file(QStringLiteral("Tavu.ini"))), antes);
+}

@@ -1,6 +1,10 @@
 // The start-up order: a failed start shows its message and ends before the main window.
 #include "ambiente.h"
 
+#include "data/TClientDataSet.h"
+#include "data/TFDConnection.h"
+#include "diagnostics/aplicacaovelsaro.h"
+#include "platform/errors.h"
 #include "shell/Configuracao.h"
 #include "shell/Inicializacao.h"
 #include "shell/PrincipalVelsaro.h"
@@ -14,6 +18,9 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
 
 namespace {
 
@@ -109,6 +116,112 @@ TEST(Inicializacao, InicioCompletoAbreAJanelaPrincipalEFechaComEla)
     EXPECT_EQ(ultima.count(), 1);
     EXPECT_EQ(Tdm::instancia(), nullptr);
     EXPECT_FALSE(existeJanelaPrincipal());
+}
+
+// Runs the whole program over `banco`; `quandoAberta` runs once, when the main window shows.
+// A safety timer ends a run that would otherwise hang.
+int rodaPrograma(const BancoTeste &banco, const std::function<void()> &quandoAberta)
+{
+    banco.escreveTavuIni();
+    DefinePastaExecutavel(banco.pasta());
+    QTimer espera;
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<TFrmPrincipalVelsaro *>(w); p && p->isVisible()) {
+                espera.stop();
+                quandoAberta();
+                return;
+            }
+    });
+    espera.start(20);
+    QTimer seguranca;
+    seguranca.setSingleShot(true);
+    QObject::connect(&seguranca, &QTimer::timeout, [] {
+        ADD_FAILURE() << "o programa não terminou";
+        QCoreApplication::exit(99);
+    });
+    seguranca.start(20000);
+    const int resultado = IniciaPrograma(*qApp, contexto());
+    DefinePastaExecutavel(QString());
+    return resultado;
+}
+
+// A connect that finds no database, whenever it happens, shows the connect rule's message
+// and ends the program: never "Erro:Fim do programa" with the program going on unconnected.
+TEST(Inicializacao, ConexaoQueFalhaDepoisDoInicioMostraAMensagemEEncerra)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void()> provoca;
+    };
+    const Caso casos[] = {
+        {"reconexão do tratador após a queda da rede",
+         [] {
+             AplicacaoVelsaro::instancia()->trataExcecao(
+                 nullptr, std::make_exception_ptr(DatabaseError(QStringLiteral("Unable to complete network request to host \"srv\"."))));
+         }},
+        {"dataset que reabre a conexão fechada",
+         [] {
+             Tdm::instancia()->Conexao->close();
+             Tdm::instancia()->cdsCliente->close();
+             // As a window's event handler would: the error escapes into the event loop.
+             QTimer::singleShot(0, qApp, [] { Tdm::instancia()->cdsCliente->open(); });
+         }},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        BancoTeste banco;
+        CaixasGravadas caixas;
+        const int resultado = rodaPrograma(banco, [&] {
+            // The year's database is gone from where the configuration points.
+            QFile ini(banco.pasta() + QStringLiteral("/Tavu.ini"));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write(QStringLiteral("[TAVU]\r\nAno=2031\r\nCaminho_Base_Dados=%1/\r\nSO_Servidor=LINUX\r\n").arg(banco.pasta()).toUtf8());
+            ini.close();
+            caso.provoca();
+        });
+        EXPECT_EQ(resultado, 1);
+        ASSERT_FALSE(caixas.pedidos.isEmpty());
+        EXPECT_EQ(caixas.pedidos.last().titulo, QStringLiteral("Erro na Base de Dados"));
+        EXPECT_EQ(caixas.pedidos.last().texto, QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+        for (const auto &p : caixas.pedidos)
+            EXPECT_FALSE(p.texto.contains(QStringLiteral("Fim do programa"))) << p.texto.toStdString();
+        EXPECT_EQ(Tdm::instancia(), nullptr);
+        EXPECT_FALSE(existeJanelaPrincipal());
+    }
+}
+
+// SIGTERM, SIGINT and SIGHUP close the program as a user would, also with a modal box
+// waiting for an answer: the box, the windows and the connection go, and the signal's
+// own action is back afterwards.
+TEST(Inicializacao, SinalDeTerminoFechaOProgramaComCaixaAberta)
+{
+    for (int sinal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sinal);
+        BancoTeste banco;
+        bool caixaAberta = false;
+        bool caixaVoltou = false;
+        const int resultado = rodaPrograma(banco, [&] {
+            QTimer::singleShot(0, qApp, [&] {
+                QTimer::singleShot(100, qApp, [&] {
+                    caixaAberta = QApplication::activeModalWidget() != nullptr;
+                    std::raise(sinal);
+                });
+                CaixaMensagem::apresentaNaTela({nullptr, QStringLiteral("Aguardando o usuário"), QStringLiteral("Atenção"),
+                                                CaixaMensagem::Icone::Informacao, CaixaMensagem::Ok, CaixaMensagem::Ok});
+                caixaVoltou = true;
+            });
+        });
+        EXPECT_EQ(resultado, 128 + sinal);
+        EXPECT_TRUE(caixaAberta);
+        EXPECT_TRUE(caixaVoltou);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(Tdm::instancia(), nullptr);
+        EXPECT_FALSE(existeJanelaPrincipal());
+        struct sigaction atual;
+        ASSERT_EQ(sigaction(sinal, nullptr, &atual), 0);
+        EXPECT_EQ(atual.sa_handler, SIG_DFL);
+    }
 }
 
 } // namespace

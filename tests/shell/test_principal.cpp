@@ -275,4 +275,33 @@ TEST_F(ListaDeQuadros, CliqueEmCadaLinhaAbreODialogoDoQuadro)
     EXPECT_EQ(ModuloGravador::criados, 4);
 }
 
+// The list from the keyboard: it starts on its first row, the arrows move along it, and
+// Enter opens the row's dialog as a click does.
+TEST_F(ListaDeQuadros, EnterNaLinhaAbreODialogoDoQuadro)
+{
+    QTest::mouseClick(janela->SpeedButton9, Qt::LeftButton);
+    TFrmMenuAnexos *lista = TFrmMenuAnexos::instancia();
+    ASSERT_NE(lista, nullptr);
+    QTreeWidget *lv = lista->ListView1;
+    lv->setFocus();
+    EXPECT_EQ(lv->currentItem(), lv->topLevelItem(0));
+    const int quadros[4] = {1, 2, 3, 5};
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0)
+            QTest::keyClick(lv, Qt::Key_Down);
+        int quadro = 0;
+        QuandoModal([&](QWidget *modal) {
+            auto *d = qobject_cast<TFrmQuadroGeral *>(modal);
+            ASSERT_NE(d, nullptr);
+            quadro = d->quadro();
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        QTest::keyClick(lv, i % 2 ? Qt::Key_Enter : Qt::Key_Return);
+        EXPECT_EQ(quadro, quadros[i]);
+        EXPECT_EQ(lv->topLevelItem(i)->checkState(0), Qt::Checked);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ModuloGravador::vivos.isEmpty());
+}
+
 } // namespace

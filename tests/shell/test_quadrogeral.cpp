@@ -14,6 +14,10 @@
 #include "platform/ui/radiogroup.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTextLayout>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
@@ -358,6 +362,171 @@ TEST_F(DialogoPeriodo, EnterImprimeMasNoSairFecha)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ModuloGravador::chamadas.size(), 1);
     EXPECT_TRUE(d.isNull());
+}
+
+// ---- the keyboard -----------------------------------------------------------------
+
+// Tab visits the dialog in reading order, each radio group being one stop.
+TEST_F(DialogoPeriodo, TabNaOrdemDeLeitura)
+{
+    TFrmQuadroGeral *d = abre(1);
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    d->RadioPeriodo->button(0)->setFocus(Qt::TabFocusReason);
+    const QList<QWidget *> esperado {d->RadioPeriodo->button(0), d->cbMesRef,       d->evDataIni->lineEdit(), d->evDataFim->lineEdit(),
+                                     d->grUnid->button(0),       d->BtnImprimir,    d->btncancel,             d->RadioPeriodo->button(0)};
+    for (int i = 0; i < esperado.size(); ++i) {
+        EXPECT_EQ(QApplication::focusWidget(), esperado.at(i)) << "parada " << i << ": "
+                                                                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nenhum");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // Shift+Tab goes back the same way.
+    d->btncancel->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(d->btncancel, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), d->BtnImprimir);
+    QTest::keyClick(d->BtnImprimir, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), d->grUnid->button(0));
+}
+
+// The arrows choose inside a radio group (focus and choice move together), and the group
+// stays one Tab stop on the chosen option.
+TEST_F(DialogoPeriodo, SetasEscolhemAOpcao)
+{
+    TFrmQuadroGeral *d = abre(1);
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    d->grUnid->button(0)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(d->grUnid->button(0), Qt::Key_Right);
+    EXPECT_EQ(d->grUnid->itemIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), d->grUnid->button(1));
+    QTest::keyClick(d->grUnid->button(1), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d->BtnImprimir);
+    QTest::keyClick(d->BtnImprimir, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), d->grUnid->button(1));
+    QTest::keyClick(d->grUnid->button(1), Qt::Key_Left);
+    EXPECT_EQ(d->grUnid->itemIndex(), 0);
+
+    d->RadioPeriodo->button(0)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(d->RadioPeriodo->button(0), Qt::Key_Down);
+    EXPECT_EQ(d->RadioPeriodo->itemIndex(), 1);
+    EXPECT_EQ(d->cbMesRef->count(), 3);
+    EXPECT_EQ(d->PanelPeriodo->text(), QStringLiteral("Quadrimestre de Referência"));
+}
+
+// An empty date's calendar opens in the exercise year; the end date's, on the start date.
+TEST_F(DialogoPeriodo, CalendarioAbreNoAnoDoExercicio)
+{
+    TFrmQuadroGeral *d = abre(1);
+    ASSERT_EQ(d->clienteExercicio(), 2024);
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    d->evDataIni->lineEdit()->setFocus();
+    QTest::keyClick(d->evDataIni->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_NE(d->evDataIni->calendar(), nullptr);
+    EXPECT_EQ(d->evDataIni->calendar()->selectedDate(), TFrmQuadroGeral::DataInicialCalendario(2024));
+    EXPECT_EQ(d->evDataIni->calendar()->selectedDate().year(), 2024);
+    // Enter takes the day shown.
+    QTest::keyClick(d->evDataIni->calendar(), Qt::Key_Return);
+    EXPECT_EQ(d->evDataIni->date(), TFrmQuadroGeral::DataInicialCalendario(2024));
+
+    d->evDataIni->setText(QStringLiteral("15/03/2024"));
+    d->evDataFim->lineEdit()->setFocus();
+    QTest::keyClick(d->evDataFim->lineEdit(), Qt::Key_F4);
+    ASSERT_NE(d->evDataFim->calendar(), nullptr);
+    EXPECT_EQ(d->evDataFim->calendar()->selectedDate(), QDate(2024, 3, 15));
+    QTest::keyClick(d->evDataFim->calendar(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(d->evDataFim->calendar(), nullptr);
+    EXPECT_TRUE(d->evDataFim->isEmpty());
+    EXPECT_TRUE(d->isVisible());
+}
+
+TEST(DataInicialCalendario, DiaEMesDeHojeNoExercicio)
+{
+    const QDate hoje = QDate::currentDate();
+    const QDate d = TFrmQuadroGeral::DataInicialCalendario(2023);
+    EXPECT_EQ(d.year(), 2023);
+    EXPECT_EQ(d.month(), hoje.month());
+    EXPECT_LE(d.day(), hoje.day());
+    EXPECT_EQ(TFrmQuadroGeral::DataInicialCalendario(0), hoje);
+}
+
+// ---- message boxes on screen --------------------------------------------------------
+
+// The lines of a box's text as its label lays them out.
+QStringList linhasNaTela(QMessageBox *caixa)
+{
+    QStringList linhas;
+    auto *rotulo = caixa->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    if (!rotulo)
+        return linhas;
+    const int largura = rotulo->contentsRect().width();
+    for (const QString &paragrafo : rotulo->text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragrafo, rotulo->font());
+        QTextOption opcao;
+        opcao.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(opcao);
+        layout.beginLayout();
+        for (QTextLine linha = layout.createLine(); linha.isValid(); linha = layout.createLine()) {
+            linha.setLineWidth(largura);
+            linhas << paragrafo.mid(linha.textStart(), linha.textLength()).remove(QChar(0x2060));
+        }
+        layout.endLayout();
+    }
+    return linhas;
+}
+
+struct CaixaVista {
+    QString titulo;
+    int largura = 0;
+    QStringList linhas;
+};
+
+// Runs `acao`, which opens a box on screen, and answers what the box looked like.
+CaixaVista caixaMostrada(const std::function<void()> &acao)
+{
+    CaixaVista vista;
+    QuandoModal([&](QWidget *modal) {
+        auto *caixa = qobject_cast<QMessageBox *>(modal);
+        ASSERT_NE(caixa, nullptr);
+        vista.titulo = caixa->windowTitle();
+        vista.largura = caixa->width();
+        vista.linhas = linhasNaTela(caixa);
+        caixa->accept();
+    });
+    acao();
+    return vista;
+}
+
+TEST_F(DialogoPeriodo, CaixaLargaParaOTituloEDataSemQuebra)
+{
+    TFrmQuadroGeral *d = abre(1);
+    const CaixaVista vazia = caixaMostrada([&] { d->BtnImprimir->click(); });
+    EXPECT_EQ(vazia.titulo, QStringLiteral("Módulo Saúde (Plano de Rizazo Audesp)"));
+    EXPECT_GE(vazia.largura, CaixaMensagem::larguraMinimaParaTitulo(vazia.titulo));
+
+    d->evDataIni->setText(QStringLiteral("31/02/2024"));
+    d->evDataFim->setText(QStringLiteral("31/03/2024"));
+    const CaixaVista invalida = caixaMostrada([&] { d->BtnImprimir->click(); });
+    ASSERT_FALSE(invalida.linhas.isEmpty());
+    const QStringList comFormato = invalida.linhas.filter(QStringLiteral("dd/"));
+    ASSERT_EQ(comFormato.size(), 1) << invalida.linhas.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(comFormato.first().contains(QStringLiteral("dd/mm/aaaa")));
+    EXPECT_TRUE(ModuloGravador::chamadas.isEmpty());
+}
+
+// However the box wraps a long text, no line ends inside a date or a date format.
+TEST(CaixaNaTela, BarraEntreCaracteresNuncaTerminaLinha)
+{
+    QString texto;
+    for (int i = 0; i < 40; ++i)
+        texto += QStringLiteral("de 01/01/2024 até dd/mm/aaaa ");
+    const CaixaVista vista = caixaMostrada([&] {
+        CaixaMensagem::apresentaNaTela({nullptr, texto, QStringLiteral("Atenção"), CaixaMensagem::Icone::Aviso, CaixaMensagem::Ok, CaixaMensagem::Ok});
+    });
+    ASSERT_GT(vista.linhas.size(), 1);
+    for (const QString &linha : vista.linhas)
+        EXPECT_FALSE(linha.trimmed().endsWith(QLatin1Char('/'))) << linha.toStdString();
 }
 
 } // namespace

@@ -301,11 +301,22 @@ int MemDataSet::fieldIndex(const QString &name) const
     return m_fieldIndex.value(name.trimmed().toUpper(), -1);
 }
 
+QString MemDataSet::displayName() const
+{
+    return objectName().isEmpty() ? QString::fromLatin1(metaObject()->className()) : objectName();
+}
+
+QString MemDataSet::fieldNotFoundText(const QString &field) const
+{
+    // "<dataset>: Field 'X' not found": the handler names the table from the prefix.
+    return displayName() + QStringLiteral(": Field '%1' not found").arg(field);
+}
+
 MemField *MemDataSet::fieldByName(const QString &name) const
 {
     MemField *f = findField(name);
     if (!f)
-        throw DataError(QStringLiteral("Field '%1' not found").arg(name));
+        throw DataError(fieldNotFoundText(name));
     return f;
 }
 
@@ -382,7 +393,7 @@ void MemDataSet::refreshView() const
                 const bool pass = m_filterExpr.matches([&](int i) {
                     const int fi = m_filterFields[size_t(i)];
                     if (fi < 0)
-                        throw DataError(QStringLiteral("Field '%1' not found").arg(m_filterExpr.fieldNames().value(i)));
+                        throw DataError(fieldNotFoundText(m_filterExpr.fieldNames().value(i)));
                     return values.value(fi);
                 });
                 if (pass)
@@ -758,7 +769,7 @@ void MemDataSet::setFilter(const QString &text)
     for (const QString &name : expr.fieldNames()) {
         const int i = fieldIndex(name);
         if (i < 0 && !m_fields.empty())
-            throw DataError(QStringLiteral("Field '%1' not found").arg(name));
+            throw DataError(fieldNotFoundText(name));
         fields.push_back(i);
     }
     m_filterText = text;
@@ -785,7 +796,7 @@ void MemDataSet::setIndexFieldNames(const QString &names)
     for (const QString &name : splitNames(names)) {
         const int i = fieldIndex(name);
         if (i < 0)
-            throw DataError(QStringLiteral("Field '%1' not found").arg(name));
+            throw DataError(fieldNotFoundText(name));
         fields.push_back(i);
     }
     m_indexNames = names;

@@ -99,6 +99,8 @@ public:
     MemField *findField(const QString &name) const;
     MemField *fieldByName(const QString &name) const;   // raises when absent
     int fieldIndex(const QString &name) const;
+    // The dataset's name in error texts: its object name, else its class name.
+    QString displayName() const;
     QVariant value(const QString &name) const { return fieldByName(name)->value(); }
     void setValue(const QString &name, const QVariant &v) { fieldByName(name)->setValue(v); }
     QVariant valueAt(int fieldIndex) const;
@@ -184,6 +186,7 @@ private:
     int compareRows(const MemRow &a, const MemRow &b) const;
     void positionOn(const std::shared_ptr<MemRow> &row);
     void checkRequired(const QVariantList &values) const;
+    QString fieldNotFoundText(const QString &field) const;
 
     std::shared_ptr<Storage> m_storage;
     std::vector<std::unique_ptr<MemField>> m_fields;

@@ -10,11 +10,7 @@ QString DataSetProvider::tableName() const
 {
     if (!m_table.isEmpty())
         return m_table;
-    const QString sql = !m_commandText.isEmpty() ? m_commandText : (m_query ? m_query->sql() : QString());
-    static const QRegularExpression from(QStringLiteral("\\bFROM\\s+([A-Za-z_][A-Za-z0-9_$]*|\"[^\"]+\")"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const auto m = from.match(sql);
-    return m.hasMatch() ? m.captured(1) : QString();
+    return sqlFirstTable(!m_commandText.isEmpty() ? m_commandText : (m_query ? m_query->sql() : QString()));
 }
 
 void DataSetProvider::attach(MemDataSet &dataset)
@@ -205,10 +201,37 @@ int DataSetProvider::applyUpdates(MemDataSet &dataset, int maxErrors)
     return errors;
 }
 
+namespace {
+// The values of the rows an apply may give database keys to, as they were before it: a
+// save that is rolled back puts them back, so the rows carry their temporary keys again
+// and the change log can be applied once more.
+class InsertedRowsSnapshot {
+public:
+    explicit InsertedRowsSnapshot(const MemDataSet &dataset)
+    {
+        for (const MemChange &change : dataset.changes())
+            if (change.kind == ChangeKind::Insert)
+                m_rows.push_back({change.row, change.row->values});
+    }
+
+    void restore(MemDataSet &dataset) const
+    {
+        for (const auto &[row, values] : m_rows)
+            for (int i = 0; i < values.size() && i < row->values.size(); ++i)
+                if (row->values.at(i) != values.at(i))
+                    dataset.setStoredValue(row, i, values.at(i));
+    }
+
+private:
+    std::vector<std::pair<std::shared_ptr<MemRow>, QVariantList>> m_rows;
+};
+} // namespace
+
 int saveDataSet(MemDataSet &dataset, DataSetProvider &provider, DbConnection &connection)
 {
     if (dataset.state() == MemDataSet::State::Edit || dataset.state() == MemDataSet::State::Insert)
         dataset.post();
+    const InsertedRowsSnapshot before(dataset);
     const bool own = !connection.inTransaction();
     if (own)
         connection.startTransaction();
@@ -217,18 +240,27 @@ int saveDataSet(MemDataSet &dataset, DataSetProvider &provider, DbConnection &co
     try {
         errors = provider.applyChanges(dataset, -1, done);
     } catch (...) {
+        before.restore(dataset);
         if (own)
             connection.rollback();
         throw;
     }
     if (errors > 0) {
-        // Nothing was stored: the whole change log stays for another try.
+        // Nothing was stored: the whole change log stays for another try, with the
+        // temporary keys it had.
+        before.restore(dataset);
         if (own)
             connection.rollback();
         return errors;
     }
-    if (own)
-        connection.commit();
+    if (own) {
+        try {
+            connection.commit();
+        } catch (...) {
+            before.restore(dataset);
+            throw;
+        }
+    }
     for (const MemChange &change : done)
         dataset.acceptRow(change.row);
     return errors;

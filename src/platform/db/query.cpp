@@ -3,6 +3,8 @@
 #include "platform/db/connection.h"
 #include "platform/errors.h"
 
+#include <QRegularExpression>
+
 #include <QDate>
 #include <QSqlError>
 #include <QSqlField>
@@ -211,8 +213,16 @@ QVariant DbQuery::value(int index) const
 QVariant DbQuery::value(const QString &name) const
 {
     const int i = fieldIndex(name);
-    if (i < 0)
-        throw DataError(QStringLiteral("Campo '%1' não encontrado").arg(name));
+    if (i < 0) {
+        // "<query>: Field 'X' not found", as the dataset layer words it, so the handler
+        // names the table: the query's name, else the table it reads.
+        QString owner = m_name;
+        if (owner.isEmpty())
+            owner = sqlFirstTable(m_sql);
+        if (owner.isEmpty())
+            owner = QStringLiteral("DbQuery");
+        throw DataError(owner + QStringLiteral(": Field '%1' not found").arg(name));
+    }
     if (m_eof)
         return nullValue(m_defs.at(i).type);
     return m_row.at(i);
@@ -261,4 +271,12 @@ int DbQuery::asInteger(const QString &name) const
 bool DbQuery::isNull(const QString &name) const
 {
     return value(name).isNull();
+}
+
+QString sqlFirstTable(const QString &sql)
+{
+    static const QRegularExpression from(QStringLiteral("\\bFROM\\s+([A-Za-z_][A-Za-z0-9_$]*|\"[^\"]+\")"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto m = from.match(sql);
+    return m.hasMatch() ? m.captured(1) : QString();
 }

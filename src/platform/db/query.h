@@ -22,6 +22,10 @@ public:
     void setConnection(DbConnection *connection);
     DbConnection *connection() const { return m_connection; }
 
+    // The query's name in error texts ("sqlCliente"); empty means the table it reads.
+    void setName(const QString &name) { m_name = name; }
+    const QString &name() const { return m_name; }
+
     void setSql(const QString &sql);
     const QString &sql() const { return m_sql; }
 
@@ -65,6 +69,7 @@ private:
     void fetchCurrent();
 
     DbConnection *m_connection = nullptr;
+    QString m_name;
     QString m_sql;
     QHash<QString, QVariant> m_params;   // upper-cased names
     std::unique_ptr<QSqlQuery> m_query;
@@ -76,5 +81,7 @@ private:
     int m_rowsAffected = 0;
 };
 
+// The first table after FROM in an SQL text (as written), empty when there is none.
+QString sqlFirstTable(const QString &sql);
 // Parameter names of an SQL text (":NAME" outside quotes and comments), upper-cased.
 QStringList sqlParamNames(const QString &sql);

@@ -145,6 +145,11 @@ void DateLineEdit::keyPressEvent(QKeyEvent *event)
         Q_EMIT textEdited(text());
         return;
     }
+    // Alt+Down and F4 open the calendar, as in a combo box.
+    if (event->key() == Qt::Key_F4 || (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier))) {
+        Q_EMIT calendarRequested();
+        return;
+    }
     if (event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::Copy)) {
         QLineEdit::keyPressEvent(event);
         return;
@@ -216,6 +221,7 @@ OptionalDateEdit::OptionalDateEdit(QWidget *parent)
     m_button->setCursor(Qt::ArrowCursor);
     setFocusProxy(m_edit);
     connect(m_button, &QToolButton::clicked, this, &OptionalDateEdit::showCalendar);
+    connect(m_edit, &DateLineEdit::calendarRequested, this, &OptionalDateEdit::showCalendar);
     connect(m_edit, &QLineEdit::textChanged, this, &OptionalDateEdit::textChanged);
 }
 
@@ -256,6 +262,11 @@ void OptionalDateEdit::clear()
     setDate(QDate());
 }
 
+QDate OptionalDateEdit::calendarStartDate() const
+{
+    return m_calendarStart.isValid() ? m_calendarStart : QDate::currentDate();
+}
+
 QCalendarWidget *OptionalDateEdit::calendar() const
 {
     return m_popup ? m_popup->findChild<QCalendarWidget *>() : nullptr;
@@ -271,7 +282,7 @@ void OptionalDateEdit::showCalendar()
     layout->setContentsMargins(1, 1, 1, 1);
     auto *cal = new QCalendarWidget(popup);
     cal->setGridVisible(true);
-    cal->setSelectedDate(hasValidDate() ? date() : QDate::currentDate());
+    cal->setSelectedDate(hasValidDate() ? date() : calendarStartDate());
     layout->addWidget(cal);
     connect(cal, &QCalendarWidget::clicked, this, [this, popup](const QDate &d) {
         setDate(d);
@@ -299,4 +310,6 @@ void OptionalDateEdit::showCalendar()
     popup->move(where);
     popup->show();
     cal->setFocus();
+    // Closed without a choice (Esc), the calendar gives the focus back to the field.
+    connect(popup, &QObject::destroyed, m_edit, [edit = m_edit] { edit->setFocus(Qt::PopupFocusReason); });
 }

@@ -22,6 +22,10 @@ public:
 
     void setDateText(const QString &text);
 
+Q_SIGNALS:
+    // Alt+Down or F4: the user asks for the calendar.
+    void calendarRequested();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -58,7 +62,12 @@ public:
     QLineEdit *lineEdit() const { return m_edit; }
     QToolButton *calendarButton() const { return m_button; }
 
-    // Opens the calendar below the field, on the day typed (or today).
+    // The day the calendar opens on while the field holds no real date; an invalid date
+    // (the default) means today.
+    void setCalendarStartDate(const QDate &date) { m_calendarStart = date; }
+    QDate calendarStartDate() const;
+
+    // Opens the calendar below the field, on the day typed (or the start date above).
     void showCalendar();
     // The open calendar, nullptr while none is open.
     QCalendarWidget *calendar() const;
@@ -70,4 +79,5 @@ private:
     DateLineEdit *m_edit;
     QToolButton *m_button;
     QWidget *m_popup = nullptr;
+    QDate m_calendarStart;
 };

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QRadioButton>
 
 RadioGroup::RadioGroup(QWidget *parent) : QGroupBox(parent), m_group(new QButtonGroup(this))
@@ -39,6 +40,7 @@ void RadioGroup::setItemIndex(int index)
             b->setChecked(false);
         m_group->setExclusive(true);
         m_index = -1;
+        updateTabStop();
         Q_EMIT itemIndexChanged(-1);
         return;
     }
@@ -52,7 +54,38 @@ void RadioGroup::onToggled(int id, bool checked)
         return;
     Q_EMIT itemIndexChanging(m_index, id);
     m_index = id;
+    updateTabStop();
     Q_EMIT itemIndexChanged(id);
+}
+
+void RadioGroup::updateTabStop()
+{
+    const int stop = m_index >= 0 ? m_index : 0;
+    const QList<QAbstractButton *> buttons = m_group->buttons();
+    for (QAbstractButton *b : buttons)
+        b->setFocusPolicy(m_group->id(b) == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool RadioGroup::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *button = qobject_cast<QAbstractButton *>(watched);
+    if (event->type() != QEvent::KeyPress || !button)
+        return QGroupBox::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    int step = 0;
+    if (key == Qt::Key_Right || key == Qt::Key_Down)
+        step = 1;
+    else if (key == Qt::Key_Left || key == Qt::Key_Up)
+        step = -1;
+    if (step == 0 || m_items.isEmpty())
+        return QGroupBox::eventFilter(watched, event);
+    const int count = int(m_items.size());
+    const int next = ((m_group->id(button) + step) % count + count) % count;
+    if (QAbstractButton *target = m_group->button(next)) {
+        target->setChecked(true);
+        target->setFocus(Qt::OtherFocusReason);
+    }
+    return true;
 }
 
 void RadioGroup::rebuild()
@@ -70,6 +103,7 @@ void RadioGroup::rebuild()
         auto *b = new QRadioButton(m_items.at(i), this);
         b->setFont(font());
         m_group->addButton(b, i);
+        b->installEventFilter(this);
         // Filled column by column, as the suite's radio groups are.
         grid->addWidget(b, rows > 0 ? i % rows : 0, rows > 0 ? i / rows : i);
     }
@@ -78,4 +112,5 @@ void RadioGroup::rebuild()
         m_group->button(previous)->setChecked(true);
         m_index = previous;
     }
+    updateTabStop();
 }

@@ -2,6 +2,9 @@
 // A framed group of radio buttons laid out in columns, addressed by index. The change is
 // announced twice: `itemIndexChanging` before the group's index moves (the handler can
 // still read the old one), then `itemIndexChanged`.
+//
+// From the keyboard the group is one stop of the Tab chain (its selected button, or the
+// first one while none is selected), and the arrow keys select the next or previous item.
 #include <QGroupBox>
 #include <QStringList>
 
@@ -29,7 +32,11 @@ Q_SIGNALS:
     void itemIndexChanging(int from, int to);
     void itemIndexChanged(int index);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void updateTabStop();
     void rebuild();
     void onToggled(int id, bool checked);
 

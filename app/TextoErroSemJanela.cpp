@@ -1,0 +1,60 @@
+#include "TextoErroSemJanela.h"
+
+#include "diagnostics/caixamensagem.h"
+#include "diagnostics/tfrmappexception.h"
+#include "platform/errors.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+QString textoOriginal(std::exception_ptr erro)
+{
+    try {
+        std::rethrow_exception(erro);
+    } catch (const Error &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return QString();
+}
+
+// An embedded database file that another process holds (the Firebird server, or another
+// program that opens the file directly): the engine's words are plain English noise.
+QString bancoEmUsoPorOutroPrograma(const QString &M)
+{
+    if (!M.contains(QLatin1String("Database already opened with engine instance"), Qt::CaseInsensitive))
+        return QString();
+    static const QRegularExpression arquivo(QStringLiteral("for file \"([^\"]+)\""));
+    const QRegularExpressionMatch m = arquivo.match(M);
+    const QString nome = m.hasMatch() ? QStringLiteral(" \"%1\"").arg(m.captured(1)) : QString();
+    return QStringLiteral("O banco de dados%1 está aberto por outro programa (o servidor Firebird ou outro programa que abre o "
+                          "arquivo diretamente).\nFeche esse programa, ou acesse o banco pelo servidor (chave Servidor da seção "
+                          "TAVU do Tavu.ini), e tente novamente.")
+        .arg(nome);
+}
+} // namespace
+
+QString TextoErroSemJanela(std::exception_ptr erro)
+{
+    if (!erro)
+        return QString();
+    if (const QString emUso = bancoEmUsoPorOutroPrograma(textoOriginal(erro)); !emUso.isEmpty())
+        return emUso;
+    // The handler's own rules, its boxes caught as text instead of shown.
+    QStringList textos;
+    const CaixaMensagem::Apresentador anterior = CaixaMensagem::trocaApresentador([&textos](const CaixaMensagem::Pedido &p) {
+        textos << CaixaMensagem::textoVisivel(p.texto);
+        return CaixaMensagem::Ok;
+    });
+    try {
+        TfrmAppException::instancia()->AppException(nullptr, erro);
+    } catch (...) {
+    }
+    CaixaMensagem::trocaApresentador(anterior);
+    if (textos.isEmpty())
+        return textoOriginal(erro);
+    return textos.join(QLatin1Char('\n'));
+}

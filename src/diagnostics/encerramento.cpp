@@ -1,0 +1,90 @@
+#include "diagnostics/encerramento.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+void Encerramento::encerraPrograma(int codigo)
+{
+    // Innermost modal window first: each one closed ends its own event loop.
+    for (int vez = 0; vez < 64; ++vez) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        if (auto *dialogo = qobject_cast<QDialog *>(modal))
+            dialogo->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            modal->hide();
+    }
+    QApplication::closeAllWindows();
+    // Leaves every event loop of this thread; a loop started afterwards returns at once,
+    // until the outermost one has returned.
+    QCoreApplication::exit(codigo);
+}
+
+namespace {
+int g_tubo[2] = {-1, -1};
+
+extern "C" void aoSinalDeTermino(int sinal)
+{
+    // Only async-signal-safe work here.
+    const int erroAnterior = errno;
+    const unsigned char numero = static_cast<unsigned char>(sinal);
+    ssize_t escrito = ::write(g_tubo[1], &numero, 1);
+    (void)escrito;
+    errno = erroAnterior;
+}
+
+const int kSinais[] = {SIGTERM, SIGINT, SIGHUP};
+} // namespace
+
+struct TerminoPorSinal::Estado {
+    QSocketNotifier *aviso = nullptr;
+    struct sigaction anteriores[3];
+    bool instalado = false;
+};
+
+TerminoPorSinal::TerminoPorSinal() : m_estado(new Estado)
+{
+    if (g_tubo[0] >= 0 || ::pipe2(g_tubo, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;   // one at a time; without a pipe the signals keep their default action
+    m_estado->aviso = new QSocketNotifier(g_tubo[0], QSocketNotifier::Read);
+    QObject::connect(m_estado->aviso, &QSocketNotifier::activated, m_estado->aviso, [] {
+        unsigned char numero = 0;
+        int sinal = 0;
+        while (::read(g_tubo[0], &numero, 1) == 1)
+            sinal = numero;
+        if (sinal != 0)
+            Encerramento::encerraPrograma(128 + sinal);
+    });
+    struct sigaction acao;
+    std::memset(&acao, 0, sizeof acao);
+    acao.sa_handler = aoSinalDeTermino;
+    sigemptyset(&acao.sa_mask);
+    acao.sa_flags = SA_RESTART;
+    for (int i = 0; i < 3; ++i)
+        sigaction(kSinais[i], &acao, &m_estado->anteriores[i]);
+    m_estado->instalado = true;
+}
+
+TerminoPorSinal::~TerminoPorSinal()
+{
+    if (m_estado->instalado) {
+        for (int i = 0; i < 3; ++i)
+            sigaction(kSinais[i], &m_estado->anteriores[i], nullptr);
+        delete m_estado->aviso;
+        ::close(g_tubo[0]);
+        ::close(g_tubo[1]);
+        g_tubo[0] = g_tubo[1] = -1;
+    }
+    delete m_estado;
+}
