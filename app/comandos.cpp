@@ -1,10 +1,12 @@
 #include "comandos.h"
 
 #include "ComandoGerar.h"
+#include "ComandoManutencao.h"
 #include "demo/comandodemo.h"
 #include "diagnostics/aplicacaovelsaro.h"
 #include "shell/Configuracao.h"
 #include "shell/Inicializacao.h"
+#include "shell/LigacaoAuditoria.h"
 #include "shell/LigacaoDiagnostico.h"
 #include "shell/Tdm.h"
 
@@ -27,7 +29,9 @@ const char *const kUso =
     "Uso: velsaro [--pasta DIR] [--usuario-codigo C] [--usuario-nome N] [--usuario-login L] [--base N] [comando]\n"
     "Comandos:\n"
     "  demo  --pasta DIR [--ano AAAA] [--lancamentos N] [--semente S]\n"
-    "  gerar --quadro {1|2|3|5} --inicio DD/MM/AAAA --fim DD/MM/AAAA [--unidade {1|1000}] [--csv PASTA] [--pdf ARQUIVO]\n";
+    "  gerar --quadro {1|2|3|5} --inicio DD/MM/AAAA --fim DD/MM/AAAA [--unidade {1|1000}] [--csv PASTA] [--pdf ARQUIVO]\n"
+    "  manutencao {versao|conectados|valida|varre|usuario|backup ARQUIVO|\n"
+    "              restaura ARQUIVO --destino CAMINHO [--substituir]|script ARQUIVO [--transacao] [--sem-log]}\n";
 
 OpcoesGlobais leOpcoes(const QStringList &args)
 {
@@ -88,6 +92,7 @@ int executaPrograma(int argc, char *argv[])
 
     AplicacaoVelsaro app(argc, argv);
     LigaDiagnosticos();
+    LigaAuditoria();
     QTextStream err(stderr);
     if (!opcoes.erro.isEmpty()) {
         err << opcoes.erro << "\n" << kUso;
@@ -108,6 +113,8 @@ int executaPrograma(int argc, char *argv[])
         return comandoDemo(opcoes.resto);
     if (opcoes.comando == QLatin1String("gerar"))
         return comandoGerar(opcoes.resto);
+    if (opcoes.comando == QLatin1String("manutencao"))
+        return comandoManutencao(opcoes.resto, opcoes.contexto);
     if (!opcoes.comando.isEmpty()) {
         err << QStringLiteral("Comando desconhecido: %1\n").arg(opcoes.comando) << kUso;
         return 1;

@@ -3,6 +3,7 @@
 #include "PrincipalVelsaro.h"
 #include "Tdm.h"
 #include "Utilitarios.h"
+#include "LigacaoAuditoria.h"
 #include "diagnostics/aplicacaovelsaro.h"
 #include "diagnostics/caixamensagem.h"
 
@@ -74,7 +75,9 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
         return 1;
     }
     // DMImg: the pictures are the shell's resources, registered above.
-    // TdmBase, TdmNewLog and TdmRelatorios come here, in this order, once they exist.
+    // TdmBase (with its own audit log), then the second TdmNewLog. TdmRelatorios follows.
+    const ModulosAuditoria modulos = CriaModulosBase(dm.get());
+    Q_UNUSED(modulos);
 
     // The main window, then the message loop until it closes.
     TFrmPrincipalVelsaro principal;

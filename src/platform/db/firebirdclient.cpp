@@ -193,7 +193,7 @@ void FirebirdTransaction::commitRetaining()
 // ---------------------------------------------------------------- FirebirdAttachment
 
 FirebirdAttachment::FirebirdAttachment(const QString &database, const QString &user, const QString &password,
-                                       const QString &charset)
+                                       const QString &charset, const QString &processName)
     : m_database(database)
 {
     FirebirdStatus st;
@@ -204,6 +204,8 @@ FirebirdAttachment::FirebirdAttachment(const QString &database, const QString &u
         dpb->insertString(st.w(), isc_dpb_user_name, user.toUtf8().constData());
         dpb->insertString(st.w(), isc_dpb_password, password.toUtf8().constData());
         dpb->insertString(st.w(), isc_dpb_lc_ctype, charset.toUtf8().constData());
+        if (!processName.isEmpty())
+            dpb->insertString(st.w(), isc_dpb_process_name, processName.toUtf8().constData());
         provider = firebirdMaster()->getDispatcher();
         const QByteArray path = database.toUtf8();
         m_handle = provider->attachDatabase(st.w(), path.constData(), dpb->getBufferLength(st.w()), dpb->getBuffer(st.w()));

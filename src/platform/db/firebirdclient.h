@@ -78,8 +78,10 @@ class FirebirdAttachment {
 public:
     // Opens `database` as `user`. Text travels in `charset` between client and server;
     // UTF8 (the default) lets the server transliterate to the database's code page.
+    // `processName`, when given, is the program name the server shows for the attachment
+    // (MON$ATTACHMENTS.MON$REMOTE_PROCESS).
     FirebirdAttachment(const QString &database, const QString &user, const QString &password,
-                       const QString &charset = QStringLiteral("UTF8"));
+                       const QString &charset = QStringLiteral("UTF8"), const QString &processName = QString());
     ~FirebirdAttachment();
     FirebirdAttachment(const FirebirdAttachment &) = delete;
     FirebirdAttachment &operator=(const FirebirdAttachment &) = delete;
