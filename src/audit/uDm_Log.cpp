@@ -197,11 +197,16 @@ void TdmNewLog::defineInstanciaPrograma(TdmNewLog *log)
 
 QString TdmNewLog::RegistraOperacao(TAcao acao, const QString &texto)
 {
+    return RegistraOperacao(acao, texto, QString());
+}
+
+QString TdmNewLog::RegistraOperacao(TAcao acao, const QString &texto, const QString &usuario)
+{
     TdmNewLog *log = g_logPrograma;
     if (!log)
         return QString();
     try {
-        log->Log_SQL(usuarioContexto(), texto, acao);
+        log->Log_SQL(usuario.trimmed().isEmpty() ? usuarioContexto() : usuario, texto, acao);
         return QString();
     } catch (const Error &e) {
         return e.message();

@@ -68,6 +68,8 @@ public:
     // the error text when the row could not be written, empty when it was (or when the
     // program has no audit log, as in a test without start-up).
     static QString RegistraOperacao(TAcao acao, const QString &texto);
+    // The same under the user the caller names (the context's when blank).
+    static QString RegistraOperacao(TAcao acao, const QString &texto, const QString &usuario);
 
     DbConnection *ConexaoProjeto() const override { return FCnxProjeto; }
     void setConexaoProjeto(DbConnection *conexao) override;

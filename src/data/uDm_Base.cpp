@@ -2,7 +2,7 @@
 
 #include "data/TClientDataSet.h"
 #include "data/TFDQuery.h"
-#include "platform/dataset/datapacket.h"
+#include "platform/dataset/changepacket.h"
 #include "platform/dataset/provider.h"
 #include "platform/db/connection.h"
 #include "platform/errors.h"
@@ -195,7 +195,7 @@ void TdmBase::_Salvar(const QVariant &Tabelas, const QVariant &Dados, QVariant &
         alvos << *it;
     }
     for (int i = 0; i < alvos.size() && i < pacotes.size(); ++i)
-        loadDataPacket(*alvos.at(i).dataSet, pacotes.at(i));
+        loadChangePacket(*alvos.at(i).dataSet, pacotes.at(i));
 
     const auto fechaTodos = [&]() {
         for (const DataSetRegistrado &d : alvos)
@@ -225,6 +225,6 @@ void TdmBase::_Salvar(const QVariant &Tabelas, const QVariant &Dados, QVariant &
         throw;
     }
     if (!alvos.isEmpty())
-        Retorno = dataPacket(*alvos.first().dataSet);
+        Retorno = changePacket(*alvos.first().dataSet);
     fechaTodos();
 }

@@ -4,7 +4,7 @@
 #include "data/TFDConnection.h"
 #include "data/TFDQuery.h"
 #include "data/uDm_Base.h"
-#include "platform/dataset/datapacket.h"
+#include "platform/dataset/changepacket.h"
 #include "platform/dataset/provider.h"
 #include "support/bancoteste.h"
 
@@ -125,12 +125,12 @@ TEST_F(TdmBaseBanco, SalvarUmOuVariosConjuntos)
         tela.post();
     }
     QVariant retorno;
-    base->_Salvar(QStringLiteral("cdsConfig"), dataPacket(tela), retorno);
+    base->_Salvar(QStringLiteral("cdsConfig"), changePacket(tela), retorno);
     conexao.close();
     EXPECT_EQ(banco.valor(QStringLiteral("SELECT COUNT(*) FROM CONFIG_TAVU")).toLongLong(), 2);
     ASSERT_TRUE(retorno.isValid());
     TClientDataSet devolvido;
-    loadDataPacket(devolvido, retorno.toByteArray());
+    loadChangePacket(devolvido, retorno.toByteArray());
     EXPECT_EQ(devolvido.recordCount(), 2);
     EXPECT_EQ(devolvido.changeCount(), 0);
     EXPECT_FALSE(cds.active());
@@ -148,7 +148,7 @@ TEST_F(TdmBaseBanco, SalvarUmOuVariosConjuntos)
     tela.post();
     QVariant nada;
     try {
-        base->_Salvar(QStringList{QStringLiteral("cdsConfig")}, QVariantList{dataPacket(tela)}, nada);
+        base->_Salvar(QStringList{QStringLiteral("cdsConfig")}, QVariantList{changePacket(tela)}, nada);
     } catch (const std::exception &) {
         // an error while applying reaches the caller; the transaction is undone either way
     }

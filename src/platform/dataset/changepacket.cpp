@@ -1,4 +1,4 @@
-#include "datapacket.h"
+#include "changepacket.h"
 
 #include "memdataset.h"
 #include "errors.h"
@@ -12,7 +12,7 @@ constexpr quint32 kMagic = 0x56445031; // "VDP1"
 enum class Estado : quint8 { Unmodified = 0, Modified = 1, Inserted = 2, Deleted = 3 };
 } // namespace
 
-QByteArray dataPacket(const MemDataSet &dataset)
+QByteArray changePacket(const MemDataSet &dataset)
 {
     QByteArray packet;
     QDataStream out(&packet, QIODevice::WriteOnly);
@@ -49,13 +49,13 @@ QByteArray dataPacket(const MemDataSet &dataset)
     return packet;
 }
 
-void loadDataPacket(MemDataSet &dataset, const QByteArray &packet)
+void loadChangePacket(MemDataSet &dataset, const QByteArray &packet)
 {
     QDataStream in(packet);
     quint32 magic = 0;
     in >> magic;
     if (magic != kMagic)
-        throw DataError(QStringLiteral("Pacote de dados inválido."));
+        throw DataError(QStringLiteral("Pacote de alterações inválido."));
     qint32 fieldCount = 0;
     in >> fieldCount;
     FieldDefs defs;
@@ -68,7 +68,7 @@ void loadDataPacket(MemDataSet &dataset, const QByteArray &packet)
         defs << d;
     }
     if (in.status() != QDataStream::Ok || defs.isEmpty())
-        throw DataError(QStringLiteral("Pacote de dados inválido."));
+        throw DataError(QStringLiteral("Pacote de alterações inválido."));
 
     dataset.close();
     dataset.clearFields();
@@ -98,7 +98,7 @@ void loadDataPacket(MemDataSet &dataset, const QByteArray &packet)
         deleted << v;
     }
     if (in.status() != QDataStream::Ok)
-        throw DataError(QStringLiteral("Pacote de dados inválido."));
+        throw DataError(QStringLiteral("Pacote de alterações inválido."));
 
     // Stored rows first (the modified ones as they were read), then the changes on top.
     for (const Linha &l : linhas)
