@@ -5,6 +5,7 @@
 #include "audit/uDm_Log.h"
 #include "data/TFDConnection.h"
 #include "maintenance/TFDScripts.h"
+#include "platform/cli/optionparser.h"
 #include "platform/errors.h"
 #include "shell/Configuracao.h"
 #include "shell/LigacaoAuditoria.h"
@@ -14,14 +15,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
-
-const char *const kUsoManutencao =
-    "Uso: velsaro manutencao {versao|conectados|valida|varre|usuario|backup ARQUIVO|\n"
-    "                         restaura ARQUIVO --destino CAMINHO [--substituir]|\n"
-    "                         script ARQUIVO [--transacao] [--sem-log]}\n";
 
 struct Pedido {
     QString acao;
@@ -32,39 +29,53 @@ struct Pedido {
     bool semLog = false;
 };
 
-QString lePedido(const QStringList &args, Pedido &p)
+const QString kDescricao = QStringLiteral(
+    "Manutenção do banco de dados da instalação: versao | conectados | valida | varre | usuario | "
+    "backup ARQUIVO | restaura ARQUIVO --destino CAMINHO [--substituir] | script ARQUIVO [--transacao] [--sem-log].");
+
+QList<QCommandLineOption> opcoesManutencao()
 {
-    if (args.isEmpty())
+    return {
+        {QStringLiteral("destino"), QStringLiteral("restaura: o arquivo do banco a criar."), QStringLiteral("CAMINHO")},
+        {QStringLiteral("substituir"), QStringLiteral("restaura: substitui um banco que já existe (também o da instalação).")},
+        {QStringLiteral("transacao"), QStringLiteral("script: tudo em uma transação; com um erro, nada fica.")},
+        {QStringLiteral("sem-log"), QStringLiteral("script: desliga o log de auditoria do próprio banco enquanto roda.")},
+    };
+}
+
+QString lePedido(const OptionParser &opcoes, Pedido &p)
+{
+    const QStringList palavras = opcoes.positionalArguments();
+    if (palavras.isEmpty())
         return QStringLiteral("Informe a operação de manutenção.");
-    p.acao = args.first();
+    p.acao = palavras.first();
     static const QStringList semArquivo = {QStringLiteral("versao"), QStringLiteral("conectados"), QStringLiteral("valida"),
                                            QStringLiteral("varre"), QStringLiteral("usuario")};
     static const QStringList comArquivo = {QStringLiteral("backup"), QStringLiteral("restaura"), QStringLiteral("script")};
-    int i = 1;
     if (comArquivo.contains(p.acao)) {
-        if (args.size() < 2 || args.at(1).startsWith(QLatin1String("--")))
+        if (palavras.size() < 2)
             return QStringLiteral("Informe o arquivo da operação %1.").arg(p.acao);
-        p.arquivo = args.at(1);
-        i = 2;
+        p.arquivo = palavras.at(1);
+        if (palavras.size() > 2)
+            return QStringLiteral("Argumento a mais: %1").arg(palavras.at(2));
     } else if (!semArquivo.contains(p.acao)) {
         return QStringLiteral("Operação de manutenção desconhecida: %1").arg(p.acao);
+    } else if (palavras.size() > 1) {
+        return QStringLiteral("Argumento a mais: %1").arg(palavras.at(1));
     }
-    for (; i < args.size(); ++i) {
-        const QString a = args.at(i);
-        if (p.acao == QLatin1String("restaura") && a == QLatin1String("--destino")) {
-            if (i + 1 >= args.size())
-                return QStringLiteral("Falta o valor da opção --destino");
-            p.destino = args.at(++i);
-        } else if (p.acao == QLatin1String("restaura") && a == QLatin1String("--substituir")) {
-            p.substituir = true;
-        } else if (p.acao == QLatin1String("script") && a == QLatin1String("--transacao")) {
-            p.transacao = true;
-        } else if (p.acao == QLatin1String("script") && a == QLatin1String("--sem-log")) {
-            p.semLog = true;
-        } else {
-            return QStringLiteral("Opção desconhecida para %1: %2").arg(p.acao, a);
-        }
-    }
+    const auto soPara = [&](const char *opcao, const char *operacao) -> QString {
+        if (opcoes.isSet(QString::fromLatin1(opcao)) && p.acao != QLatin1String(operacao))
+            return QStringLiteral("A opção --%1 vale só para %2.").arg(QString::fromLatin1(opcao), QString::fromLatin1(operacao));
+        return QString();
+    };
+    for (const auto &[opcao, operacao] : {std::pair{"destino", "restaura"}, std::pair{"substituir", "restaura"},
+                                          std::pair{"transacao", "script"}, std::pair{"sem-log", "script"}})
+        if (const QString e = soPara(opcao, operacao); !e.isEmpty())
+            return e;
+    p.destino = opcoes.value(QStringLiteral("destino"));
+    p.substituir = opcoes.isSet(QStringLiteral("substituir"));
+    p.transacao = opcoes.isSet(QStringLiteral("transacao"));
+    p.semLog = opcoes.isSet(QStringLiteral("sem-log"));
     return QString();
 }
 
@@ -108,7 +119,7 @@ public:
     Manutencao(const Pedido &pedido, const ContextoUsuario &contexto) : m_pedido(pedido), m_utilitario(&m_dm)
     {
         const QString ano = LeConfiguracao(QStringLiteral("TAVU"), QStringLiteral("ano"), QStringLiteral("2005"));
-        m_local = CaminhoBase(QStringLiteral("B")) + Tdm::NomeArquivoBase(ano);
+        m_local = CaminhoBase(QStringLiteral("B")) + NomeArquivoBase(ano);
         m_usuarioContexto = contexto.nome.trimmed().isEmpty() ? MaquinaLocal::usuarioSistema() : contexto.nome.trimmed();
         TParamsConfig &c = m_utilitario._paramsConfig;
         c.Server_Port_Database = m_local;
@@ -380,9 +391,16 @@ private:
 
 int comandoManutencao(const QStringList &args, const ContextoUsuario &contexto)
 {
+    OptionParser opcoes(QStringLiteral("velsaro manutencao OPERACAO [ARQUIVO]"), kDescricao, opcoesManutencao());
+    const OptionParser::Outcome resultado = opcoes.parse(args, true);
+    if (resultado == OptionParser::Outcome::Help) {
+        QTextStream(stdout) << opcoes.helpText();
+        return 0;
+    }
     Pedido pedido;
-    if (const QString erro = lePedido(args, pedido); !erro.isEmpty()) {
-        QTextStream(stderr) << erro << "\n" << kUsoManutencao;
+    QString erro = resultado == OptionParser::Outcome::Error ? opcoes.errorText() : lePedido(opcoes, pedido);
+    if (!erro.isEmpty()) {
+        QTextStream(stderr) << erro << "\n\n" << opcoes.helpText();
         return 1;
     }
     try {

@@ -1,8 +1,8 @@
-#include "LigacaoAuditoria.h"
+#include "shell/LigacaoAuditoria.h"
 
-#include "Configuracao.h"
-#include "TCadCli.h"
-#include "Tdm.h"
+#include "shell/Configuracao.h"
+#include "shell/TCadCli.h"
+#include "shell/Tdm.h"
 #include "audit/AmbienteAuditoria.h"
 #include "audit/LogDB.h"
 #include "audit/uDm_Log.h"

@@ -1,7 +1,7 @@
-#include "changepacket.h"
+#include "platform/dataset/changepacket.h"
 
-#include "memdataset.h"
-#include "errors.h"
+#include "platform/dataset/memdataset.h"
+#include "platform/errors.h"
 
 #include <QDataStream>
 #include <QIODevice>

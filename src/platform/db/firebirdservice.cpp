@@ -1,6 +1,6 @@
-#include "firebirdservice.h"
-#include "firebirdclient.h"
-#include "firebirdstatus.h"
+#include "platform/db/firebirdservice.h"
+#include "platform/db/firebirdclient.h"
+#include "platform/db/firebirdstatus.h"
 
 #include <ibase.h>
 
