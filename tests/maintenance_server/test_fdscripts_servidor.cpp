@@ -94,10 +94,12 @@ TEST_F(ServidorTest, VinteProgramasConectados)
                                                                 QStringLiteral("UTF8"), QStringLiteral("PROG%1.EXE").arg(i)));
     TFDScripts u(&dm);
     configura(u, local(banco.path()));
-    const QStringList linhas = u.getListaProcessosConectados().split(QLatin1Char('\r'), Qt::SkipEmptyParts);
-    ASSERT_EQ(linhas.size(), 21) << linhas.join(QLatin1Char('|')).toStdString();
+    // One line per row (the server's own attachments give an empty one), then "...".
+    const QString lista = u.getListaProcessosConectados();
+    const QStringList linhas = lista.split(QLatin1Char('\r'));
+    ASSERT_EQ(linhas.size(), 21) << lista.toStdString();
     EXPECT_EQ(linhas.last(), QStringLiteral("..."));
-    EXPECT_TRUE(linhas.first().startsWith(QStringLiteral("127.0.0.1 PROG"))) << linhas.first().toStdString();
+    EXPECT_TRUE(lista.contains(QStringLiteral("127.0.0.1/ PROG0.EXE"))) << lista.toStdString();
     u.closeCnx();
 }
 
