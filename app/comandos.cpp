@@ -2,12 +2,14 @@
 
 #include "ComandoAcompanhamento.h"
 #include "ComandoGerar.h"
+#include "ComandoManutencao.h"
 #include "demo/comandodemo.h"
 #include "diagnostics/aplicacaovelsaro.h"
 #include "platform/cli/optionparser.h"
 #include "shell/ArquivoIni.h"
 #include "shell/Configuracao.h"
 #include "shell/Inicializacao.h"
+#include "shell/LigacaoAuditoria.h"
 #include "shell/LigacaoDiagnostico.h"
 #include "shell/Tdm.h"
 
@@ -20,19 +22,23 @@
 namespace {
 
 // The headless commands: a new one is a file with its handler and a row here. The handler
-// gets the words after its name and answers the process exit status; it answers
-// "velsaro NOME --help" itself.
+// gets the words after its name and the user context of the global options, and answers
+// the process exit status; it answers "velsaro NOME --help" itself.
 struct Subcomando {
     const char *nome;
     const char *descricao;   // one line
-    int (*executa)(const QStringList &argumentos);
+    int (*executa)(const QStringList &argumentos, const ContextoUsuario &contexto);
 };
 
 const Subcomando kSubcomandos[] = {
-    {"demo", "Cria uma instalação de demonstração: o Tavu.ini e o banco de um exercício com lançamentos sorteados.", comandoDemo},
-    {"gerar", "Gera um quadro no banco que a configuração indica e grava seus dados em CSV, o relatório em PDF e/ou a planilha.", comandoGerar},
+    {"demo", "Cria uma instalação de demonstração: o Tavu.ini e o banco de um exercício com lançamentos sorteados.",
+     [](const QStringList &a, const ContextoUsuario &) { return comandoDemo(a); }},
+    {"gerar", "Gera um quadro no banco que a configuração indica e grava seus dados em CSV, o relatório em PDF e/ou a planilha.",
+     [](const QStringList &a, const ContextoUsuario &) { return comandoGerar(a); }},
     {"acompanhamento", "Acompanhamento da aplicação em saúde: o Quadro 5 de cada fim de mês do exercício, em CSV, planilha e/ou gráfico.",
-     comandoAcompanhamento},
+     [](const QStringList &a, const ContextoUsuario &) { return comandoAcompanhamento(a); }},
+    {"manutencao", "Manutenção do banco: versão, conectados, validação, varredura, usuário, backup, restauração e scripts.",
+     comandoManutencao},
 };
 
 const Subcomando *subcomando(const QString &nome)
@@ -108,6 +114,7 @@ int executaPrograma(int argc, char *argv[])
         [](const QString &arquivo, const QString &secao, const QString &chave, const QString &valor) {
             ArquivoIni(arquivo).WriteString(secao, chave, valor);
         });
+    LigaAuditoria();
     QTextStream err(stderr);
     if (resultado == OptionParser::Outcome::Error) {
         err << opcoes.errorText() << "\n\n" << ajudaGeral(opcoes);
@@ -125,16 +132,16 @@ int executaPrograma(int argc, char *argv[])
         QTextStream(stdout) << ajudaGeral(opcoes);
         return 0;
     }
-    if (!resto.isEmpty()) {
-        if (const Subcomando *s = subcomando(resto.constFirst()))
-            return s->executa(resto.mid(1));
-        err << QStringLiteral("Comando desconhecido: %1\n\n").arg(resto.constFirst()) << ajudaGeral(opcoes);
-        return 1;
-    }
     ContextoUsuario contexto;
     contexto.codigo = opcoes.value(QStringLiteral("usuario-codigo"));
     contexto.nome = opcoes.value(QStringLiteral("usuario-nome"));
     contexto.login = opcoes.value(QStringLiteral("usuario-login"));
     contexto.base = opcoes.value(QStringLiteral("base"));
+    if (!resto.isEmpty()) {
+        if (const Subcomando *s = subcomando(resto.constFirst()))
+            return s->executa(resto.mid(1), contexto);
+        err << QStringLiteral("Comando desconhecido: %1\n\n").arg(resto.constFirst()) << ajudaGeral(opcoes);
+        return 1;
+    }
     return IniciaPrograma(app, contexto);
 }

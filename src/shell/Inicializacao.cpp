@@ -4,6 +4,7 @@
 #include "shell/PrincipalVelsaro.h"
 #include "shell/Tdm.h"
 #include "shell/Utilitarios.h"
+#include "shell/LigacaoAuditoria.h"
 #include "diagnostics/aplicacaovelsaro.h"
 #include "diagnostics/caixamensagem.h"
 #include "diagnostics/tfrmappexception.h"
@@ -100,7 +101,9 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
         return 1;
     }
     // DMImg: the pictures are the shell's resources, registered above.
-    // TdmBase, TdmNewLog and TdmRelatorios come here, in this order, once they exist.
+    // TdmBase (with its own audit log), then the second TdmNewLog. TdmRelatorios follows.
+    const ModulosAuditoria modulos = CriaModulosBase(dm.get());
+    Q_UNUSED(modulos);
 
     // Page views of the program's windows; the client itself is made by the first of them.
     LigaTelemetria();

@@ -170,6 +170,15 @@ void DbConnection::execute(const QString &sql, const QVariantMap &params)
     q.execSql();
 }
 
+void DbConnection::executeDirect(const QString &sql)
+{
+    open();
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throwDatabaseError(q.lastError(), QString(), serverHost());
+}
+
 bool DbConnection::ping()
 {
     if (!isConnected())

@@ -57,6 +57,10 @@ public:
     // Runs one statement that returns no rows, with optional named parameters (":NAME").
     void execute(const QString &sql, const QVariantMap &params = {});
 
+    // Runs a statement text exactly as written, without parameters: ":NAME" is left to the
+    // server (procedure bodies of scripts use it for their variables). Rows are dropped.
+    void executeDirect(const QString &sql);
+
     // The underlying Qt connection, for the query class.
     QSqlDatabase database() const;
     QString connectionName() const { return m_name; }

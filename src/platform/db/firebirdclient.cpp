@@ -196,7 +196,7 @@ void FirebirdTransaction::commitRetaining()
 // ---------------------------------------------------------------- FirebirdAttachment
 
 FirebirdAttachment::FirebirdAttachment(const QString &database, const QString &user, const QString &password,
-                                       const QString &charset, const QString &role)
+                                       const QString &charset, const QString &role, const QString &processName)
     : m_database(database)
 {
     FirebirdStatus st;
@@ -209,6 +209,8 @@ FirebirdAttachment::FirebirdAttachment(const QString &database, const QString &u
         dpb->insertString(st.w(), isc_dpb_lc_ctype, charset.toUtf8().constData());
         if (!role.isEmpty())
             dpb->insertString(st.w(), isc_dpb_sql_role_name, role.toUtf8().constData());
+        if (!processName.isEmpty())
+            dpb->insertString(st.w(), isc_dpb_process_name, processName.toUtf8().constData());
         provider = firebirdMaster()->getDispatcher();
         const QByteArray path = database.toUtf8();
         m_handle = provider->attachDatabase(st.w(), path.constData(), dpb->getBufferLength(st.w()), dpb->getBuffer(st.w()));

@@ -79,9 +79,12 @@ class FirebirdAttachment {
 public:
     // Opens `database` as `user` (with `role` when not empty). Text travels in `charset`
     // between client and server; UTF8 (the default) lets the server transliterate to the
-    // database's code page, the database's own code page spares that work.
+    // database's code page, the database's own code page spares that work. `processName`,
+    // when given, is the program name the server shows for the attachment
+    // (MON$ATTACHMENTS.MON$REMOTE_PROCESS).
     FirebirdAttachment(const QString &database, const QString &user, const QString &password,
-                       const QString &charset = QStringLiteral("UTF8"), const QString &role = QString());
+                       const QString &charset = QStringLiteral("UTF8"), const QString &role = QString(),
+                       const QString &processName = QString());
     ~FirebirdAttachment();
     FirebirdAttachment(const FirebirdAttachment &) = delete;
     FirebirdAttachment &operator=(const FirebirdAttachment &) = delete;

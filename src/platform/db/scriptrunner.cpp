@@ -39,6 +39,13 @@ QString normalised(const QString &head)
     return head.simplified().toUpper();
 }
 
+// Whether the normalised text is the word, or begins with it and a blank.
+bool startsWithWord(const QString &upper, const char *word)
+{
+    const QString w = QLatin1String(word);
+    return upper == w || upper.startsWith(w + QLatin1Char(' '));
+}
+
 } // namespace
 
 ScriptRunner::ScriptRunner(FirebirdAttachment &attachment) : m_attachment(attachment) {}
@@ -131,60 +138,79 @@ void ScriptRunner::runFile(const QString &path)
     run(QString::fromUtf8(file.readAll()));
 }
 
+ScriptCommand ScriptRunner::classify(const QString &text)
+{
+    const QString upper = normalised(text);
+    const auto is = [&upper](const char *word) { return startsWithWord(upper, word); };
+    if (is("COMMIT"))
+        return ScriptCommand::Commit;
+    if (is("ROLLBACK"))
+        return ScriptCommand::Rollback;
+    if (is("EXIT"))
+        return ScriptCommand::Exit;
+    if (is("QUIT"))
+        return ScriptCommand::Quit;
+    if (is("SET SQL DIALECT"))
+        return upper == QLatin1String("SET SQL DIALECT 3") ? ScriptCommand::Ignored : ScriptCommand::BadDialect;
+    if (is("CREATE DATABASE") || is("CONNECT") || is("DROP DATABASE") || is("INPUT") || is("OUTPUT") || is("SHOW"))
+        return ScriptCommand::Unsupported;
+    if (is("SET") && !is("SET GENERATOR") && !is("SET STATISTICS"))
+        return ScriptCommand::Ignored; // isql's own settings
+    return ScriptCommand::Statement;
+}
+
+bool ScriptRunner::isDdl(const QString &text)
+{
+    const QString upper = normalised(text);
+    const auto is = [&upper](const char *word) { return startsWithWord(upper, word); };
+    return is("CREATE") || is("ALTER") || is("DROP") || is("RECREATE") || is("COMMENT") || is("GRANT")
+           || is("REVOKE") || is("DECLARE") || is("SET GENERATOR") || is("SET STATISTICS");
+}
+
+QString ScriptRunner::where(const ScriptStatement &s)
+{
+    QString excerpt = s.text.simplified();
+    if (excerpt.size() > 200)
+        excerpt = excerpt.left(200) + QStringLiteral("...");
+    return QStringLiteral("Script, linha %1: %2").arg(s.line).arg(excerpt);
+}
+
 void ScriptRunner::run(const QString &script)
 {
     const QList<ScriptStatement> statements = split(script);
     std::unique_ptr<FirebirdTransaction> work; // the DML transaction, started on demand
 
-    const auto context = [](const ScriptStatement &s) {
-        QString excerpt = s.text.simplified();
-        if (excerpt.size() > 200)
-            excerpt = excerpt.left(200) + QStringLiteral("...");
-        return QStringLiteral("Script, linha %1: %2").arg(s.line).arg(excerpt);
-    };
-
     for (const ScriptStatement &s : statements) {
-        const QString upper = normalised(s.text);
-        const auto is = [&upper](const char *word) {
-            const QString w = QLatin1String(word);
-            return upper == w || upper.startsWith(w + QLatin1Char(' '));
-        };
-
-        if (is("COMMIT")) {
+        switch (classify(s.text)) {
+        case ScriptCommand::Commit:
             if (work)
                 work->commit();
             work.reset();
             continue;
-        }
-        if (is("ROLLBACK")) {
+        case ScriptCommand::Rollback:
             if (work)
                 work->rollback();
             work.reset();
             continue;
-        }
-        if (is("EXIT")) {
+        case ScriptCommand::Exit:
             if (work)
                 work->commit();
             return;
-        }
-        if (is("QUIT"))
+        case ScriptCommand::Quit:
             return; // the transaction rolls back on destruction
-        if (is("SET SQL DIALECT")) {
-            if (upper != QLatin1String("SET SQL DIALECT 3"))
-                throw Error(QStringLiteral("Somente o dialeto SQL 3 é aceito.\n%1").arg(context(s)));
+        case ScriptCommand::Ignored:
             continue;
+        case ScriptCommand::BadDialect:
+            throw Error(QStringLiteral("Somente o dialeto SQL 3 é aceito.\n%1").arg(where(s)));
+        case ScriptCommand::Unsupported:
+            throw Error(QStringLiteral("Comando de isql não suportado pelo executor de scripts.\n%1").arg(where(s)));
+        case ScriptCommand::Statement:
+            break;
         }
-        if (is("CREATE DATABASE") || is("CONNECT") || is("DROP DATABASE") || is("INPUT") || is("OUTPUT")
-            || is("SHOW"))
-            throw Error(QStringLiteral("Comando de isql não suportado pelo executor de scripts.\n%1").arg(context(s)));
-        if (is("SET") && !is("SET GENERATOR") && !is("SET STATISTICS"))
-            continue; // isql's own settings
 
         // DDL is prepared and run in a transaction of its own: prepared in the data
         // transaction it would hold metadata locks that its own commit then waits for.
-        const bool looksLikeDdl = is("CREATE") || is("ALTER") || is("DROP") || is("RECREATE") || is("COMMENT")
-                                  || is("GRANT") || is("REVOKE") || is("DECLARE") || is("SET GENERATOR")
-                                  || is("SET STATISTICS");
+        const bool looksLikeDdl = isDdl(s.text);
         if (!work && !looksLikeDdl)
             work = std::make_unique<FirebirdTransaction>(m_attachment);
 
@@ -246,7 +272,7 @@ void ScriptRunner::run(const QString &script)
             const long code = firebirdStatusCode(e.getStatus());
             ddl.reset();
             work.reset();
-            throw ServerError(message + QLatin1Char('\n') + context(s), code);
+            throw ServerError(message + QLatin1Char('\n') + where(s), code);
         }
     }
     if (work)

@@ -25,9 +25,28 @@ struct ScriptStatement {
     int line = 0;  // line of the script on which it starts (from 1)
 };
 
+// What a statement of a script is to a runner.
+enum class ScriptCommand {
+    Statement,    // sent to the server
+    Commit,       // COMMIT [WORK]
+    Rollback,     // ROLLBACK [WORK]
+    Exit,         // commit and stop
+    Quit,         // roll back and stop
+    Ignored,      // isql's display settings (SET NAMES, SET LIST ...), SET SQL DIALECT 3
+    BadDialect,   // SET SQL DIALECT other than 3
+    Unsupported,  // CREATE DATABASE, CONNECT, INPUT ...
+};
+
 class ScriptRunner {
 public:
     explicit ScriptRunner(FirebirdAttachment &attachment);
+
+    // How a runner treats one statement of split().
+    static ScriptCommand classify(const QString &text);
+    // Whether a statement is DDL (committed at once by isql's AUTODDL).
+    static bool isDdl(const QString &text);
+    // "Script, linha N: <the statement, shortened>", for error messages.
+    static QString where(const ScriptStatement &statement);
 
     // Splits a script into its statements and commands; SET TERM is applied here and
     // does not appear in the result.

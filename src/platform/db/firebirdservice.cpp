@@ -1,0 +1,321 @@
+#include "platform/db/firebirdservice.h"
+#include "platform/db/firebirdclient.h"
+#include "platform/db/firebirdstatus.h"
+
+#include <ibase.h>
+
+#include <vector>
+
+using namespace Firebird;
+
+namespace {
+
+// Clumplet readers of the service manager's answers (little-endian lengths and integers).
+unsigned readLength(const unsigned char *p)
+{
+    return unsigned(p[0]) | (unsigned(p[1]) << 8);
+}
+
+int readInt(const unsigned char *p)
+{
+    return int(unsigned(p[0]) | (unsigned(p[1]) << 8) | (unsigned(p[2]) << 16) | (unsigned(p[3]) << 24));
+}
+
+QString readText(const unsigned char *p, unsigned length)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(p), int(length));
+}
+
+// Frees an XPB builder on every way out.
+class Spb {
+public:
+    Spb(FirebirdStatus &st, unsigned kind) : m_st(st)
+    {
+        m_builder = firebirdUtil()->getXpbBuilder(st.w(), kind, nullptr, 0);
+    }
+    ~Spb()
+    {
+        if (m_builder)
+            m_builder->dispose();
+    }
+    IXpbBuilder *operator->() const { return m_builder; }
+    IXpbBuilder *get() const { return m_builder; }
+    void text(unsigned char tag, const QString &value)
+    {
+        m_builder->insertString(m_st.w(), tag, value.toUtf8().constData());
+    }
+
+private:
+    FirebirdStatus &m_st;
+    IXpbBuilder *m_builder = nullptr;
+};
+
+} // namespace
+
+QString FirebirdServiceManager::serviceName(const QString &host)
+{
+    return host.trimmed().isEmpty() ? QStringLiteral("service_mgr") : host.trimmed() + QStringLiteral(":service_mgr");
+}
+
+FirebirdServiceManager::FirebirdServiceManager(const ServiceLogin &login)
+{
+    FirebirdStatus st;
+    IProvider *provider = nullptr;
+    try {
+        Spb spb(st, IXpbBuilder::SPB_ATTACH);
+        spb.text(isc_spb_user_name, login.user);
+        spb.text(isc_spb_password, login.password);
+        if (!login.role.trimmed().isEmpty())
+            spb.text(isc_spb_sql_role_name, login.role.trimmed());
+        spb->insertInt(st.w(), isc_spb_connect_timeout, 15);
+        provider = firebirdMaster()->getDispatcher();
+        const QByteArray name = serviceName(login.host).toUtf8();
+        m_service = provider->attachServiceManager(st.w(), name.constData(), spb->getBufferLength(st.w()),
+                                                   spb->getBuffer(st.w()));
+        provider->release();
+    } catch (const FbException &e) {
+        if (provider)
+            provider->release();
+        throwServerError(e.getStatus());
+    }
+}
+
+FirebirdServiceManager::~FirebirdServiceManager()
+{
+    if (!m_service)
+        return;
+    FirebirdStatus st;
+    CheckStatusWrapper check(st.raw());
+    m_service->detach(&check);
+    if (check.getState() & IStatus::STATE_ERRORS)
+        m_service->release();
+}
+
+QByteArray FirebirdServiceManager::queryInfo(unsigned char item)
+{
+    FirebirdStatus st;
+    std::vector<unsigned char> buffer(16384);
+    try {
+        const unsigned char items[] = {item};
+        m_service->query(st.w(), 0, nullptr, sizeof items, items, unsigned(buffer.size()), buffer.data());
+    } catch (const FbException &e) {
+        throwServerError(e.getStatus());
+    }
+    const unsigned char *p = buffer.data();
+    if (*p != item)
+        return QByteArray();
+    const unsigned length = readLength(p + 1);
+    return QByteArray(reinterpret_cast<const char *>(p + 3), int(length));
+}
+
+QString FirebirdServiceManager::serverVersion()
+{
+    return QString::fromUtf8(queryInfo(isc_info_svc_server_version));
+}
+
+QString FirebirdServiceManager::rootDirectory()
+{
+    return QString::fromUtf8(queryInfo(isc_info_svc_get_env));
+}
+
+void FirebirdServiceManager::start(IXpbBuilder *spb)
+{
+    FirebirdStatus st;
+    try {
+        m_service->start(st.w(), spb->getBufferLength(st.w()), spb->getBuffer(st.w()));
+    } catch (const FbException &e) {
+        throwServerError(e.getStatus());
+    }
+}
+
+void FirebirdServiceManager::drainLines(const LineSink &sink)
+{
+    FirebirdStatus st;
+    std::vector<unsigned char> buffer(8192);
+    const unsigned char items[] = {isc_info_svc_line};
+    try {
+        for (;;) {
+            m_service->query(st.w(), 0, nullptr, sizeof items, items, unsigned(buffer.size()), buffer.data());
+            const unsigned char *p = buffer.data();
+            if (*p != isc_info_svc_line)
+                break;
+            const unsigned length = readLength(p + 1);
+            if (length == 0)
+                break; // the service has ended
+            if (sink)
+                sink(readText(p + 3, length));
+        }
+    } catch (const FbException &e) {
+        throwServerError(e.getStatus());
+    }
+}
+
+QList<ServerUser> FirebirdServiceManager::users()
+{
+    FirebirdStatus st;
+    QList<ServerUser> result;
+    QByteArray data;
+    try {
+        Spb spb(st, IXpbBuilder::SPB_START);
+        spb->insertTag(st.w(), isc_action_svc_display_user);
+        start(spb.get());
+        // The answer's length travels in 16 bits: a larger buffer reads as "truncated".
+        std::vector<unsigned char> buffer(32000);
+        const unsigned char items[] = {isc_info_svc_get_users};
+        // The list may come in several pieces; an empty piece ends it.
+        for (;;) {
+            m_service->query(st.w(), 0, nullptr, sizeof items, items, unsigned(buffer.size()), buffer.data());
+            const unsigned char *p = buffer.data();
+            if (*p != isc_info_svc_get_users)
+                break;
+            const unsigned length = readLength(p + 1);
+            if (length == 0)
+                break;
+            data.append(reinterpret_cast<const char *>(p + 3), int(length));
+        }
+    } catch (const FbException &e) {
+        throwServerError(e.getStatus());
+    }
+    const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
+    const unsigned char *end = p + data.size();
+    ServerUser *current = nullptr;
+    while (p < end) {
+        const unsigned char tag = *p++;
+        switch (tag) {
+        case isc_spb_sec_username:
+        case isc_spb_sec_firstname:
+        case isc_spb_sec_middlename:
+        case isc_spb_sec_lastname:
+        case isc_spb_sec_groupname:
+        case isc_spb_sec_password: {
+            if (p + 2 > end)
+                return result;
+            const unsigned length = readLength(p);
+            p += 2;
+            const QString text = readText(p, length);
+            p += length;
+            if (tag == isc_spb_sec_username) {
+                result.append(ServerUser());
+                current = &result.last();
+                current->name = text;
+            } else if (current && tag == isc_spb_sec_firstname) {
+                current->firstName = text;
+            } else if (current && tag == isc_spb_sec_middlename) {
+                current->middleName = text;
+            } else if (current && tag == isc_spb_sec_lastname) {
+                current->lastName = text;
+            }
+            break;
+        }
+        case isc_spb_sec_userid:
+        case isc_spb_sec_groupid:
+        case isc_spb_sec_admin: {
+            if (p + 4 > end)
+                return result;
+            const int value = readInt(p);
+            p += 4;
+            if (current && tag == isc_spb_sec_admin)
+                current->admin = value != 0;
+            break;
+        }
+        default:
+            return result; // isc_info_end or something this reader does not know
+        }
+    }
+    return result;
+}
+
+void FirebirdServiceManager::addUser(const QString &name, const QString &password, const QString &firstName,
+                                     const QString &middleName, const QString &lastName, bool admin)
+{
+    FirebirdStatus st;
+    try {
+        Spb spb(st, IXpbBuilder::SPB_START);
+        spb->insertTag(st.w(), isc_action_svc_add_user);
+        spb.text(isc_spb_sec_username, name);
+        spb.text(isc_spb_sec_password, password);
+        if (!firstName.isEmpty())
+            spb.text(isc_spb_sec_firstname, firstName);
+        if (!middleName.isEmpty())
+            spb.text(isc_spb_sec_middlename, middleName);
+        if (!lastName.isEmpty())
+            spb.text(isc_spb_sec_lastname, lastName);
+        if (admin)
+            spb->insertInt(st.w(), isc_spb_sec_admin, 1);
+        start(spb.get());
+    } catch (const FbException &e) {
+        throwServerError(e.getStatus());
+    }
+    drainLines(LineSink());
+}
+
+void FirebirdServiceManager::deleteUser(const QString &name)
+{
+    FirebirdStatus st;
+    try {
+        Spb spb(st, IXpbBuilder::SPB_START);
+        spb->insertTag(st.w(), isc_action_svc_delete_user);
+        spb.text(isc_spb_sec_username, name);
+        start(spb.get());
+    } catch (const FbException &e) {
+        throwServerError(e.getStatus());
+    }
+    drainLines(LineSink());
+}
+
+void FirebirdServiceManager::backup(const QString &database, const QString &backupFile, bool verbose,
+                                    const LineSink &sink)
+{
+    FirebirdStatus st;
+    try {
+        Spb spb(st, IXpbBuilder::SPB_START);
+        spb->insertTag(st.w(), isc_action_svc_backup);
+        spb.text(isc_spb_dbname, database);
+        spb.text(isc_spb_bkp_file, backupFile);
+        if (verbose)
+            spb->insertTag(st.w(), isc_spb_verbose);
+        start(spb.get());
+    } catch (const FbException &e) {
+        throwServerError(e.getStatus());
+    }
+    drainLines(sink);
+}
+
+void FirebirdServiceManager::restore(const QString &backupFile, const QString &database, const RestoreOptions &options,
+                                     bool verbose, const LineSink &sink)
+{
+    FirebirdStatus st;
+    try {
+        Spb spb(st, IXpbBuilder::SPB_START);
+        spb->insertTag(st.w(), isc_action_svc_restore);
+        spb.text(isc_spb_bkp_file, backupFile);
+        spb.text(isc_spb_dbname, database);
+        int flags = options.replace ? isc_spb_res_replace : isc_spb_res_create;
+        if (options.useAllSpace)
+            flags |= isc_spb_res_use_all_space;
+        spb->insertInt(st.w(), isc_spb_options, flags);
+        if (options.pageSize > 0)
+            spb->insertInt(st.w(), isc_spb_res_page_size, options.pageSize);
+        if (verbose)
+            spb->insertTag(st.w(), isc_spb_verbose);
+        start(spb.get());
+    } catch (const FbException &e) {
+        throwServerError(e.getStatus());
+    }
+    drainLines(sink);
+}
+
+void FirebirdServiceManager::repair(const QString &database, unsigned options, const LineSink &sink)
+{
+    FirebirdStatus st;
+    try {
+        Spb spb(st, IXpbBuilder::SPB_START);
+        spb->insertTag(st.w(), isc_action_svc_repair);
+        spb.text(isc_spb_dbname, database);
+        spb->insertInt(st.w(), isc_spb_options, int(options));
+        start(spb.get());
+    } catch (const FbException &e) {
+        throwServerError(e.getStatus());
+    }
+    drainLines(sink);
+}

@@ -1,0 +1,157 @@
+// The maintenance utility against the Firebird server on 127.0.0.1: version, backup and
+// restore through the server's service manager, attached programs, and the bad inputs
+// (a server that does not answer, a wrong administrator password).
+#include "maintenance/TFDScripts.h"
+#include "platform/db/firebirdclient.h"
+#include "platform/errors.h"
+#include "support/bancoteste.h"
+#include "support/temppasta.h"
+
+#include <QFile>
+#include <QObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+QString servidor()
+{
+    return qEnvironmentVariable("VELSARO_SERVIDOR_TESTE");
+}
+
+class ServidorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (servidor().isEmpty())
+            GTEST_SKIP() << "sem servidor Firebird de teste (VELSARO_SERVIDOR_TESTE)";
+    }
+    QString local(const QString &arquivo) const { return servidor() + QStringLiteral("/3050:") + arquivo; }
+    void configura(TFDScripts &u, const QString &localizacao)
+    {
+        u._paramsConfig.Server_Port_Database = localizacao;
+        u._paramsConfig.User_Name = BancoTeste::usuario();
+        u._paramsConfig.Password = BancoTeste::senha();
+        u.setParamsConfig();
+    }
+    BancoTeste banco;
+    TempPasta pasta;
+    QObject dm;
+};
+} // namespace
+
+TEST_F(ServidorTest, VersaoPeloServidor)
+{
+    TFDScripts u(&dm);
+    configura(u, local(banco.path()));
+    EXPECT_TRUE(u.pComServidor());
+    EXPECT_TRUE(u.getVrsFD().contains(QStringLiteral("Firebird 3.0")));
+    EXPECT_EQ(u._getParams.GetSiglaFD, QStringLiteral("FB30"));
+    EXPECT_EQ(u.getVrsDB(), QStringLiteral("FireBird 3.0"));
+    u.closeCnx();
+}
+
+TEST_F(ServidorTest, BackupERestauracaoPeloServidor)
+{
+    for (int i = 1; i <= 7; ++i)
+        banco.executa(QStringLiteral("INSERT INTO CONFIG_TAVU (MODULO, PARAMETRO, VALOR) VALUES ('SAUDE', 'P%1', 'V')").arg(i));
+    const QString copia = pasta.file(QStringLiteral("servidor.fbk"));
+    TFDScripts u(&dm);
+    configura(u, local(banco.path()));
+    TLinhasProgresso linhas;
+    ASSERT_TRUE(u.execBackup(copia, false, &linhas));
+    EXPECT_TRUE(QFile::exists(copia));
+    EXPECT_FALSE(linhas.Lines().join(QLatin1Char('\n')).contains(BancoTeste::usuario()));
+
+    // The copy restores (here through the embedded engine) with the same rows.
+    const QString novo = pasta.file(QStringLiteral("NOVO.FDB"));
+    {
+        TFDScripts r(&dm);
+        configura(r, novo);
+        ASSERT_TRUE(r.execRestore(copia, false, nullptr, false));
+        FirebirdAttachment a(novo, BancoTeste::usuario(), BancoTeste::senha());
+        EXPECT_EQ(a.selectValue(QStringLiteral("SELECT COUNT(*) FROM CONFIG_TAVU")).toLongLong(), 7);
+        a.detach();
+    }
+    // The suite's user may not create databases on this server: a restore that would
+    // replace a database fails before it touches it (the engine would drop it first).
+    TFDScripts r(&dm);
+    configura(r, local(novo));
+    EXPECT_THROW(r.execRestore(copia, false, nullptr, true), Error);
+    EXPECT_TRUE(r.pErrorRestoreExec().contains(QStringLiteral("CREATE"))) << r.pErrorRestoreExec().toStdString();
+    FirebirdAttachment a(local(novo), BancoTeste::usuario(), BancoTeste::senha());
+    EXPECT_EQ(a.selectValue(QStringLiteral("SELECT COUNT(*) FROM CONFIG_TAVU")).toLongLong(), 7);
+    a.detach();
+    TLinhasProgresso validacao;
+    EXPECT_TRUE(r.execAnalyze(false, &validacao));
+    EXPECT_TRUE(validacao.Lines().isEmpty()) << validacao.Lines().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ServidorTest, VinteProgramasConectados)
+{
+    std::vector<std::unique_ptr<FirebirdAttachment>> conexoes;
+    for (int i = 0; i < 22; ++i)
+        conexoes.push_back(std::make_unique<FirebirdAttachment>(local(banco.path()), BancoTeste::usuario(), BancoTeste::senha(),
+                                                                QStringLiteral("UTF8"), QString(), QStringLiteral("PROG%1.EXE").arg(i)));
+    TFDScripts u(&dm);
+    configura(u, local(banco.path()));
+    // One line per row (the server's own attachments give an empty one), then "...".
+    const QString lista = u.getListaProcessosConectados();
+    const QStringList linhas = lista.split(QLatin1Char('\r'));
+    ASSERT_EQ(linhas.size(), 21) << lista.toStdString();
+    EXPECT_EQ(linhas.last(), QStringLiteral("..."));
+    EXPECT_TRUE(lista.contains(QStringLiteral("127.0.0.1/ PROG0.EXE"))) << lista.toStdString();
+    u.closeCnx();
+}
+
+TEST_F(ServidorTest, ServidorQueNaoResponde)
+{
+    TFDScripts u(&dm);
+    configura(u, servidor() + QStringLiteral("/3999:") + banco.path());
+    try {
+        u.getVrsFD();
+        FAIL();
+    } catch (const ServerError &e) {
+        EXPECT_EQ(e.statusCode(), 335544721L) << e.message().toStdString();
+    }
+    EXPECT_FALSE(u.testCnx(false));
+}
+
+TEST_F(ServidorTest, SenhaDoAdministradorErrada)
+{
+    TFDScripts u(&dm);
+    configura(u, local(banco.path()));
+    u._paramsConfig.Default_Password = QStringLiteral("senha-que-nao-e");
+    try {
+        u.verifFD_addUsrDB();
+        FAIL();
+    } catch (const ServerError &e) {
+        EXPECT_EQ(e.statusCode(), 335544472L) << e.message().toStdString();
+    }
+}
+
+TEST_F(ServidorTest, ComandoPeloServidor)
+{
+    QFile ini(banco.pasta() + QStringLiteral("/Tavu.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[TAVU]\nAno=%1\nServidor=%2\nSO_Servidor=LINUX\nCaminho_Base_Dados=%3/\nDiretorio_Servidor=%3/\n")
+                  .arg(banco.ano())
+                  .arg(servidor(), banco.pasta())
+                  .toUtf8());
+    ini.close();
+    const auto roda = [&](const QStringList &args) {
+        QProcess p;
+        p.start(QStringLiteral(VELSARO_BINARY), QStringList{QStringLiteral("--pasta"), banco.pasta(), QStringLiteral("--usuario-nome"),
+                                                            QStringLiteral("JOSE"), QStringLiteral("manutencao")} + args);
+        p.waitForFinished(120000);
+        return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()));
+    };
+    const auto versao = roda({QStringLiteral("versao")});
+    EXPECT_EQ(versao.first, 0) << versao.second.toStdString();
+    const QString copia = pasta.file(QStringLiteral("cmd.fbk"));
+    const auto backup = roda({QStringLiteral("backup"), copia});
+    EXPECT_EQ(backup.first, 0) << backup.second.toStdString();
+    EXPECT_TRUE(QFile::exists(copia));
+    FirebirdAttachment a(local(banco.path()), BancoTeste::usuario(), BancoTeste::senha());
+    EXPECT_EQ(a.selectValue(QStringLiteral("SELECT COUNT(*) FROM LOG_DB WHERE USUARIO = 'JOSE' AND ACAO = 'BACKUP'")).toLongLong(), 1);
+    a.detach();
+}
