@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/transaction.h"
 #include "errors.h"
 
 #include <QRegularExpression>
@@ -205,30 +206,31 @@ int DataSetProvider::applyUpdates(MemDataSet &dataset, int maxErrors)
     return errors;
 }
 
-int saveDataSet(MemDataSet &dataset, DataSetProvider &provider, DbConnection &connection)
+int saveDataSet(MemDataSet &dataset, DataSetProvider &provider, DbConnection &connection, QString *firstError)
 {
     if (dataset.state() == MemDataSet::State::Edit || dataset.state() == MemDataSet::State::Insert)
         dataset.post();
-    const bool own = !connection.inTransaction();
-    if (own)
-        connection.startTransaction();
+    TransactionGuard transaction(connection);
     QList<MemChange> done;
     int errors = 0;
+    DataSetProvider::ErrorHandler previous = provider.onUpdateError();
+    provider.setOnUpdateError([&](const MemChange &change, const DatabaseError &e) {
+        if (firstError && errors == 0)
+            *firstError = e.message();
+        return previous ? previous(change, e) : true;
+    });
     try {
         errors = provider.applyChanges(dataset, -1, done);
     } catch (...) {
-        if (own)
-            connection.rollback();
+        provider.setOnUpdateError(std::move(previous));
         throw;
     }
-    if (errors > 0) {
-        // Nothing was stored: the whole change log stays for another try.
-        if (own)
-            connection.rollback();
+    provider.setOnUpdateError(std::move(previous));
+    // With a failure nothing is stored (the guard rolls back): the whole change log stays
+    // for another try.
+    if (errors > 0)
         return errors;
-    }
-    if (own)
-        connection.commit();
+    transaction.commit();
     for (const MemChange &change : done)
         dataset.acceptRow(change.row);
     return errors;
