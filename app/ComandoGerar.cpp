@@ -1,12 +1,19 @@
 #include "ComandoGerar.h"
 
+#include "EntidadeSemJanela.h"
+#include "data/TClientDataSet.h"
+#include "data/TFDConnection.h"
 #include "dataset/csvwriter.h"
+#include "diagnostics/caixamensagem.h"
 #include "errors.h"
+#include "platform/report/report.h"
 #include "reports/GeracaoQuadro.h"
 #include "reports/ModuloQuadroBase.h"
-#include "data/TClientDataSet.h"
+#include "reports/PublicacaoWeb.h"
 #include "shell/Configuracao.h"
+#include "shell/TCadCli.h"
 #include "shell/Tdm.h"
+#include "shell/UQuadroGeral.h"
 
 #include <QDate>
 #include <QDir>
@@ -20,6 +27,10 @@ struct PedidoGeracao {
     int unidade = 1;
     QString pastaCsv;
     QString arquivoPdf;
+    int tipoPeriodo = -1;   // 0 trimester, 1 quadrimester; -1 none
+    int numeroPeriodo = 0;
+    bool publicar = false;
+    QString codigoUsuario;
 };
 
 QString leData(const QString &texto, QDate &data)
@@ -34,6 +45,10 @@ QString lePedido(const QStringList &args, PedidoGeracao &p)
 {
     for (int i = 0; i < args.size(); ++i) {
         const QString a = args.at(i);
+        if (a == QLatin1String("--publicar")) {
+            p.publicar = true;
+            continue;
+        }
         if (i + 1 >= args.size())
             return QStringLiteral("Falta o valor da opção %1").arg(a);
         const QString v = args.at(++i);
@@ -50,6 +65,13 @@ QString lePedido(const QStringList &args, PedidoGeracao &p)
             p.fimTexto = v;
             if (const QString e = leData(v, p.fim); !e.isEmpty())
                 return e;
+        } else if (a == QLatin1String("--periodo")) {
+            const QString t = v.trimmed().toUpper();
+            const int n = t.mid(1).toInt();
+            if (t.size() != 2 || !((t.at(0) == QLatin1Char('T') && n >= 1 && n <= 4) || (t.at(0) == QLatin1Char('Q') && n >= 1 && n <= 3)))
+                return QStringLiteral("Período inválido: \"%1\" (use T1, T2, T3, T4, Q1, Q2 ou Q3)").arg(v);
+            p.tipoPeriodo = t.at(0) == QLatin1Char('T') ? 0 : 1;
+            p.numeroPeriodo = n;
         } else if (a == QLatin1String("--unidade")) {
             if (v != QLatin1String("1") && v != QLatin1String("1000"))
                 return QStringLiteral("Unidade inválida: \"%1\" (use 1 ou 1000)").arg(v);
@@ -58,34 +80,99 @@ QString lePedido(const QStringList &args, PedidoGeracao &p)
             p.pastaCsv = v;
         } else if (a == QLatin1String("--pdf")) {
             p.arquivoPdf = v;
+        } else if (a == QLatin1String("--usuario-codigo")) {
+            p.codigoUsuario = v;
         } else {
             return QStringLiteral("Opção desconhecida: %1").arg(a);
         }
     }
     if (p.quadro == 0)
         return QStringLiteral("Informe o quadro (--quadro 1, 2, 3 ou 5)");
-    if (!p.inicio.isValid() || !p.fim.isValid())
-        return QStringLiteral("Informe as datas inicial e final (--inicio e --fim)");
-    if (p.pastaCsv.isEmpty() && p.arquivoPdf.isEmpty())
-        return QStringLiteral("Informe onde gravar o resultado (--csv PASTA e/ou --pdf ARQUIVO)");
+    if (p.tipoPeriodo < 0 && (!p.inicio.isValid() || !p.fim.isValid()))
+        return QStringLiteral("Informe o período (--periodo) ou as datas inicial e final (--inicio e --fim)");
+    if (p.publicar && p.tipoPeriodo < 0)
+        return QStringLiteral("Para publicar, informe o trimestre ou quadrimestre (--periodo)");
+    if (p.pastaCsv.isEmpty() && p.arquivoPdf.isEmpty() && !p.publicar)
+        return QStringLiteral("Informe onde gravar o resultado (--csv PASTA, --pdf ARQUIVO e/ou --publicar)");
+    return QString();
+}
+
+// The dates of the chosen period in the exercise year, where --inicio/--fim did not set them.
+QString aplicaPeriodo(PedidoGeracao &p, const QString &exercicio)
+{
+    bool ok = false;
+    const int ano = exercicio.trimmed().toInt(&ok);
+    if (!ok)
+        return QStringLiteral("O exercício da entidade (CADCLI.MEXER = \"%1\") não é um ano.").arg(exercicio);
+    const QPair<QString, QString> datas = TFrmQuadroGeral::DatasDoPeriodo(p.tipoPeriodo, p.numeroPeriodo, ano);
+    if (!p.inicio.isValid()) {
+        p.inicioTexto = datas.first;
+        leData(datas.first, p.inicio);
+    }
+    if (!p.fim.isValid()) {
+        p.fimTexto = datas.second;
+        leData(datas.second, p.fim);
+    }
+    return QString();
+}
+
+QString umaLinha(const QString &texto)
+{
+    return CaixaMensagem::textoVisivel(texto).split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+}
+
+// Why a publication was refused, in one line.
+QString motivoRecusa(RecusaPublicacao recusa, const QString &codigoUsuario)
+{
+    switch (recusa) {
+    case RecusaPublicacao::EntidadeNaoPublica:
+        return QStringLiteral("Publicação recusada: a entidade não publica no Portal da Transparência (CADCLI.TRANSP_WEB não é \"S\").");
+    case RecusaPublicacao::UsuarioSemDireito:
+        return codigoUsuario.trimmed().isEmpty()
+                   ? QStringLiteral("Publicação recusada: informe o usuário que publica (--usuario-codigo).")
+                   : QStringLiteral("Publicação recusada: o usuário %1 não tem permissão para publicar no Portal da Transparência.").arg(codigoUsuario);
+    case RecusaPublicacao::ErroNaVerificacao:
+        return QStringLiteral("Publicação recusada: não foi possível verificar a permissão de publicação neste banco de dados.");
+    case RecusaPublicacao::Nenhuma: break;
+    }
     return QString();
 }
 } // namespace
 
-int comandoGerar(const QStringList &args)
+int comandoGerar(const QStringList &args, const ContextoUsuario &contextoGlobal)
 {
     QTextStream err(stderr);
+    QTextStream out(stdout);
     PedidoGeracao pedido;
     if (const QString erro = lePedido(args, pedido); !erro.isEmpty()) {
         err << erro << "\n";
         return 1;
     }
+    ContextoUsuario contexto = contextoGlobal;
+    if (!pedido.codigoUsuario.isEmpty())
+        contexto.codigo = pedido.codigoUsuario;
+    // No one is at the screen: every message goes to the error output as one line, and a
+    // question is answered with its default.
+    CaixaMensagem::Apresentador anterior = CaixaMensagem::trocaApresentador([&err](const CaixaMensagem::Pedido &p) {
+        err << umaLinha(p.texto) << "\n";
+        err.flush();
+        return p.padrao != CaixaMensagem::Nenhum ? p.padrao : CaixaMensagem::Ok;
+    });
+    struct Restaura {
+        CaixaMensagem::Apresentador &anterior;
+        ~Restaura() { CaixaMensagem::trocaApresentador(std::move(anterior)); }
+    } restaura{anterior};
     try {
-        const QString ano = LeConfiguracao(QStringLiteral("TAVU"), QStringLiteral("ano"), QStringLiteral("2005"));
-        const QString strConn = CaminhoBase(QStringLiteral("B")) + Tdm::NomeArquivoBase(ano);
-        auto modulo = CriaModuloQuadro(pedido.quadro, nullptr, strConn);
+        auto modulo = CriaModuloQuadro(pedido.quadro, nullptr, BancoDaConfiguracao());
         auto *base = static_cast<ModuloQuadroBase *>(modulo.get());
         base->grUnidIndex = pedido.unidade == 1000 ? 1 : 0;
+        base->definePastaDocumentos(CaminhoBase(QStringLiteral("D")));
+        const std::unique_ptr<TCadCli> entidade = AbreEntidade(*base->Conn, contexto);
+        if (pedido.tipoPeriodo >= 0)
+            if (const QString erro = aplicaPeriodo(pedido, entidade->Exercicio()); !erro.isEmpty()) {
+                err << erro << "\n";
+                return 1;
+            }
         if (!base->GeraDados(pedido.fim)) {
             err << GeracaoQuadro::MensagemPeriodoAlemDoDiario() << "\n";
             return 2;
@@ -98,6 +185,28 @@ int comandoGerar(const QStringList &args)
         }
         if (!pedido.arquivoPdf.isEmpty())
             base->exportaPdf(pedido.inicioTexto, pedido.fimTexto, pedido.arquivoPdf);
+        if (!pedido.publicar)
+            return 0;
+
+        const QString mesRef = TFrmQuadroGeral::PeriodosDeReferencia(pedido.tipoPeriodo).value(pedido.numeroPeriodo - 1);
+        const ContextoPublicacao c = ContextoPublicacaoSemJanela(*base->Conn, *entidade, contexto);
+        if (!PeriodoPublicacaoConfere(pedido.tipoPeriodo, mesRef, pedido.inicioTexto, pedido.fimTexto, c.exercicio)) {
+            err << QStringLiteral("Publicação recusada: as datas %1 a %2 não são as do período \"%3\".").arg(pedido.inicioTexto, pedido.fimTexto, mesRef)
+                << "\n";
+            return 3;
+        }
+        PublicacaoWeb publicacao(c);
+        if (const RecusaPublicacao recusa = publicacao.VerificaPermissao(); recusa != RecusaPublicacao::Nenhuma) {
+            err << motivoRecusa(recusa, contexto.codigo) << "\n";
+            return 3;
+        }
+        if (pedido.arquivoPdf.isEmpty())
+            base->preparaExportacao(pedido.inicioTexto, pedido.fimTexto);
+        const DescricaoQuadro &d = base->descricao();
+        if (!publicacao.PublicaRelatorioWeb(c.exercicio, c.empresa, ModuloQuadroBase::GrupoPublicacao(), ModuloQuadroBase::SubgrupoPublicacao(), d.sigla,
+                                            d.tituloPublicacao, mesRef, QString(), base->Relatorio.get(), ModuloQuadroBase::ItemPublicacao()))
+            return 1;
+        out << QStringLiteral("Publicado no Portal da Transparência: %1, período \"%2\".\n").arg(d.sigla, mesRef);
     } catch (const Error &e) {
         err << e.message() << "\n";
         return 1;

@@ -1,12 +1,16 @@
 #include "comandos.h"
 
 #include "ComandoGerar.h"
+#include "ComandoPublicacoes.h"
 #include "demo/comandodemo.h"
+#include "demo/geradordemo.h"
 #include "diagnostics/aplicacaovelsaro.h"
 #include "shell/Configuracao.h"
 #include "shell/Inicializacao.h"
 #include "shell/LigacaoDiagnostico.h"
 #include "shell/Tdm.h"
+#include "reports/CifraTexto.h"
+#include "reports/DocumentoAssinatura.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +31,9 @@ const char *const kUso =
     "Uso: velsaro [--pasta DIR] [--usuario-codigo C] [--usuario-nome N] [--usuario-login L] [--base N] [comando]\n"
     "Comandos:\n"
     "  demo  --pasta DIR [--ano AAAA] [--lancamentos N] [--semente S]\n"
-    "  gerar --quadro {1|2|3|5} --inicio DD/MM/AAAA --fim DD/MM/AAAA [--unidade {1|1000}] [--csv PASTA] [--pdf ARQUIVO]\n";
+    "  gerar --quadro {1|2|3|5} (--periodo {T1|T2|T3|T4|Q1|Q2|Q3} | --inicio DD/MM/AAAA --fim DD/MM/AAAA)\n"
+    "        [--unidade {1|1000}] [--csv PASTA] [--pdf ARQUIVO] [--publicar] [--usuario-codigo C]\n"
+    "  publicacoes\n";
 
 OpcoesGlobais leOpcoes(const QStringList &args)
 {
@@ -104,10 +110,22 @@ int executaPrograma(int argc, char *argv[])
         QTextStream(stdout) << kUso;
         return 0;
     }
-    if (opcoes.comando == QLatin1String("demo"))
+    if (opcoes.comando == QLatin1String("demo")) {
+        // The demo's users are stored with the suite's cipher, and its entity signs its quadros.
+        defineCifraSenhaDemo([](const QString &texto) { return CifraTexto::Cifra(texto, ChaveCifra()); });
+        defineDocumentoAssinaturaDemo([](const QString &codEmpresa, const QList<AssinanteDemo> &lados) {
+            DocumentoAssinatura::Definicao d;
+            d.codEmpresa = codEmpresa;
+            for (int i = 0; i < DocumentoAssinatura::NumeroLados && i < lados.size(); ++i)
+                d.lados[i] = {true, lados[i].nome, lados[i].cargo, lados[i].cpf, lados[i].tipo};
+            return qMakePair(DocumentoAssinatura::NOME_XML_ASSINATURA, DocumentoAssinatura::Documento({d}));
+        });
         return comandoDemo(opcoes.resto);
+    }
     if (opcoes.comando == QLatin1String("gerar"))
-        return comandoGerar(opcoes.resto);
+        return comandoGerar(opcoes.resto, opcoes.contexto);
+    if (opcoes.comando == QLatin1String("publicacoes"))
+        return comandoPublicacoes(opcoes.resto, opcoes.contexto);
     if (!opcoes.comando.isEmpty()) {
         err << QStringLiteral("Comando desconhecido: %1\n").arg(opcoes.comando) << kUso;
         return 1;

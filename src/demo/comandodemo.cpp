@@ -13,6 +13,12 @@ std::function<QString(const QString &)> &cifraSenha()
     return cifra;
 }
 
+std::function<QPair<QString, QByteArray>(const QString &, const QList<AssinanteDemo> &)> &documentoAssinatura()
+{
+    static std::function<QPair<QString, QByteArray>(const QString &, const QList<AssinanteDemo> &)> documento;
+    return documento;
+}
+
 const char *const kUso = "Uso: velsaro demo --pasta DIR [--ano AAAA] [--lancamentos N] [--semente S]\n"
                          "  --pasta DIR        pasta da instalação de demonstração (Tavu.ini e ARQ<ano>)\n"
                          "  --ano AAAA         exercício (padrão 2024)\n"
@@ -83,6 +89,11 @@ void defineCifraSenhaDemo(std::function<QString(const QString &)> cifra)
     cifraSenha() = std::move(cifra);
 }
 
+void defineDocumentoAssinaturaDemo(std::function<QPair<QString, QByteArray>(const QString &, const QList<AssinanteDemo> &)> documento)
+{
+    documentoAssinatura() = std::move(documento);
+}
+
 int comandoDemo(const QStringList &args)
 {
     QTextStream erro(stderr);
@@ -94,6 +105,7 @@ int comandoDemo(const QStringList &args)
         return 1;
     }
     opcoes.cifraSenha = cifraSenha();
+    opcoes.documentoAssinatura = documentoAssinatura();
     if (opcoes.lancamentos >= 200000) {
         opcoes.progresso = [&erro](qint64 feitos, qint64 total) {
             erro << QStringLiteral("Lançamentos gravados: %1 de %2 (%3%)\n")
@@ -107,7 +119,8 @@ int comandoDemo(const QStringList &args)
         const ResultadoDemo r = GeradorDemo(opcoes).gera();
         QTextStream saida(stdout);
         saida << QStringLiteral("Demonstração criada.\n  Configuração: %1\n  Banco de dados: %2\n"
-                                "  %3 lançamentos no diário, %4 empenhos.\n")
+                                "  %3 lançamentos no diário, %4 empenhos.\n"
+                                "  Usuários: 1 (ADMINISTRADOR, publica no Portal da Transparência) e 2 (CONSULTA, não publica).\n")
                      .arg(r.arquivoIni, r.arquivoBanco)
                      .arg(r.lancamentos)
                      .arg(r.empenhos);

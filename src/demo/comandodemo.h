@@ -1,8 +1,13 @@
 #pragma once
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+
+struct AssinanteDemo;
 
 // `velsaro demo --pasta DIR [--ano AAAA] [--lancamentos N] [--semente S]`:
 // makes the demonstration installation. `args` holds the words after "demo".
@@ -13,3 +18,6 @@ int comandoDemo(const QStringList &args);
 // permissions in SENHA (so the publication right can be read back). Set it before
 // comandoDemo; without it the texts are stored as they are.
 void defineCifraSenhaDemo(std::function<QString(const QString &)> cifra);
+
+// The signature document that the demonstration stores for its entity (see OpcoesDemo).
+void defineDocumentoAssinaturaDemo(std::function<QPair<QString, QByteArray>(const QString &, const QList<AssinanteDemo> &)> documento);

@@ -7,9 +7,18 @@
 //     <pasta>/ARQ<ano>/TAVU<ano>.FDB          embedded database, owner GFKXPJR4
 //
 // The same options and seed give the same database content.
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
+
+// One signature place of the demonstration's signature document.
+struct AssinanteDemo {
+    QString nome, cargo, cpf;
+    int tipo = 0;   // the TABEMPRESA signer it comes from (1 authority, 2 accountant, 3 treasurer)
+};
 
 struct OpcoesDemo {
     QString pasta;                  // folder of the installation (created when missing)
@@ -19,6 +28,9 @@ struct OpcoesDemo {
     // The suite's text cipher for SENHA.CODIGO, SENHA.SENHA and SENHA.PERMISSAO; the
     // texts are stored as they are when it is empty.
     std::function<QString(const QString &)> cifraSenha;
+    // The signature document of an entity (name and bytes), with its left, centre and
+    // right signers; no document is stored when it is empty.
+    std::function<QPair<QString, QByteArray>(const QString &codEmpresa, const QList<AssinanteDemo> &lados)> documentoAssinatura;
     // Called now and then with the rows written so far and the total.
     std::function<void(qint64 feitos, qint64 total)> progresso;
 };

@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+struct ContextoPublicacao;
+
 class ModuloQuadro : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +28,11 @@ public:
 
     // The quadro's number (1, 2, 3 or 5).
     virtual int numeroQuadro() const = 0;
+
+    // Where an old signature file would lie (the exercise's year folder), and what
+    // publication after a print needs; set by whoever creates the module.
+    virtual void definePastaDocumentos(const QString &pasta) { Q_UNUSED(pasta); }
+    virtual void definePublicacao(const ContextoPublicacao &contexto) { Q_UNUSED(contexto); }
 };
 
 // Creates the report module of a quadro on its own connection to `strConn` (the Database

@@ -214,3 +214,8 @@ QString SenhaBanco()
 {
     return LeConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("SenhaBanco"), QStringLiteral("kzub"));
 }
+
+QString ChaveCifra()
+{
+    return LeConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("ChaveCifra"), QStringLiteral("TAVU@Veltrana"));
+}

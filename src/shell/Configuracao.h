@@ -37,3 +37,7 @@ QString VersaoPrograma();
 // "VELSARO" of the configuration file), with the suite's usual values as defaults.
 QString UsuarioBanco();
 QString SenhaBanco();
+
+// The key of the suite's text cipher with which the user table SENHA keeps user codes and
+// permissions: setting "ChaveCifra" of section "VELSARO", the suite's usual key by default.
+QString ChaveCifra();

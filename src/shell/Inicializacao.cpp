@@ -2,6 +2,7 @@
 
 #include "PrincipalVelsaro.h"
 #include "Tdm.h"
+#include "UDefineAssina.h"
 #include "Utilitarios.h"
 #include "diagnostics/aplicacaovelsaro.h"
 #include "diagnostics/caixamensagem.h"
@@ -75,6 +76,12 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
     }
     // DMImg: the pictures are the shell's resources, registered above.
     // TdmBase, TdmNewLog and TdmRelatorios come here, in this order, once they exist.
+
+    // "Configurar Assinaturas": the signature dialog, modal, freed when it closes.
+    TFrmPrincipalVelsaro::DefineAberturaAssinaturas([](QWidget *dono) {
+        TFDefineAssina dialogo(dono);
+        dialogo.exec();
+    });
 
     // The main window, then the message loop until it closes.
     TFrmPrincipalVelsaro principal;
