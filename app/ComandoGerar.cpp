@@ -3,9 +3,10 @@
 #include "EntidadeSemJanela.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
-#include "dataset/csvwriter.h"
 #include "diagnostics/caixamensagem.h"
-#include "errors.h"
+#include "platform/cli/optionparser.h"
+#include "platform/dataset/csvwriter.h"
+#include "platform/errors.h"
 #include "platform/report/report.h"
 #include "reports/GeracaoQuadro.h"
 #include "reports/ModuloQuadroBase.h"
@@ -30,7 +31,7 @@ struct PedidoGeracao {
     int tipoPeriodo = -1;   // 0 trimester, 1 quadrimester; -1 none
     int numeroPeriodo = 0;
     bool publicar = false;
-    QString codigoUsuario;
+    QString codigoUsuario, base;
 };
 
 QString leData(const QString &texto, QDate &data)
@@ -41,51 +42,64 @@ QString leData(const QString &texto, QDate &data)
     return QString();
 }
 
-QString lePedido(const QStringList &args, PedidoGeracao &p)
+QList<QCommandLineOption> opcoesGerar()
 {
-    for (int i = 0; i < args.size(); ++i) {
-        const QString a = args.at(i);
-        if (a == QLatin1String("--publicar")) {
-            p.publicar = true;
-            continue;
-        }
-        if (i + 1 >= args.size())
-            return QStringLiteral("Falta o valor da opção %1").arg(a);
-        const QString v = args.at(++i);
-        if (a == QLatin1String("--quadro")) {
-            bool ok = false;
-            p.quadro = v.toInt(&ok);
-            if (!ok || (p.quadro != 1 && p.quadro != 2 && p.quadro != 3 && p.quadro != 5))
-                return QStringLiteral("Quadro inválido: \"%1\" (use 1, 2, 3 ou 5)").arg(v);
-        } else if (a == QLatin1String("--inicio")) {
-            p.inicioTexto = v;
-            if (const QString e = leData(v, p.inicio); !e.isEmpty())
-                return e;
-        } else if (a == QLatin1String("--fim")) {
-            p.fimTexto = v;
-            if (const QString e = leData(v, p.fim); !e.isEmpty())
-                return e;
-        } else if (a == QLatin1String("--periodo")) {
-            const QString t = v.trimmed().toUpper();
-            const int n = t.mid(1).toInt();
-            if (t.size() != 2 || !((t.at(0) == QLatin1Char('T') && n >= 1 && n <= 4) || (t.at(0) == QLatin1Char('Q') && n >= 1 && n <= 3)))
-                return QStringLiteral("Período inválido: \"%1\" (use T1, T2, T3, T4, Q1, Q2 ou Q3)").arg(v);
-            p.tipoPeriodo = t.at(0) == QLatin1Char('T') ? 0 : 1;
-            p.numeroPeriodo = n;
-        } else if (a == QLatin1String("--unidade")) {
-            if (v != QLatin1String("1") && v != QLatin1String("1000"))
-                return QStringLiteral("Unidade inválida: \"%1\" (use 1 ou 1000)").arg(v);
-            p.unidade = v.toInt();
-        } else if (a == QLatin1String("--csv")) {
-            p.pastaCsv = v;
-        } else if (a == QLatin1String("--pdf")) {
-            p.arquivoPdf = v;
-        } else if (a == QLatin1String("--usuario-codigo")) {
-            p.codigoUsuario = v;
-        } else {
-            return QStringLiteral("Opção desconhecida: %1").arg(a);
-        }
+    return {
+        {QStringLiteral("quadro"), QStringLiteral("O quadro: 1, 2, 3 ou 5."), QStringLiteral("{1|2|3|5}")},
+        {QStringLiteral("inicio"), QStringLiteral("Data inicial do período."), QStringLiteral("DD/MM/AAAA")},
+        {QStringLiteral("fim"), QStringLiteral("Data final do período."), QStringLiteral("DD/MM/AAAA")},
+        {QStringLiteral("unidade"), QStringLiteral("Unidade dos valores: 1 (R$1, padrão) ou 1000 (R$1000)."), QStringLiteral("{1|1000}")},
+        {QStringLiteral("csv"), QStringLiteral("Pasta onde gravar os datasets do quadro em CSV (cdsQ1.csv ...)."), QStringLiteral("PASTA")},
+        {QStringLiteral("pdf"), QStringLiteral("Arquivo onde gravar o relatório em PDF."), QStringLiteral("ARQUIVO")},
+        {QStringLiteral("periodo"),
+         QStringLiteral("Trimestre (T1 a T4) ou quadrimestre (Q1 a Q3) do exercício: as datas do período (--inicio/--fim, se dados, prevalecem)."),
+         QStringLiteral("{T1|T2|T3|T4|Q1|Q2|Q3}")},
+        {QStringLiteral("publicar"),
+         QStringLiteral("Publica o relatório no Portal da Transparência, sem perguntar (exige --periodo, a entidade publicando e o direito do usuário).")},
+        {QStringLiteral("usuario-codigo"), QStringLiteral("Código do usuário que publica (no lugar do passado antes do comando)."), QStringLiteral("C")},
+        {QStringLiteral("base"), QStringLiteral("Número da base de dados (entidade) num banco compartilhado."), QStringLiteral("N")},
+    };
+}
+
+QString lePedido(const OptionParser &opcoes, PedidoGeracao &p)
+{
+    if (opcoes.isSet(QStringLiteral("quadro"))) {
+        const QString v = opcoes.value(QStringLiteral("quadro"));
+        bool ok = false;
+        p.quadro = v.toInt(&ok);
+        if (!ok || (p.quadro != 1 && p.quadro != 2 && p.quadro != 3 && p.quadro != 5))
+            return QStringLiteral("Quadro inválido: \"%1\" (use 1, 2, 3 ou 5)").arg(v);
     }
+    if (opcoes.isSet(QStringLiteral("inicio"))) {
+        p.inicioTexto = opcoes.value(QStringLiteral("inicio"));
+        if (const QString e = leData(p.inicioTexto, p.inicio); !e.isEmpty())
+            return e;
+    }
+    if (opcoes.isSet(QStringLiteral("fim"))) {
+        p.fimTexto = opcoes.value(QStringLiteral("fim"));
+        if (const QString e = leData(p.fimTexto, p.fim); !e.isEmpty())
+            return e;
+    }
+    if (opcoes.isSet(QStringLiteral("unidade"))) {
+        const QString v = opcoes.value(QStringLiteral("unidade"));
+        if (v != QLatin1String("1") && v != QLatin1String("1000"))
+            return QStringLiteral("Unidade inválida: \"%1\" (use 1 ou 1000)").arg(v);
+        p.unidade = v.toInt();
+    }
+    if (opcoes.isSet(QStringLiteral("periodo"))) {
+        const QString v = opcoes.value(QStringLiteral("periodo"));
+        const QString t = v.trimmed().toUpper();
+        const int n = t.mid(1).toInt();
+        if (t.size() != 2 || !((t.at(0) == QLatin1Char('T') && n >= 1 && n <= 4) || (t.at(0) == QLatin1Char('Q') && n >= 1 && n <= 3)))
+            return QStringLiteral("Período inválido: \"%1\" (use T1, T2, T3, T4, Q1, Q2 ou Q3)").arg(v);
+        p.tipoPeriodo = t.at(0) == QLatin1Char('T') ? 0 : 1;
+        p.numeroPeriodo = n;
+    }
+    p.pastaCsv = opcoes.value(QStringLiteral("csv"));
+    p.arquivoPdf = opcoes.value(QStringLiteral("pdf"));
+    p.publicar = opcoes.isSet(QStringLiteral("publicar"));
+    p.codigoUsuario = opcoes.value(QStringLiteral("usuario-codigo"));
+    p.base = opcoes.value(QStringLiteral("base"));
     if (p.quadro == 0)
         return QStringLiteral("Informe o quadro (--quadro 1, 2, 3 ou 5)");
     if (p.tipoPeriodo < 0 && (!p.inicio.isValid() || !p.fim.isValid()))
@@ -143,14 +157,28 @@ int comandoGerar(const QStringList &args, const ContextoUsuario &contextoGlobal)
 {
     QTextStream err(stderr);
     QTextStream out(stdout);
+    OptionParser opcoes(QStringLiteral("velsaro gerar"),
+                        QStringLiteral("Gera um quadro no banco que a configuração indica, como o relatório faz antes de mostrá-lo."), opcoesGerar());
+    switch (opcoes.parse(args)) {
+    case OptionParser::Outcome::Help:
+        QTextStream(stdout) << opcoes.helpText();
+        return 0;
+    case OptionParser::Outcome::Error:
+        err << opcoes.errorText() << "\n\n" << opcoes.helpText();
+        return 1;
+    case OptionParser::Outcome::Run:
+        break;
+    }
     PedidoGeracao pedido;
-    if (const QString erro = lePedido(args, pedido); !erro.isEmpty()) {
+    if (const QString erro = lePedido(opcoes, pedido); !erro.isEmpty()) {
         err << erro << "\n";
         return 1;
     }
     ContextoUsuario contexto = contextoGlobal;
     if (!pedido.codigoUsuario.isEmpty())
         contexto.codigo = pedido.codigoUsuario;
+    if (!pedido.base.isEmpty())
+        contexto.base = pedido.base;
     // No one is at the screen: every message goes to the error output as one line, and a
     // question is answered with its default.
     CaixaMensagem::Apresentador anterior = CaixaMensagem::trocaApresentador([&err](const CaixaMensagem::Pedido &p) {
@@ -163,7 +191,7 @@ int comandoGerar(const QStringList &args, const ContextoUsuario &contextoGlobal)
         ~Restaura() { CaixaMensagem::trocaApresentador(std::move(anterior)); }
     } restaura{anterior};
     try {
-        auto modulo = CriaModuloQuadro(pedido.quadro, nullptr, BancoDaConfiguracao());
+        auto modulo = CriaModuloQuadro(pedido.quadro, nullptr, AcessoSuite(CaminhoBaseDoAno()));
         auto *base = static_cast<ModuloQuadroBase *>(modulo.get());
         base->grUnidIndex = pedido.unidade == 1000 ? 1 : 0;
         base->definePastaDocumentos(CaminhoBase(QStringLiteral("D")));

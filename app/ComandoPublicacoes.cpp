@@ -2,9 +2,10 @@
 
 #include "EntidadeSemJanela.h"
 #include "data/TFDConnection.h"
-#include "errors.h"
-#include "reports/GeracaoQuadro.h"
+#include "platform/cli/optionparser.h"
+#include "platform/errors.h"
 #include "reports/PublicacaoWeb.h"
+#include "shell/Configuracao.h"
 #include "shell/TCadCli.h"
 #include "shell/Tdm.h"
 
@@ -14,13 +15,20 @@ int comandoPublicacoes(const QStringList &args, const ContextoUsuario &contexto)
 {
     QTextStream err(stderr);
     QTextStream out(stdout);
-    if (!args.isEmpty()) {
-        err << QStringLiteral("Opção desconhecida: %1\n").arg(args.first());
+    OptionParser opcoes(QStringLiteral("velsaro publicacoes"),
+                        QStringLiteral("Lista o que o Portal da Transparência (TAB_TRANSP_WEB) guarda para o exercício."), {});
+    switch (opcoes.parse(args)) {
+    case OptionParser::Outcome::Help:
+        out << opcoes.helpText();
+        return 0;
+    case OptionParser::Outcome::Error:
+        err << opcoes.errorText() << "\n\n" << opcoes.helpText();
         return 1;
+    case OptionParser::Outcome::Run:
+        break;
     }
     try {
-        TFDConnection conexao;
-        GeracaoQuadro::ConfiguraConexao(conexao, BancoDaConfiguracao());
+        TFDConnection conexao(AcessoSuite(CaminhoBaseDoAno()));
         const std::unique_ptr<TCadCli> entidade = AbreEntidade(conexao, contexto);
         const ContextoPublicacao c = ContextoPublicacaoSemJanela(conexao, *entidade, contexto);
         const QList<PublicacaoWeb::Publicado> lista = PublicacaoWeb(c).Publicados(c.exercicio);

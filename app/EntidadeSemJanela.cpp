@@ -1,17 +1,11 @@
 #include "EntidadeSemJanela.h"
 
 #include "data/TFDConnection.h"
-#include "errors.h"
+#include "platform/errors.h"
 #include "reports/PublicacaoWeb.h"
 #include "shell/Configuracao.h"
 #include "shell/TCadCli.h"
 #include "shell/Tdm.h"
-
-QString BancoDaConfiguracao()
-{
-    const QString ano = LeConfiguracao(QStringLiteral("TAVU"), QStringLiteral("ano"), QStringLiteral("2005"));
-    return CaminhoBase(QStringLiteral("B")) + Tdm::NomeArquivoBase(ano);
-}
 
 std::unique_ptr<TCadCli> AbreEntidade(TFDConnection &conexao, const ContextoUsuario &contexto)
 {

@@ -10,9 +10,6 @@ class TCadCli;
 struct ContextoPublicacao;
 struct ContextoUsuario;
 
-// The Database parameter of the exercise's database, as the configuration gives it.
-QString BancoDaConfiguracao();
-
 // The entity record over `conexao` (opened first), for the entity number of `contexto`
 // when one was handed over. Throws Error.
 std::unique_ptr<TCadCli> AbreEntidade(TFDConnection &conexao, const ContextoUsuario &contexto);

@@ -1,9 +1,9 @@
-#include "DocumentosXmlDB.h"
+#include "data/DocumentosXmlDB.h"
 
-#include "TFDQuery.h"
-#include "dataset/datapacket.h"
-#include "db/connection.h"
-#include "errors.h"
+#include "data/TFDQuery.h"
+#include "platform/dataset/datapacket.h"
+#include "platform/db/connection.h"
+#include "platform/errors.h"
 
 #include <QDir>
 #include <algorithm>

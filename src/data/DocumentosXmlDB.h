@@ -6,9 +6,9 @@
 //
 // A document is a dataset saved as an XML data packet. `ARQUIVO` is a file path whose
 // file-name part names the document and whose folder is where a legacy file would lie.
-#include "dataset/memdataset.h"
-#include "dataset/provider.h"
-#include "errors.h"
+#include "platform/dataset/memdataset.h"
+#include "platform/dataset/provider.h"
+#include "platform/errors.h"
 
 #include <QString>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "CifraTexto.h"
+#include "reports/CifraTexto.h"
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>

@@ -1,9 +1,9 @@
-#include "DocumentoAssinatura.h"
+#include "reports/DocumentoAssinatura.h"
 
 #include "data/DocumentosXmlDB.h"
 #include "data/TFDQuery.h"
-#include "dataset/datapacket.h"
-#include "dataset/memdataset.h"
+#include "platform/dataset/datapacket.h"
+#include "platform/dataset/memdataset.h"
 
 namespace DocumentoAssinatura {
 

@@ -1,4 +1,4 @@
-#include "LayoutComum.h"
+#include "reports/LayoutComum.h"
 
 namespace LayoutComum {
 

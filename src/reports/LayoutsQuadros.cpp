@@ -1,6 +1,6 @@
-#include "LayoutsQuadros.h"
+#include "reports/LayoutsQuadros.h"
 
-#include "LayoutComum.h"
+#include "reports/LayoutComum.h"
 
 using namespace LayoutComum;
 

@@ -1,13 +1,13 @@
-#include "PublicacaoWeb.h"
+#include "reports/PublicacaoWeb.h"
 
-#include "CifraTexto.h"
-#include "ExportaPDF.h"
-#include "PontosAuditoria.h"
+#include "reports/CifraTexto.h"
+#include "reports/ExportaPDF.h"
+#include "reports/PontosAuditoria.h"
 #include "data/TFDQuery.h"
-#include "dataset/provider.h"
+#include "platform/dataset/provider.h"
 #include "diagnostics/caixamensagem.h"
 #include "diagnostics/mostramensagem.h"
-#include "errors.h"
+#include "platform/errors.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "uDmAssinatura.h"
+#include "reports/uDmAssinatura.h"
 
-#include "DocumentoAssinatura.h"
+#include "reports/DocumentoAssinatura.h"
 #include "diagnostics/caixamensagem.h"
 #include "platform/report/report.h"
 

@@ -2,7 +2,7 @@
 // The signature module of one print: reads the signature document and shows, hides and
 // fills the signature region of a quadro report.
 #include "data/DocumentosXmlDB.h"
-#include "dataset/memdataset.h"
+#include "platform/dataset/memdataset.h"
 
 #include <QString>
 

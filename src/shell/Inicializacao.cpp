@@ -1,9 +1,9 @@
-#include "Inicializacao.h"
+#include "shell/Inicializacao.h"
 
-#include "PrincipalVelsaro.h"
-#include "Tdm.h"
-#include "UDefineAssina.h"
-#include "Utilitarios.h"
+#include "shell/PrincipalVelsaro.h"
+#include "shell/Tdm.h"
+#include "shell/Utilitarios.h"
+#include "shell/UDefineAssina.h"
 #include "diagnostics/aplicacaovelsaro.h"
 #include "diagnostics/caixamensagem.h"
 

@@ -1,16 +1,16 @@
-#include "UDefineAssina.h"
+#include "shell/UDefineAssina.h"
 
-#include "Configuracao.h"
-#include "Tdm.h"
-#include "Utilitarios.h"
+#include "shell/Configuracao.h"
+#include "shell/Tdm.h"
+#include "shell/Utilitarios.h"
 #include "data/DocumentosXmlDB.h"
 #include "data/TFDConnection.h"
 #include "data/TFDQuery.h"
 #include "diagnostics/caixamensagem.h"
 #include "diagnostics/tfrmappexception.h"
-#include "errors.h"
+#include "platform/errors.h"
 #include "reports/PontosAuditoria.h"
-#include "ui/gradientpanel.h"
+#include "platform/ui/gradientpanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,9 +4,9 @@
 
 #include "data/DocumentosXmlDB.h"
 #include "data/TFDConnection.h"
-#include "dataset/datapacket.h"
+#include "platform/dataset/datapacket.h"
 #include "diagnostics/caixamensagem.h"
-#include "errors.h"
+#include "platform/errors.h"
 #include "platform/report/report.h"
 #include "reports/DocumentoAssinatura.h"
 #include "reports/ExportaPDF.h"
@@ -76,7 +76,7 @@ protected:
     // Prints the quadro of trimester 1 and answers the PDF's text.
     QString imprime(int quadro)
     {
-        ultimo.reset(static_cast<ModuloQuadroBase *>(CriaModuloQuadro(quadro, nullptr, diario.banco.path()).release()));
+        ultimo.reset(static_cast<ModuloQuadroBase *>(CriaModuloQuadro(quadro, nullptr, AcessoBanco {diario.banco.path()}).release()));
         ultimo->definePastaDocumentos(pastaAno());
         EXPECT_TRUE(ultimo->Imprime(InicioTrimestre, FimTrimestre, QDate(2024, 1, 1), QDate(2024, 3, 31), true, QString(), 0));
         return PdfTexto::texto(pdf());

@@ -5,7 +5,7 @@
 
 #include "data/TFDConnection.h"
 #include "diagnostics/caixamensagem.h"
-#include "errors.h"
+#include "platform/errors.h"
 #include "platform/report/report.h"
 #include "reports/CifraTexto.h"
 #include "reports/DocumentoAssinatura.h"
@@ -262,7 +262,7 @@ TEST_F(Publicacao, QuadroImpressoPublicadoComAssinaturasNoPdf)
     const auto destino = ModuloQuadroBase::defineDestinoTeste([&](Report &) { ++mostrados; });
     const QString t1 = QStringLiteral("1 - Janeiro - Fevereiro - Março");
     {
-        auto m = CriaModuloQuadro(3, nullptr, diario.banco.path());
+        auto m = CriaModuloQuadro(3, nullptr, AcessoBanco {diario.banco.path()});
         ContextoPublicacao c = contexto(diario.banco);
         c.vPublicaPortal = false;
         m->definePublicacao(c);

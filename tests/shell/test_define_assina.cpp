@@ -4,8 +4,8 @@
 
 #include "data/DocumentosXmlDB.h"
 #include "data/TFDConnection.h"
-#include "dataset/datapacket.h"
-#include "errors.h"
+#include "platform/dataset/datapacket.h"
+#include "platform/errors.h"
 #include "reports/DocumentoAssinatura.h"
 #include "shell/Configuracao.h"
 #include "shell/Tdm.h"

@@ -1,4 +1,4 @@
-#include "datapacket.h"
+#include "platform/dataset/datapacket.h"
 
 #include <QDate>
 #include <algorithm>

@@ -23,8 +23,8 @@
 // (ROW attribute RowState) is read as its current rows: deleted rows left out, modified
 // rows merged into their originals. Without a declared encoding a document that is not
 // UTF-8 is read in the Windows Latin code page, as those programs write it.
-#include "memdataset.h"
-#include "errors.h"
+#include "platform/dataset/memdataset.h"
+#include "platform/errors.h"
 
 #include <QByteArray>
 

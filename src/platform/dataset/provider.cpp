@@ -1,9 +1,9 @@
-#include "provider.h"
+#include "platform/dataset/provider.h"
 
-#include "db/connection.h"
-#include "db/query.h"
-#include "db/transaction.h"
-#include "errors.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/errors.h"
 
 #include <QRegularExpression>
 
@@ -110,7 +110,7 @@ void DataSetProvider::applyOne(MemDataSet &dataset, const MemChange &change)
     DbQuery q(conn);
     QString keyField;
     for (int i = 0; i < n; ++i)
-        if (dataset.field(i)->name().toUpper().startsWith(QLatin1String("PK_")) && (dataset.field(i)->providerFlags() & pfInKey)) {
+        if ((dataset.field(i)->providerFlags() & pfInKey) && dataset.isGeneratedKey(*dataset.field(i))) {
             keyField = dataset.field(i)->name();
             break;
         }

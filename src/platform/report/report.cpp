@@ -1,7 +1,7 @@
-#include "report.h"
-#include "reportengine.h"
-#include "reportpreview.h"
-#include "reportserializer.h"
+#include "platform/report/report.h"
+#include "platform/report/reportengine.h"
+#include "platform/report/reportpreview.h"
+#include "platform/report/reportserializer.h"
 
 Report::Report() : m_layout(std::make_unique<ReportTemplate>()) {}
 

@@ -1,9 +1,9 @@
 // XML data packets: what we write reads back the same, documents written by the suite's
 // programs on the desktop platform read right, and a document that is no data packet is
 // refused without touching the dataset.
-#include "dataset/datapacket.h"
+#include "platform/dataset/datapacket.h"
 
-#include "errors.h"
+#include "platform/errors.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,8 +1,8 @@
 // The transaction guard: a write is kept only when committed; an error on the way out
 // leaves nothing behind; inside someone else's transaction the guard leaves the ending
 // to its owner.
-#include "db/connection.h"
-#include "db/transaction.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "platform/errors.h"
 #include "support/bancoteste.h"
 
