@@ -11,6 +11,7 @@
 #include "reports/DocumentoAssinatura.h"
 #include "reports/ExportaPDF.h"
 #include "reports/uDm_QuadroSaude.h"
+#include "shell/JanelasDesktop.h"
 #include "support/pdftexto.h"
 #include "support/temppasta.h"
 
@@ -22,6 +23,13 @@ using namespace DocumentoAssinatura;
 
 namespace {
 constexpr double Margem = 6.35;
+
+// The desktop's windows with the preview replaced by a PDF file and the laid-out pages kept.
+class JanelasDoTeste : public JanelasDesktop {
+public:
+    std::function<void(Report &)> destino;
+    void mostra(Report &relatorio) override { destino(relatorio); }
+};
 
 Definicao definicao(const QString &empresa, const QStringList &nomes, bool centro = true)
 {
@@ -39,10 +47,10 @@ protected:
     void SetUp() override
     {
         DiarioQuadros::garanteAplicacao();
-        m_destino = ModuloQuadroBase::defineDestinoTeste([this](Report &relatorio) {
+        janelas.destino = [this](Report &relatorio) {
             documento = relatorio.render();
             ExportaPDF(relatorio, QStringLiteral("PDF"), pdf());
-        });
+        };
         m_caixas = CaixaMensagem::trocaApresentador([this](const CaixaMensagem::Pedido &p) {
             mensagens << p.texto;
             return CaixaMensagem::Ok;
@@ -54,7 +62,6 @@ protected:
     void TearDown() override
     {
         conexao.close();
-        ModuloQuadroBase::defineDestinoTeste(std::move(m_destino));
         CaixaMensagem::trocaApresentador(std::move(m_caixas));
     }
 
@@ -78,6 +85,7 @@ protected:
     {
         ultimo.reset(static_cast<ModuloQuadroBase *>(CriaModuloQuadro(quadro, nullptr, AcessoBanco {diario.banco.path()}).release()));
         ultimo->definePastaDocumentos(pastaAno());
+        ultimo->defineJanelas(&janelas);
         EXPECT_TRUE(ultimo->Imprime(InicioTrimestre, FimTrimestre, QDate(2024, 1, 1), QDate(2024, 3, 31), true, QString(), 0));
         return PdfTexto::texto(pdf());
     }
@@ -106,10 +114,10 @@ protected:
     TempPasta pasta;
     RenderedDocument documento;
     QStringList mensagens;
+    JanelasDoTeste janelas;
     std::unique_ptr<ModuloQuadroBase> ultimo;
 
 private:
-    ModuloQuadroBase::DestinoRelatorio m_destino;
     CaixaMensagem::Apresentador m_caixas;
 };
 } // namespace

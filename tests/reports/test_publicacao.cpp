@@ -11,6 +11,7 @@
 #include "reports/DocumentoAssinatura.h"
 #include "reports/PublicacaoWeb.h"
 #include "reports/uDm_QuadroSaude.h"
+#include "shell/JanelasDesktop.h"
 #include "support/pdftexto.h"
 #include "support/temppasta.h"
 
@@ -259,13 +260,18 @@ TEST_F(Publicacao, QuadroImpressoPublicadoComAssinaturasNoPdf)
     conexao(diario.banco).close();
 
     int mostrados = 0;
-    const auto destino = ModuloQuadroBase::defineDestinoTeste([&](Report &) { ++mostrados; });
+    struct Contadora : JanelasDesktop {
+        int *n;
+        explicit Contadora(int *contador) : n(contador) {}
+        void mostra(Report &) override { ++*n; }
+    } janelas(&mostrados);
     const QString t1 = QStringLiteral("1 - Janeiro - Fevereiro - Março");
     {
         auto m = CriaModuloQuadro(3, nullptr, AcessoBanco {diario.banco.path()});
         ContextoPublicacao c = contexto(diario.banco);
         c.vPublicaPortal = false;
         m->definePublicacao(c);
+        m->defineJanelas(&janelas);
         // Declined: nothing is written.
         resposta = CaixaMensagem::Nao;
         EXPECT_TRUE(m->Imprime(InicioTrimestre, FimTrimestre, QDate(2024, 1, 1), QDate(2024, 3, 31), true, t1, 0));
@@ -285,7 +291,6 @@ TEST_F(Publicacao, QuadroImpressoPublicadoComAssinaturasNoPdf)
         EXPECT_TRUE(m->Imprime(InicioTrimestre, FimTrimestre, QDate(2024, 1, 1), QDate(2024, 3, 31), true, t1, 0));
         EXPECT_EQ(pedidos.size(), 1);
     }
-    ModuloQuadroBase::defineDestinoTeste(destino);
     EXPECT_EQ(mostrados, 3);
 
     const QList<QVariantList> l = linhas(diario.banco, QStringLiteral("CODIGOREL, RELATORIO, PERIODO, PDF"));
