@@ -1,8 +1,10 @@
 #include "comandos.h"
 
 #include "ComandoAcompanhamento.h"
+#include "ComandoDemoSuite.h"
 #include "ComandoGerar.h"
 #include "ComandoManutencao.h"
+#include "ComandoPublicacoes.h"
 #include "demo/comandodemo.h"
 #include "diagnostics/aplicacaovelsaro.h"
 #include "platform/cli/optionparser.h"
@@ -31,10 +33,10 @@ struct Subcomando {
 };
 
 const Subcomando kSubcomandos[] = {
-    {"demo", "Cria uma instalação de demonstração: o Tavu.ini e o banco de um exercício com lançamentos sorteados.",
-     [](const QStringList &a, const ContextoUsuario &) { return comandoDemo(a); }},
-    {"gerar", "Gera um quadro no banco que a configuração indica e grava seus dados em CSV, o relatório em PDF e/ou a planilha.",
-     [](const QStringList &a, const ContextoUsuario &) { return comandoGerar(a); }},
+    {"demo", "Cria uma instalação de demonstração: o Tavu.ini e o banco de um exercício com lançamentos sorteados.", comandoDemoSuite},
+    {"gerar", "Gera um quadro no banco que a configuração indica, grava CSV, PDF e/ou planilha e, com --publicar, publica-o no Portal da Transparência.",
+     comandoGerar},
+    {"publicacoes", "Lista o que o Portal da Transparência (TAB_TRANSP_WEB) guarda para o exercício.", comandoPublicacoes},
     {"acompanhamento", "Acompanhamento da aplicação em saúde: o Quadro 5 de cada fim de mês do exercício, em CSV, planilha e/ou gráfico.",
      [](const QStringList &a, const ContextoUsuario &) { return comandoAcompanhamento(a); }},
     {"manutencao", "Manutenção do banco: versão, conectados, validação, varredura, usuário, backup, restauração e scripts.",

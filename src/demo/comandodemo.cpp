@@ -76,6 +76,12 @@ private:
     bool m_armada = false;
 };
 
+std::function<QPair<QString, QByteArray>(const QString &, const QList<AssinanteDemo> &)> &documentoAssinatura()
+{
+    static std::function<QPair<QString, QByteArray>(const QString &, const QList<AssinanteDemo> &)> documento;
+    return documento;
+}
+
 struct ErroOpcao {
     QString mensagem;
 };
@@ -138,6 +144,11 @@ void defineArquivoConfiguracaoDemo(std::function<QString(const QString &, const 
     arquivoConfiguracao() = {std::move(le), std::move(grava)};
 }
 
+void defineDocumentoAssinaturaDemo(std::function<QPair<QString, QByteArray>(const QString &, const QList<AssinanteDemo> &)> documento)
+{
+    documentoAssinatura() = std::move(documento);
+}
+
 int comandoDemo(const QStringList &args)
 {
     QTextStream erro(stderr);
@@ -155,6 +166,7 @@ int comandoDemo(const QStringList &args)
     opcoes.cifraSenha = cifraSenha();
     opcoes.leConfiguracao = arquivoConfiguracao().le;
     opcoes.gravaConfiguracao = arquivoConfiguracao().grava;
+    opcoes.documentoAssinatura = documentoAssinatura();
     if (opcoes.lancamentos >= 200000) {
         opcoes.progresso = [&erro](qint64 feitos, qint64 total) {
             erro << QStringLiteral("Lançamentos gravados: %1 de %2 (%3%)\n")
@@ -169,7 +181,8 @@ int comandoDemo(const QStringList &args)
         const ResultadoDemo r = GeradorDemo(opcoes).gera();
         QTextStream saida(stdout);
         saida << QStringLiteral("Demonstração criada.\n  Configuração: %1\n  Banco de dados: %2\n"
-                                "  %3 lançamentos no diário, %4 empenhos.\n")
+                                "  %3 lançamentos no diário, %4 empenhos.\n"
+                                "  Usuários: 1 (ADMINISTRADOR, publica no Portal da Transparência) e 2 (CONSULTA, não publica).\n")
                      .arg(r.arquivoIni, r.arquivoBanco)
                      .arg(r.lancamentos)
                      .arg(r.empenhos);

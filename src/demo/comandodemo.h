@@ -1,8 +1,13 @@
 #pragma once
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+
+struct AssinanteDemo;
 
 // `velsaro demo --pasta DIR [--ano AAAA] [--lancamentos N] [--semente S]`:
 // makes the demonstration installation. `args` holds the words after "demo".
@@ -19,3 +24,5 @@ void defineCifraSenhaDemo(std::function<QString(const QString &)> cifra);
 // only the keys the new year needs.
 void defineArquivoConfiguracaoDemo(std::function<QString(const QString &arquivo, const QString &secao, const QString &chave)> le,
                                    std::function<void(const QString &arquivo, const QString &secao, const QString &chave, const QString &valor)> grava);
+// The signature document that the demonstration stores for its entity (see OpcoesDemo).
+void defineDocumentoAssinaturaDemo(std::function<QPair<QString, QByteArray>(const QString &, const QList<AssinanteDemo> &)> documento);

@@ -451,6 +451,19 @@ private:
             }
             ins.finish();
         }
+        if (m_op.documentoAssinatura) {
+            // The entity's authority, accountant and treasurer sign every quadro.
+            const QList<AssinanteDemo> lados = {
+                {texto("MARCOS ANTÔNIO PEREIRA LIMA"), QStringLiteral("PREFEITO MUNICIPAL"), cpf("318245670"), 1},
+                {QStringLiteral("JULIANA APARECIDA SOUZA RAMOS"), QStringLiteral("CONTADORA - CRC 1SP245871/O-3"), cpf("153862947"), 2},
+                {QStringLiteral("ROBERTO CARLOS FERREIRA"), QStringLiteral("TESOUREIRO"), cpf("209576431"), 3}};
+            const QPair<QString, QByteArray> documento = m_op.documentoAssinatura(QStringLiteral("1"), lados);
+            FirebirdBulkInserter ins(m_banco, QStringLiteral("XMLFORFILES"), {QStringLiteral("NOMEARQUIVO"), QStringLiteral("ARQUIVO")});
+            ins.setText(0, documento.first);
+            ins.setBlob(1, documento.second);
+            ins.addRow();
+            ins.finish();
+        }
         {
             FirebirdBulkInserter ins(m_banco, QStringLiteral("SENHA"),
                                      {"CODIGO", "NOME", "LOGIN", "CPF", "SENHA", "PERMISSAO"});

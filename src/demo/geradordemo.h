@@ -7,12 +7,21 @@
 //     <pasta>/ARQ<ano>/TAVU<ano>.FDB          embedded database, owned by the suite's user
 //
 // The same options and seed give the same database content.
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include "data/TFDConnection.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+
+// One signature place of the demonstration's signature document.
+struct AssinanteDemo {
+    QString nome, cargo, cpf;
+    int tipo = 0;   // the TABEMPRESA signer it comes from (1 authority, 2 accountant, 3 treasurer)
+};
 
 struct OpcoesDemo {
     QString pasta;                  // folder of the installation (created when missing)
@@ -22,6 +31,9 @@ struct OpcoesDemo {
     // The suite's text cipher for SENHA.CODIGO, SENHA.SENHA and SENHA.PERMISSAO; the
     // texts are stored as they are when it is empty.
     std::function<QString(const QString &)> cifraSenha;
+    // The signature document of an entity (name and bytes), with its left, centre and
+    // right signers; no document is stored when it is empty.
+    std::function<QPair<QString, QByteArray>(const QString &codEmpresa, const QList<AssinanteDemo> &lados)> documentoAssinatura;
     // Called now and then with the rows written so far and the total.
     std::function<void(qint64 feitos, qint64 total)> progresso;
     // The program's one reader and writer of the suite's configuration file: one key read

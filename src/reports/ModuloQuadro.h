@@ -23,6 +23,7 @@ struct CabecalhoEntidade {
 // The text every report appends to its version label for an exercise year
 // (" - Planilha Saúde - Versão " + the year).
 QString TextoVersaoPlanilha(const QString &exercicio);
+struct ContextoPublicacao;
 
 class ModuloQuadro : public QObject {
     Q_OBJECT
@@ -48,6 +49,10 @@ public:
     // The heading's data and the windows to talk to (see above); both stay the caller's.
     virtual void defineCabecalho(const CabecalhoEntidade &cabecalho) { Q_UNUSED(cabecalho); }
     virtual void defineJanelas(JanelasRelatorio *janelas) { Q_UNUSED(janelas); }
+    // Where an old signature file would lie (the exercise's year folder), and what
+    // publication after a print needs; set by whoever creates the module.
+    virtual void definePastaDocumentos(const QString &pasta) { Q_UNUSED(pasta); }
+    virtual void definePublicacao(const ContextoPublicacao &contexto) { Q_UNUSED(contexto); }
 };
 
 // Creates the report module of a quadro on its own connection to the database of `acesso`

@@ -7,6 +7,7 @@
 #include "reports/JanelasRelatorio.h"
 #include "reports/LayoutComum.h"
 #include "reports/PlanilhaQuadro.h"
+#include "reports/uDmAssinatura.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "data/TFDQuery.h"
@@ -29,8 +30,6 @@ public:
     void mostra(Report &relatorio) override { relatorio.preview(nullptr); }
 };
 
-const char *const LadosAssinatura[] = {"ESQ", "CEN", "DIR"};
-const char *const PartesAssinatura[] = {"_LINHA", "_NOME", "_CPF", "_CARGO"};
 } // namespace
 
 QString TextoVersaoPlanilha(const QString &exercicio)
@@ -153,11 +152,9 @@ bool ModuloQuadroBase::Imprime(const QString &dataIniText, const QString &dataFi
 
 void ModuloQuadroBase::preencheAssinaturas()
 {
-    // As with no stored definition: every signature place hidden.
-    for (const char *lado : LadosAssinatura)
-        for (const char *parte : PartesAssinatura)
-            if (ReportComponent *componente = Relatorio->component(QString::fromLatin1(lado) + QString::fromLatin1(parte)))
-                componente->setVisible(false);
+    // A signature module for this print only.
+    TdmAssinatura assinatura(Conn, m_pastaDocumentos);
+    assinatura.VerificaAssinatura(*Relatorio);
 }
 
 void ModuloQuadroBase::mostraRelatorio()
@@ -168,10 +165,11 @@ void ModuloQuadroBase::mostraRelatorio()
 
 void ModuloQuadroBase::publicaRelatorio(int PeriodoSelc, const QString &MesRef, const QString &dataIniText, const QString &dataFimText)
 {
-    Q_UNUSED(PeriodoSelc);
-    Q_UNUSED(MesRef);
-    Q_UNUSED(dataIniText);
-    Q_UNUSED(dataFimText);
+    if (!m_publicacao)
+        return;
+    VerificaPeriodoPublicacao(PeriodoSelc, MesRef, dataIniText, dataFimText, m_publicacao->exercicio);
+    PublicacaoWeb(*m_publicacao).SALVA_WEB(QString(), m_descricao.sigla, m_descricao.tituloPublicacao, MesRef, *Relatorio, GrupoPublicacao(),
+                                           SubgrupoPublicacao(), ItemPublicacao());
 }
 
 // A signature region with no place shown takes no room: the summary band shrinks to what
@@ -208,6 +206,12 @@ QString ModuloQuadroBase::exercicio()
 
 void ModuloQuadroBase::exportaPdf(const QString &dataIniText, const QString &dataFimText, const QString &arquivo)
 {
+    preparaExportacao(dataIniText, dataFimText);
+    ExportaPDF(*Relatorio, QStringLiteral("PDF"), arquivo);
+}
+
+void ModuloQuadroBase::preparaExportacao(const QString &dataIniText, const QString &dataFimText)
+{
     ppPeriodo = TextoPeriodo(dataIniText, dataFimText);
     m_cabecalho->abre();
     // The suffix the period dialog appends when it creates the module.
@@ -215,7 +219,6 @@ void ModuloQuadroBase::exportaPdf(const QString &dataIniText, const QString &dat
         m_legendaVersao += TextoVersaoPlanilha(exercicio());
     preencheAssinaturas();
     preparaRelatorio();
-    ExportaPDF(*Relatorio, QStringLiteral("PDF"), arquivo);
 }
 
 void ModuloQuadroBase::exportaPlanilha(const QString &dataIniText, const QString &dataFimText, const QString &arquivo)

@@ -4,11 +4,13 @@
 // Each module adds its datasets, generator calls, layout and band handlers.
 #include "reports/ModuloQuadro.h"
 #include "quadros/ContextoGeracao.h"
+#include "reports/PublicacaoWeb.h"
 
 #include <QList>
 #include <QPair>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TFDConnection;
@@ -54,10 +56,24 @@ public:
     // The quadro's datasets with their names ("cdsQ1" ...), in generation order.
     virtual QList<QPair<QString, TClientDataSet *>> dataSets() const = 0;
 
+    // The exercise's year folder (path kind "D"), where an old signature file would lie;
+    // empty: there is none to look at.
+    void definePastaDocumentos(const QString &pasta) override { m_pastaDocumentos = pasta; }
+    // What publication after a print needs; without it nothing is offered.
+    void definePublicacao(const ContextoPublicacao &contexto) override { m_publicacao = contexto; }
+    const std::optional<ContextoPublicacao> &publicacao() const { return m_publicacao; }
+
+    // The code, title, group, subgroup and item under which the quadro is published.
+    static QString GrupoPublicacao() { return QStringLiteral("PRESTACAO"); }
+    static QString SubgrupoPublicacao() { return QStringLiteral("RELPRESTACAO"); }
+    static QString ItemPublicacao() { return QStringLiteral("Anexos da Saúde - Audesp"); }
+
     // Renders the generated quadro to a PDF file, with the period, unit and version
     // labels the dialog would set. Throws Error when the file cannot be written; no
     // partial file is left then.
     void exportaPdf(const QString &dataIniText, const QString &dataFimText, const QString &arquivo);
+    // What exportaPdf does before it writes: period, version, signatures, heading.
+    void preparaExportacao(const QString &dataIniText, const QString &dataFimText);
 
     // Writes the generated quadro as a spreadsheet (XLSX) with the period, unit and entity
     // the report shows, whole or not at all. Throws Error when the file cannot be written.
@@ -89,13 +105,12 @@ protected:
     // Runs the generator calls with the run's context.
     virtual void executaGerador(const ContextoGeracao &contexto) = 0;
 
-    // Step 8: fills the signature region. Until signatures are defined for the entity
-    // every place stays hidden.
+    // Step 8: fills the signature region from the stored definitions.
     virtual void preencheAssinaturas();
     // Step 9: shows the report through the windows handed over.
     virtual void mostraRelatorio();
     // Step 9, after the preview: offers the report to the transparency web when a
-    // reference period was chosen. Nothing is published yet.
+    // reference period was chosen and the dates are exactly that period.
     virtual void publicaRelatorio(int PeriodoSelc, const QString &MesRef, const QString &dataIniText, const QString &dataFimText);
 
     // Installs the layout, the heading pipelines and RelatorioBeforePrint; the modules
@@ -119,4 +134,6 @@ private:
     std::unique_ptr<DadosCabecalho> m_cabecalho;
     std::vector<std::unique_ptr<FonteDataSet>> m_fontes;
     double m_alturaResumo = -1;   // the summary band's height in the layout
+    QString m_pastaDocumentos;
+    std::optional<ContextoPublicacao> m_publicacao;
 };

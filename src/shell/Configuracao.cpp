@@ -221,3 +221,8 @@ QString CaminhoBaseDoAno(int anosAntes)
     const QString arquivo = ArquivoBaseDoAno(anosAntes);
     return CaminhoBase(anosAntes > 0 ? QStringLiteral("BA%1").arg(anosAntes) : QStringLiteral("B")) + arquivo;
 }
+
+QString ChaveCifra()
+{
+    return LeConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("ChaveCifra"), QStringLiteral("TAVU@Veltrana"));
+}

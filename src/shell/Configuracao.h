@@ -46,3 +46,7 @@ QString NomeArquivoBase(const QString &ano);
 QString CaminhoBaseDoAno(int anosAntes = 0);
 // The file name alone of that database.
 QString ArquivoBaseDoAno(int anosAntes = 0);
+
+// The key of the suite's text cipher with which the user table SENHA keeps user codes and
+// permissions: setting "ChaveCifra" of section "VELSARO", the suite's usual key by default.
+QString ChaveCifra();

@@ -5,6 +5,7 @@
 #include "shell/Tdm.h"
 #include "shell/Utilitarios.h"
 #include "shell/LigacaoAuditoria.h"
+#include "shell/UDefineAssina.h"
 #include "diagnostics/aplicacaovelsaro.h"
 #include "diagnostics/caixamensagem.h"
 #include "diagnostics/tfrmappexception.h"
@@ -107,6 +108,12 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
 
     // Page views of the program's windows; the client itself is made by the first of them.
     LigaTelemetria();
+
+    // "Configurar Assinaturas": the signature dialog, modal, freed when it closes.
+    TFrmPrincipalVelsaro::DefineAberturaAssinaturas([](QWidget *dono) {
+        TFDefineAssina dialogo(dono);
+        dialogo.exec();
+    });
 
     // The main window, then the message loop until it closes.
     TFrmPrincipalVelsaro principal;

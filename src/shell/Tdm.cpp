@@ -5,8 +5,10 @@
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "data/TFDQuery.h"
+#include "data/DocumentosXmlDB.h"
 #include "platform/dataset/provider.h"
 #include "platform/errors.h"
+#include "reports/PublicacaoWeb.h"
 
 #include <QWidget>
 
@@ -49,7 +51,9 @@ Tdm::Tdm(const ContextoUsuario &contexto, QObject *parent)
       sqlLogo(std::make_unique<TFDQuery>()),
       dspLogo(std::make_unique<DataSetProvider>()),
       cdsLogo(new TClientDataSet(this)),
-      m_contexto(contexto)
+      CdsAssinatura(std::make_unique<MemDataSet>()),
+      m_contexto(contexto),
+      m_documentos(std::make_unique<DocumentosXmlDB>(Conexao))
 {
     Conexao->setBeforeConnect([this](DbConnection &c) { ConexaoBeforeConnect(static_cast<TFDConnection &>(c), false); });
     ConexaoAnt->setBeforeConnect([this](DbConnection &c) { ConexaoBeforeConnect(static_cast<TFDConnection &>(c), true); });
@@ -106,4 +110,41 @@ void Tdm::CaptionForm(QWidget *NameForm)
 {
     if (NameForm)
         NameForm->setWindowTitle(VersaoPrograma());
+}
+
+void Tdm::SAVE_XML_DB(MemDataSet &CDS, const QString &ARQUIVO)
+{
+    m_documentos->SAVE_XML_DB(CDS, ARQUIVO);
+}
+
+void Tdm::LOAD_XML_DB(MemDataSet &CDS, const QString &ARQUIVO)
+{
+    m_documentos->LOAD_XML_DB(CDS, ARQUIVO);
+}
+
+bool Tdm::XML_DB_EXISTE(const QString &ARQUIVO)
+{
+    return m_documentos->XML_DB_EXISTE(ARQUIVO);
+}
+
+ContextoPublicacao Tdm::contextoPublicacao() const
+{
+    ContextoPublicacao c;
+    c.conexao = Conexao;
+    if (CADCLI) {
+        c.exercicio = CADCLI->Exercicio();
+        c.empresa = CADCLI->Empresa();
+    }
+    c.FiltraDBAtual = [](const QString &ALIAS, const QString &TPFILTRO) { return ::FiltraDBAtual(ALIAS, TPFILTRO); };
+    c.codigoUsuario = m_contexto.codigo;
+    c.nomeUsuario = m_contexto.nome;
+    c.chaveCifra = ChaveCifra();
+    c.vPublicaPortal = vPublicaPortal;
+    return c;
+}
+
+bool Tdm::SALVA_WEB(const QString &Entidade, const QString &SIGLA, const QString &Titulo, const QString &PERIODO, Report &ppreport,
+                    const QString &PGRUPO, const QString &PSUBGRUPO, const QString &ITEM)
+{
+    return PublicacaoWeb(contextoPublicacao()).SALVA_WEB(Entidade, SIGLA, Titulo, PERIODO, ppreport, PGRUPO, PSUBGRUPO, ITEM);
 }

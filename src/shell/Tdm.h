@@ -13,6 +13,10 @@ class TClientDataSet;
 class DataSetProvider;
 class TCadCli;
 class QWidget;
+class MemDataSet;
+class DocumentosXmlDB;
+class Report;
+struct ContextoPublicacao;
 
 // What the launching suite hands over at start.
 struct ContextoUsuario {
@@ -43,6 +47,22 @@ public:
     std::unique_ptr<DataSetProvider> dspLogo;
     TClientDataSet *cdsLogo;
 
+    // The signature definitions the dialog edits.
+    std::unique_ptr<MemDataSet> CdsAssinatura;
+
+    // Named XML documents in XMLFORFILES (ARQUIVO: year folder + document name).
+    void SAVE_XML_DB(MemDataSet &CDS, const QString &ARQUIVO);
+    void LOAD_XML_DB(MemDataSet &CDS, const QString &ARQUIVO);
+    bool XML_DB_EXISTE(const QString &ARQUIVO);
+    DocumentosXmlDB &documentos() { return *m_documentos; }
+
+    // Publishes a printed report to the transparency portal (asks first unless
+    // vPublicaPortal); answers whether a row was written.
+    bool SALVA_WEB(const QString &Entidade, const QString &SIGLA, const QString &Titulo, const QString &PERIODO, Report &ppreport,
+                   const QString &PGRUPO, const QString &PSUBGRUPO, const QString &ITEM);
+    // What publication needs of this module: the connection, entity record, user, key.
+    ContextoPublicacao contextoPublicacao() const;
+
     QString getTAVU_Codigo() const { return m_contexto.codigo; }
     QString getTAVU_Usuario() const { return m_contexto.nome; }
     QString getTAVU_Empresa() const { return m_empresaLogin; }
@@ -59,6 +79,7 @@ private:
     void ConexaoBeforeConnect(TFDConnection &conexao, bool anterior);
 
     ContextoUsuario m_contexto;
+    std::unique_ptr<DocumentosXmlDB> m_documentos;
     QString m_empresaLogin;   // no entity code is handed over to this module
 };
 

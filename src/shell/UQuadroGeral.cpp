@@ -1,9 +1,11 @@
 #include "shell/UQuadroGeral.h"
 
+#include "shell/Configuracao.h"
 #include "shell/TCadCli.h"
 #include "shell/Tdm.h"
 #include "shell/Utilitarios.h"
 #include "data/TClientDataSet.h"
+#include "reports/PublicacaoWeb.h"
 #include "data/TFDConnection.h"
 #include "diagnostics/caixamensagem.h"
 #include "platform/errors.h"
@@ -251,6 +253,10 @@ void TFrmQuadroGeral::FormShow()
         if (dm)
             FDMQuadroReferencia->defineCabecalho({dm->cdsCliente, dm->cdsLogo, dm->CADCLI ? dm->CADCLI->Exercicio() : QString()});
         FDMQuadroReferencia->defineJanelas(m_janelas);
+        if (dm) {
+            FDMQuadroReferencia->definePastaDocumentos(CaminhoBase(QStringLiteral("D")));
+            FDMQuadroReferencia->definePublicacao(dm->contextoPublicacao());
+        }
     }
 }
 
@@ -277,16 +283,19 @@ void TFrmQuadroGeral::cbMesRefChange()
     const int n = item.left(1).toInt();
     if (n < 1)
         return;
-    const int meses = RadioPeriodo->itemIndex() == 1 ? 4 : 3;
-    const int primeiro = (n - 1) * meses + 1;
-    const int ultimo = n * meses;
-    const int ano = FClienteExercicio;
+    const QPair<QString, QString> datas = DatasDoPeriodo(RadioPeriodo->itemIndex(), n, FClienteExercicio);
+    evDataIni->setText(datas.first);
+    evDataFim->setText(datas.second);
+}
+
+QPair<QString, QString> TFrmQuadroGeral::DatasDoPeriodo(int tipo, int numero, int ano)
+{
+    const int meses = tipo == 1 ? 4 : 3;
+    const int primeiro = (numero - 1) * meses + 1;
+    const int ultimo = numero * meses;
     const QString anoTexto = QStringLiteral("%1").arg(ano, 4, 10, QLatin1Char('0'));
-    evDataIni->setText(QStringLiteral("01/%1/%2").arg(primeiro, 2, 10, QLatin1Char('0')).arg(anoTexto));
-    evDataFim->setText(QStringLiteral("%1/%2/%3")
-                           .arg(UltimoDiaMes(ultimo, ano), 2, 10, QLatin1Char('0'))
-                           .arg(ultimo, 2, 10, QLatin1Char('0'))
-                           .arg(anoTexto));
+    return {QStringLiteral("01/%1/%2").arg(primeiro, 2, 10, QLatin1Char('0')).arg(anoTexto),
+            QStringLiteral("%1/%2/%3").arg(UltimoDiaMes(ultimo, ano), 2, 10, QLatin1Char('0')).arg(ultimo, 2, 10, QLatin1Char('0')).arg(anoTexto)};
 }
 
 bool TFrmQuadroGeral::verificaDataReal(OptionalDateEdit *edit, const QString &nome)

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QPair>
 #include <functional>
 #include <memory>
 
@@ -44,6 +45,8 @@ public:
 
     // The reference periods of a kind (0 = trimesters, 1 = quadrimesters), as listed.
     static QStringList PeriodosDeReferencia(int tipo);
+    // The first and last day (dd/mm/yyyy) of reference period `numero` (from 1) of a kind.
+    static QPair<QString, QString> DatasDoPeriodo(int tipo, int numero, int ano);
     // Caption of the window and of the title panel for a quadro; empty for no quadro.
     static QString CaptionJanela(int quadro);
     static QString CaptionTitulo(int quadro);

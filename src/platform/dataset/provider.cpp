@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/errors.h"
 
 #include <QRegularExpression>
@@ -227,39 +228,39 @@ private:
 };
 } // namespace
 
-int saveDataSet(MemDataSet &dataset, DataSetProvider &provider, DbConnection &connection)
+int saveDataSet(MemDataSet &dataset, DataSetProvider &provider, DbConnection &connection, QString *firstError)
 {
     if (dataset.state() == MemDataSet::State::Edit || dataset.state() == MemDataSet::State::Insert)
         dataset.post();
     const InsertedRowsSnapshot before(dataset);
-    const bool own = !connection.inTransaction();
-    if (own)
-        connection.startTransaction();
+    TransactionGuard transaction(connection);
     QList<MemChange> done;
     int errors = 0;
+    DataSetProvider::ErrorHandler previous = provider.onUpdateError();
+    provider.setOnUpdateError([&](const MemChange &change, const DatabaseError &e) {
+        if (firstError && errors == 0)
+            *firstError = e.message();
+        return previous ? previous(change, e) : true;
+    });
     try {
         errors = provider.applyChanges(dataset, -1, done);
     } catch (...) {
+        provider.setOnUpdateError(std::move(previous));
         before.restore(dataset);
-        if (own)
-            connection.rollback();
         throw;
     }
+    provider.setOnUpdateError(std::move(previous));
+    // With a failure nothing is stored (the guard rolls back): the whole change log stays
+    // for another try, with the temporary keys it had.
     if (errors > 0) {
-        // Nothing was stored: the whole change log stays for another try, with the
-        // temporary keys it had.
         before.restore(dataset);
-        if (own)
-            connection.rollback();
         return errors;
     }
-    if (own) {
-        try {
-            connection.commit();
-        } catch (...) {
-            before.restore(dataset);
-            throw;
-        }
+    try {
+        transaction.commit();
+    } catch (...) {
+        before.restore(dataset);
+        throw;
     }
     for (const MemChange &change : done)
         dataset.acceptRow(change.row);

@@ -32,6 +32,7 @@ public:
     // Called for each change that fails; answer true to go on with the next change.
     using ErrorHandler = std::function<bool(const MemChange &, const DatabaseError &)>;
     void setOnUpdateError(ErrorHandler handler) { m_onError = std::move(handler); }
+    const ErrorHandler &onUpdateError() const { return m_onError; }
 
     // Writes the change log. Answers the number of changes that failed; the changes that
     // succeeded leave the log. `maxErrors` < 0 means no limit: the apply goes on past
@@ -53,5 +54,6 @@ private:
 
 // Saves a dataset the way the program always does: post; start a transaction unless one
 // is active; apply every change; roll back when any failed, else commit. Answers the
-// number of failed changes.
-int saveDataSet(MemDataSet &dataset, DataSetProvider &provider, class DbConnection &connection);
+// number of failed changes; `firstError`, when given, receives the database's words about
+// the first one.
+int saveDataSet(MemDataSet &dataset, DataSetProvider &provider, class DbConnection &connection, QString *firstError = nullptr);

@@ -1,0 +1,37 @@
+#include "EntidadeSemJanela.h"
+
+#include "data/TFDConnection.h"
+#include "platform/errors.h"
+#include "reports/PublicacaoWeb.h"
+#include "shell/Configuracao.h"
+#include "shell/TCadCli.h"
+#include "shell/Tdm.h"
+
+std::unique_ptr<TCadCli> AbreEntidade(TFDConnection &conexao, const ContextoUsuario &contexto)
+{
+    conexao.open();
+    auto entidade = std::make_unique<TCadCli>(&conexao, -1);
+    const QString base = contexto.base.trimmed();
+    if (!base.isEmpty()) {
+        bool ok = false;
+        const int numero = base.toInt(&ok);
+        if (!ok)
+            throw Error(QStringLiteral("O número da base de dados informado (\"%1\") não é um número válido.").arg(base));
+        entidade->refreshConnection(numero);
+    }
+    return entidade;
+}
+
+ContextoPublicacao ContextoPublicacaoSemJanela(TFDConnection &conexao, TCadCli &entidade, const ContextoUsuario &contexto)
+{
+    ContextoPublicacao c;
+    c.conexao = &conexao;
+    c.exercicio = entidade.Exercicio();
+    c.empresa = entidade.Empresa();
+    c.FiltraDBAtual = [&entidade](const QString &ALIAS, const QString &TPFILTRO) { return entidade.FiltraDB(ALIAS, TPFILTRO); };
+    c.codigoUsuario = contexto.codigo;
+    c.nomeUsuario = contexto.nome;
+    c.chaveCifra = ChaveCifra();
+    c.vPublicaPortal = true;
+    return c;
+}

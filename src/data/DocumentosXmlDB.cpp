@@ -1,0 +1,183 @@
+#include "data/DocumentosXmlDB.h"
+
+#include "data/TFDQuery.h"
+#include "platform/dataset/datapacket.h"
+#include "platform/db/connection.h"
+#include "platform/errors.h"
+
+#include <QDir>
+#include <algorithm>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+const QString kNome = QStringLiteral("NOMEARQUIVO");
+const QString kArquivo = QStringLiteral("ARQUIVO");
+
+QString motivo(const DataPacketError &e)
+{
+    switch (e.reason()) {
+    case DataPacketError::Reason::NotXml: return QStringLiteral("não é um documento XML legível");
+    case DataPacketError::Reason::NotDataPacket: return QStringLiteral("não é um pacote de dados (DATAPACKET) com campos");
+    case DataPacketError::Reason::BadField: return QStringLiteral("tem um campo de tipo desconhecido");
+    case DataPacketError::Reason::BadValue: return QStringLiteral("tem um valor que não cabe no tipo do seu campo");
+    }
+    return QString();
+}
+
+// Where the folder part of a path ends: either separator, since the year folder may be
+// written the suite's way.
+qsizetype fimDaPasta(const QString &caminho)
+{
+    return std::max(caminho.lastIndexOf(QLatin1Char('/')), caminho.lastIndexOf(QLatin1Char('\\')));
+}
+
+// Closes the documents' dataset on every way out of an operation.
+struct FechaAoSair {
+    MemDataSet &ds;
+    ~FechaAoSair() { ds.close(); }
+};
+} // namespace
+
+DocumentosXmlDB::DocumentosXmlDB(DbConnection *conexao)
+    : m_conexao(conexao), sqlXML_DB(std::make_unique<TFDQuery>(conexao))
+{
+    sqlXML_DB->setSql(QStringLiteral("select * from XMLFORFILES where NOMEARQUIVO = :NOME"));
+    dspXML_DB.setQuery(sqlXML_DB.get());
+    dspXML_DB.setTableName(QStringLiteral("XMLFORFILES"));
+    dspXML_DB.setUpdateMode(UpdateMode::WhereKeyOnly);
+    dspXML_DB.attach(cdsXML_DB);
+}
+
+DocumentosXmlDB::~DocumentosXmlDB() = default;
+
+QString DocumentosXmlDB::NomeDocumento(const QString &ARQUIVO)
+{
+    return ARQUIVO.mid(fimDaPasta(ARQUIVO) + 1).toUpper();
+}
+
+void DocumentosXmlDB::selecionaDocumento(const QString &ARQUIVO)
+{
+    cdsXML_DB.close();
+    cdsXML_DB.params().insert(QStringLiteral("NOME"), NomeDocumento(ARQUIVO));
+    cdsXML_DB.open();
+    // The provider updates by the document's name only.
+    if (MemField *nome = cdsXML_DB.findField(kNome))
+        nome->setProviderFlags(pfInUpdate | pfInWhere | pfInKey);
+}
+
+void DocumentosXmlDB::aplicaAlteracoes()
+{
+    QString erro;
+    if (saveDataSet(cdsXML_DB, dspXML_DB, *m_conexao, &erro) > 0) {
+        cdsXML_DB.cancelUpdates();
+        throw DatabaseError(erro);
+    }
+}
+
+void DocumentosXmlDB::gravaDocumento(const QString &ARQUIVO, const QByteArray &bytes)
+{
+    FechaAoSair fecha{cdsXML_DB};
+    selecionaDocumento(ARQUIVO);
+    if (cdsXML_DB.isEmpty()) {
+        cdsXML_DB.append();
+        cdsXML_DB.setValue(kNome, NomeDocumento(ARQUIVO));
+    } else {
+        cdsXML_DB.edit();
+    }
+    cdsXML_DB.setValue(kArquivo, bytes);
+    cdsXML_DB.post();
+    aplicaAlteracoes();
+}
+
+QString DocumentosXmlDB::arquivoLegado(const QString &ARQUIVO)
+{
+    const qsizetype fim = fimDaPasta(ARQUIVO);
+    if (fim < 0)
+        return QString();
+    const QString nome = ARQUIVO.mid(fim + 1);
+    const QDir pasta(ARQUIVO.left(fim + 1));
+    if (nome.isEmpty() || !pasta.exists())
+        return QString();
+    if (QFileInfo(pasta.filePath(nome)).isFile())
+        return pasta.filePath(nome);
+    // Files copied from the desktop platform may differ in case only.
+    const QStringList itens = pasta.entryList(QDir::Files);
+    for (const QString &item : itens)
+        if (item.compare(nome, Qt::CaseInsensitive) == 0)
+            return pasta.filePath(item);
+    return QString();
+}
+
+void DocumentosXmlDB::renomeiaArquivoLegado(const QString &caminho)
+{
+    const QFileInfo info(caminho);
+    const QString destino = info.dir().filePath(NomeImportado(info.fileName()));
+    // An earlier import's copy gives way, or the file would be taken in again every time.
+    if (QFileInfo::exists(destino))
+        QFile::remove(destino);
+    QFile::rename(caminho, destino);
+}
+
+void DocumentosXmlDB::importaArquivoLegado(const QString &ARQUIVO)
+{
+    const QString caminho = arquivoLegado(ARQUIVO);
+    if (caminho.isEmpty())
+        return;
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = arquivo.readAll();
+    arquivo.close();
+    // A file that is no data packet would replace a good stored document: it stays where it
+    // is, untouched, and the user is told.
+    MemDataSet prova;
+    try {
+        DataPacket::read(prova, bytes);
+    } catch (const DataPacketError &e) {
+        throw DocumentoXmlInvalido(NomeDocumento(ARQUIVO),
+                                   QStringLiteral("O arquivo \"%1\" %2 e não foi importado para o banco de dados.")
+                                       .arg(QDir::toNativeSeparators(caminho), motivo(e)));
+    }
+    gravaDocumento(ARQUIVO, bytes);
+    // Renamed only once the table holds it, so a failed import is tried again next time.
+    renomeiaArquivoLegado(caminho);
+}
+
+void DocumentosXmlDB::SAVE_XML_DB(MemDataSet &CDS, const QString &ARQUIVO)
+{
+    if (!CDS.active())
+        return;
+    if (CDS.state() == MemDataSet::State::Edit || CDS.state() == MemDataSet::State::Insert)
+        CDS.post();
+    if (CDS.isEmpty())
+        return;
+    CDS.mergeChangeLog();
+    gravaDocumento(ARQUIVO, DataPacket::write(CDS));
+    const QString legado = arquivoLegado(ARQUIVO);
+    if (!legado.isEmpty())
+        renomeiaArquivoLegado(legado);
+}
+
+void DocumentosXmlDB::LOAD_XML_DB(MemDataSet &CDS, const QString &ARQUIVO)
+{
+    importaArquivoLegado(ARQUIVO);
+    FechaAoSair fecha{cdsXML_DB};
+    selecionaDocumento(ARQUIVO);
+    if (cdsXML_DB.isEmpty())
+        return;
+    try {
+        DataPacket::read(CDS, cdsXML_DB.value(kArquivo).toByteArray());
+    } catch (const DataPacketError &e) {
+        throw DocumentoXmlInvalido(NomeDocumento(ARQUIVO), QStringLiteral("O documento \"%1\" gravado no banco de dados (tabela XMLFORFILES) %2.")
+                                                               .arg(NomeDocumento(ARQUIVO), motivo(e)));
+    }
+}
+
+bool DocumentosXmlDB::XML_DB_EXISTE(const QString &ARQUIVO)
+{
+    importaArquivoLegado(ARQUIVO);
+    FechaAoSair fecha{cdsXML_DB};
+    selecionaDocumento(ARQUIVO);
+    return !cdsXML_DB.isEmpty();
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Named XML documents kept in the suite's table XMLFORFILES (one row per document, the
+// name upper-cased as its key), and the files of the same names that older versions kept
+// in the exercise's year folder: such a file is taken into the table on first use and
+// renamed "_IMPORTADO_" + its name, so it is taken once.
+//
+// A document is a dataset saved as an XML data packet. `ARQUIVO` is a file path whose
+// file-name part names the document and whose folder is where a legacy file would lie.
+#include "platform/dataset/memdataset.h"
+#include "platform/dataset/provider.h"
+#include "platform/errors.h"
+
+#include <QString>
+#include <memory>
+
+class DbConnection;
+class TFDQuery;
+
+// A stored document (or a legacy file) that is not a data packet. The message says, in
+// Portuguese, which document and what is wrong with it.
+class DocumentoXmlInvalido : public Error {
+public:
+    DocumentoXmlInvalido(QString documento, QString mensagem) : Error(std::move(mensagem)), m_documento(std::move(documento)) {}
+    const QString &documento() const { return m_documento; }
+    QString className() const override { return QStringLiteral("DocumentoXmlInvalido"); }
+
+private:
+    QString m_documento;
+};
+
+class DocumentosXmlDB {
+public:
+    explicit DocumentosXmlDB(DbConnection *conexao);
+    ~DocumentosXmlDB();
+    DocumentosXmlDB(const DocumentosXmlDB &) = delete;
+    DocumentosXmlDB &operator=(const DocumentosXmlDB &) = delete;
+
+    // Stores `CDS` (posted, its change log merged) as the document; nothing when it holds
+    // no record. Then renames a legacy file of that name, if there is one (a failed
+    // rename is ignored). Throws DatabaseError when the database refused the write
+    // (nothing was stored then).
+    void SAVE_XML_DB(MemDataSet &CDS, const QString &ARQUIVO);
+    // Loads the document into `CDS`, replacing its fields and rows; leaves `CDS` as it was
+    // when there is no document. Throws DocumentoXmlInvalido when the stored document is
+    // not a data packet (`CDS` unchanged).
+    void LOAD_XML_DB(MemDataSet &CDS, const QString &ARQUIVO);
+    bool XML_DB_EXISTE(const QString &ARQUIVO);
+
+    // The document's name: the file-name part of `ARQUIVO`, upper-cased.
+    static QString NomeDocumento(const QString &ARQUIVO);
+    // The name a legacy file takes once it has been taken into the table.
+    static QString NomeImportado(const QString &nomeArquivo) { return QStringLiteral("_IMPORTADO_") + nomeArquivo; }
+
+    MemDataSet cdsXML_DB;
+
+private:
+    void selecionaDocumento(const QString &ARQUIVO);
+    void gravaDocumento(const QString &ARQUIVO, const QByteArray &bytes);
+    void importaArquivoLegado(const QString &ARQUIVO);
+    void aplicaAlteracoes();
+    static QString arquivoLegado(const QString &ARQUIVO);
+    static void renomeiaArquivoLegado(const QString &caminho);
+
+    DbConnection *m_conexao;
+    std::unique_ptr<TFDQuery> sqlXML_DB;
+    DataSetProvider dspXML_DB;
+};

@@ -1,0 +1,8 @@
+#pragma once
+// Where the audit log hears of the writes that printing makes: a signature definition
+// saved, a quadro published to the transparency portal. Each call names the user, the
+// action, the report code (the document's name for signatures) and the period.
+#include <QString>
+
+void AuditaGravacaoAssinatura(const QString &usuario, const QString &acao, const QString &codigoRelatorio, const QString &periodo);
+void AuditaPublicacaoWeb(const QString &usuario, const QString &acao, const QString &codigoRelatorio, const QString &periodo);

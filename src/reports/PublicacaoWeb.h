@@ -1,0 +1,73 @@
+#pragma once
+// Publication of a printed quadro to the suite's transparency portal: the check that the
+// printed dates are exactly the chosen trimester or quadrimester, the entity's switch and
+// the user's right, and the row of TAB_TRANSP_WEB that holds the PDF (a later
+// publication of the same report and period replaces it).
+#include <QList>
+#include <QString>
+#include <functional>
+
+class DbConnection;
+class Report;
+
+// What publication needs from the program around it.
+struct ContextoPublicacao {
+    DbConnection *conexao = nullptr;   // where CADCLI, SENHA and TAB_TRANSP_WEB are
+    QString exercicio;                 // the exercise year of the entity record
+    QString empresa;                   // the entity code, when the caller gives none
+    // The entity record's multi-entity fragment (FiltraDB); empty function: no filter.
+    std::function<QString(const QString &ALIAS, const QString &TPFILTRO)> FiltraDBAtual;
+    QString codigoUsuario;             // the user code handed over at start
+    QString nomeUsuario;
+    QString chaveCifra;                // key of the suite's text cipher (SENHA)
+    bool vPublicaPortal = false;       // publish without asking
+};
+
+enum class RecusaPublicacao { Nenhuma, EntidadeNaoPublica, UsuarioSemDireito, ErroNaVerificacao };
+
+// Whether the dates (dd/mm/yyyy, as typed) are exactly the period `MesRef` (its first
+// character is the number) of the kind `PeriodoSelc` (0 trimester, 1 quadrimester).
+bool PeriodoPublicacaoConfere(int PeriodoSelc, const QString &MesRef, const QString &DataIni, const QString &DataFim, const QString &Exercicio);
+
+// The same check; on a mismatch it shows the warning and ends the run silently (Abort).
+void VerificaPeriodoPublicacao(int PeriodoSelc, const QString &MesRef, const QString &DataIni, const QString &DataFim, const QString &Exercicio);
+QString MensagemPeriodoPublicacao();
+
+class PublicacaoWeb {
+public:
+    explicit PublicacaoWeb(ContextoPublicacao contexto);
+
+    // The entity's switch (CADCLI.TRANSP_WEB "S") and the user's right (flag 20 of the
+    // deciphered SENHA.PERMISSAO). Any error while testing answers ErroNaVerificacao.
+    RecusaPublicacao VerificaPermissao() const;
+    bool PodePublicarWeb() const { return VerificaPermissao() == RecusaPublicacao::Nenhuma; }
+
+    // After a print: asks (unless vPublicaPortal) and publishes. Answers whether a row was
+    // written.
+    bool SALVA_WEB(const QString &Entidade, const QString &SIGLA, const QString &Titulo, const QString &PERIODO, Report &ppreport,
+                   const QString &PGRUPO, const QString &PSUBGRUPO, const QString &ITEM);
+
+    // Stores the PDF of `Relatorio` (or the existing file `Arquivo`) as the row of the
+    // publication's key, in one transaction: a failure leaves the table as it was and shows
+    // "O seguinte erro ocorreu:" with the reason. Answers whether it ended without error.
+    bool PublicaRelatorioWeb(const QString &Exercicio, const QString &Entidade, const QString &Grupo, const QString &Subgrupo,
+                             const QString &Sigla, const QString &Titulo, const QString &Periodo, const QString &Arquivo,
+                             Report *Relatorio, const QString &Item);
+
+    // The entity's number in a shared database, from the filter fragment; -1 without one.
+    int numeroDB() const;
+
+    // What TAB_TRANSP_WEB holds for an exercise (the entity's rows in a shared database).
+    struct Publicado {
+        QString codigoRel, periodo, relatorio;
+        qint64 tamanhoPdf = 0;
+    };
+    QList<Publicado> Publicados(const QString &Exercicio) const;
+
+private:
+    QString filtro(const QString &TPFILTRO) const;
+    void gravaLinha(const QString &Exercicio, const QString &Entidade, const QString &Grupo, const QString &Subgrupo,
+                    const QString &Sigla, const QString &Titulo, const QString &Periodo, const QString &Item, const QByteArray &pdf);
+
+    ContextoPublicacao m_contexto;
+};

@@ -1,0 +1,57 @@
+#include "reports/uDmAssinatura.h"
+
+#include "reports/DocumentoAssinatura.h"
+#include "diagnostics/caixamensagem.h"
+#include "platform/report/report.h"
+
+using namespace DocumentoAssinatura;
+
+namespace {
+const char *const kPartes[] = {"_LINHA", "_NOME", "_CARGO", "_CPF"};
+
+void avisa(const QString &texto)
+{
+    CaixaMensagem::mostra(nullptr, texto + QStringLiteral("\r\rO relatório será impresso sem assinaturas."), QStringLiteral("Atenção"),
+                          CaixaMensagem::Icone::Aviso, CaixaMensagem::Ok);
+}
+} // namespace
+
+TdmAssinatura::TdmAssinatura(DbConnection *conexao, QString pastaDocumentos)
+    : m_documentos(conexao), m_pastaDocumentos(std::move(pastaDocumentos))
+{
+}
+
+QString TdmAssinatura::caminhoDocumento() const
+{
+    return m_pastaDocumentos + NOME_XML_ASSINATURA;
+}
+
+void TdmAssinatura::VerificaAssinatura(Report &AOwner)
+{
+    if (!AOwner.component(QStringLiteral("RegionAssinatura")))
+        return;
+    try {
+        AbreDocumento(m_documentos, CdsAssinatura, caminhoDocumento(), false);
+        const QStringList ausentes = CamposAusentesParaImpressao(CdsAssinatura);
+        if (!ausentes.isEmpty()) {
+            avisa(QStringLiteral("O documento de assinaturas \"%1\" não tem os campos %2.").arg(NOME_XML_ASSINATURA, ausentes.join(QStringLiteral(", "))));
+            CriaEstrutura(CdsAssinatura, false);
+        }
+    } catch (const DocumentoXmlInvalido &e) {
+        avisa(e.message());
+    }
+    CdsAssinatura.first();
+    for (Lado lado : {Esquerda, Centro, Direita}) {
+        const Assinante a = LeAssinante(CdsAssinatura, lado);
+        const QString prefixo = Prefixo(lado);
+        for (const char *parte : kPartes)
+            if (ReportComponent *c = AOwner.component(prefixo + QString::fromLatin1(parte)))
+                c->setVisible(a.mostra);
+        if (!a.mostra)
+            continue;
+        const std::pair<const char *, QString> textos[] = {{"_NOME", a.nome}, {"_CARGO", a.cargo}, {"_CPF", a.cpf}};
+        for (const auto &[parte, texto] : textos)
+            if (auto *rotulo = AOwner.componentAs<LabelComponent>(prefixo + QString::fromLatin1(parte)))
+                rotulo->setText(texto);
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The signature definitions: for each entity (or the consolidated view) the three
+// signatures that every quadro prints, typed or filled from the signer columns of
+// TABEMPRESA, stored in the signature document.
+#include "reports/DocumentoAssinatura.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class GradientPanel;
+class MemDataSet;
+
+class TFDefineAssina : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFDefineAssina(QWidget *parent = nullptr);
+    ~TFDefineAssina() override;
+
+    GradientPanel *PnTitulo;
+    QComboBox *cboEmp;
+    struct Painel {
+        QGroupBox *grupo;
+        QCheckBox *chkMostra;
+        QComboBox *cboTipo;
+        QLineEdit *EdtNome, *EdtCargo, *EdtCpf;
+    };
+    Painel paineis[DocumentoAssinatura::NumeroLados];
+    QPushButton *BtnConfirmar;
+    QPushButton *BtnFechar;
+
+    QString VarCodEMP;
+    QString varcodunidade;   // always empty: one definition per entity
+    QString NOME_XML_ASSINATURA;
+
+    // The entity code of a list item: its first two characters, or only the first when
+    // the second is a blank; normalised ("05" becomes "5"). Throws ConversionError when
+    // it is not a number.
+    static QString CodigoEmpresaDoItem(const QString &item);
+
+    // The handlers, public so that the dialog can be driven directly.
+    void FormShow();
+    void cboEmpChange();
+    // One side ("ESQ", "CEN", "DIR") or, blank, all of them.
+    void CarregaPaineis(const QString &lado);
+    void PreencheTipo(const QString &lado, const QString &texto);
+    void BtnConfirmarClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void abreDocumento();
+    MemDataSet &cds() const;
+    QString caminhoDocumento() const;
+
+    bool m_documentoIlegivel = false;
+};

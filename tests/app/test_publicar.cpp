@@ -1,0 +1,134 @@
+// Headless publication on the demonstration: `velsaro demo`, then `gerar --periodo
+// --publicar` for the user who may publish and for the one who may not, and `publicacoes`.
+#include "platform/db/firebirdclient.h"
+#include "support/pdftexto.h"
+#include "support/temppasta.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+struct Resultado {
+    int status;
+    QString saida;
+};
+
+Resultado velsaro(const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(VELSARO_BINARY), args);
+    p.waitForFinished(300000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+}
+
+class PublicarDemo : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_pasta = new TempPasta;
+        const Resultado r = velsaro({QStringLiteral("demo"), QStringLiteral("--pasta"), s_pasta->path(), QStringLiteral("--lancamentos"),
+                                     QStringLiteral("1500")});
+        ASSERT_EQ(r.status, 0) << r.saida.toStdString();
+        ASSERT_TRUE(r.saida.contains(QStringLiteral("Usuários: 1"))) << r.saida.toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pasta;
+        s_pasta = nullptr;
+    }
+
+    static Resultado gerar(const QStringList &args)
+    {
+        return velsaro(QStringList{QStringLiteral("--pasta"), s_pasta->path(), QStringLiteral("gerar")} + args);
+    }
+    static QList<QVariantList> linhas(const QString &sql)
+    {
+        FirebirdAttachment banco(s_pasta->path() + QStringLiteral("/ARQ2024/TAVU2024.FDB"), QStringLiteral("GFKXPJR4"), QStringLiteral("kzub"));
+        return banco.select(sql);
+    }
+
+    static TempPasta *s_pasta;
+    TempPasta saida;
+};
+TempPasta *PublicarDemo::s_pasta = nullptr;
+} // namespace
+
+TEST_F(PublicarDemo, UmaLinhaPorQuadroEPeriodoComOPdfAssinado)
+{
+    const QString pdf = saida.file(QStringLiteral("q1.pdf"));
+    for (int vez = 0; vez < 2; ++vez) {
+        const Resultado r = gerar({QStringLiteral("--quadro"), QStringLiteral("1"), QStringLiteral("--periodo"), QStringLiteral("Q1"),
+                                   QStringLiteral("--publicar"), QStringLiteral("--pdf"), pdf, QStringLiteral("--usuario-codigo"), QStringLiteral("1")});
+        ASSERT_EQ(r.status, 0) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains(QStringLiteral("Publicado no Portal da Transparência"))) << r.saida.toStdString();
+    }
+    const QList<QVariantList> l = linhas(QStringLiteral("SELECT CODIGOREL, PERIODO, RELATORIO, ITEM, ENTIDADE, EXERCICIO, PDF FROM TAB_TRANSP_WEB"));
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0][0].toString(), QStringLiteral("QUADRO 1_SAÚDE"));
+    EXPECT_EQ(l[0][1].toString(), QStringLiteral("1 - Janeiro - Fevereiro - Março - Abril"));
+    EXPECT_EQ(l[0][2].toString(), QStringLiteral("QUADRO 1 - RECEITAS DE IMPOSTOS"));
+    EXPECT_EQ(l[0][3].toString(), QStringLiteral("Anexos da Saúde - Audesp"));
+    EXPECT_EQ(l[0][4].toString(), QStringLiteral("1"));
+    EXPECT_EQ(l[0][5].toString(), QStringLiteral("2024"));
+
+    // The stored PDF carries the signers of the entity's TABEMPRESA row.
+    const QString publicado = saida.file(QStringLiteral("publicado.pdf"));
+    {
+        QFile f(publicado);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(l[0][6].toByteArray());
+    }
+    const QString texto = PdfTexto::texto(publicado);
+    const QVariantList assinantes =
+        linhas(QStringLiteral("SELECT NOME_AUTORID, CPF_AUTORID, NOME_CONT, CPF_CONT, NOME_TESOU, CPF_TESOU FROM TABEMPRESA WHERE EMPRESA = 1")).first();
+    for (const QVariant &v : assinantes)
+        EXPECT_TRUE(texto.contains(v.toString())) << v.toString().toStdString() << "\n" << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Período: 01/01/2024")));
+    // The PDF written beside is the same report.
+    EXPECT_TRUE(PdfTexto::texto(pdf).contains(assinantes[0].toString()));
+
+    const Resultado lista = velsaro({QStringLiteral("--pasta"), s_pasta->path(), QStringLiteral("publicacoes")});
+    ASSERT_EQ(lista.status, 0) << lista.saida.toStdString();
+    EXPECT_TRUE(lista.saida.contains(QStringLiteral("QUADRO 1_SAÚDE\t1 - Janeiro - Fevereiro - Março - Abril\tQUADRO 1 - RECEITAS DE IMPOSTOS\t%1")
+                                         .arg(l[0][6].toByteArray().size())))
+        << lista.saida.toStdString();
+}
+
+TEST_F(PublicarDemo, RecusadaSaiComTresEUmaLinhaEmPortugues)
+{
+    struct Caso {
+        QStringList args;
+        const char *trecho;
+    };
+    const QString pdf = saida.file(QStringLiteral("q5.pdf"));
+    const Caso casos[] = {
+        {{QStringLiteral("--usuario-codigo"), QStringLiteral("2")}, "não tem permissão"},
+        {{}, "--usuario-codigo"},
+        {{QStringLiteral("--usuario-codigo"), QStringLiteral("1"), QStringLiteral("--fim"), QStringLiteral("29/04/2024")}, "não são as do período"},
+    };
+    for (const Caso &c : casos) {
+        QFile::remove(pdf);
+        const Resultado r = gerar(QStringList{QStringLiteral("--quadro"), QStringLiteral("5"), QStringLiteral("--periodo"), QStringLiteral("Q1"),
+                                              QStringLiteral("--publicar"), QStringLiteral("--pdf"), pdf}
+                                  + c.args);
+        EXPECT_EQ(r.status, 3) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.trimmed().contains(QString::fromUtf8(c.trecho))) << r.saida.toStdString();
+        EXPECT_EQ(r.saida.trimmed().count(QLatin1Char('\n')), 0) << r.saida.toStdString();
+        EXPECT_TRUE(QFile::exists(pdf));   // the PDF is written all the same
+    }
+    EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM TAB_TRANSP_WEB WHERE CODIGOREL = 'QUADRO 5_SAÚDE'")).first().first().toInt(), 0);
+
+    // The entity's switch off.
+    {
+        FirebirdAttachment banco(s_pasta->path() + QStringLiteral("/ARQ2024/TAVU2024.FDB"), QStringLiteral("GFKXPJR4"), QStringLiteral("kzub"));
+        banco.execute(QStringLiteral("UPDATE CADCLI SET TRANSP_WEB = 'N'"));
+    }
+    const Resultado r = gerar({QStringLiteral("--quadro"), QStringLiteral("5"), QStringLiteral("--periodo"), QStringLiteral("T1"), QStringLiteral("--publicar"),
+                               QStringLiteral("--usuario-codigo"), QStringLiteral("1")});
+    EXPECT_EQ(r.status, 3) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("TRANSP_WEB"))) << r.saida.toStdString();
+    FirebirdAttachment banco(s_pasta->path() + QStringLiteral("/ARQ2024/TAVU2024.FDB"), QStringLiteral("GFKXPJR4"), QStringLiteral("kzub"));
+    banco.execute(QStringLiteral("UPDATE CADCLI SET TRANSP_WEB = 'S'"));
+}

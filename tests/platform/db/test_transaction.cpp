@@ -1,0 +1,83 @@
+// The transaction guard: a write is kept only when committed; an error on the way out
+// leaves nothing behind; inside someone else's transaction the guard leaves the ending
+// to its owner.
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "platform/errors.h"
+#include "support/bancoteste.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace {
+class GuardaTransacao : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The database driver is a plugin, loaded through the application object.
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char nome[] = "test_transaction";
+            static char *argv[] = {nome, nullptr};
+            new QCoreApplication(argc, argv);
+        }
+        conexao.params().database = banco.path();
+        conexao.params().user = BancoTeste::usuario();
+        conexao.params().password = BancoTeste::senha();
+    }
+    void TearDown() override { conexao.close(); }
+
+    void insere(const QString &nome) { conexao.execute(QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO) VALUES (:N)"), {{QStringLiteral("N"), nome}}); }
+    int documentos()
+    {
+        conexao.close();   // the fixture reads through an attachment of its own
+        return banco.valor(QStringLiteral("SELECT COUNT(*) FROM XMLFORFILES")).toInt();
+    }
+
+    BancoTeste banco;
+    DbConnection conexao;
+};
+} // namespace
+
+TEST_F(GuardaTransacao, SoOQueFoiConfirmadoFica)
+{
+    {
+        TransactionGuard t(conexao);
+        EXPECT_TRUE(t.owns());
+        insere(QStringLiteral("A.XML"));
+        t.commit();
+    }
+    {
+        TransactionGuard t(conexao);
+        insere(QStringLiteral("B.XML"));
+    }
+    try {
+        TransactionGuard t(conexao);
+        insere(QStringLiteral("C.XML"));
+        insere(QStringLiteral("C.XML"));   // the key again: the second insert fails
+        t.commit();
+        ADD_FAILURE() << "chave repetida aceita";
+    } catch (const DatabaseError &) {
+    }
+    EXPECT_FALSE(conexao.inTransaction());
+    EXPECT_EQ(documentos(), 1);
+}
+
+TEST_F(GuardaTransacao, DentroDeOutraTransacaoQuemComecouTermina)
+{
+    conexao.startTransaction();
+    {
+        TransactionGuard t(conexao);
+        EXPECT_FALSE(t.owns());
+        insere(QStringLiteral("A.XML"));
+    }
+    EXPECT_TRUE(conexao.inTransaction());
+    {
+        TransactionGuard t(conexao);
+        insere(QStringLiteral("B.XML"));
+        t.commit();
+    }
+    EXPECT_TRUE(conexao.inTransaction());
+    conexao.rollback();
+    EXPECT_EQ(documentos(), 0);
+}

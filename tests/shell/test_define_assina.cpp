@@ -1,0 +1,220 @@
+// The signature dialog over a real database: the entity list, the panels filled from the
+// document or from TABEMPRESA, saving, and a save the database refuses.
+#include "ambiente.h"
+
+#include "data/DocumentosXmlDB.h"
+#include "data/TFDConnection.h"
+#include "platform/dataset/datapacket.h"
+#include "platform/errors.h"
+#include "reports/DocumentoAssinatura.h"
+#include "shell/Configuracao.h"
+#include "shell/Tdm.h"
+#include "shell/UDefineAssina.h"
+#include "support/bancoteste.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace DocumentoAssinatura;
+
+namespace {
+class DefineAssina : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_base = new BaseDoTeste;
+        s_base->banco().executaScript(QStringLiteral(
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, NOME_AUTORID, CARGO_AUTORID, CPF_AUTORID, NOME_CONT, CARGO_CONTADOR, CPF_CONT) VALUES "
+            "(1, 'PREFEITURA MUNICIPAL DE TESTE', 'ANTÔNIO PREFEITO', 'PREFEITO MUNICIPAL', '111.111.111-11', 'CLARA CONTADORA', 'CONTADORA CRC 1', "
+            "'222.222.222-22');\n"
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, NOME_TESOU, CARGO_TESOU, CPF_TESOU) VALUES (2, 'CAMARA MUNICIPAL', 'TITO TESOUREIRO', "
+            "'TESOUREIRO', '333.333.333-33');\n"
+            "COMMIT;\n"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_base;
+        s_base = nullptr;
+    }
+    void SetUp() override
+    {
+        Tdm::instancia()->Conexao->close();
+        s_base->banco().executa(QStringLiteral("DELETE FROM XMLFORFILES"));
+    }
+    void TearDown() override { Tdm::instancia()->Conexao->close(); }
+
+    static QByteArray documento()
+    {
+        Tdm::instancia()->Conexao->close();
+        return s_base->banco().valor(QStringLiteral("SELECT ARQUIVO FROM XMLFORFILES")).toByteArray();
+    }
+    static TFDefineAssina::Painel &painel(TFDefineAssina &d, Lado lado) { return d.paineis[lado]; }
+
+    static BaseDoTeste *s_base;
+};
+BaseDoTeste *DefineAssina::s_base = nullptr;
+} // namespace
+
+TEST_F(DefineAssina, AoMostrarListaAsEntidadesEComecaPeloConsolidado)
+{
+    CaixasGravadas caixas;
+    TFDefineAssina d;
+    d.show();
+    EXPECT_EQ(d.windowTitle(), VersaoPrograma());
+    ASSERT_EQ(d.cboEmp->count(), 3);
+    EXPECT_EQ(d.cboEmp->itemText(0), QStringLiteral("0 - CONSOLIDADO"));
+    EXPECT_EQ(d.cboEmp->itemText(1), QStringLiteral("1 - PREFEITURA MUNICIPAL DE TESTE"));
+    EXPECT_EQ(d.cboEmp->itemText(2), QStringLiteral("2 - CAMARA MUNICIPAL"));
+    EXPECT_EQ(d.VarCodEMP, QStringLiteral("0"));
+    EXPECT_EQ(d.NOME_XML_ASSINATURA, QStringLiteral("ASSINATURA_RELATORIO_SAUDE.XML"));
+    for (const auto &p : d.paineis) {
+        EXPECT_TRUE(p.chkMostra->isChecked());
+        EXPECT_TRUE(p.EdtNome->text().isEmpty());
+        EXPECT_EQ(p.cboTipo->count(), 6);
+        EXPECT_EQ(p.cboTipo->itemText(5), QStringLiteral("SECRETÁRIO DE FINANÇAS"));
+    }
+    EXPECT_TRUE(caixas.pedidos.isEmpty());
+    d.close();
+}
+
+TEST_F(DefineAssina, CodigoDaEntidadeDoItem)
+{
+    const struct {
+        const char *item;
+        const char *codigo;
+    } casos[] = {{"0 - CONSOLIDADO", "0"}, {"1 - PREFEITURA", "1"}, {"05 - FUNDO", "5"}, {"12 - AUTARQUIA", "12"}, {"7", "7"}};
+    for (const auto &c : casos)
+        EXPECT_EQ(TFDefineAssina::CodigoEmpresaDoItem(QString::fromLatin1(c.item)), QString::fromLatin1(c.codigo)) << c.item;
+    EXPECT_THROW(TFDefineAssina::CodigoEmpresaDoItem(QStringLiteral("AB - X")), ConversionError);
+}
+
+TEST_F(DefineAssina, RedefinirParaPreencheDaTabelaDeEmpresasOuRecarregaDoDocumento)
+{
+    CaixasGravadas caixas;
+    TFDefineAssina d;
+    d.show();
+    // "0 - CONSOLIDADO" has no TABEMPRESA row: the panel comes back from the document.
+    painel(d, Centro).EdtNome->setText(QStringLiteral("DIGITADO"));
+    painel(d, Centro).cboTipo->setCurrentIndex(2);
+    EXPECT_TRUE(painel(d, Centro).EdtNome->text().isEmpty());
+
+    d.cboEmp->setCurrentIndex(1);
+    EXPECT_EQ(d.VarCodEMP, QStringLiteral("1"));
+    painel(d, Centro).chkMostra->setChecked(false);
+    painel(d, Centro).cboTipo->setCurrentIndex(2);   // CONTADOR
+    EXPECT_EQ(painel(d, Centro).EdtNome->text(), QStringLiteral("CLARA CONTADORA"));
+    EXPECT_EQ(painel(d, Centro).EdtCargo->text(), QStringLiteral("CONTADORA CRC 1"));
+    EXPECT_EQ(painel(d, Centro).EdtCpf->text(), QStringLiteral("222.222.222-22"));
+    EXPECT_FALSE(painel(d, Centro).chkMostra->isChecked());   // the check box stays as it was
+
+    // The empty item reloads that panel only.
+    painel(d, Esquerda).cboTipo->setCurrentIndex(1);
+    EXPECT_EQ(painel(d, Esquerda).EdtNome->text(), QStringLiteral("ANTÔNIO PREFEITO"));
+    painel(d, Esquerda).cboTipo->setCurrentIndex(0);
+    EXPECT_TRUE(painel(d, Esquerda).EdtNome->text().isEmpty());
+    EXPECT_EQ(painel(d, Centro).EdtNome->text(), QStringLiteral("CLARA CONTADORA"));
+
+    // Typed text turns upper case.
+    painel(d, Direita).EdtNome->setFocus();
+    QTest::keyClicks(painel(d, Direita).EdtNome, QStringLiteral("joao"));
+    EXPECT_EQ(painel(d, Direita).EdtNome->text(), QStringLiteral("JOAO"));
+    EXPECT_TRUE(caixas.pedidos.isEmpty());
+    d.close();
+}
+
+TEST_F(DefineAssina, ConfirmarGravaONovoPrimeiroEReabreComOsValores)
+{
+    {
+        CaixasGravadas caixas;
+        TFDefineAssina d;
+        d.show();
+        d.cboEmp->setCurrentIndex(2);
+        painel(d, Direita).cboTipo->setCurrentIndex(3);   // TESOUREIRO
+        painel(d, Esquerda).chkMostra->setChecked(false);
+        d.BtnConfirmarClick();
+        ASSERT_EQ(caixas.pedidos.size(), 1);
+        EXPECT_EQ(caixas.pedidos[0].texto, QStringLiteral("Salvo com Sucesso!"));
+        d.cboEmp->setCurrentIndex(1);
+        painel(d, Centro).cboTipo->setCurrentIndex(2);
+        d.BtnConfirmarClick();
+        d.close();
+    }
+    MemDataSet lido;
+    DataPacket::read(lido, documento());
+    ASSERT_EQ(lido.recordCount(), 2);
+    lido.first();
+    EXPECT_EQ(lido.value(QStringLiteral("COD_EMPRESA")).toString(), QStringLiteral("1"));   // the last one defined comes first
+    EXPECT_EQ(lido.value(QStringLiteral("NOME_CENTRO")).toString(), QStringLiteral("CLARA CONTADORA"));
+    lido.next();
+    EXPECT_EQ(lido.value(QStringLiteral("COD_EMPRESA")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(lido.value(QStringLiteral("NOME_DIREITA")).toString(), QStringLiteral("TITO TESOUREIRO"));
+    EXPECT_EQ(lido.value(QStringLiteral("TIPO_DIREITA")).toInt(), 3);
+    EXPECT_FALSE(lido.value(QStringLiteral("FAZ_ESQUERDA")).toBool());
+
+    // Reopened: the entity's panels come back; confirming unchanged rewrites the same record.
+    CaixasGravadas caixas;
+    TFDefineAssina d;
+    d.show();
+    d.cboEmp->setCurrentIndex(2);
+    EXPECT_EQ(painel(d, Direita).EdtNome->text(), QStringLiteral("TITO TESOUREIRO"));
+    EXPECT_EQ(painel(d, Direita).cboTipo->currentIndex(), 3);
+    EXPECT_FALSE(painel(d, Esquerda).chkMostra->isChecked());
+    const QByteArray antes = documento();
+    d.BtnConfirmarClick();
+    EXPECT_EQ(documento(), antes);
+    d.close();
+}
+
+TEST_F(DefineAssina, GravacaoRecusadaNaoDizSucessoEMantemOsValores)
+{
+    s_base->banco().executaScript(QStringLiteral("CREATE EXCEPTION E_DOC_BLOQUEADO 'Documento bloqueado';\n"
+                                                 "SET TERM ^ ;\n"
+                                                 "CREATE TRIGGER XMLFORFILES_BLOQUEIO FOR XMLFORFILES BEFORE INSERT AS BEGIN EXCEPTION E_DOC_BLOQUEADO; END^\n"
+                                                 "SET TERM ; ^\nCOMMIT;\n"));
+    {
+        CaixasGravadas caixas;
+        TFDefineAssina d;
+        d.show();
+        painel(d, Esquerda).EdtNome->setText(QStringLiteral("NÃO SE PERDE"));
+        d.BtnConfirmarClick();
+        ASSERT_FALSE(caixas.pedidos.isEmpty());
+        for (const auto &p : caixas.pedidos)
+            EXPECT_NE(p.texto, QStringLiteral("Salvo com Sucesso!"));
+        EXPECT_EQ(painel(d, Esquerda).EdtNome->text(), QStringLiteral("NÃO SE PERDE"));
+        EXPECT_FALSE(Tdm::instancia()->Conexao->inTransaction());
+        d.close();
+    }
+    EXPECT_TRUE(documento().isEmpty());
+    Tdm::instancia()->Conexao->close();
+    s_base->banco().executa(QStringLiteral("DROP TRIGGER XMLFORFILES_BLOQUEIO"));
+}
+
+TEST_F(DefineAssina, DocumentoIlegivelSoESubstituidoSeOUsuarioQuiser)
+{
+    s_base->banco().executa(QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES ('ASSINATURA_RELATORIO_SAUDE.XML', 'lixo')"));
+    {
+        CaixasGravadas caixas(CaixaMensagem::Nao);
+        TFDefineAssina d;
+        d.show();
+        ASSERT_EQ(caixas.pedidos.size(), 1);
+        EXPECT_TRUE(caixas.pedidos[0].texto.contains(QStringLiteral("ASSINATURA_RELATORIO_SAUDE.XML")));
+        d.BtnConfirmarClick();
+        ASSERT_EQ(caixas.pedidos.size(), 2);
+        EXPECT_EQ(caixas.pedidos[1].padrao, CaixaMensagem::Nao);
+        d.close();
+    }
+    EXPECT_EQ(documento(), QByteArray("lixo"));
+    {
+        CaixasGravadas caixas(CaixaMensagem::Sim);
+        TFDefineAssina d;
+        d.show();
+        d.BtnConfirmarClick();
+        EXPECT_EQ(caixas.pedidos.last().texto, QStringLiteral("Salvo com Sucesso!"));
+        d.close();
+    }
+    MemDataSet lido;
+    DataPacket::read(lido, documento());
+    EXPECT_EQ(lido.recordCount(), 1);
+}
