@@ -1,5 +1,6 @@
 #include "ComandoGerar.h"
 
+#include "RelatoriosSemJanela.h"
 #include "dataset/csvwriter.h"
 #include "errors.h"
 #include "reports/GeracaoQuadro.h"
@@ -96,8 +97,11 @@ int comandoGerar(const QStringList &args)
             for (const auto &ds : base->dataSets())
                 writeCsvFile(*ds.second, QDir(pedido.pastaCsv).filePath(ds.first + QStringLiteral(".csv")));
         }
-        if (!pedido.arquivoPdf.isEmpty())
+        if (!pedido.arquivoPdf.isEmpty()) {
+            // The quadro prints with its stored default layout, as on the desktop.
+            RelatoriosSemJanela relatorios;
             base->exportaPdf(pedido.inicioTexto, pedido.fimTexto, pedido.arquivoPdf);
+        }
     } catch (const Error &e) {
         err << e.message() << "\n";
         return 1;

@@ -1,6 +1,7 @@
 #include "comandos.h"
 
 #include "ComandoGerar.h"
+#include "ComandoLayout.h"
 #include "demo/comandodemo.h"
 #include "diagnostics/aplicacaovelsaro.h"
 #include "shell/Configuracao.h"
@@ -27,7 +28,9 @@ const char *const kUso =
     "Uso: velsaro [--pasta DIR] [--usuario-codigo C] [--usuario-nome N] [--usuario-login L] [--base N] [comando]\n"
     "Comandos:\n"
     "  demo  --pasta DIR [--ano AAAA] [--lancamentos N] [--semente S]\n"
-    "  gerar --quadro {1|2|3|5} --inicio DD/MM/AAAA --fim DD/MM/AAAA [--unidade {1|1000}] [--csv PASTA] [--pdf ARQUIVO]\n";
+    "  gerar --quadro {1|2|3|5} --inicio DD/MM/AAAA --fim DD/MM/AAAA [--unidade {1|1000}] [--csv PASTA] [--pdf ARQUIVO]\n"
+    "  layout {exportar|importar} --quadro {1|2|3|5} ARQUIVO\n"
+    "  layout original --quadro {1|2|3|5}\n";
 
 OpcoesGlobais leOpcoes(const QStringList &args)
 {
@@ -108,6 +111,8 @@ int executaPrograma(int argc, char *argv[])
         return comandoDemo(opcoes.resto);
     if (opcoes.comando == QLatin1String("gerar"))
         return comandoGerar(opcoes.resto);
+    if (opcoes.comando == QLatin1String("layout"))
+        return comandoLayout(opcoes.resto);
     if (!opcoes.comando.isEmpty()) {
         err << QStringLiteral("Comando desconhecido: %1\n").arg(opcoes.comando) << kUso;
         return 1;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+class QWidget;
+
 class ModuloQuadro : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +28,10 @@ public:
 
     // The quadro's number (1, 2, 3 or 5).
     virtual int numeroQuadro() const = 0;
+
+    // Opens the layout manager over the quadro's report (nothing when the program has no
+    // layout module).
+    virtual void AbrirGerenciadorLayout(QWidget *pai) { Q_UNUSED(pai); }
 };
 
 // Creates the report module of a quadro on its own connection to `strConn` (the Database

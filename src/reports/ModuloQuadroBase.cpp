@@ -4,7 +4,8 @@
 #include "ExportaPDF.h"
 #include "FonteDataSet.h"
 #include "GeracaoQuadro.h"
-#include "LayoutComum.h"
+#include "LayoutsQuadros.h"
+#include "UdmRelatorios.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "data/TFDQuery.h"
@@ -24,6 +25,9 @@ ModuloQuadroBase::DestinoRelatorio &destinoTeste()
     static ModuloQuadroBase::DestinoRelatorio destino;
     return destino;
 }
+
+const QString PipelineCliente = QStringLiteral("Cliente");
+const QString PipelineLogotipo = QStringLiteral("Logotipo");
 
 const char *const LadosAssinatura[] = {"ESQ", "CEN", "DIR"};
 const char *const PartesAssinatura[] = {"_LINHA", "_NOME", "_CPF", "_CARGO"};
@@ -61,11 +65,19 @@ QString ModuloQuadroBase::TextoPeriodo(const QString &dataIniText, const QString
     return QStringLiteral("Período: ") + dataIniText + QStringLiteral("  até  ") + dataFimText;
 }
 
-void ModuloQuadroBase::montaRelatorio(std::unique_ptr<ReportTemplate> layout)
+QString ModuloQuadroBase::NomeFormulario(int quadro)
 {
-    Relatorio->setLayout(std::move(layout));
-    Relatorio->setPipeline(LayoutComum::PipelineCliente, &m_cabecalho->cliente());
-    Relatorio->setPipeline(LayoutComum::PipelineLogotipo, &m_cabecalho->logotipo());
+    return QStringLiteral("TdmQuadroSaude%1").arg(quadro);
+}
+
+void ModuloQuadroBase::montaRelatorio(const QStringList &componentes)
+{
+    Relatorio->setName(NomeRelatorio());
+    Relatorio->setRequiredNames(QStringList {QStringLiteral("ppUnidade")} + componentes);
+    Relatorio->loadLayoutXml(LayoutsQuadros::Modelo(m_descricao.numero), LayoutsQuadros::Recurso(m_descricao.numero));
+    m_layoutOriginal = Relatorio->layout().clone();
+    Relatorio->setPipeline(PipelineCliente, &m_cabecalho->cliente());
+    Relatorio->setPipeline(PipelineLogotipo, &m_cabecalho->logotipo());
     Relatorio->setBeforePrint([this](ReportContext &context) { RelatorioBeforePrint(context); });
     PdfDocumentInfo info;
     info.author = QStringLiteral("Veltrana");
@@ -123,6 +135,7 @@ bool ModuloQuadroBase::Imprime(const QString &dataIniText, const QString &dataFi
         JanelaAguarde aguarde(qobject_cast<QWidget *>(parent()));
         gera(dataFimDate);
     }
+    CarregaLayoutPadrao();
     ppPeriodo = TextoPeriodo(dataIniText, dataFimText);
     preencheAssinaturas();
     if (imprimir) {
@@ -199,7 +212,31 @@ void ModuloQuadroBase::exportaPdf(const QString &dataIniText, const QString &dat
     // The suffix the period dialog appends when it creates the module.
     if (m_legendaVersao == m_descricao.legenda)
         m_legendaVersao += TextoVersaoPlanilha(exercicio());
+    CarregaLayoutPadrao();
     preencheAssinaturas();
     preparaRelatorio();
     ExportaPDF(*Relatorio, QStringLiteral("PDF"), arquivo);
+}
+
+void ModuloQuadroBase::CarregaLayoutPadrao()
+{
+    Relatorio->setLayout(m_layoutOriginal->clone());
+    m_alturaResumo = -1;
+    if (TdmRelatorios *dm = TdmRelatorios::instancia())
+        dm->CarregarLayoutPadrao({Relatorio.get()}, NomeFormulario(m_descricao.numero), *Relatorio);
+}
+
+void ModuloQuadroBase::AbrirGerenciadorLayout(QWidget *pai)
+{
+    TdmRelatorios *dm = TdmRelatorios::instancia();
+    if (!dm)
+        return;
+    // The manager previews its layouts over the heading and whatever the quadro last generated.
+    m_cabecalho->abre();
+    Relatorio->setLayout(m_layoutOriginal->clone());
+    m_alturaResumo = -1;
+    Report original;
+    original.setName(NomeRelatorio());
+    dm->AbrirGerenciadorLayout(NomeFormulario(m_descricao.numero), NomeFormulario(m_descricao.numero).toUpper() + QStringLiteral(".RTM"),
+                               *Relatorio, original, pai);
 }

@@ -75,6 +75,17 @@ public:
 
     static QString TextoPeriodo(const QString &dataIniText, const QString &dataFimText);
 
+    // The names under which a quadro's layouts are stored: the module ("TdmQuadroSaude1"),
+    // and the report within it ("Relatorio").
+    static QString NomeFormulario(int quadro);
+    static QString NomeRelatorio() { return QStringLiteral("Relatorio"); }
+
+    // The report's built-in layout again, then the stored default when there is one
+    // (through the layout module): what every print starts from.
+    void CarregaLayoutPadrao();
+    void AbrirGerenciadorLayout(QWidget *pai) override;
+    const ReportTemplate &layoutOriginal() const { return *m_layoutOriginal; }
+
 protected:
     // Whether this quadro checks that the journal reaches the period (Quadros 2, 3, 5).
     virtual bool verificaDiario() const { return true; }
@@ -92,9 +103,10 @@ protected:
     // reference period was chosen. Nothing is published yet.
     virtual void publicaRelatorio(int PeriodoSelc, const QString &MesRef, const QString &dataIniText, const QString &dataFimText);
 
-    // Installs the layout, the heading pipelines and RelatorioBeforePrint; the modules
-    // call it in their constructors, then add their pipelines and band handlers.
-    void montaRelatorio(std::unique_ptr<ReportTemplate> layout);
+    // Installs the quadro's built-in layout, the heading pipelines and RelatorioBeforePrint.
+    // The modules register their band handlers first and name in `componentes` what the
+    // handlers look for: a layout without them is refused.
+    void montaRelatorio(const QStringList &componentes);
     void definePipeline(const QString &nome, const MemDataSet *dados);
 
     void RelatorioBeforePrint(ReportContext &context);
@@ -111,4 +123,5 @@ private:
     std::unique_ptr<DadosCabecalho> m_cabecalho;
     std::vector<std::unique_ptr<FonteDataSet>> m_fontes;
     double m_alturaResumo = -1;   // the summary band's height in the layout
+    std::unique_ptr<ReportTemplate> m_layoutOriginal;
 };

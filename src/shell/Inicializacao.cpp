@@ -1,6 +1,9 @@
 #include "Inicializacao.h"
 
+#include "AmbienteRelatoriosShell.h"
+#include "data/TFDConnection.h"
 #include "PrincipalVelsaro.h"
+#include "TCadCli.h"
 #include "Tdm.h"
 #include "Utilitarios.h"
 #include "diagnostics/aplicacaovelsaro.h"
@@ -74,7 +77,8 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
         return 1;
     }
     // DMImg: the pictures are the shell's resources, registered above.
-    // TdmBase, TdmNewLog and TdmRelatorios come here, in this order, once they exist.
+    // TdmBase and TdmNewLog come here, in this order, once they exist; then the layouts.
+    const TdmRelatorios relatorios(AmbienteRelatoriosDe(dm->Conexao, dm->CADCLI, dm->getTAVU_Usuario(), true));
 
     // The main window, then the message loop until it closes.
     TFrmPrincipalVelsaro principal;
