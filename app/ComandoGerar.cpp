@@ -1,13 +1,13 @@
 #include "ComandoGerar.h"
 
 #include "RelatoriosSemJanela.h"
-#include "dataset/csvwriter.h"
-#include "errors.h"
+#include "platform/cli/optionparser.h"
+#include "platform/dataset/csvwriter.h"
+#include "platform/errors.h"
 #include "reports/GeracaoQuadro.h"
 #include "reports/ModuloQuadroBase.h"
 #include "data/TClientDataSet.h"
 #include "shell/Configuracao.h"
-#include "shell/Tdm.h"
 
 #include <QDate>
 #include <QDir>
@@ -31,38 +31,45 @@ QString leData(const QString &texto, QDate &data)
     return QString();
 }
 
-QString lePedido(const QStringList &args, PedidoGeracao &p)
+QList<QCommandLineOption> opcoesGerar()
 {
-    for (int i = 0; i < args.size(); ++i) {
-        const QString a = args.at(i);
-        if (i + 1 >= args.size())
-            return QStringLiteral("Falta o valor da opção %1").arg(a);
-        const QString v = args.at(++i);
-        if (a == QLatin1String("--quadro")) {
-            bool ok = false;
-            p.quadro = v.toInt(&ok);
-            if (!ok || (p.quadro != 1 && p.quadro != 2 && p.quadro != 3 && p.quadro != 5))
-                return QStringLiteral("Quadro inválido: \"%1\" (use 1, 2, 3 ou 5)").arg(v);
-        } else if (a == QLatin1String("--inicio")) {
-            p.inicioTexto = v;
-            if (const QString e = leData(v, p.inicio); !e.isEmpty())
-                return e;
-        } else if (a == QLatin1String("--fim")) {
-            p.fimTexto = v;
-            if (const QString e = leData(v, p.fim); !e.isEmpty())
-                return e;
-        } else if (a == QLatin1String("--unidade")) {
-            if (v != QLatin1String("1") && v != QLatin1String("1000"))
-                return QStringLiteral("Unidade inválida: \"%1\" (use 1 ou 1000)").arg(v);
-            p.unidade = v.toInt();
-        } else if (a == QLatin1String("--csv")) {
-            p.pastaCsv = v;
-        } else if (a == QLatin1String("--pdf")) {
-            p.arquivoPdf = v;
-        } else {
-            return QStringLiteral("Opção desconhecida: %1").arg(a);
-        }
+    return {
+        {QStringLiteral("quadro"), QStringLiteral("O quadro: 1, 2, 3 ou 5."), QStringLiteral("{1|2|3|5}")},
+        {QStringLiteral("inicio"), QStringLiteral("Data inicial do período."), QStringLiteral("DD/MM/AAAA")},
+        {QStringLiteral("fim"), QStringLiteral("Data final do período."), QStringLiteral("DD/MM/AAAA")},
+        {QStringLiteral("unidade"), QStringLiteral("Unidade dos valores: 1 (R$1, padrão) ou 1000 (R$1000)."), QStringLiteral("{1|1000}")},
+        {QStringLiteral("csv"), QStringLiteral("Pasta onde gravar os datasets do quadro em CSV (cdsQ1.csv ...)."), QStringLiteral("PASTA")},
+        {QStringLiteral("pdf"), QStringLiteral("Arquivo onde gravar o relatório em PDF."), QStringLiteral("ARQUIVO")},
+    };
+}
+
+QString lePedido(const OptionParser &opcoes, PedidoGeracao &p)
+{
+    if (opcoes.isSet(QStringLiteral("quadro"))) {
+        const QString v = opcoes.value(QStringLiteral("quadro"));
+        bool ok = false;
+        p.quadro = v.toInt(&ok);
+        if (!ok || (p.quadro != 1 && p.quadro != 2 && p.quadro != 3 && p.quadro != 5))
+            return QStringLiteral("Quadro inválido: \"%1\" (use 1, 2, 3 ou 5)").arg(v);
     }
+    if (opcoes.isSet(QStringLiteral("inicio"))) {
+        p.inicioTexto = opcoes.value(QStringLiteral("inicio"));
+        if (const QString e = leData(p.inicioTexto, p.inicio); !e.isEmpty())
+            return e;
+    }
+    if (opcoes.isSet(QStringLiteral("fim"))) {
+        p.fimTexto = opcoes.value(QStringLiteral("fim"));
+        if (const QString e = leData(p.fimTexto, p.fim); !e.isEmpty())
+            return e;
+    }
+    if (opcoes.isSet(QStringLiteral("unidade"))) {
+        const QString v = opcoes.value(QStringLiteral("unidade"));
+        if (v != QLatin1String("1") && v != QLatin1String("1000"))
+            return QStringLiteral("Unidade inválida: \"%1\" (use 1 ou 1000)").arg(v);
+        p.unidade = v.toInt();
+    }
+    p.pastaCsv = opcoes.value(QStringLiteral("csv"));
+    p.arquivoPdf = opcoes.value(QStringLiteral("pdf"));
     if (p.quadro == 0)
         return QStringLiteral("Informe o quadro (--quadro 1, 2, 3 ou 5)");
     if (!p.inicio.isValid() || !p.fim.isValid())
@@ -76,15 +83,25 @@ QString lePedido(const QStringList &args, PedidoGeracao &p)
 int comandoGerar(const QStringList &args)
 {
     QTextStream err(stderr);
+    OptionParser opcoes(QStringLiteral("velsaro gerar"),
+                        QStringLiteral("Gera um quadro no banco que a configuração indica, como o relatório faz antes de mostrá-lo."), opcoesGerar());
+    switch (opcoes.parse(args)) {
+    case OptionParser::Outcome::Help:
+        QTextStream(stdout) << opcoes.helpText();
+        return 0;
+    case OptionParser::Outcome::Error:
+        err << opcoes.errorText() << "\n\n" << opcoes.helpText();
+        return 1;
+    case OptionParser::Outcome::Run:
+        break;
+    }
     PedidoGeracao pedido;
-    if (const QString erro = lePedido(args, pedido); !erro.isEmpty()) {
+    if (const QString erro = lePedido(opcoes, pedido); !erro.isEmpty()) {
         err << erro << "\n";
         return 1;
     }
     try {
-        const QString ano = LeConfiguracao(QStringLiteral("TAVU"), QStringLiteral("ano"), QStringLiteral("2005"));
-        const QString strConn = CaminhoBase(QStringLiteral("B")) + Tdm::NomeArquivoBase(ano);
-        auto modulo = CriaModuloQuadro(pedido.quadro, nullptr, strConn);
+        auto modulo = CriaModuloQuadro(pedido.quadro, nullptr, AcessoSuite(CaminhoBaseDoAno()));
         auto *base = static_cast<ModuloQuadroBase *>(modulo.get());
         base->grUnidIndex = pedido.unidade == 1000 ? 1 : 0;
         if (!base->GeraDados(pedido.fim)) {

@@ -1,6 +1,7 @@
 #include "ComandoLayout.h"
 
 #include "RelatoriosSemJanela.h"
+#include "platform/cli/optionparser.h"
 #include "platform/errors.h"
 #include "reports/LayoutsQuadros.h"
 #include "reports/ModuloQuadroBase.h"
@@ -18,34 +19,33 @@ struct PedidoLayout {
     QString arquivo;
 };
 
-QString lePedido(const QStringList &args, PedidoLayout &p)
+QList<QCommandLineOption> opcoesLayout()
 {
-    if (args.isEmpty())
+    return {{QStringLiteral("quadro"), QStringLiteral("O quadro: 1, 2, 3 ou 5."), QStringLiteral("N")}};
+}
+
+// The words after the options: the action, then the file (none for "original").
+QString lePedido(const OptionParser &opcoes, PedidoLayout &p)
+{
+    const QStringList palavras = opcoes.positionalArguments();
+    if (palavras.isEmpty())
         return QStringLiteral("Informe a ação: exportar, importar ou original");
-    p.acao = args.first();
+    p.acao = palavras.first();
     if (p.acao != QLatin1String("exportar") && p.acao != QLatin1String("importar") && p.acao != QLatin1String("original"))
         return QStringLiteral("Ação desconhecida: \"%1\" (use exportar, importar ou original)").arg(p.acao);
-    for (int i = 1; i < args.size(); ++i) {
-        const QString a = args.at(i);
-        if (a == QLatin1String("--quadro")) {
-            if (i + 1 >= args.size())
-                return QStringLiteral("Falta o valor da opção %1").arg(a);
-            bool ok = false;
-            p.quadro = args.at(++i).toInt(&ok);
-            if (!ok || LayoutsQuadros::Recurso(p.quadro).isEmpty())
-                return QStringLiteral("Quadro inválido: \"%1\" (use 1, 2, 3 ou 5)").arg(args.at(i));
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return QStringLiteral("Opção desconhecida: %1").arg(a);
-        } else if (p.arquivo.isEmpty()) {
-            p.arquivo = a;
-        } else {
-            return QStringLiteral("Argumento a mais: %1").arg(a);
-        }
-    }
-    if (p.quadro == 0)
+    if (!opcoes.isSet(QStringLiteral("quadro")))
         return QStringLiteral("Informe o quadro (--quadro 1, 2, 3 ou 5)");
-    if (p.acao != QLatin1String("original") && p.arquivo.isEmpty())
+    bool ok = false;
+    p.quadro = opcoes.value(QStringLiteral("quadro")).toInt(&ok);
+    if (!ok || LayoutsQuadros::Recurso(p.quadro).isEmpty())
+        return QStringLiteral("Quadro inválido: \"%1\" (use 1, 2, 3 ou 5)").arg(opcoes.value(QStringLiteral("quadro")));
+    const int arquivos = p.acao == QLatin1String("original") ? 0 : 1;
+    if (palavras.size() - 1 < arquivos)
         return QStringLiteral("Informe o arquivo do layout");
+    if (palavras.size() - 1 > arquivos)
+        return QStringLiteral("Argumento a mais: %1").arg(palavras.at(arquivos + 1));
+    if (arquivos)
+        p.arquivo = palavras.at(1);
     return QString();
 }
 
@@ -77,8 +77,22 @@ bool original(const PedidoLayout &p)
 int comandoLayout(const QStringList &args)
 {
     QTextStream err(stderr);
+    OptionParser opcoes(QStringLiteral("velsaro layout {exportar|importar|original}"),
+                        QStringLiteral("Exporta o layout embutido de um quadro para um arquivo, importa um arquivo como o único layout padrão "
+                                       "do quadro, ou volta ao layout original."),
+                        opcoesLayout());
+    switch (opcoes.parse(args, true)) {
+    case OptionParser::Outcome::Help:
+        QTextStream(stdout) << opcoes.helpText();
+        return 0;
+    case OptionParser::Outcome::Error:
+        err << opcoes.errorText() << "\n\n" << opcoes.helpText();
+        return 1;
+    case OptionParser::Outcome::Run:
+        break;
+    }
     PedidoLayout pedido;
-    if (const QString erro = lePedido(args, pedido); !erro.isEmpty()) {
+    if (const QString erro = lePedido(opcoes, pedido); !erro.isEmpty()) {
         err << erro << "\n";
         return 1;
     }

@@ -2,12 +2,10 @@
 
 #include "data/TFDConnection.h"
 #include "diagnostics/caixamensagem.h"
-#include "reports/GeracaoQuadro.h"
 #include "reports/UdmRelatorios.h"
 #include "shell/AmbienteRelatoriosShell.h"
 #include "shell/Configuracao.h"
 #include "shell/TCadCli.h"
-#include "shell/Tdm.h"
 
 #include <QTextStream>
 
@@ -26,8 +24,7 @@ RelatoriosSemJanela::RelatoriosSemJanela() : m_conexao(std::make_unique<TFDConne
         QTextStream(stderr) << QStringLiteral("Há %1 layouts padrão para este relatório; usado o primeiro: \"%2\".\n").arg(padroes.size()).arg(padroes.first().nome);
         return padroes.first().nome;
     });
-    const QString ano = LeConfiguracao(QStringLiteral("TAVU"), QStringLiteral("ano"), QStringLiteral("2005"));
-    GeracaoQuadro::ConfiguraConexao(*m_conexao, CaminhoBase(QStringLiteral("B")) + Tdm::NomeArquivoBase(ano));
+    m_conexao->defineAcesso(AcessoSuite(CaminhoBaseDoAno()));
     m_conexao->open();
     m_cadcli = std::make_unique<TCadCli>(m_conexao.get(), -1);
     m_dm = std::make_unique<TdmRelatorios>(AmbienteRelatoriosDe(m_conexao.get(), m_cadcli.get(), QString(), false));

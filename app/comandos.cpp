@@ -4,6 +4,7 @@
 #include "ComandoLayout.h"
 #include "demo/comandodemo.h"
 #include "diagnostics/aplicacaovelsaro.h"
+#include "platform/cli/optionparser.h"
 #include "shell/Configuracao.h"
 #include "shell/Inicializacao.h"
 #include "shell/LigacaoDiagnostico.h"
@@ -11,111 +12,120 @@
 
 #include <QDir>
 #include <QFile>
-
-#include <unistd.h>
 #include <QTextStream>
 
+#include <unistd.h>
+
 namespace {
-struct OpcoesGlobais {
-    ContextoUsuario contexto;
-    QString pasta;
-    QString comando;
-    QStringList resto;
-    QString erro;
+
+// The headless commands: a new one is a file with its handler and a row here. The handler
+// gets the words after its name and answers the process exit status; it answers
+// "velsaro NOME --help" itself.
+struct Subcomando {
+    const char *nome;
+    const char *descricao;   // one line
+    int (*executa)(const QStringList &argumentos);
 };
 
-const char *const kUso =
-    "Uso: velsaro [--pasta DIR] [--usuario-codigo C] [--usuario-nome N] [--usuario-login L] [--base N] [comando]\n"
-    "Comandos:\n"
-    "  demo  --pasta DIR [--ano AAAA] [--lancamentos N] [--semente S]\n"
-    "  gerar --quadro {1|2|3|5} --inicio DD/MM/AAAA --fim DD/MM/AAAA [--unidade {1|1000}] [--csv PASTA] [--pdf ARQUIVO]\n"
-    "  layout {exportar|importar} --quadro {1|2|3|5} ARQUIVO\n"
-    "  layout original --quadro {1|2|3|5}\n";
+const Subcomando kSubcomandos[] = {
+    {"demo", "Cria uma instalação de demonstração: o Tavu.ini e o banco de um exercício com lançamentos sorteados.", comandoDemo},
+    {"gerar", "Gera um quadro no banco que a configuração indica e grava seus dados em CSV e/ou o relatório em PDF.", comandoGerar},
+    {"layout", "Exporta o layout embutido de um quadro, importa um arquivo de layout como o padrão do quadro ou volta ao original.", comandoLayout},
+};
 
-OpcoesGlobais leOpcoes(const QStringList &args)
+const Subcomando *subcomando(const QString &nome)
 {
-    OpcoesGlobais o;
-    for (int i = 1; i < args.size(); ++i) {
-        const QString a = args.at(i);
-        auto valor = [&](QString &destino) {
-            if (i + 1 >= args.size()) {
-                o.erro = QStringLiteral("Falta o valor da opção %1").arg(a);
-                return;
-            }
-            destino = args.at(++i);
-        };
-        if (a == QLatin1String("--pasta"))
-            valor(o.pasta);
-        else if (a == QLatin1String("--usuario-codigo"))
-            valor(o.contexto.codigo);
-        else if (a == QLatin1String("--usuario-nome"))
-            valor(o.contexto.nome);
-        else if (a == QLatin1String("--usuario-login"))
-            valor(o.contexto.login);
-        else if (a == QLatin1String("--base"))
-            valor(o.contexto.base);
-        else if (a == QLatin1String("-h") || a == QLatin1String("--help") || a == QLatin1String("--ajuda"))
-            o.comando = QStringLiteral("ajuda");
-        else if (a.startsWith(QLatin1String("--")))
-            o.erro = QStringLiteral("Opção desconhecida: %1").arg(a);
-        else {
-            o.comando = a;
-            o.resto = args.mid(i + 1);
-            break;
-        }
-        if (!o.erro.isEmpty())
-            break;
-    }
-    return o;
+    for (const Subcomando &s : kSubcomandos)
+        if (nome == QLatin1String(s.nome))
+            return &s;
+    return nullptr;
 }
-} // namespace
 
-int executaPrograma(int argc, char *argv[])
+const QString kDescricaoPrograma = QStringLiteral("Módulo Saúde: sem comando abre o programa; com um comando, faz o trabalho sem janelas.");
+
+// The program's own options, before the command: the installation's folder and the user
+// context the launching suite hands over.
+QList<QCommandLineOption> opcoesGlobais()
 {
-    QStringList args;
-    for (int i = 0; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    const OpcoesGlobais opcoes = leOpcoes(args);
-    const bool semJanela = !opcoes.comando.isEmpty();
-    // The headless commands draw their reports off screen.
-    if (semJanela && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    return {
+        {QStringLiteral("pasta"), QStringLiteral("Pasta da instalação (onde está o Tavu.ini), no lugar da pasta do programa."), QStringLiteral("DIR")},
+        {QStringLiteral("usuario-codigo"), QStringLiteral("Código do usuário, passado pelo sistema."), QStringLiteral("C")},
+        {QStringLiteral("usuario-nome"), QStringLiteral("Nome do usuário, passado pelo sistema."), QStringLiteral("N")},
+        {QStringLiteral("usuario-login"), QStringLiteral("Login do usuário, passado pelo sistema."), QStringLiteral("L")},
+        {QStringLiteral("base"), QStringLiteral("Número da base de dados (entidade), passado pelo sistema."), QStringLiteral("N")},
+    };
+}
+
+QString ajudaGeral(const OptionParser &opcoes)
+{
+    QString texto = opcoes.helpText();
+    texto.replace(QStringLiteral("Uso: velsaro [opções]"), QStringLiteral("Uso: velsaro [opções] [COMANDO [opções do comando]]"));
+    texto += QStringLiteral("\nComandos:\n");
+    for (const Subcomando &s : kSubcomandos)
+        texto += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(s.nome).leftJustified(8), QString::fromUtf8(s.descricao));
+    texto += QStringLiteral("\nAjuda de um comando: velsaro COMANDO --help\n");
+    return texto;
+}
+
+// Headless runs draw their reports off screen and, without a desktop session, get a
+// runtime folder of their own (Qt would complain on every run).
+void preparaSemJanela()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Without a desktop session there is no runtime folder; Qt would complain on every run.
-    if (semJanela && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         const QString pasta = QDir::tempPath() + QStringLiteral("/runtime-velsaro-") + QString::number(getuid());
         if (QDir().mkpath(pasta)) {
             QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             qputenv("XDG_RUNTIME_DIR", pasta.toLocal8Bit());
         }
     }
+}
+} // namespace
+
+int executaPrograma(int argc, char *argv[])
+{
+    QStringList palavras;
+    for (int i = 1; i < argc; ++i)
+        palavras << QString::fromLocal8Bit(argv[i]);
+    OptionParser opcoes(QStringLiteral("velsaro"), kDescricaoPrograma, opcoesGlobais());
+    // Everything after the command belongs to the command.
+    opcoes.parser().setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const OptionParser::Outcome resultado = opcoes.parse(palavras, true);
+    const QStringList resto = opcoes.positionalArguments();
+    const bool ajuda = resultado == OptionParser::Outcome::Help;
+    if (resultado == OptionParser::Outcome::Error || ajuda || !resto.isEmpty())
+        preparaSemJanela();
 
     AplicacaoVelsaro app(argc, argv);
     LigaDiagnosticos();
     QTextStream err(stderr);
-    if (!opcoes.erro.isEmpty()) {
-        err << opcoes.erro << "\n" << kUso;
+    if (resultado == OptionParser::Outcome::Error) {
+        err << opcoes.errorText() << "\n\n" << ajudaGeral(opcoes);
         return 1;
     }
-    if (!opcoes.pasta.isEmpty()) {
-        if (!QDir(opcoes.pasta).exists()) {
-            err << QStringLiteral("A pasta informada não existe: %1\n").arg(opcoes.pasta);
+    const QString pasta = opcoes.value(QStringLiteral("pasta"));
+    if (!pasta.isEmpty()) {
+        if (!QDir(pasta).exists()) {
+            err << QStringLiteral("A pasta informada não existe: %1\n").arg(pasta);
             return 1;
         }
-        DefinePastaExecutavel(opcoes.pasta);
+        DefinePastaExecutavel(pasta);
     }
-    if (opcoes.comando == QLatin1String("ajuda")) {
-        QTextStream(stdout) << kUso;
+    if (ajuda) {
+        QTextStream(stdout) << ajudaGeral(opcoes);
         return 0;
     }
-    if (opcoes.comando == QLatin1String("demo"))
-        return comandoDemo(opcoes.resto);
-    if (opcoes.comando == QLatin1String("gerar"))
-        return comandoGerar(opcoes.resto);
-    if (opcoes.comando == QLatin1String("layout"))
-        return comandoLayout(opcoes.resto);
-    if (!opcoes.comando.isEmpty()) {
-        err << QStringLiteral("Comando desconhecido: %1\n").arg(opcoes.comando) << kUso;
+    if (!resto.isEmpty()) {
+        if (const Subcomando *s = subcomando(resto.constFirst()))
+            return s->executa(resto.mid(1));
+        err << QStringLiteral("Comando desconhecido: %1\n\n").arg(resto.constFirst()) << ajudaGeral(opcoes);
         return 1;
     }
-    return IniciaPrograma(app, opcoes.contexto);
+    ContextoUsuario contexto;
+    contexto.codigo = opcoes.value(QStringLiteral("usuario-codigo"));
+    contexto.nome = opcoes.value(QStringLiteral("usuario-nome"));
+    contexto.login = opcoes.value(QStringLiteral("usuario-login"));
+    contexto.base = opcoes.value(QStringLiteral("base"));
+    return IniciaPrograma(app, contexto);
 }

@@ -2,13 +2,12 @@
 // full aggregate scan of the journal in the same run, and reports each quadro's peak
 // memory. Not run by ctest.
 //
-//     build/bench/bench_bench_gerar [N ...]        default 100000 1000000
+//     build/bench/bench_gerar [N ...]        default 100000 1000000
 //
 // Each size's demo installation is made once under $TMPDIR/velsaro-bench-<N> and reused.
 #include "data/TFDConnection.h"
 #include "data/TFDQuery.h"
 #include "shell/Configuracao.h"
-#include "shell/Tdm.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,11 +51,7 @@ Medida executa(const QStringList &args)
 double varredura(const QString &pasta)
 {
     DefinePastaExecutavel(pasta);
-    const QString ano = LeConfiguracao(QStringLiteral("TAVU"), QStringLiteral("Ano"), QStringLiteral("2005"));
-    TFDConnection c;
-    c.params().database = CaminhoBase(QStringLiteral("B")) + Tdm::NomeArquivoBase(ano);
-    c.params().user = UsuarioBanco();
-    c.params().password = SenhaBanco();
+    TFDConnection c(AcessoSuite(CaminhoBaseDoAno()));
     c.open();
     TFDQuery q(&c);
     q.setSql(QStringLiteral("SELECT COUNT(*), SUM(DEBIT)-SUM(CREDI) FROM CONDIA_TCE"));

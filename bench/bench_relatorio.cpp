@@ -3,7 +3,7 @@
 // PDF, with pages per second and the process's peak memory after each step. Not run by
 // ctest.
 //
-//     build/bench/bench_bench_relatorio [LINHAS]     default 5000 rows of Quadro 3
+//     build/bench/bench_relatorio [LINHAS]     default 5000 rows of Quadro 3
 //
 // The database is made here, as the test fixtures make theirs (db/schema.sql on an
 // embedded file of the suite's user), in a temporary folder removed at the end.
@@ -89,7 +89,7 @@ int main(int argc, char *argv[])
     out << QStringLiteral("diário: %1 lançamentos em %2 s\n").arg(2 * linhas).arg(t.nsecsElapsed() / 1e9, 0, 'f', 2);
     out.flush();
 
-    TdmQuadroSaude3 modulo(nullptr, arquivo);
+    TdmQuadroSaude3 modulo(nullptr, AcessoSuite(arquivo));
     const long antes = picoMb();
     t.restart();
     modulo.GeraDados(QDate(2024, 3, 31));

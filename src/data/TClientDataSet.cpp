@@ -1,6 +1,7 @@
-#include "TClientDataSet.h"
+#include "data/TClientDataSet.h"
 
-#include "errors.h"
+#include "data/ChavesSuite.h"
+#include "platform/errors.h"
 
 #include <QRandomGenerator>
 
@@ -25,13 +26,12 @@ int TClientDataSet::numeroDBAtual()
 
 bool TClientDataSet::ehCampoChave(const QString &nome)
 {
-    const QString n = nome.toUpper();
-    return n.startsWith(QLatin1String("PK_")) && n != QLatin1String("PK_AD_REQ") && n != QLatin1String("PK_ORIGEM");
+    return ChavesSuite::ehChaveDaTabela(nome);
 }
 
 bool TClientDataSet::ehCampoDB(const QString &nome)
 {
-    return nome.toUpper() == QLatin1String("DB");
+    return ChavesSuite::ehColunaEntidade(nome);
 }
 
 void TClientDataSet::MarcaCampoChave(const QString &nome)
@@ -87,7 +87,7 @@ void TClientDataSet::beforeOpen()
 {
     QVariantMap &p = params();
     for (auto it = p.begin(); it != p.end(); ++it) {
-        if (it.key().compare(QLatin1String("DB"), Qt::CaseInsensitive) == 0) {
+        if (ChavesSuite::ehColunaEntidade(it.key())) {
             it.value() = QVariant(-1);
             it.value() = QVariant(numeroDBAtual());
             break;
@@ -149,4 +149,9 @@ void TClientDataSet::GeraChaveTemporaria(MemField *campo)
         campo->setValue(QVariant(candidate));
         break;
     }
+}
+
+bool TClientDataSet::isGeneratedKey(const MemField &field) const
+{
+    return ChavesSuite::ehChaveSubstituta(field.name());
 }

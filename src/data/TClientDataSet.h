@@ -3,7 +3,7 @@
 // dataset. The surrogate key ("PK_…") and the entity column ("DB") become the update key;
 // a new record gets the entity's number and a temporary negative key; a parameter named
 // DB receives the entity's number before the dataset opens.
-#include "dataset/memdataset.h"
+#include "platform/dataset/memdataset.h"
 
 #include <functional>
 
@@ -23,6 +23,9 @@ public:
     // Whether a field definition name is the key field / the entity field.
     static bool ehCampoChave(const QString &nome);
     static bool ehCampoDB(const QString &nome);
+
+    // The key the database fills: the table's surrogate key.
+    bool isGeneratedKey(const MemField &field) const override;
 
 protected:
     void beforeOpen() override;

@@ -1,10 +1,11 @@
-#include "TFDQuery.h"
+#include "data/TFDQuery.h"
+
+#include "data/ChavesSuite.h"
 
 void TFDQuery::fieldDefsBuilt(FieldDefs &defs)
 {
     for (FieldDef &d : defs) {
-        const QString upper = d.name.toUpper();
-        if (upper.startsWith(QLatin1String("PK_")) || upper == QLatin1String("DB"))
+        if (ChavesSuite::ehChaveSubstituta(d.name) || ChavesSuite::ehColunaEntidade(d.name))
             d.required = false;
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The program's own query: surrogate keys ("PK_…") and the entity column ("DB") are
 // never required on the client, whatever the column's NOT NULL says.
-#include "db/query.h"
+#include "platform/db/query.h"
 
 class TFDQuery : public DbQuery {
 public:

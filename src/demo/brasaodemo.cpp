@@ -1,4 +1,4 @@
-#include "brasaodemo.h"
+#include "demo/brasaodemo.h"
 
 #include <QBuffer>
 #include <QImage>

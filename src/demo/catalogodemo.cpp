@@ -1,4 +1,4 @@
-#include "catalogodemo.h"
+#include "demo/catalogodemo.h"
 
 namespace Demo {
 

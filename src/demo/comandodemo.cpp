@@ -1,6 +1,7 @@
-#include "comandodemo.h"
-#include "geradordemo.h"
+#include "demo/comandodemo.h"
+#include "demo/geradordemo.h"
 
+#include "platform/cli/optionparser.h"
 #include "platform/errors.h"
 
 #include <QTextStream>
@@ -12,12 +13,6 @@ std::function<QString(const QString &)> &cifraSenha()
     static std::function<QString(const QString &)> cifra;
     return cifra;
 }
-
-const char *const kUso = "Uso: velsaro demo --pasta DIR [--ano AAAA] [--lancamentos N] [--semente S]\n"
-                         "  --pasta DIR        pasta da instalação de demonstração (Tavu.ini e ARQ<ano>)\n"
-                         "  --ano AAAA         exercício (padrão 2024)\n"
-                         "  --lancamentos N    lançamentos do diário AUDESP (padrão 50000)\n"
-                         "  --semente S        semente dos sorteios (padrão 1); a mesma semente dá o mesmo banco\n";
 
 struct ErroOpcao {
     QString mensagem;
@@ -35,44 +30,36 @@ qint64 numero(const QString &opcao, const QString &valor, qint64 minimo, qint64 
     return n;
 }
 
-OpcoesDemo leOpcoes(const QStringList &args)
+QList<QCommandLineOption> opcoesDemo()
+{
+    return {
+        {QStringLiteral("pasta"), QStringLiteral("Pasta da instalação de demonstração (Tavu.ini e ARQ<ano>)."), QStringLiteral("DIR")},
+        {QStringLiteral("ano"), QStringLiteral("Exercício (padrão 2024)."), QStringLiteral("AAAA")},
+        {QStringLiteral("lancamentos"), QStringLiteral("Lançamentos do diário AUDESP (padrão 50000)."), QStringLiteral("N")},
+        {QStringLiteral("semente"), QStringLiteral("Semente dos sorteios (padrão 1); a mesma semente dá o mesmo banco."), QStringLiteral("S")},
+    };
+}
+
+OpcoesDemo leOpcoes(const OptionParser &linha)
 {
     OpcoesDemo opcoes;
-    bool temPasta = false;
-    for (int i = 0; i < args.size(); ++i) {
-        QString opcao = args.at(i);
-        QString valor;
-        const int igual = opcao.indexOf(QLatin1Char('='));
-        if (opcao.startsWith(QLatin1String("--")) && igual > 0) {
-            valor = opcao.mid(igual + 1);
-            opcao = opcao.left(igual);
-        } else if (opcao.startsWith(QLatin1String("--"))) {
-            if (i + 1 >= args.size())
-                throw ErroOpcao{QStringLiteral("Falta o valor de %1.").arg(opcao)};
-            valor = args.at(++i);
-        } else {
-            throw ErroOpcao{QStringLiteral("Argumento inesperado: \"%1\".").arg(opcao)};
-        }
-        if (opcao == QLatin1String("--pasta")) {
-            if (valor.trimmed().isEmpty())
-                throw ErroOpcao{QStringLiteral("A pasta não pode ser vazia.")};
-            opcoes.pasta = valor;
-            temPasta = true;
-        } else if (opcao == QLatin1String("--ano")) {
-            opcoes.ano = int(numero(opcao, valor, 2000, 2099));
-        } else if (opcao == QLatin1String("--lancamentos")) {
-            opcoes.lancamentos = numero(opcao, valor, GeradorDemo::kMinimoLancamentos, GeradorDemo::kMaximoLancamentos);
-        } else if (opcao == QLatin1String("--semente")) {
-            bool ok = false;
-            opcoes.semente = valor.toULongLong(&ok);
-            if (!ok)
-                throw ErroOpcao{QStringLiteral("Valor inválido para --semente: \"%1\".").arg(valor)};
-        } else {
-            throw ErroOpcao{QStringLiteral("Opção desconhecida: %1.").arg(opcao)};
-        }
-    }
-    if (!temPasta)
+    if (!linha.isSet(QStringLiteral("pasta")))
         throw ErroOpcao{QStringLiteral("Informe a pasta da demonstração com --pasta DIR.")};
+    opcoes.pasta = linha.value(QStringLiteral("pasta"));
+    if (opcoes.pasta.trimmed().isEmpty())
+        throw ErroOpcao{QStringLiteral("A pasta não pode ser vazia.")};
+    if (linha.isSet(QStringLiteral("ano")))
+        opcoes.ano = int(numero(QStringLiteral("--ano"), linha.value(QStringLiteral("ano")), 2000, 2099));
+    if (linha.isSet(QStringLiteral("lancamentos")))
+        opcoes.lancamentos = numero(QStringLiteral("--lancamentos"), linha.value(QStringLiteral("lancamentos")), GeradorDemo::kMinimoLancamentos,
+                                    GeradorDemo::kMaximoLancamentos);
+    if (linha.isSet(QStringLiteral("semente"))) {
+        const QString valor = linha.value(QStringLiteral("semente"));
+        bool ok = false;
+        opcoes.semente = valor.toULongLong(&ok);
+        if (!ok)
+            throw ErroOpcao{QStringLiteral("Valor inválido para --semente: \"%1\".").arg(valor)};
+    }
     return opcoes;
 }
 
@@ -86,11 +73,23 @@ void defineCifraSenhaDemo(std::function<QString(const QString &)> cifra)
 int comandoDemo(const QStringList &args)
 {
     QTextStream erro(stderr);
+    OptionParser linha(QStringLiteral("velsaro demo"), QStringLiteral("Cria a instalação de demonstração: o Tavu.ini e o banco de um exercício."),
+                       opcoesDemo());
+    switch (linha.parse(args)) {
+    case OptionParser::Outcome::Help:
+        QTextStream(stdout) << linha.helpText();
+        return 0;
+    case OptionParser::Outcome::Error:
+        erro << linha.errorText() << "\n\n" << linha.helpText();
+        return 1;
+    case OptionParser::Outcome::Run:
+        break;
+    }
     OpcoesDemo opcoes;
     try {
-        opcoes = leOpcoes(args);
+        opcoes = leOpcoes(linha);
     } catch (const ErroOpcao &e) {
-        erro << e.mensagem << "\n" << kUso;
+        erro << e.mensagem << "\n\n" << linha.helpText();
         return 1;
     }
     opcoes.cifraSenha = cifraSenha();

@@ -1,8 +1,8 @@
-#include "geradordemo.h"
+#include "demo/geradordemo.h"
 
-#include "brasaodemo.h"
-#include "catalogodemo.h"
-#include "sorteiodemo.h"
+#include "demo/brasaodemo.h"
+#include "demo/catalogodemo.h"
+#include "demo/sorteiodemo.h"
 
 #include "platform/db/firebirdbulkinserter.h"
 #include "platform/db/firebirdclient.h"

@@ -4,9 +4,11 @@
 // postings that feed every line of the health quadros.
 //
 //     <pasta>/Tavu.ini                        section TAVU, pointing at <pasta>/
-//     <pasta>/ARQ<ano>/TAVU<ano>.FDB          embedded database, owner GFKXPJR4
+//     <pasta>/ARQ<ano>/TAVU<ano>.FDB          embedded database, owned by the suite's user
 //
 // The same options and seed give the same database content.
+#include "data/TFDConnection.h"
+
 #include <QString>
 
 #include <functional>
@@ -37,8 +39,8 @@ public:
     static constexpr qint64 kMaximoLancamentos = 50000000;
 
     // The suite's database user, owner of the database.
-    static QString usuario() { return QStringLiteral("GFKXPJR4"); }
-    static QString senha() { return QStringLiteral("kzub"); }
+    static QString usuario() { return UsuarioPadraoSuite; }
+    static QString senha() { return SenhaPadraoSuite; }
 
     explicit GeradorDemo(OpcoesDemo opcoes);
 

@@ -1,12 +1,9 @@
 #include "diagnostics/contextodiagnostico.h"
 
+#include "data/TFDConnection.h"
+#include "data/TFDQuery.h"
 #include "platform/errors.h"
 
-#include <QAtomicInteger>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
 
@@ -33,45 +30,23 @@ ContextoDiagnostico ContextoDiagnostico::define(ContextoDiagnostico novo)
 std::unique_ptr<ConexaoParametros> ConexaoParametrosFirebird::abre(const QString &banco, const QString &usuario,
                                                                    const QString &senha)
 {
-    // Each lookup gets a connection name of its own: the rule may run while another
-    // lookup's connection is still being torn down.
-    static QAtomicInteger<int> sequencia;
-    const QString nome = QStringLiteral("velsaro_parametros_%1").arg(sequencia.fetchAndAddRelaxed(1));
-
-    std::unique_ptr<ConexaoParametrosFirebird> conexao(new ConexaoParametrosFirebird(nome));
-    QSqlDatabase banco_ = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
-    banco_.setDatabaseName(banco);
-    banco_.setUserName(usuario);
-    banco_.setPassword(senha);
-    banco_.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=WIN1252;ISC_DPB_SQL_ROLE_NAME=RoleName"));
-    if (!banco_.open())
-        throw DatabaseError(banco_.lastError().text());
+    std::unique_ptr<ConexaoParametrosFirebird> conexao(new ConexaoParametrosFirebird(AcessoBanco{banco, usuario, senha}));
+    conexao->m_conexao->open();
     return conexao;
 }
 
-ConexaoParametrosFirebird::ConexaoParametrosFirebird(QString nomeConexao) : m_nomeConexao(std::move(nomeConexao)) {}
+ConexaoParametrosFirebird::ConexaoParametrosFirebird(const AcessoBanco &acesso) : m_conexao(std::make_unique<TFDConnection>(acesso)) {}
 
-ConexaoParametrosFirebird::~ConexaoParametrosFirebird()
-{
-    {
-        QSqlDatabase banco = QSqlDatabase::database(m_nomeConexao, false);
-        if (banco.isOpen())
-            banco.close();
-    }
-    QSqlDatabase::removeDatabase(m_nomeConexao);
-}
+ConexaoParametrosFirebird::~ConexaoParametrosFirebird() = default;
 
 QVariantMap ConexaoParametrosFirebird::primeiraLinha(const QString &sql)
 {
-    QSqlQuery consulta(QSqlDatabase::database(m_nomeConexao, false));
-    consulta.setForwardOnly(true);
-    if (!consulta.exec(sql))
-        throw DatabaseError(consulta.lastError().text());
+    TFDQuery consulta(m_conexao.get());
+    consulta.setSql(sql);
+    consulta.open();
     QVariantMap linha;
-    if (consulta.next()) {
-        const QSqlRecord registro = consulta.record();
-        for (int i = 0; i < registro.count(); ++i)
-            linha.insert(registro.fieldName(i).toUpper(), consulta.value(i));
-    }
+    if (!consulta.eof())
+        for (int i = 0; i < consulta.fieldCount(); ++i)
+            linha.insert(consulta.fieldDefs().at(i).name.toUpper(), consulta.value(i));
     return linha;
 }

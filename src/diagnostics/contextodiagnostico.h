@@ -9,6 +9,8 @@
 #include <memory>
 
 class QWidget;
+class TFDConnection;
+struct AcessoBanco;
 
 // The short-lived connection of TrataErroBanco's parameter lookups: opened by the shell
 // for one rule and closed when destroyed. Failures of any kind are thrown.
@@ -65,8 +67,7 @@ struct ContextoDiagnostico {
     static ContextoDiagnostico define(ContextoDiagnostico novo);
 };
 
-// Convenience for ConexaoParametros over the Firebird driver of Qt SQL, with the
-// connection options of the suite (dialect 3, WIN1252, role "RoleName", no prompt).
+// ConexaoParametros over the program's own connection, with the suite's connection settings.
 // The shell's abreConexaoParametros can answer ConexaoParametrosFirebird::abre(...).
 class ConexaoParametrosFirebird : public ConexaoParametros {
 public:
@@ -77,6 +78,6 @@ public:
     QVariantMap primeiraLinha(const QString &sql) override;
 
 private:
-    explicit ConexaoParametrosFirebird(QString nomeConexao);
-    QString m_nomeConexao;
+    explicit ConexaoParametrosFirebird(const AcessoBanco &acesso);
+    std::unique_ptr<TFDConnection> m_conexao;
 };

@@ -1,8 +1,8 @@
-#include "MotorQuadros.h"
+#include "quadros/MotorQuadros.h"
 
-#include "arredonda.h"
+#include "quadros/arredonda.h"
 #include "data/TClientDataSet.h"
-#include "db/query.h"
+#include "platform/db/query.h"
 
 namespace MotorQuadros {
 

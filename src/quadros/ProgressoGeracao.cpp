@@ -1,4 +1,4 @@
-#include "ProgressoGeracao.h"
+#include "quadros/ProgressoGeracao.h"
 
 namespace {
 ProgressoGeracao::Ouvinte &ouvinte()

@@ -1,11 +1,11 @@
-#include "UClasseSaudeQuadro1.h"
+#include "quadros/UClasseSaudeQuadro1.h"
 
-#include "MotorQuadros.h"
-#include "ProgressoGeracao.h"
-#include "arredonda.h"
+#include "quadros/MotorQuadros.h"
+#include "quadros/ProgressoGeracao.h"
+#include "quadros/arredonda.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDQuery.h"
-#include "errors.h"
+#include "platform/errors.h"
 
 #include <QStringList>
 #include <cmath>

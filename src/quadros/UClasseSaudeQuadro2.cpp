@@ -1,8 +1,8 @@
-#include "UClasseSaudeQuadro2.h"
+#include "quadros/UClasseSaudeQuadro2.h"
 
-#include "MotorQuadros.h"
-#include "ProgressoGeracao.h"
-#include "arredonda.h"
+#include "quadros/MotorQuadros.h"
+#include "quadros/ProgressoGeracao.h"
+#include "quadros/arredonda.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDQuery.h"
 

@@ -1,7 +1,7 @@
-#include "UClasseSaudeQuadro3.h"
+#include "quadros/UClasseSaudeQuadro3.h"
 
-#include "MotorQuadros.h"
-#include "ProgressoGeracao.h"
+#include "quadros/MotorQuadros.h"
+#include "quadros/ProgressoGeracao.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDQuery.h"
 

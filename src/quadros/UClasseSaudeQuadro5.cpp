@@ -1,9 +1,9 @@
-#include "UClasseSaudeQuadro5.h"
+#include "quadros/UClasseSaudeQuadro5.h"
 
-#include "MotorQuadros.h"
-#include "UClasseSaudeQuadro1.h"
-#include "UClasseSaudeQuadro3.h"
-#include "arredonda.h"
+#include "quadros/MotorQuadros.h"
+#include "quadros/UClasseSaudeQuadro1.h"
+#include "quadros/UClasseSaudeQuadro3.h"
+#include "quadros/arredonda.h"
 #include "data/TClientDataSet.h"
 
 #include <QStringList>

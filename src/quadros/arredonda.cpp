@@ -1,4 +1,4 @@
-#include "arredonda.h"
+#include "quadros/arredonda.h"
 
 #include <cmath>
 #include <cstdio>

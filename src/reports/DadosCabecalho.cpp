@@ -1,10 +1,8 @@
-#include "DadosCabecalho.h"
+#include "reports/DadosCabecalho.h"
 
 #include "data/TClientDataSet.h"
 #include "data/TFDQuery.h"
-#include "dataset/provider.h"
-#include "shell/TCadCli.h"
-#include "shell/Tdm.h"
+#include "platform/dataset/provider.h"
 
 struct DadosCabecalho::Leitura {
     TFDQuery query;
@@ -32,22 +30,22 @@ MemDataSet *DadosCabecalho::abreProprio(std::unique_ptr<Leitura> &leitura, const
 
 void DadosCabecalho::abre()
 {
-    if (Tdm *dm = Tdm::instancia()) {
-        for (TClientDataSet *cds : {dm->cdsCliente, dm->cdsLogo})
+    if (m_entidade.cliente && m_entidade.logo) {
+        for (TClientDataSet *cds : {m_entidade.cliente, m_entidade.logo})
             if (!cds->active())
                 cds->open();
-        m_fonteCliente.defineDataSet(dm->cdsCliente);
-        m_fonteLogo.defineDataSet(dm->cdsLogo);
+        m_fonteCliente.defineDataSet(m_entidade.cliente);
+        m_fonteLogo.defineDataSet(m_entidade.logo);
         return;
     }
-    m_fonteCliente.defineDataSet(abreProprio(m_cliente, QStringLiteral("select * from CADCLI ") + FiltraDBAtual(QString(), QStringLiteral("WHERE"))));
+    m_fonteCliente.defineDataSet(abreProprio(m_cliente, QStringLiteral("select * from CADCLI")));
     m_fonteLogo.defineDataSet(abreProprio(m_logo, QStringLiteral("select * from LOGO")));
 }
 
 QString DadosCabecalho::exercicio()
 {
-    if (Tdm *dm = Tdm::instancia(); dm && dm->CADCLI)
-        return dm->CADCLI->Exercicio();
+    if (!m_entidade.exercicio.isEmpty())
+        return m_entidade.exercicio;
     if (!m_fonteCliente.dataSet())
         abre();
     return m_fonteCliente.rowCount() > 0 ? m_fonteCliente.value(0, QStringLiteral("MEXER")).toString().trimmed() : QString();

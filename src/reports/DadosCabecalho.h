@@ -1,9 +1,10 @@
 #pragma once
 // The entity row and the logo that every report heading shows: the pipelines "Cliente"
-// and "Logotipo". In the desktop program they are the main data module's datasets; on
-// the command line there is no main data module, so the report module reads CADCLI and
-// LOGO on its own connection.
-#include "FonteDataSet.h"
+// and "Logotipo". In the desktop program they are the main data module's datasets, handed
+// over by the dialog; on the command line there is no main data module, so the report
+// module reads CADCLI and LOGO on its own connection.
+#include "reports/FonteDataSet.h"
+#include "reports/ModuloQuadro.h"
 
 #include <QString>
 #include <memory>
@@ -21,7 +22,10 @@ public:
     DadosCabecalho(const DadosCabecalho &) = delete;
     DadosCabecalho &operator=(const DadosCabecalho &) = delete;
 
-    // Opens both datasets (the main data module's only when closed; our own afresh).
+    // The main data module's datasets and exercise year, when there is one.
+    void defineEntidade(const CabecalhoEntidade &entidade) { m_entidade = entidade; }
+
+    // Opens both datasets (the handed-over ones only when closed; our own afresh).
     // Database errors propagate.
     void abre();
 
@@ -36,6 +40,7 @@ private:
     MemDataSet *abreProprio(std::unique_ptr<Leitura> &leitura, const QString &sql);
 
     DbConnection *m_conexao;
+    CabecalhoEntidade m_entidade;
     std::unique_ptr<Leitura> m_cliente, m_logo;
     FonteDataSet m_fonteCliente, m_fonteLogo;
 };

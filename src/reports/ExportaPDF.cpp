@@ -1,6 +1,6 @@
-#include "ExportaPDF.h"
+#include "reports/ExportaPDF.h"
 
-#include "errors.h"
+#include "platform/errors.h"
 #include "platform/report/report.h"
 
 #include <QDir>

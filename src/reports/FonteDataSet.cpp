@@ -1,6 +1,6 @@
-#include "FonteDataSet.h"
+#include "reports/FonteDataSet.h"
 
-#include "dataset/memdataset.h"
+#include "platform/dataset/memdataset.h"
 
 int FonteDataSet::rowCount() const
 {

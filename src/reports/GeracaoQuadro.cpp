@@ -1,8 +1,7 @@
-#include "GeracaoQuadro.h"
+#include "reports/GeracaoQuadro.h"
 
-#include "db/connection.h"
-#include "db/query.h"
-#include "shell/Configuracao.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
 
 namespace GeracaoQuadro {
 
@@ -42,14 +41,6 @@ QString DataFinalSql(const QDate &dataFim)
 int Divisor(int grUnidIndex)
 {
     return grUnidIndex != 0 ? 1000 : 1;
-}
-
-void ConfiguraConexao(DbConnection &Conn, const QString &strConn)
-{
-    Conn.params().database = strConn;
-    Conn.params().user = UsuarioBanco();
-    Conn.params().password = SenhaBanco();
-    Conn.params().role = QStringLiteral("RoleName");
 }
 
 } // namespace GeracaoQuadro

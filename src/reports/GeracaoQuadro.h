@@ -24,7 +24,4 @@ QString DataFinalSql(const QDate &dataFim);
 // 1 for "R$1", 1000 for "R$1000".
 int Divisor(int grUnidIndex);
 
-// Opens a module's own connection to `strConn` with the suite's user and password.
-void ConfiguraConexao(DbConnection &Conn, const QString &strConn);
-
 } // namespace GeracaoQuadro

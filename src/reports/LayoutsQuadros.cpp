@@ -1,4 +1,4 @@
-#include "LayoutsQuadros.h"
+#include "reports/LayoutsQuadros.h"
 
 #include "platform/errors.h"
 

@@ -1,4 +1,4 @@
-#include "LinhasLayout.h"
+#include "reports/LinhasLayout.h"
 
 #include "data/TClientDataSet.h"
 #include "diagnostics/tfrmappexception.h"

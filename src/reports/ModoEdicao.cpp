@@ -1,4 +1,4 @@
-#include "ModoEdicao.h"
+#include "reports/ModoEdicao.h"
 
 #include "platform/ui/radiogroup.h"
 

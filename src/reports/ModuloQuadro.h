@@ -1,12 +1,29 @@
 #pragma once
 // What the period dialog needs of a quadro's report module. Each of the four modules
 // (TdmQuadroSaude1, 2, 3, 5) answers it; the dialog creates the one of the chosen quadro.
+#include "data/TFDConnection.h"
+
 #include <QDate>
 #include <QObject>
 #include <QString>
 #include <memory>
 
 class QWidget;
+class TClientDataSet;
+class JanelasRelatorio;
+
+// What the report heading shows, handed over by whoever creates the module: the entity
+// row (CADCLI) and the logo (LOGO) of the main data module, and the exercise year. A
+// module that gets none reads both on its own connection.
+struct CabecalhoEntidade {
+    TClientDataSet *cliente = nullptr;
+    TClientDataSet *logo = nullptr;
+    QString exercicio;
+};
+
+// The text every report appends to its version label for an exercise year
+// (" - Planilha Saúde - Versão " + the year).
+QString TextoVersaoPlanilha(const QString &exercicio);
 
 class ModuloQuadro : public QObject {
     Q_OBJECT
@@ -29,11 +46,15 @@ public:
     // The quadro's number (1, 2, 3 or 5).
     virtual int numeroQuadro() const = 0;
 
+    // The heading's data and the windows to talk to (see above); both stay the caller's.
+    virtual void defineCabecalho(const CabecalhoEntidade &cabecalho) { Q_UNUSED(cabecalho); }
+    virtual void defineJanelas(JanelasRelatorio *janelas) { Q_UNUSED(janelas); }
+
     // Opens the layout manager over the quadro's report (nothing when the program has no
     // layout module).
     virtual void AbrirGerenciadorLayout(QWidget *pai) { Q_UNUSED(pai); }
 };
 
-// Creates the report module of a quadro on its own connection to `strConn` (the Database
-// parameter of the shared connection); nullptr for a number that is no quadro.
-std::unique_ptr<ModuloQuadro> CriaModuloQuadro(int quadro, QObject *AOwner, const QString &strConn);
+// Creates the report module of a quadro on its own connection to the database of `acesso`
+// (the shared connection's); nullptr for a number that is no quadro.
+std::unique_ptr<ModuloQuadro> CriaModuloQuadro(int quadro, QObject *AOwner, const AcessoBanco &acesso);

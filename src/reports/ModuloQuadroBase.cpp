@@ -1,30 +1,33 @@
-#include "ModuloQuadroBase.h"
+#include "reports/ModuloQuadroBase.h"
 
-#include "DadosCabecalho.h"
-#include "ExportaPDF.h"
-#include "FonteDataSet.h"
-#include "GeracaoQuadro.h"
-#include "LayoutsQuadros.h"
-#include "UdmRelatorios.h"
+#include "reports/DadosCabecalho.h"
+#include "reports/ExportaPDF.h"
+#include "reports/FonteDataSet.h"
+#include "reports/GeracaoQuadro.h"
+#include "reports/JanelasRelatorio.h"
+#include "reports/LayoutsQuadros.h"
+#include "reports/UdmRelatorios.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "data/TFDQuery.h"
 #include "diagnostics/caixamensagem.h"
 #include "platform/report/report.h"
 #include "quadros/ProgressoGeracao.h"
-#include "shell/AguardeVista.h"
-#include "shell/Utilitarios.h"
-
-#include <QWidget>
 
 #include <algorithm>
 
 namespace {
-ModuloQuadroBase::DestinoRelatorio &destinoTeste()
-{
-    static ModuloQuadroBase::DestinoRelatorio destino;
-    return destino;
-}
+// A module without windows of its own: messages through the message routine, no waiting
+// window, the preview without an owner.
+class SemJanelas : public JanelasRelatorio {
+public:
+    void aviso(const QString &texto) override
+    {
+        CaixaMensagem::mostra(nullptr, texto, QStringLiteral("Atenção"), CaixaMensagem::Icone::Informacao);
+    }
+    std::unique_ptr<Espera> aguarde() override { return nullptr; }
+    void mostra(Report &relatorio) override { relatorio.preview(nullptr); }
+};
 
 const QString PipelineCliente = QStringLiteral("Cliente");
 const QString PipelineLogotipo = QStringLiteral("Logotipo");
@@ -33,11 +36,15 @@ const char *const LadosAssinatura[] = {"ESQ", "CEN", "DIR"};
 const char *const PartesAssinatura[] = {"_LINHA", "_NOME", "_CPF", "_CARGO"};
 } // namespace
 
-ModuloQuadroBase::ModuloQuadroBase(QObject *AOwner, const QString &strConn, DescricaoQuadro descricao)
-    : ModuloQuadro(AOwner), Conn(new TFDConnection(this)), qrx(std::make_unique<TFDQuery>(Conn)), Relatorio(std::make_unique<Report>()),
+QString TextoVersaoPlanilha(const QString &exercicio)
+{
+    return QStringLiteral(" - Planilha Saúde - Versão ") + exercicio;
+}
+
+ModuloQuadroBase::ModuloQuadroBase(QObject *AOwner, const AcessoBanco &acesso, DescricaoQuadro descricao)
+    : ModuloQuadro(AOwner), Conn(new TFDConnection(acesso, this)), qrx(std::make_unique<TFDQuery>(Conn)), Relatorio(std::make_unique<Report>()),
       m_descricao(std::move(descricao)), m_legendaVersao(m_descricao.legenda), m_cabecalho(std::make_unique<DadosCabecalho>(Conn))
 {
-    GeracaoQuadro::ConfiguraConexao(*Conn, strConn);
 }
 
 ModuloQuadroBase::~ModuloQuadroBase()
@@ -53,11 +60,15 @@ void ModuloQuadroBase::DataModuleDestroy()
         Conn->close();
 }
 
-ModuloQuadroBase::DestinoRelatorio ModuloQuadroBase::defineDestinoTeste(DestinoRelatorio destino)
+void ModuloQuadroBase::defineCabecalho(const CabecalhoEntidade &cabecalho)
 {
-    DestinoRelatorio anterior = std::move(destinoTeste());
-    destinoTeste() = std::move(destino);
-    return anterior;
+    m_cabecalho->defineEntidade(cabecalho);
+}
+
+JanelasRelatorio &ModuloQuadroBase::janelas()
+{
+    static SemJanelas semJanelas;
+    return m_janelas ? *m_janelas : semJanelas;
 }
 
 QString ModuloQuadroBase::TextoPeriodo(const QString &dataIniText, const QString &dataFimText)
@@ -127,12 +138,12 @@ bool ModuloQuadroBase::Imprime(const QString &dataIniText, const QString &dataFi
     Q_UNUSED(dataIniDate);
     if (!periodoAceito(dataFimDate)) {
         // Every quadro that checks the journal says why nothing is printed.
-        CaixaMensagem::mostra(nullptr, GeracaoQuadro::MensagemPeriodoAlemDoDiario(), QStringLiteral("Atenção"), CaixaMensagem::Icone::Informacao);
+        janelas().aviso(GeracaoQuadro::MensagemPeriodoAlemDoDiario());
         return false;
     }
     {
         // Closed on every way out, a database error included, before the error goes on.
-        JanelaAguarde aguarde(qobject_cast<QWidget *>(parent()));
+        const auto aguarde = janelas().aguarde();
         gera(dataFimDate);
     }
     CarregaLayoutPadrao();
@@ -158,11 +169,7 @@ void ModuloQuadroBase::preencheAssinaturas()
 void ModuloQuadroBase::mostraRelatorio()
 {
     preparaRelatorio();
-    if (destinoTeste()) {
-        destinoTeste()(*Relatorio);
-        return;
-    }
-    Relatorio->preview(qobject_cast<QWidget *>(parent()));
+    janelas().mostra(*Relatorio);
 }
 
 void ModuloQuadroBase::publicaRelatorio(int PeriodoSelc, const QString &MesRef, const QString &dataIniText, const QString &dataFimText)

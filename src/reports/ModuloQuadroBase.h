@@ -2,7 +2,7 @@
 // The shape the four quadro report modules share: their own connection, the work query,
 // the generation steps, the report with its heading pipelines, and the run of Imprime.
 // Each module adds its datasets, generator calls, layout and band handlers.
-#include "ModuloQuadro.h"
+#include "reports/ModuloQuadro.h"
 
 #include <QList>
 #include <QPair>
@@ -31,7 +31,7 @@ struct DescricaoQuadro {
 class ModuloQuadroBase : public ModuloQuadro {
     Q_OBJECT
 public:
-    ModuloQuadroBase(QObject *AOwner, const QString &strConn, DescricaoQuadro descricao);
+    ModuloQuadroBase(QObject *AOwner, const AcessoBanco &acesso, DescricaoQuadro descricao);
     ~ModuloQuadroBase() override;
 
     bool Imprime(const QString &dataIniText, const QString &dataFimText, const QDate &dataIniDate, const QDate &dataFimDate, bool imprimir,
@@ -41,6 +41,8 @@ public:
     void defineLegendaVersao(const QString &texto) override { m_legendaVersao = texto; }
     int numeroQuadro() const override { return m_descricao.numero; }
     const DescricaoQuadro &descricao() const { return m_descricao; }
+    void defineCabecalho(const CabecalhoEntidade &cabecalho) override;
+    void defineJanelas(JanelasRelatorio *janelas) override { m_janelas = janelas; }
 
     // Steps 2 and 4 to 6 of Imprime (Imprime also shows the waiting window): the journal
     // check, the revenue-code refresh, the generator's context and the generation. False
@@ -68,11 +70,6 @@ public:
     // The report: the quadro's layout, its pipelines and band handlers.
     std::unique_ptr<Report> Relatorio;
 
-    // Where Imprime sends the report instead of the modal preview (tests and the desktop
-    // shell's tests); an empty function restores the preview. Answers the previous one.
-    using DestinoRelatorio = std::function<void(Report &)>;
-    static DestinoRelatorio defineDestinoTeste(DestinoRelatorio destino);
-
     static QString TextoPeriodo(const QString &dataIniText, const QString &dataFimText);
 
     // The names under which a quadro's layouts are stored: the module ("TdmQuadroSaude1"),
@@ -97,7 +94,7 @@ protected:
     // Step 8: fills the signature region. Until signatures are defined for the entity
     // every place stays hidden.
     virtual void preencheAssinaturas();
-    // Step 9: shows the report (the preview, or the destination of the tests).
+    // Step 9: shows the report through the windows handed over.
     virtual void mostraRelatorio();
     // Step 9, after the preview: offers the report to the transparency web when a
     // reference period was chosen. Nothing is published yet.
@@ -117,8 +114,10 @@ private:
     void gera(const QDate &dataFimDate);
     void ajustaRegiaoAssinatura();
     QString exercicio();
+    JanelasRelatorio &janelas();
 
     DescricaoQuadro m_descricao;
+    JanelasRelatorio *m_janelas = nullptr;
     QString m_legendaVersao;
     std::unique_ptr<DadosCabecalho> m_cabecalho;
     std::vector<std::unique_ptr<FonteDataSet>> m_fontes;

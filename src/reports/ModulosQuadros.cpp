@@ -1,5 +1,5 @@
 // The four quadro report modules.
-#include "ModuloQuadroBase.h"
+#include "reports/ModuloQuadroBase.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "platform/report/report.h"
@@ -8,8 +8,7 @@
 #include "quadros/UClasseSaudeQuadro2.h"
 #include "quadros/UClasseSaudeQuadro3.h"
 #include "quadros/UClasseSaudeQuadro5.h"
-#include "shell/Utilitarios.h"
-#include "uDm_QuadroSaude.h"
+#include "reports/uDm_QuadroSaude.h"
 
 namespace {
 const QString Dados = QStringLiteral("Dados");
@@ -24,8 +23,8 @@ BandHook handler(Modulo *modulo, void (Modulo::*metodo)(BandPrintContext &))
 
 // ---- Quadro 1 ------------------------------------------------------------------
 
-TdmQuadroSaude1::TdmQuadroSaude1(QObject *AOwner, const QString &strConn)
-    : ModuloQuadroBase(AOwner, strConn,
+TdmQuadroSaude1::TdmQuadroSaude1(QObject *AOwner, const AcessoBanco &acesso)
+    : ModuloQuadroBase(AOwner, acesso,
                        {1, QStringLiteral("Receitas de Impostos - Base de Cálculo para Aplicação na Saúde -  (Layout de acordo com Quadro 1 - AUDESP)"),
                         QStringLiteral("QUADRO 1_SAÚDE"), QStringLiteral("QUADRO 1 - RECEITAS DE IMPOSTOS")}),
       cdsQ1(new TClientDataSet(this))
@@ -45,15 +44,17 @@ void TdmQuadroSaude1::executaGerador(const QString &dataFinal, int divisor)
 
 void TdmQuadroSaude1::ppDetailBand1BeforePrint(BandPrintContext &context)
 {
-    const bool negrito = !EmBranco(context.displayText(QStringLiteral("ppDBTitulo")).left(10));
+    // Title lines start within their first ten characters; revenue rows are indented further.
+    const QString inicio = context.displayText(QStringLiteral("ppDBTitulo")).left(10);
+    const bool negrito = inicio.count(QLatin1Char(' ')) != inicio.size();
     for (const char *nome : {"ppDBTitulo", "ppDBPrevInicial", "ppDBPrevAtual", "ppDBAcumulado"})
         context.setBold(QString::fromLatin1(nome), negrito);
 }
 
 // ---- Quadro 2 ------------------------------------------------------------------
 
-TdmQuadroSaude2::TdmQuadroSaude2(QObject *AOwner, const QString &strConn)
-    : ModuloQuadroBase(AOwner, strConn,
+TdmQuadroSaude2::TdmQuadroSaude2(QObject *AOwner, const AcessoBanco &acesso)
+    : ModuloQuadroBase(AOwner, acesso,
                        {2, QStringLiteral("Receitas Vinculadas da Saúde  -  (Layout de acordo com Quadro 2 - AUDESP)"), QStringLiteral("QUADRO 2_SAÚDE"),
                         QStringLiteral("QUADRO 2 - RECEITAS VINCULADAS")}),
       cdsQ2(new TClientDataSet(this))
@@ -79,8 +80,8 @@ void TdmQuadroSaude2::ppGroupHeaderBand1BeforePrint(BandPrintContext &context)
 
 // ---- Quadro 3 ------------------------------------------------------------------
 
-TdmQuadroSaude3::TdmQuadroSaude3(QObject *AOwner, const QString &strConn)
-    : ModuloQuadroBase(AOwner, strConn,
+TdmQuadroSaude3::TdmQuadroSaude3(QObject *AOwner, const AcessoBanco &acesso)
+    : ModuloQuadroBase(AOwner, acesso,
                        {3, QStringLiteral("Despesas com Saúde  -  (Layout de acordo com Quadro 3 - AUDESP)"), QStringLiteral("QUADRO 3_SAÚDE"),
                         QStringLiteral("QUADRO 3 - DESPESAS ORÇAMENTÁRIAS")}),
       cdsQ3(new TClientDataSet(this))
@@ -106,8 +107,8 @@ void TdmQuadroSaude3::ppDetailBand1BeforePrint(BandPrintContext &context)
 
 // ---- Quadro 5 ------------------------------------------------------------------
 
-TdmQuadroSaude5::TdmQuadroSaude5(QObject *AOwner, const QString &strConn)
-    : ModuloQuadroBase(AOwner, strConn,
+TdmQuadroSaude5::TdmQuadroSaude5(QObject *AOwner, const AcessoBanco &acesso)
+    : ModuloQuadroBase(AOwner, acesso,
                        {5, QStringLiteral("Aplicação dos Recursos Próprios em Saúde  -  (Layout de acordo com Quadro 5 - AUDESP)"),
                         QStringLiteral("QUADRO 5_SAÚDE"), QStringLiteral("QUADRO 5 - RESUMO DA APLICAÇÃO EM SAÚDE - RECURSOS PRÓPRIOS")}),
       cdsQ5A(new TClientDataSet(this)), cdsQ5B(new TClientDataSet(this)), cdsQ5C(new TClientDataSet(this))
@@ -151,13 +152,13 @@ void TdmQuadroSaude5::ppGroupHeaderBand5BeforePrint(BandPrintContext &context)
 
 // ---- creation ------------------------------------------------------------------
 
-std::unique_ptr<ModuloQuadro> CriaModuloQuadro(int quadro, QObject *AOwner, const QString &strConn)
+std::unique_ptr<ModuloQuadro> CriaModuloQuadro(int quadro, QObject *AOwner, const AcessoBanco &acesso)
 {
     switch (quadro) {
-    case 1: return std::make_unique<TdmQuadroSaude1>(AOwner, strConn);
-    case 2: return std::make_unique<TdmQuadroSaude2>(AOwner, strConn);
-    case 3: return std::make_unique<TdmQuadroSaude3>(AOwner, strConn);
-    case 5: return std::make_unique<TdmQuadroSaude5>(AOwner, strConn);
+    case 1: return std::make_unique<TdmQuadroSaude1>(AOwner, acesso);
+    case 2: return std::make_unique<TdmQuadroSaude2>(AOwner, acesso);
+    case 3: return std::make_unique<TdmQuadroSaude3>(AOwner, acesso);
+    case 5: return std::make_unique<TdmQuadroSaude5>(AOwner, acesso);
     default: return nullptr;
     }
 }

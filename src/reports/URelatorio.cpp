@@ -1,8 +1,8 @@
-#include "URelatorio.h"
+#include "reports/URelatorio.h"
 
-#include "LinhasLayout.h"
-#include "ModoEdicao.h"
-#include "UdmRelatorios.h"
+#include "reports/LinhasLayout.h"
+#include "reports/ModoEdicao.h"
+#include "reports/UdmRelatorios.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDQuery.h"
 #include "diagnostics/caixamensagem.h"

@@ -1,8 +1,8 @@
-#include "UdmRelatorios.h"
+#include "reports/UdmRelatorios.h"
 
-#include "LinhasLayout.h"
-#include "URelatorio.h"
-#include "uRelatorioImp.h"
+#include "reports/LinhasLayout.h"
+#include "reports/URelatorio.h"
+#include "reports/uRelatorioImp.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDQuery.h"
 #include "diagnostics/caixamensagem.h"

@@ -1,13 +1,13 @@
 #pragma once
 // The four quadro report modules.
-#include "ModuloQuadroBase.h"
+#include "reports/ModuloQuadroBase.h"
 
 class BandPrintContext;
 
 class TdmQuadroSaude1 : public ModuloQuadroBase {
     Q_OBJECT
 public:
-    TdmQuadroSaude1(QObject *AOwner, const QString &strConn);
+    TdmQuadroSaude1(QObject *AOwner, const AcessoBanco &acesso);
     QList<QPair<QString, TClientDataSet *>> dataSets() const override { return {{QStringLiteral("cdsQ1"), cdsQ1}}; }
     TClientDataSet *cdsQ1;
 
@@ -23,7 +23,7 @@ protected:
 class TdmQuadroSaude2 : public ModuloQuadroBase {
     Q_OBJECT
 public:
-    TdmQuadroSaude2(QObject *AOwner, const QString &strConn);
+    TdmQuadroSaude2(QObject *AOwner, const AcessoBanco &acesso);
     QList<QPair<QString, TClientDataSet *>> dataSets() const override { return {{QStringLiteral("cdsQ2"), cdsQ2}}; }
     TClientDataSet *cdsQ2;
 
@@ -37,7 +37,7 @@ protected:
 class TdmQuadroSaude3 : public ModuloQuadroBase {
     Q_OBJECT
 public:
-    TdmQuadroSaude3(QObject *AOwner, const QString &strConn);
+    TdmQuadroSaude3(QObject *AOwner, const AcessoBanco &acesso);
     QList<QPair<QString, TClientDataSet *>> dataSets() const override { return {{QStringLiteral("cdsQ3"), cdsQ3}}; }
     TClientDataSet *cdsQ3;
 
@@ -51,7 +51,7 @@ protected:
 class TdmQuadroSaude5 : public ModuloQuadroBase {
     Q_OBJECT
 public:
-    TdmQuadroSaude5(QObject *AOwner, const QString &strConn);
+    TdmQuadroSaude5(QObject *AOwner, const AcessoBanco &acesso);
     QList<QPair<QString, TClientDataSet *>> dataSets() const override
     {
         return {{QStringLiteral("cdsQ5A"), cdsQ5A}, {QStringLiteral("cdsQ5B"), cdsQ5B}, {QStringLiteral("cdsQ5C"), cdsQ5C}};

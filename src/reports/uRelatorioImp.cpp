@@ -1,6 +1,6 @@
-#include "uRelatorioImp.h"
+#include "reports/uRelatorioImp.h"
 
-#include "LinhasLayout.h"
+#include "reports/LinhasLayout.h"
 #include "diagnostics/caixamensagem.h"
 
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 // The chooser shown at print time when a report has several default layouts: the list of
 // them by name, and a choice the window insists on before it closes.
-#include "UdmRelatorios.h"
+#include "reports/UdmRelatorios.h"
 
 #include <QDialog>
 

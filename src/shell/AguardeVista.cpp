@@ -1,7 +1,7 @@
-#include "AguardeVista.h"
+#include "shell/AguardeVista.h"
 
-#include "Utilitarios.h"
-#include "ui/picturebox.h"
+#include "shell/Utilitarios.h"
+#include "platform/ui/picturebox.h"
 
 #include <QApplication>
 #include <QGuiApplication>

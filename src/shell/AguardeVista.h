@@ -1,7 +1,7 @@
 #pragma once
 // The waiting window shown while a quadro is generated, and JanelaAguarde, which shows it
 // for the life of a scope and feeds its progress bar from the generators.
-#include "TForm.h"
+#include "shell/TForm.h"
 #include "quadros/ProgressoGeracao.h"
 
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
-#include "AmbienteRelatoriosShell.h"
+#include "shell/AmbienteRelatoriosShell.h"
 
-#include "Configuracao.h"
-#include "Fundo.h"
-#include "TCadCli.h"
+#include "shell/Configuracao.h"
+#include "shell/Fundo.h"
+#include "shell/TCadCli.h"
 #include "platform/errors.h"
 
 AmbienteRelatorios AmbienteRelatoriosDe(DbConnection *conexao, TCadCli *cadcli, const QString &usuario, bool comJanelas)

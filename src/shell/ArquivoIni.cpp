@@ -1,6 +1,6 @@
-#include "ArquivoIni.h"
+#include "shell/ArquivoIni.h"
 
-#include "errors.h"
+#include "platform/errors.h"
 
 #include <QDir>
 #include <QFile>

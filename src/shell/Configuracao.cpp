@@ -1,8 +1,8 @@
-#include "Configuracao.h"
+#include "shell/Configuracao.h"
 
-#include "ArquivoIni.h"
+#include "shell/ArquivoIni.h"
 #include "data/TFDConnection.h"
-#include "errors.h"
+#include "platform/errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -185,11 +185,7 @@ bool TestaConexao(const QString &Arquivo, const QString &Tipo)
     } catch (const Error &) {
         return false;
     }
-    TFDConnection teste;
-    teste.params().database = local + Arquivo;
-    teste.params().user = UsuarioBanco();
-    teste.params().password = SenhaBanco();
-    teste.params().role = QStringLiteral("RoleName");
+    TFDConnection teste(AcessoSuite(local + Arquivo));
     try {
         teste.open();
         teste.close();
@@ -207,10 +203,34 @@ QString VersaoPrograma()
 
 QString UsuarioBanco()
 {
-    return LeConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("UsuarioBanco"), QStringLiteral("GFKXPJR4"));
+    return LeConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("UsuarioBanco"), UsuarioPadraoSuite);
 }
 
 QString SenhaBanco()
 {
-    return LeConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("SenhaBanco"), QStringLiteral("kzub"));
+    return LeConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("SenhaBanco"), SenhaPadraoSuite);
+}
+
+AcessoBanco AcessoSuite(const QString &banco)
+{
+    return AcessoBanco{banco, UsuarioBanco(), SenhaBanco()};
+}
+
+QString NomeArquivoBase(const QString &ano)
+{
+    return QStringLiteral("TAVU") + ano + QStringLiteral(".FDB");
+}
+
+QString ArquivoBaseDoAno(int anosAntes)
+{
+    QString ano = LeConfiguracao(QStringLiteral("TAVU"), QStringLiteral("Ano"), anosAntes > 0 ? QStringLiteral("2009") : QStringLiteral("2005"));
+    if (anosAntes > 0)
+        ano = QString::number(anoComoNumero(ano) - anosAntes);
+    return NomeArquivoBase(ano);
+}
+
+QString CaminhoBaseDoAno(int anosAntes)
+{
+    const QString arquivo = ArquivoBaseDoAno(anosAntes);
+    return CaminhoBase(anosAntes > 0 ? QStringLiteral("BA%1").arg(anosAntes) : QStringLiteral("B")) + arquivo;
 }

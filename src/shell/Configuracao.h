@@ -1,5 +1,7 @@
 #pragma once
 // The suite's configuration file and the locations derived from it.
+#include "data/TFDConnection.h"
+
 #include <QString>
 #include <functional>
 
@@ -37,3 +39,14 @@ QString VersaoPrograma();
 // "VELSARO" of the configuration file), with the suite's usual values as defaults.
 QString UsuarioBanco();
 QString SenhaBanco();
+// The configured user and password for the database `banco`.
+AcessoBanco AcessoSuite(const QString &banco);
+
+// The file name of the year's database ("TAVU" + year + ".FDB").
+QString NomeArquivoBase(const QString &ano);
+// The year's database as every connection of the program opens it: the location of path
+// kind "B" and the file of year "Ano" (section "TAVU"); `anosAntes` years back for the
+// kind "BA".
+QString CaminhoBaseDoAno(int anosAntes = 0);
+// The file name alone of that database.
+QString ArquivoBaseDoAno(int anosAntes = 0);

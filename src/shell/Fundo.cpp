@@ -1,6 +1,6 @@
-#include "Fundo.h"
+#include "shell/Fundo.h"
 
-#include "TForm.h"
+#include "shell/TForm.h"
 
 #include <array>
 #include <memory>

@@ -2,7 +2,7 @@
 // The dimming backdrops: a dark, semi-transparent window over the work area under a modal
 // window, one class per nesting level (up to five), and AbreFundo, which shows a window
 // modally over the first free level.
-#include "ui/dimmingbackdrop.h"
+#include "platform/ui/dimmingbackdrop.h"
 
 #include <QPointer>
 

@@ -1,11 +1,11 @@
-#include "Inicializacao.h"
+#include "shell/Inicializacao.h"
 
-#include "AmbienteRelatoriosShell.h"
+#include "shell/AmbienteRelatoriosShell.h"
 #include "data/TFDConnection.h"
-#include "PrincipalVelsaro.h"
-#include "TCadCli.h"
-#include "Tdm.h"
-#include "Utilitarios.h"
+#include "shell/PrincipalVelsaro.h"
+#include "shell/Tdm.h"
+#include "shell/Utilitarios.h"
+#include "shell/TCadCli.h"
 #include "diagnostics/aplicacaovelsaro.h"
 #include "diagnostics/caixamensagem.h"
 

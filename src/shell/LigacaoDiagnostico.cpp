@@ -1,7 +1,7 @@
-#include "LigacaoDiagnostico.h"
+#include "shell/LigacaoDiagnostico.h"
 
-#include "Configuracao.h"
-#include "Tdm.h"
+#include "shell/Configuracao.h"
+#include "shell/Tdm.h"
 #include "data/TFDConnection.h"
 #include "diagnostics/contextodiagnostico.h"
 #include "diagnostics/tfrmappexception.h"
@@ -48,8 +48,8 @@ void LigaDiagnosticos()
         }
     };
     c.abreConexaoParametros = [] {
-        const QString ano = LeConfiguracao(QStringLiteral("TAVU"), QStringLiteral("Ano"), QStringLiteral("2005"));
-        return ConexaoParametrosFirebird::abre(CaminhoBase(QStringLiteral("B")) + Tdm::NomeArquivoBase(ano), UsuarioBanco(), SenhaBanco());
+        const AcessoBanco acesso = AcessoSuite(CaminhoBaseDoAno());
+        return ConexaoParametrosFirebird::abre(acesso.banco, acesso.usuario, acesso.senha);
     };
     c.filtraDBAtual = [](const QString &alias, const QString &tipo) { return FiltraDBAtual(alias, tipo); };
     c.contatoSuporte = [] {

@@ -1,15 +1,15 @@
-#include "PrincipalVelsaro.h"
+#include "shell/PrincipalVelsaro.h"
 
-#include "Configuracao.h"
-#include "Tdm.h"
-#include "UMenuAnexos.h"
-#include "Utilitarios.h"
+#include "shell/Configuracao.h"
+#include "shell/Tdm.h"
+#include "shell/UMenuAnexos.h"
+#include "shell/Utilitarios.h"
 #include "data/TClientDataSet.h"
-#include "quadros/UParametros.h"
-#include "report/reportfonts.h"
-#include "ui/focushighlighter.h"
-#include "ui/groupbar.h"
-#include "ui/picturebox.h"
+#include "shell/UParametros.h"
+#include "platform/report/reportfonts.h"
+#include "platform/ui/focushighlighter.h"
+#include "platform/ui/groupbar.h"
+#include "platform/ui/picturebox.h"
 
 #include <QAction>
 #include <QDateTime>

@@ -1,10 +1,10 @@
-#include "TCadCli.h"
+#include "shell/TCadCli.h"
 
 #include "data/TClientDataSet.h"
 #include "data/TFDQuery.h"
-#include "dataset/provider.h"
-#include "db/connection.h"
-#include "errors.h"
+#include "platform/dataset/provider.h"
+#include "platform/db/connection.h"
+#include "platform/errors.h"
 
 namespace {
 QString sqlTexto(const QString &valor)

@@ -1,4 +1,4 @@
-#include "TForm.h"
+#include "shell/TForm.h"
 
 #include <QMetaProperty>
 #include <QShowEvent>

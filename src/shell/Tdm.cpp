@@ -1,12 +1,12 @@
-#include "Tdm.h"
+#include "shell/Tdm.h"
 
-#include "Configuracao.h"
-#include "TCadCli.h"
+#include "shell/Configuracao.h"
+#include "shell/TCadCli.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "data/TFDQuery.h"
-#include "dataset/provider.h"
-#include "errors.h"
+#include "platform/dataset/provider.h"
+#include "platform/errors.h"
 
 #include <QWidget>
 
@@ -51,11 +51,6 @@ Tdm::Tdm(const ContextoUsuario &contexto, QObject *parent)
       cdsLogo(new TClientDataSet(this)),
       m_contexto(contexto)
 {
-    for (TFDConnection *c : {Conexao, ConexaoAnt}) {
-        c->params().user = UsuarioBanco();
-        c->params().password = SenhaBanco();
-        c->params().role = QStringLiteral("RoleName");
-    }
     Conexao->setBeforeConnect([this](DbConnection &c) { ConexaoBeforeConnect(static_cast<TFDConnection &>(c), false); });
     ConexaoAnt->setBeforeConnect([this](DbConnection &c) { ConexaoBeforeConnect(static_cast<TFDConnection &>(c), true); });
 
@@ -79,27 +74,13 @@ Tdm::~Tdm()
     }
 }
 
-QString Tdm::NomeArquivoBase(const QString &ano)
-{
-    return QStringLiteral("TAVU") + ano + QStringLiteral(".FDB");
-}
-
 void Tdm::ConexaoBeforeConnect(TFDConnection &conexao, bool anterior)
 {
     conexao.close();
-    QString ano = LeConfiguracao(QStringLiteral("TAVU"), QStringLiteral("ano"), anterior ? QStringLiteral("2009") : QStringLiteral("2005"));
-    if (anterior) {
-        bool ok = false;
-        const int n = ano.trimmed().toInt(&ok);
-        if (!ok)
-            throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(ano));
-        ano = QString::number(n - 1);
-    }
-    const QString arquivo = NomeArquivoBase(ano);
-    const QString tipoD = anterior ? QStringLiteral("DA") : QStringLiteral("D");
-    if (!TestaConexao(arquivo, tipoD))
+    const int anosAntes = anterior ? 1 : 0;
+    if (!TestaConexao(ArquivoBaseDoAno(anosAntes), anterior ? QStringLiteral("DA") : QStringLiteral("D")))
         throw FimDoPrograma(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
-    conexao.params().database = CaminhoBase(anterior ? QStringLiteral("BA") : QStringLiteral("B")) + arquivo;
+    conexao.defineAcesso(AcessoSuite(CaminhoBaseDoAno(anosAntes)));
 }
 
 void Tdm::DataModuleCreate()

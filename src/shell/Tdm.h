@@ -62,9 +62,6 @@ public:
     // Sets the window's caption to the program's version.
     static void CaptionForm(QWidget *NameForm);
 
-    // The file name of the year's database ("TAVU" + year + ".FDB").
-    static QString NomeArquivoBase(const QString &ano);
-
 private:
     Tdm(const ContextoUsuario &contexto, QObject *parent);
     void DataModuleCreate();

@@ -1,10 +1,10 @@
-#include "UMenuAnexos.h"
+#include "shell/UMenuAnexos.h"
 
-#include "Configuracao.h"
-#include "UQuadroGeral.h"
-#include "Utilitarios.h"
-#include "report/reportfonts.h"
-#include "ui/linklabel.h"
+#include "shell/Configuracao.h"
+#include "shell/UQuadroGeral.h"
+#include "shell/Utilitarios.h"
+#include "platform/report/reportfonts.h"
+#include "platform/ui/linklabel.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,16 +1,17 @@
-#include "UQuadroGeral.h"
+#include "shell/UQuadroGeral.h"
 
-#include "Tdm.h"
-#include "Utilitarios.h"
+#include "shell/TCadCli.h"
+#include "shell/Tdm.h"
+#include "shell/Utilitarios.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "diagnostics/caixamensagem.h"
-#include "errors.h"
-#include "report/reportfonts.h"
-#include "ui/captionbar.h"
-#include "ui/gradientpanel.h"
-#include "ui/optionaldateedit.h"
-#include "ui/radiogroup.h"
+#include "platform/errors.h"
+#include "platform/report/reportfonts.h"
+#include "platform/ui/captionbar.h"
+#include "platform/ui/gradientpanel.h"
+#include "platform/ui/optionaldateedit.h"
+#include "platform/ui/radiogroup.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -222,11 +223,15 @@ void TFrmQuadroGeral::FormShow()
         return;
     setWindowTitle(janela);
     PnTitulo->setText(CaptionTitulo(FTag));
-    const QString strConn = dm ? dm->Conexao->params().database : QString();
-    FDMQuadroReferencia = fabricaAtual() ? fabricaAtual()(FTag, this, strConn) : CriaModuloQuadro(FTag, this, strConn);
-    if (FDMQuadroReferencia)
+    const AcessoBanco acesso = dm ? dm->Conexao->acesso() : AcessoBanco {};
+    FDMQuadroReferencia = fabricaAtual() ? fabricaAtual()(FTag, this, acesso) : CriaModuloQuadro(FTag, this, acesso);
+    if (FDMQuadroReferencia) {
         FDMQuadroReferencia->defineLegendaVersao(FDMQuadroReferencia->legendaVersao()
                                                  + TextoVersaoPlanilha(QString::number(FClienteExercicio)));
+        if (dm)
+            FDMQuadroReferencia->defineCabecalho({dm->cdsCliente, dm->cdsLogo, dm->CADCLI ? dm->CADCLI->Exercicio() : QString()});
+        FDMQuadroReferencia->defineJanelas(m_janelas);
+    }
 }
 
 void TFrmQuadroGeral::RadioPeriodoChanging(int novoIndice)

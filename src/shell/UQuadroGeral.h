@@ -3,6 +3,7 @@
 // two dates) or types a range, picks R$1 or R$1000, and prints the quadro through its report
 // module. The dialog stays open for further prints.
 #include "reports/ModuloQuadro.h"
+#include "shell/JanelasDesktop.h"
 
 #include <QDialog>
 #include <functional>
@@ -49,8 +50,12 @@ public:
 
     // How the dialog makes a report module: CriaModuloQuadro unless replaced (tests put a
     // recording module here). Answers the previous maker.
-    using FabricaModulo = std::function<std::unique_ptr<ModuloQuadro>(int quadro, QObject *dono, const QString &strConn)>;
+    using FabricaModulo = std::function<std::unique_ptr<ModuloQuadro>(int quadro, QObject *dono, const AcessoBanco &acesso)>;
     static FabricaModulo trocaFabricaModulo(FabricaModulo nova);
+
+    // The windows the report module talks to: the desktop's over this dialog unless
+    // others are handed over (tests send the preview to a file). Set before the dialog is shown.
+    void defineJanelasRelatorio(JanelasRelatorio *janelas) { m_janelas = janelas ? janelas : &m_janelasDesktop; }
 
     // The handlers, public so that the window's behaviour can be driven directly.
     void FormShow();
@@ -70,4 +75,6 @@ private:
     int FTag = 0;
     std::unique_ptr<ModuloQuadro> FDMQuadroReferencia;
     int FClienteExercicio = 0;
+    JanelasDesktop m_janelasDesktop {this};
+    JanelasRelatorio *m_janelas = &m_janelasDesktop;
 };

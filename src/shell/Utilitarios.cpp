@@ -1,4 +1,4 @@
-#include "Utilitarios.h"
+#include "shell/Utilitarios.h"
 
 #include <QDate>
 
@@ -78,11 +78,6 @@ QString VersaoPlanilha()
 void DefineVersaoPlanilha(const QString &texto)
 {
     versaoPlanilha() = texto;
-}
-
-QString TextoVersaoPlanilha(const QString &exercicio)
-{
-    return QStringLiteral(" - Planilha Saúde - Versão ") + exercicio;
 }
 
 void CarregaRecursosShell()

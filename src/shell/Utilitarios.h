@@ -1,5 +1,7 @@
 #pragma once
 // Small helpers of the main window's unit that other windows and modules borrow.
+#include "reports/ModuloQuadro.h"
+
 #include <QColor>
 #include <QString>
 
@@ -28,8 +30,7 @@ QString CompletaZeros(const QString &Texto, int N);
 // the exercise year); set when the main window is shown.
 QString VersaoPlanilha();
 void DefineVersaoPlanilha(const QString &texto);
-// The suffix for an exercise year.
-QString TextoVersaoPlanilha(const QString &exercicio);
+// The suffix for an exercise year is TextoVersaoPlanilha (reports/ModuloQuadro.h).
 
 // The pictures of the shell (banner, glyphs, icons) live in Qt resources of a static
 // library; this makes sure they are registered before a window asks for them.

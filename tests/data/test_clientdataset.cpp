@@ -3,10 +3,10 @@
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "data/TFDQuery.h"
-#include "dataset/provider.h"
+#include "platform/dataset/provider.h"
 #include "support/bancoteste.h"
 
-#include "errors.h"
+#include "platform/errors.h"
 
 #include <gtest/gtest.h>
 

@@ -11,13 +11,12 @@
 #include "platform/report/singlepageview.h"
 #include "platform/report/tabledatasource.h"
 #include "reports/ExportaPDF.h"
-#include "reports/GeracaoQuadro.h"
+#include "reports/JanelasRelatorio.h"
 #include "reports/LinhasLayout.h"
 #include "reports/URelatorio.h"
 #include "reports/UdmRelatorios.h"
 #include "reports/uDm_QuadroSaude.h"
 #include "reports/uRelatorioImp.h"
-#include "shell/Utilitarios.h"
 #include "support/pdftexto.h"
 #include "support/temppasta.h"
 
@@ -67,7 +66,7 @@ protected:
         DiarioQuadros::garanteAplicacao();
         QDir().mkpath(pastaRtm());
         QDir().mkpath(pastaAno());
-        GeracaoQuadro::ConfiguraConexao(conexao, banco.path());
+        conexao.defineAcesso(AcessoBanco {banco.path()});
         conexao.open();
         AmbienteRelatorios a;
         a.Conexao = &conexao;
@@ -602,19 +601,31 @@ INSTANTIATE_TEST_SUITE_P(Casos, RetiraSimbolos,
 
 class QuadroComLayoutGravado : public Layouts {
 protected:
+    // Windows that print the report into a PDF instead of the preview.
+    class JanelasPdf : public JanelasRelatorio {
+    public:
+        explicit JanelasPdf(QString pdf) : m_pdf(std::move(pdf)) {}
+        void aviso(const QString &) override {}
+        std::unique_ptr<Espera> aguarde() override { return std::make_unique<Espera>(); }
+        void mostra(Report &relatorio) override { ExportaPDF(relatorio, QStringLiteral("PDF"), m_pdf); }
+
+    private:
+        QString m_pdf;
+    };
+
     QString imprimeQuadro1()
     {
         const QString pdf = pasta.file(QStringLiteral("q1.pdf"));
-        auto destino = ModuloQuadroBase::defineDestinoTeste([&](Report &r) { ExportaPDF(r, QStringLiteral("PDF"), pdf); });
-        std::unique_ptr<ModuloQuadro> m = CriaModuloQuadro(1, nullptr, banco.path());
+        JanelasPdf janelas(pdf);
+        std::unique_ptr<ModuloQuadro> m = CriaModuloQuadro(1, nullptr, AcessoBanco {banco.path()});
+        m->defineJanelas(&janelas);
         m->Imprime(InicioTrimestre, FimTrimestre, QDate(2024, 1, 1), QDate(2024, 3, 31), true, QString(), 0);
         m.reset();
-        ModuloQuadroBase::defineDestinoTeste(std::move(destino));
         return PdfTexto::texto(pdf);
     }
     QByteArray quadro1ComTitulo(const QString &titulo)
     {
-        TdmQuadroSaude1 m(nullptr, QStringLiteral("/nao/usado.fdb"));
+        TdmQuadroSaude1 m(nullptr, AcessoBanco {QStringLiteral("/nao/usado.fdb")});
         m.Relatorio->componentAs<LabelComponent>(QStringLiteral("ppTitulo"))->setText(titulo);
         return m.Relatorio->layoutXml();
     }
@@ -638,7 +649,7 @@ TEST_F(QuadroComLayoutGravado, PadraoGravadoImprimeEOriginalVolta)
 
 TEST_F(QuadroComLayoutGravado, PadraoSemComponenteDoManipuladorImprimeOEmbutido)
 {
-    TdmQuadroSaude1 m(nullptr, QStringLiteral("/nao/usado.fdb"));
+    TdmQuadroSaude1 m(nullptr, AcessoBanco {QStringLiteral("/nao/usado.fdb")});
     m.Relatorio->layout().detail()->remove(QStringLiteral("ppDBTitulo"));
     insereLinha(QStringLiteral("Sem título"), QStringLiteral("S"), m.Relatorio->layoutXml(), QStringLiteral("TDMQUADROSAUDE1"));
     const QString t = imprimeQuadro1();
@@ -653,7 +664,7 @@ TEST(LayoutsEmbutidos, IdaEVoltaPeloArquivoImprimeAMesmaPagina)
 {
     DiarioQuadros diario;
     for (int quadro : {1, 2, 3, 5}) {
-        std::unique_ptr<ModuloQuadro> m = CriaModuloQuadro(quadro, nullptr, diario.banco.path());
+        std::unique_ptr<ModuloQuadro> m = CriaModuloQuadro(quadro, nullptr, AcessoBanco {diario.banco.path()});
         auto *base = static_cast<ModuloQuadroBase *>(m.get());
         ASSERT_TRUE(base->GeraDados(QDate(2024, 3, 31)));
         base->ppPeriodo = ModuloQuadroBase::TextoPeriodo(InicioTrimestre, FimTrimestre);

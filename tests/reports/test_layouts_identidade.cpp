@@ -7,8 +7,8 @@
 #include "diagnostics/caixamensagem.h"
 #include "platform/report/report.h"
 #include "reports/ExportaPDF.h"
+#include "reports/JanelasRelatorio.h"
 #include "reports/uDm_QuadroSaude.h"
-#include "shell/Utilitarios.h"
 #include "support/pdftexto.h"
 #include "support/temppasta.h"
 
@@ -38,17 +38,29 @@ void grava(const QString &caminho, const QStringList &linhas)
     f.write((linhas.join(u'\n') + u'\n').toUtf8());
 }
 
+// Windows that print the report into a PDF instead of the preview.
+class JanelasPdf : public JanelasRelatorio {
+public:
+    explicit JanelasPdf(QString pdf) : m_pdf(std::move(pdf)) {}
+    void aviso(const QString &) override {}
+    std::unique_ptr<Espera> aguarde() override { return std::make_unique<Espera>(); }
+    void mostra(Report &relatorio) override { ExportaPDF(relatorio, QStringLiteral("PDF"), m_pdf); }
+
+private:
+    QString m_pdf;
+};
+
 // The quadro printed by its module as the period dialog prints it, into a PDF.
 QStringList palavrasDoQuadro(int quadro, const DiarioQuadros &diario, const TempPasta &pasta)
 {
     const QString pdf = pasta.file(QStringLiteral("quadro%1.pdf").arg(quadro));
-    auto destinoAnterior = ModuloQuadroBase::defineDestinoTeste([&](Report &relatorio) { ExportaPDF(relatorio, QStringLiteral("PDF"), pdf); });
+    JanelasPdf janelas(pdf);
     auto caixaAnterior = CaixaMensagem::trocaApresentador([](const CaixaMensagem::Pedido &) { return CaixaMensagem::Ok; });
-    std::unique_ptr<ModuloQuadro> m = CriaModuloQuadro(quadro, nullptr, diario.banco.path());
+    std::unique_ptr<ModuloQuadro> m = CriaModuloQuadro(quadro, nullptr, AcessoBanco {diario.banco.path()});
+    m->defineJanelas(&janelas);
     m->defineLegendaVersao(m->legendaVersao() + TextoVersaoPlanilha(QStringLiteral("2024")));
     const bool impresso = m->Imprime(InicioTrimestre, FimTrimestre, QDate(2024, 1, 1), QDate(2024, 3, 31), true, QString(), 0);
     m.reset();
-    ModuloQuadroBase::defineDestinoTeste(std::move(destinoAnterior));
     CaixaMensagem::trocaApresentador(std::move(caixaAnterior));
     EXPECT_TRUE(impresso);
     return PdfPalavras(pdf);

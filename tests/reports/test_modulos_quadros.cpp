@@ -4,13 +4,13 @@
 
 #include "data/TClientDataSet.h"
 #include "diagnostics/caixamensagem.h"
-#include "errors.h"
+#include "platform/errors.h"
 #include "platform/report/report.h"
 #include "platform/report/tabledatasource.h"
 #include "reports/ExportaPDF.h"
 #include "reports/uDm_QuadroSaude.h"
 #include "shell/AguardeVista.h"
-#include "shell/Utilitarios.h"
+#include "shell/JanelasDesktop.h"
 #include "support/pdftexto.h"
 #include "support/temppasta.h"
 
@@ -26,17 +26,24 @@ inline std::ostream &operator<<(std::ostream &out, const QString &texto) { retur
 
 namespace {
 
-// Imprime with its preview replaced by a PDF file and the laid-out pages kept.
+// The desktop's windows with the preview replaced by a PDF file and the laid-out pages kept.
+class JanelasDoTeste : public JanelasDesktop {
+public:
+    std::function<void(Report &)> destino;
+    void mostra(Report &relatorio) override { destino(relatorio); }
+};
+
+// Imprime through those windows.
 class ImpressaoQuadro : public ::testing::Test {
 protected:
     void SetUp() override
     {
         DiarioQuadros::garanteAplicacao();
-        m_destinoAnterior = ModuloQuadroBase::defineDestinoTeste([this](Report &relatorio) {
+        janelas.destino = [this](Report &relatorio) {
             ++mostrados;
             documento = relatorio.render();
             ExportaPDF(relatorio, QStringLiteral("PDF"), pdf());
-        });
+        };
         m_caixaAnterior = CaixaMensagem::trocaApresentador([this](const CaixaMensagem::Pedido &pedido) {
             mensagens << pedido.texto;
             return CaixaMensagem::Ok;
@@ -44,7 +51,6 @@ protected:
     }
     void TearDown() override
     {
-        ModuloQuadroBase::defineDestinoTeste(std::move(m_destinoAnterior));
         CaixaMensagem::trocaApresentador(std::move(m_caixaAnterior));
     }
 
@@ -53,11 +59,12 @@ protected:
     // The module as the period dialog makes it: the version suffix appended, the unit set.
     std::unique_ptr<ModuloQuadroBase> modulo(int quadro, const DiarioQuadros &diario, int unidade = 0)
     {
-        std::unique_ptr<ModuloQuadro> criado = CriaModuloQuadro(quadro, nullptr, diario.banco.path());
+        std::unique_ptr<ModuloQuadro> criado = CriaModuloQuadro(quadro, nullptr, AcessoBanco {diario.banco.path()});
         auto *base = dynamic_cast<ModuloQuadroBase *>(criado.get());
         EXPECT_NE(base, nullptr);
         criado.release();
         std::unique_ptr<ModuloQuadroBase> m(base);
+        m->defineJanelas(&janelas);
         m->defineLegendaVersao(m->legendaVersao() + TextoVersaoPlanilha(QStringLiteral("2024")));
         m->grUnidIndex = unidade;
         return m;
@@ -88,7 +95,7 @@ protected:
     QStringList mensagens;
 
 private:
-    ModuloQuadroBase::DestinoRelatorio m_destinoAnterior;
+    JanelasDoTeste janelas;
     CaixaMensagem::Apresentador m_caixaAnterior;
 };
 
@@ -350,7 +357,7 @@ namespace {
 // heading pipelines stay empty); answers the texts of the first page.
 QStringList textosQuadro5(const QList<QVariantList> &linhasA, const QVariantList &linhaC)
 {
-    TdmQuadroSaude5 m(nullptr, QStringLiteral("/nao/usado.fdb"));
+    TdmQuadroSaude5 m(nullptr, AcessoBanco {QStringLiteral("/nao/usado.fdb")});
     m.cdsQ5A->addFieldDef(QStringLiteral("GRUPO"), FieldType::String, 80);
     m.cdsQ5A->addFieldDef(QStringLiteral("TITULO"), FieldType::String, 80);
     m.cdsQ5A->addFieldDef(QStringLiteral("VALOR1"), FieldType::Float);
@@ -506,7 +513,7 @@ TEST_F(ImpressaoQuadro, LogotipoValidoApareceEBytesQueNaoSaoImagemNaoImpedemAImp
 TEST_F(ImpressaoQuadro, ExportaPdfComLegendaDoDialogo)
 {
     DiarioQuadros diario;
-    std::unique_ptr<ModuloQuadro> criado = CriaModuloQuadro(5, nullptr, diario.banco.path());
+    std::unique_ptr<ModuloQuadro> criado = CriaModuloQuadro(5, nullptr, AcessoBanco {diario.banco.path()});
     auto *m = static_cast<ModuloQuadroBase *>(criado.get());
     ASSERT_TRUE(m->GeraDados(QDate(2024, 3, 31)));
     m->exportaPdf(InicioTrimestre, FimTrimestre, pdf());
@@ -522,7 +529,7 @@ TEST_F(ImpressaoQuadro, ExportaPdfComLegendaDoDialogo)
 TEST_F(ImpressaoQuadro, CaminhoQueNaoSePodeGravarDaMensagemClaraESemArquivo)
 {
     DiarioQuadros diario;
-    std::unique_ptr<ModuloQuadro> criado = CriaModuloQuadro(1, nullptr, diario.banco.path());
+    std::unique_ptr<ModuloQuadro> criado = CriaModuloQuadro(1, nullptr, AcessoBanco {diario.banco.path()});
     auto *m = static_cast<ModuloQuadroBase *>(criado.get());
     ASSERT_TRUE(m->GeraDados(QDate(2024, 3, 31)));
 

@@ -4,7 +4,7 @@
 #include "shell/Tdm.h"
 #include "shell/UQuadroGeral.h"
 #include "diagnostics/aplicacaovelsaro.h"
-#include "errors.h"
+#include "platform/errors.h"
 #include "support/bancoteste.h"
 
 #include <QApplication>
@@ -98,10 +98,10 @@ FabricaGravadora::FabricaGravadora()
     ModuloGravador::chamadas.clear();
     ModuloGravador::criados = 0;
     ModuloGravador::falha.clear();
-    TFrmQuadroGeral::trocaFabricaModulo([](int quadro, QObject *dono, const QString &strConn) -> std::unique_ptr<ModuloQuadro> {
+    TFrmQuadroGeral::trocaFabricaModulo([](int quadro, QObject *dono, const AcessoBanco &acesso) -> std::unique_ptr<ModuloQuadro> {
         if (quadro != 1 && quadro != 2 && quadro != 3 && quadro != 5)
             return nullptr;
-        return std::make_unique<ModuloGravador>(quadro, dono, strConn);
+        return std::make_unique<ModuloGravador>(quadro, dono, acesso.banco);
     });
 }
 

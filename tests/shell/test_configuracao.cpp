@@ -3,7 +3,7 @@
 #include "shell/Configuracao.h"
 #include "support/temppasta.h"
 
-#include "errors.h"
+#include "platform/errors.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,13 +4,15 @@
 #include "ambiente.h"
 
 #include "reports/ModuloQuadroBase.h"
+#include "shell/Tdm.h"
 #include "shell/UQuadroGeral.h"
 #include "support/bancoteste.h"
 #include "support/pdftexto.h"
 #include "support/temppasta.h"
+#include "support/transacaoatual.h"
 
-#include "report/report.h"
-#include "ui/radiogroup.h"
+#include "platform/report/report.h"
+#include "platform/ui/radiogroup.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -53,10 +55,16 @@ TEST_F(ImprimirTest, CadaQuadroVaiDoDialogoAoRelatorio)
     for (const Caso &c : casos) {
         TempPasta saida;
         const QString pdf = saida.file(QStringLiteral("quadro.pdf"));
-        const auto anterior = ModuloQuadroBase::defineDestinoTeste([&](Report &r) { r.exportPdf(pdf); });
+        // The desktop's windows, the preview replaced by the PDF.
+        struct JanelasPdf : JanelasDesktop {
+            QString arquivo;
+            void mostra(Report &r) override { r.exportPdf(arquivo); }
+        } janelas;
+        janelas.arquivo = pdf;
         CaixasGravadas caixas;
         {
             TFrmQuadroGeral dialogo;
+            dialogo.defineJanelasRelatorio(&janelas);
             dialogo.defineQuadro(c.quadro);
             dialogo.show();
             clicaOpcao(dialogo.RadioPeriodo->button(1));   // Quadrimestre
@@ -64,7 +72,6 @@ TEST_F(ImprimirTest, CadaQuadroVaiDoDialogoAoRelatorio)
             QTest::mouseClick(dialogo.BtnImprimir, Qt::LeftButton);
             EXPECT_TRUE(dialogo.isVisible()) << "the dialog stays open for further prints";
         }
-        ModuloQuadroBase::defineDestinoTeste(anterior);
         ASSERT_TRUE(QFile::exists(pdf)) << "Quadro " << c.quadro;
         const QString texto = PdfTexto::texto(pdf);
         EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Período: 01/01/2024\\s+até\\s+30/04/2024")))) << texto.toStdString();
@@ -73,4 +80,23 @@ TEST_F(ImprimirTest, CadaQuadroVaiDoDialogoAoRelatorio)
         for (const char *trecho : c.trechos)
             EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << "Quadro " << c.quadro << ": " << trecho << "\n" << texto.toStdString();
     }
+}
+
+// The shared connection and the connection of the report module that the dialog makes
+// both read what other transactions committed and wait on locks.
+TEST_F(ImprimirTest, ConexoesLeemOQueFoiConfirmado)
+{
+    const TransacaoAtual compartilhada = TransacaoAtual::de(*s_base->dm()->Conexao);
+    EXPECT_EQ(compartilhada.isolamento, 2);
+    EXPECT_EQ(compartilhada.esperaBloqueio, -1);
+
+    TFrmQuadroGeral dialogo;
+    dialogo.defineQuadro(3);
+    dialogo.show();
+    auto *modulo = dynamic_cast<ModuloQuadroBase *>(dialogo.moduloQuadro());
+    ASSERT_NE(modulo, nullptr);
+    EXPECT_EQ(modulo->Conn->params().database, s_base->dm()->Conexao->params().database);
+    const TransacaoAtual doModulo = TransacaoAtual::de(*modulo->Conn);
+    EXPECT_EQ(doModulo.isolamento, 2);
+    EXPECT_EQ(doModulo.esperaBloqueio, -1);
 }

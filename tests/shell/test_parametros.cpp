@@ -1,10 +1,10 @@
 // The Quadro 2 parameter dialog: what it shows for each stored value and what it stores.
 #include "ambiente.h"
 
-#include "quadros/UParametros.h"
+#include "shell/UParametros.h"
 #include "shell/Configuracao.h"
 #include "support/temppasta.h"
-#include "ui/radiogroup.h"
+#include "platform/ui/radiogroup.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // The main window and the list of quadros over a real exercise database.
 #include "ambiente.h"
 
-#include "quadros/UParametros.h"
+#include "shell/UParametros.h"
 #include "shell/Configuracao.h"
 #include "shell/PrincipalVelsaro.h"
 #include "shell/Tdm.h"
@@ -9,12 +9,12 @@
 #include "shell/UQuadroGeral.h"
 #include "shell/Utilitarios.h"
 #include "support/bancoteste.h"
-#include "report/reportfonts.h"
-#include "ui/gradientpanel.h"
-#include "ui/groupbar.h"
-#include "ui/linklabel.h"
-#include "ui/optionaldateedit.h"
-#include "ui/picturebox.h"
+#include "platform/report/reportfonts.h"
+#include "platform/ui/gradientpanel.h"
+#include "platform/ui/groupbar.h"
+#include "platform/ui/linklabel.h"
+#include "platform/ui/optionaldateedit.h"
+#include "platform/ui/picturebox.h"
 
 #include <QAction>
 #include <QApplication>

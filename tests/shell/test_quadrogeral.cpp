@@ -4,14 +4,14 @@
 
 #include "data/TFDConnection.h"
 #include "diagnostics/aplicacaovelsaro.h"
-#include "errors.h"
-#include "report/reportfonts.h"
+#include "platform/errors.h"
+#include "platform/report/reportfonts.h"
 #include "shell/Tdm.h"
 #include "shell/UQuadroGeral.h"
-#include "ui/captionbar.h"
-#include "ui/gradientpanel.h"
-#include "ui/optionaldateedit.h"
-#include "ui/radiogroup.h"
+#include "platform/ui/captionbar.h"
+#include "platform/ui/gradientpanel.h"
+#include "platform/ui/optionaldateedit.h"
+#include "platform/ui/radiogroup.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "support/bancoteste.h"
 
 #include "data/TFDConnection.h"
-#include "errors.h"
+#include "platform/errors.h"
 
 #include <gtest/gtest.h>
 

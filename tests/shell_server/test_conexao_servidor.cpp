@@ -47,7 +47,7 @@ protected:
 TEST_F(ServidorTest, ConectaPeloServidor)
 {
     configura(servidor());
-    const QString arquivo = Tdm::NomeArquivoBase(QString::number(banco.ano()));
+    const QString arquivo = NomeArquivoBase(QString::number(banco.ano()));
     EXPECT_TRUE(TestaConexao(arquivo, QStringLiteral("D")));
     std::unique_ptr<Tdm> dm(Tdm::Cria(ContextoUsuario{QStringLiteral("7"), QStringLiteral("MARIA"), QStringLiteral("maria"), QString()}));
     EXPECT_EQ(dm->Conexao->params().database, servidor() + QLatin1Char(':') + banco.pasta() + QStringLiteral("/ARQ2024/") + arquivo);
@@ -64,7 +64,7 @@ TEST_F(ServidorTest, ConectaPeloServidor)
 TEST_F(ServidorTest, SenhaErradaEncerraComAMensagem)
 {
     configura(servidor(), {QStringLiteral("[VELSARO]"), QStringLiteral("SenhaBanco=errada")});
-    EXPECT_FALSE(TestaConexao(Tdm::NomeArquivoBase(QStringLiteral("2024")), QStringLiteral("D")));
+    EXPECT_FALSE(TestaConexao(NomeArquivoBase(QStringLiteral("2024")), QStringLiteral("D")));
     try {
         std::unique_ptr<Tdm> dm(Tdm::Cria(ContextoUsuario{}));
         FAIL() << "conectou com senha errada";
@@ -77,11 +77,11 @@ TEST_F(ServidorTest, SenhaErradaEncerraComAMensagem)
 TEST_F(ServidorTest, ServidorQueNaoRespondeEAnoErrado)
 {
     configura(QStringLiteral("127.0.0.1/3099"));
-    EXPECT_FALSE(TestaConexao(Tdm::NomeArquivoBase(QStringLiteral("2024")), QStringLiteral("D")));
+    EXPECT_FALSE(TestaConexao(NomeArquivoBase(QStringLiteral("2024")), QStringLiteral("D")));
     configura(servidor(), {});
     QFile f(banco.pasta() + QStringLiteral("/Tavu.ini"));
     ASSERT_TRUE(f.open(QIODevice::Append));
     f.write("\n");
     f.close();
-    EXPECT_FALSE(TestaConexao(Tdm::NomeArquivoBase(QStringLiteral("2023")), QStringLiteral("D")));
+    EXPECT_FALSE(TestaConexao(NomeArquivoBase(QStringLiteral("2023")), QStringLiteral("D")));
 }

@@ -10,7 +10,7 @@
 #include "data/TFDQuery.h"
 #include "diagnostics/gravadorcaixas.h"
 #include "diagnostics/tfrmappexception.h"
-#include "errors.h"
+#include "platform/errors.h"
 
 #include <QFile>
 #include <QTcpServer>

@@ -20,6 +20,8 @@
 //     -Database already opened with engine instance, incompatible with current
 // (ISC code 335544344). The fixture itself never keeps one open. The same holds the
 // other way round: while the subprocess runs, the test cannot open the file.
+#include "data/TFDConnection.h"
+
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -36,8 +38,8 @@ public:
     };
 
     // The suite's database user, owner of every fixture database.
-    static QString usuario() { return QStringLiteral("GFKXPJR4"); }
-    static QString senha() { return QStringLiteral("kzub"); }
+    static QString usuario() { return UsuarioPadraoSuite; }
+    static QString senha() { return SenhaPadraoSuite; }
 
     // Creates the database. With linhaCadcli, CADCLI gets one row: CLNT1 "PREFEITURA
     // MUNICIPAL DE TESTE", ENDERE "RUA DA MATRIZ, 100 - CENTRO", CGC "46.523.171/0001-04",

@@ -1,7 +1,7 @@
-#include "csvwriter.h"
+#include "platform/dataset/csvwriter.h"
 
-#include "errors.h"
-#include "memdataset.h"
+#include "platform/errors.h"
+#include "platform/dataset/memdataset.h"
 
 #include <QDate>
 #include <QSaveFile>

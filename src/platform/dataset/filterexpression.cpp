@@ -1,4 +1,4 @@
-#include "filterexpression.h"
+#include "platform/dataset/filterexpression.h"
 
 #include "platform/errors.h"
 

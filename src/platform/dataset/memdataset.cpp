@@ -1,6 +1,6 @@
-#include "memdataset.h"
+#include "platform/dataset/memdataset.h"
 
-#include "errors.h"
+#include "platform/errors.h"
 
 #include <QDate>
 #include <QDateTime>

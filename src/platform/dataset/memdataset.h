@@ -5,8 +5,8 @@
 //
 // Error texts follow the wording the application's handler recognises
 // ("Field 'X' must have a value", "Dataset not in edit or insert mode" ...).
-#include "db/fielddef.h"
-#include "filterexpression.h"
+#include "platform/db/fielddef.h"
+#include "platform/dataset/filterexpression.h"
 
 #include <QHash>
 #include <QObject>
@@ -156,6 +156,10 @@ public:
     std::unique_ptr<MemDataSet> cloneCursor(QObject *parent = nullptr) const;
 
     std::shared_ptr<MemRow> currentRow() const;
+
+    // Whether the database fills this key field of a new row, so that saving reads the
+    // value back. No field by default; a dataset with a key convention answers its own.
+    virtual bool isGeneratedKey(const MemField &field) const { return false; }
 
 protected:
     // Hooks for subclasses, in the order the steps run.

@@ -1,8 +1,8 @@
-#include "provider.h"
+#include "platform/dataset/provider.h"
 
-#include "db/connection.h"
-#include "db/query.h"
-#include "errors.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/errors.h"
 
 #include <QRegularExpression>
 
@@ -109,7 +109,7 @@ void DataSetProvider::applyOne(MemDataSet &dataset, const MemChange &change)
     DbQuery q(conn);
     QString keyField;
     for (int i = 0; i < n; ++i)
-        if (dataset.field(i)->name().toUpper().startsWith(QLatin1String("PK_")) && (dataset.field(i)->providerFlags() & pfInKey)) {
+        if ((dataset.field(i)->providerFlags() & pfInKey) && dataset.isGeneratedKey(*dataset.field(i))) {
             keyField = dataset.field(i)->name();
             break;
         }

@@ -2,7 +2,7 @@
 // Fills an in-memory dataset from a query and resolves its change log back to one
 // table: inserts, updates and deletes located by the key fields (pfInKey), or by the
 // key plus the changed columns when asked to.
-#include "memdataset.h"
+#include "platform/dataset/memdataset.h"
 
 #include <functional>
 

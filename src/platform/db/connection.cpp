@@ -1,9 +1,10 @@
-#include "connection.h"
+#include "platform/db/connection.h"
 
-#include "errors.h"
-#include "query.h"
+#include "platform/errors.h"
+#include "platform/db/query.h"
 
 #include <QAtomicInt>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -77,6 +78,7 @@ DbConnection::~DbConnection()
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen())
             db.close();
+        setTransactionBlock(m_handle, {});
     }
     QSqlDatabase::removeDatabase(m_name);
 }
@@ -105,6 +107,8 @@ void DbConnection::open()
     if (!db.open())
         throwDatabaseError(db.lastError(), QStringLiteral("Não foi possível conectar ao banco de dados."), serverHost());
     m_inTransaction = false;
+    m_handle = db.driver()->handle().toUInt();
+    setTransactionBlock(m_handle, transactionParameterBlock(m_params.isolation, m_params.waitOnLocks));
 }
 
 void DbConnection::close()
@@ -117,6 +121,8 @@ void DbConnection::close()
         db.commit();
     }
     db.close();
+    setTransactionBlock(m_handle, {});
+    m_handle = 0;
 }
 
 bool DbConnection::isConnected() const

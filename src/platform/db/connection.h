@@ -4,6 +4,8 @@
 // Text travels as UTF-8 between client and server; the server transliterates to and
 // from the database's own character set (WIN1252), so every Unicode character that
 // code page has arrives intact.
+#include "platform/db/transactionblock.h"
+
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -16,6 +18,11 @@ struct ConnectionParams {
     QString password;
     QString role;
     QString charset = QStringLiteral("UTF8");
+    // How every transaction of the connection sees the others' work (the driver's own
+    // transactions around single statements included), and whether it waits on a row
+    // that another transaction holds.
+    TransactionIsolation isolation = TransactionIsolation::Snapshot;
+    bool waitOnLocks = true;
 };
 
 class DbConnection : public QObject {
@@ -65,6 +72,7 @@ private:
     ConnectionParams m_params;
     std::function<void(DbConnection &)> m_beforeConnect;
     bool m_inTransaction = false;
+    unsigned int m_handle = 0;   // the driver's database handle while open
 };
 
 // Turns a failed Qt SQL operation into the program's database error, keeping the

@@ -1,6 +1,6 @@
-#include "fielddef.h"
+#include "platform/db/fielddef.h"
 
-#include "errors.h"
+#include "platform/errors.h"
 
 #include <QDate>
 #include <QDateTime>

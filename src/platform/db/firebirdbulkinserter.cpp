@@ -1,6 +1,6 @@
-#include "firebirdbulkinserter.h"
-#include "firebirdclient.h"
-#include "firebirdstatus.h"
+#include "platform/db/firebirdbulkinserter.h"
+#include "platform/db/firebirdclient.h"
+#include "platform/db/firebirdstatus.h"
 
 #include <cmath>
 #include <cstring>

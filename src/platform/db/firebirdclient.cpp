@@ -1,5 +1,5 @@
-#include "firebirdclient.h"
-#include "firebirdstatus.h"
+#include "platform/db/firebirdclient.h"
+#include "platform/db/firebirdstatus.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,24 +1,13 @@
-#include "query.h"
+#include "platform/db/query.h"
 
-#include "connection.h"
-#include "errors.h"
+#include "platform/db/connection.h"
+#include "platform/errors.h"
 
 #include <QDate>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <functional>
-
-bool columnMakesRequiredField(const QString &name, bool notNull)
-{
-    if (!notNull)
-        return false;
-    if (name.startsWith(QLatin1String("PK_")))
-        return false;
-    if (name.trimmed().toUpper() == QLatin1String("DB"))
-        return false;
-    return true;
-}
 
 // Walks the statement once, outside quotes and comments, calling `found` for every
 // ":NAME" with its position and length.
@@ -143,7 +132,7 @@ void DbQuery::open()
         if (def.type == FieldType::Unknown)
             def.type = FieldType::String;
         def.size = def.type == FieldType::String ? int(f.length()) : 0;
-        def.required = columnMakesRequiredField(def.name, f.requiredStatus() == QSqlField::Required);
+        def.required = f.requiredStatus() == QSqlField::Required;
         m_defs << def;
     }
     fieldDefsBuilt(m_defs);

@@ -1,7 +1,7 @@
 #pragma once
 // An SQL statement on a DbConnection: parameters by name (":NAME"), a forward-only
 // cursor positioned on the first row after open(), typed field definitions.
-#include "fielddef.h"
+#include "platform/db/fielddef.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -76,8 +76,5 @@ private:
     int m_rowsAffected = 0;
 };
 
-// The library rule for required fields: a NOT NULL column makes its field required,
-// except the surrogate keys ("PK_…", compared as written) and the entity column "DB".
-bool columnMakesRequiredField(const QString &name, bool notNull);
 // Parameter names of an SQL text (":NAME" outside quotes and comments), upper-cased.
 QStringList sqlParamNames(const QString &sql);

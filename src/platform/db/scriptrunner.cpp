@@ -1,6 +1,6 @@
-#include "scriptrunner.h"
-#include "firebirdclient.h"
-#include "firebirdstatus.h"
+#include "platform/db/scriptrunner.h"
+#include "platform/db/firebirdclient.h"
+#include "platform/db/firebirdstatus.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // What before-print handlers see: the components and bands of the report being printed
 // (changes made here last for the rest of the run, as in a live report), the data of
 // the pipelines and, for a band, its current row and the totals of its groups.
-#include "reporttemplate.h"
+#include "platform/report/reporttemplate.h"
 #include <QVariant>
 #include <functional>
 

@@ -1,5 +1,5 @@
-#include "pagepainter.h"
-#include "reportfonts.h"
+#include "platform/report/pagepainter.h"
+#include "platform/report/reportfonts.h"
 #include <QPaintDevice>
 #include <QPainter>
 #include <QHash>

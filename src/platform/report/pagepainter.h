@@ -1,5 +1,5 @@
 #pragma once
-#include "renderedpage.h"
+#include "platform/report/renderedpage.h"
 
 class QPainter;
 

@@ -1,6 +1,6 @@
-#include "pdfexporter.h"
-#include "../errors.h"
-#include "pagepainter.h"
+#include "platform/report/pdfexporter.h"
+#include "platform/errors.h"
+#include "platform/report/pagepainter.h"
 #include <QBuffer>
 #include <QDateTime>
 #include <QPageLayout>

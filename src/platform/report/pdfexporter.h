@@ -1,5 +1,5 @@
 #pragma once
-#include "renderedpage.h"
+#include "platform/report/renderedpage.h"
 
 // What a PDF says about itself (pdfinfo's Title, Author, Creator).
 struct PdfDocumentInfo {

@@ -2,7 +2,7 @@
 // The laid-out report: a list of pages, each a display list of drawing primitives in
 // millimetres from the page's top-left corner. The preview, the printer and the PDF
 // writer all paint this same list (PagePainter).
-#include "reportcomponents.h"
+#include "platform/report/reportcomponents.h"
 #include <QImage>
 #include <QSizeF>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "report.h"
-#include "reportengine.h"
-#include "reportpreview.h"
-#include "reportserializer.h"
-#include "../errors.h"
+#include "platform/report/report.h"
+#include "platform/report/reportengine.h"
+#include "platform/report/reportpreview.h"
+#include "platform/report/reportserializer.h"
+#include "platform/errors.h"
 
 Report::Report() : m_layout(std::make_unique<ReportTemplate>()) {}
 

@@ -1,11 +1,11 @@
 #pragma once
 // A report: a template plus the pipelines and handlers it prints with. This is what
 // the program's report modules hold; the rest of the engine sits behind it.
-#include "bandprintcontext.h"
-#include "pdfexporter.h"
-#include "renderedpage.h"
-#include "reportprinter.h"
-#include "reporttemplate.h"
+#include "platform/report/bandprintcontext.h"
+#include "platform/report/pdfexporter.h"
+#include "platform/report/renderedpage.h"
+#include "platform/report/reportprinter.h"
+#include "platform/report/reporttemplate.h"
 #include <QDateTime>
 #include <QHash>
 #include <QStringList>

@@ -1,5 +1,5 @@
-#include "reportarchive.h"
-#include "../errors.h"
+#include "platform/report/reportarchive.h"
+#include "platform/errors.h"
 #include <QDataStream>
 #include <QFile>
 #include <QSaveFile>

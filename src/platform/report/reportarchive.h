@@ -1,5 +1,5 @@
 #pragma once
-#include "renderedpage.h"
+#include "platform/report/renderedpage.h"
 
 // The engine's own archive of rendered pages (a file the preview saves and opens again),
 // so a printed report can be looked at later exactly as it was.

@@ -2,7 +2,7 @@
 // The bands of a report, one class per kind. A band is a strip of the page, as wide
 // as the printable area, that holds components; its height is in millimetres and it
 // grows when a stretching component inside it grows.
-#include "reportcomponents.h"
+#include "platform/report/reportcomponents.h"
 
 enum class BandKind { PageHeader, Title, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
 

@@ -1,9 +1,9 @@
-#include "reportdesigner.h"
+#include "platform/report/reportdesigner.h"
 
-#include "report.h"
-#include "reportfonts.h"
-#include "reportpreview.h"
-#include "../errors.h"
+#include "platform/report/report.h"
+#include "platform/report/reportfonts.h"
+#include "platform/report/reportpreview.h"
+#include "platform/errors.h"
 
 #include <QAction>
 #include <QCheckBox>

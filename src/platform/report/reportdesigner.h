@@ -5,7 +5,7 @@
 // panel edits the selected component's properties; band heights follow their lower edge;
 // every step can be undone and redone; the preview renders the template against the
 // report's live data. "Ok" hands the edited template back.
-#include "reportdesignmodel.h"
+#include "platform/report/reportdesignmodel.h"
 
 #include <QDialog>
 #include <QWidget>

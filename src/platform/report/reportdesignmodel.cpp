@@ -1,4 +1,4 @@
-#include "reportdesignmodel.h"
+#include "platform/report/reportdesignmodel.h"
 
 #include <QUndoCommand>
 

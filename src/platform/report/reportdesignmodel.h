@@ -2,7 +2,7 @@
 // What the report designer edits: one template, its selection and its undo history.
 // Every change goes through here as one undoable step; components are addressed by
 // their names (unique within the template), so steps survive undo and redo.
-#include "reporttemplate.h"
+#include "platform/report/reporttemplate.h"
 
 #include <QObject>
 #include <QUndoStack>

@@ -1,8 +1,8 @@
-#include "reportengine.h"
-#include "../errors.h"
-#include "displayformat.h"
-#include "reportdatasource.h"
-#include "textmeasurer.h"
+#include "platform/report/reportengine.h"
+#include "platform/errors.h"
+#include "platform/report/displayformat.h"
+#include "platform/report/reportdatasource.h"
+#include "platform/report/textmeasurer.h"
 #include <cmath>
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-#include "bandprintcontext.h"
-#include "renderedpage.h"
+#include "platform/report/bandprintcontext.h"
+#include "platform/report/renderedpage.h"
 #include <QDateTime>
 #include <QHash>
 

@@ -1,5 +1,5 @@
-#include "reportfonts.h"
-#include "reportcomponents.h"
+#include "platform/report/reportfonts.h"
+#include "platform/report/reportcomponents.h"
 #include <QFontDatabase>
 
 namespace {

@@ -1,4 +1,4 @@
-#include "reporttemplate.h"
+#include "platform/report/reporttemplate.h"
 
 namespace {
 template<class T>

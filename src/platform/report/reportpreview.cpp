@@ -1,7 +1,7 @@
-#include "reportpreview.h"
-#include "../errors.h"
-#include "pagepainter.h"
-#include "reportarchive.h"
+#include "platform/report/reportpreview.h"
+#include "platform/errors.h"
+#include "platform/report/pagepainter.h"
+#include "platform/report/reportarchive.h"
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>

@@ -2,9 +2,9 @@
 // The screen preview: pages at a chosen zoom with thumbnails at the side, page
 // navigation, printing through the print dialog, saving as PDF or as the engine's own
 // archive (which the preview opens again).
-#include "pdfexporter.h"
-#include "renderedpage.h"
-#include "reportprinter.h"
+#include "platform/report/pdfexporter.h"
+#include "platform/report/renderedpage.h"
+#include "platform/report/reportprinter.h"
 #include <QDialog>
 #include <functional>
 

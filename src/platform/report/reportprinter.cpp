@@ -1,6 +1,6 @@
-#include "reportprinter.h"
-#include "pagepainter.h"
-#include "../errors.h"
+#include "platform/report/reportprinter.h"
+#include "platform/report/pagepainter.h"
+#include "platform/errors.h"
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>

@@ -1,5 +1,5 @@
-#include "reportserializer.h"
-#include "../errors.h"
+#include "platform/report/reportserializer.h"
+#include "platform/errors.h"
 #include <QDomDocument>
 #include <QFile>
 #include <QSaveFile>

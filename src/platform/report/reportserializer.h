@@ -1,5 +1,5 @@
 #pragma once
-#include "reporttemplate.h"
+#include "platform/report/reporttemplate.h"
 #include <QByteArray>
 #include <QString>
 

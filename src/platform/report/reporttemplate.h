@@ -1,7 +1,7 @@
 #pragma once
 // A report template: page setup, bands and groups. It is plain data: the serializer
 // writes and reads it as XML, the engine renders it against data pipelines.
-#include "reportbands.h"
+#include "platform/report/reportbands.h"
 #include <QMarginsF>
 #include <QSizeF>
 

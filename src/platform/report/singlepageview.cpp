@@ -1,5 +1,5 @@
-#include "singlepageview.h"
-#include "pagepainter.h"
+#include "platform/report/singlepageview.h"
+#include "platform/report/pagepainter.h"
 
 #include <QPainter>
 #include <QResizeEvent>

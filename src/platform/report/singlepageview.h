@@ -1,7 +1,7 @@
 #pragma once
 // One page of a rendered report, fitted to the widget's width and then zoomed by a
 // percentage; what a list of layouts shows beside the selected one.
-#include "renderedpage.h"
+#include "platform/report/renderedpage.h"
 
 #include <QWidget>
 

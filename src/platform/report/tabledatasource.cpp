@@ -1,4 +1,4 @@
-#include "tabledatasource.h"
+#include "platform/report/tabledatasource.h"
 
 void TableDataSource::setFieldNames(const QStringList &fields)
 {

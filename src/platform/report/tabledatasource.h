@@ -1,5 +1,5 @@
 #pragma once
-#include "reportdatasource.h"
+#include "platform/report/reportdatasource.h"
 #include <QHash>
 #include <QVector>
 

@@ -1,5 +1,5 @@
-#include "textmeasurer.h"
-#include "reportfonts.h"
+#include "platform/report/textmeasurer.h"
+#include "platform/report/reportfonts.h"
 
 namespace {
 constexpr double kDpi = 1200.0;

@@ -1,5 +1,5 @@
 #pragma once
-#include "reportcomponents.h"
+#include "platform/report/reportcomponents.h"
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "captionbar.h"
+#include "platform/ui/captionbar.h"
 
 CaptionBar::CaptionBar(const QString &text, QWidget *parent) : QLabel(text, parent)
 {

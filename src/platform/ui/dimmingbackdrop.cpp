@@ -1,4 +1,4 @@
-#include "dimmingbackdrop.h"
+#include "platform/ui/dimmingbackdrop.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "focushighlighter.h"
+#include "platform/ui/focushighlighter.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "gradientpanel.h"
+#include "platform/ui/gradientpanel.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "groupbar.h"
+#include "platform/ui/groupbar.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

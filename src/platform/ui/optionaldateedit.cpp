@@ -1,4 +1,4 @@
-#include "optionaldateedit.h"
+#include "platform/ui/optionaldateedit.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

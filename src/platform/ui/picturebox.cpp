@@ -1,4 +1,4 @@
-#include "picturebox.h"
+#include "platform/ui/picturebox.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

@@ -1,4 +1,4 @@
-#include "radiogroup.h"
+#include "platform/ui/radiogroup.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

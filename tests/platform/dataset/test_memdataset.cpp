@@ -1,7 +1,7 @@
 // The in-memory dataset: cursor, editing, change log, locate, filter, order and clones.
-#include "dataset/memdataset.h"
+#include "platform/dataset/memdataset.h"
 
-#include "errors.h"
+#include "platform/errors.h"
 
 #include <gtest/gtest.h>
 

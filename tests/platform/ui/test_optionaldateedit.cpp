@@ -1,6 +1,6 @@
 // The date field with an empty state: typing over the pattern, real and unreal days.
 #include "imprime.h"
-#include "ui/optionaldateedit.h"
+#include "platform/ui/optionaldateedit.h"
 
 #include <QCalendarWidget>
 #include <QTest>

@@ -1,14 +1,14 @@
 // The small widgets: gradient panel, radio group, focus colour, link label, group bar,
 // dimming backdrop and picture box.
 #include "imprime.h"
-#include "ui/captionbar.h"
-#include "ui/dimmingbackdrop.h"
-#include "ui/focushighlighter.h"
-#include "ui/gradientpanel.h"
-#include "ui/groupbar.h"
-#include "ui/linklabel.h"
-#include "ui/picturebox.h"
-#include "ui/radiogroup.h"
+#include "platform/ui/captionbar.h"
+#include "platform/ui/dimmingbackdrop.h"
+#include "platform/ui/focushighlighter.h"
+#include "platform/ui/gradientpanel.h"
+#include "platform/ui/groupbar.h"
+#include "platform/ui/linklabel.h"
+#include "platform/ui/picturebox.h"
+#include "platform/ui/radiogroup.h"
 
 #include <QComboBox>
 #include <QFile>

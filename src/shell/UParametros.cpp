@@ -1,9 +1,9 @@
-#include "UParametros.h"
+#include "shell/UParametros.h"
 
-#include "report/reportfonts.h"
+#include "platform/report/reportfonts.h"
 #include "shell/Configuracao.h"
-#include "ui/gradientpanel.h"
-#include "ui/radiogroup.h"
+#include "platform/ui/gradientpanel.h"
+#include "platform/ui/radiogroup.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

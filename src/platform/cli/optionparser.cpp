@@ -1,0 +1,75 @@
+#include "platform/cli/optionparser.h"
+
+namespace {
+QString spelled(const QString &name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+// "Missing value after '--x'." names the option between quotes.
+QString quotedName(const QString &englishError)
+{
+    const int open = englishError.indexOf(QLatin1Char('\''));
+    const int close = englishError.lastIndexOf(QLatin1Char('\''));
+    return open >= 0 && close > open ? englishError.mid(open + 1, close - open - 1) : QString();
+}
+} // namespace
+
+OptionParser::OptionParser(QString usage, QString description, const QList<QCommandLineOption> &options)
+    : m_usage(std::move(usage)), m_description(std::move(description)), m_options(options)
+{
+    m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    m_parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    m_parser.addOptions(m_options);
+    m_parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("ajuda")}, QStringLiteral("Mostra esta ajuda.")));
+}
+
+OptionParser::Outcome OptionParser::parse(const QStringList &words, bool allowPositional)
+{
+    m_error.clear();
+    // The parser expects the program's name first.
+    if (!m_parser.parse(QStringList {m_usage} + words)) {
+        if (!m_parser.unknownOptionNames().isEmpty())
+            m_error = QStringLiteral("Opção desconhecida: %1").arg(spelled(m_parser.unknownOptionNames().constFirst()));
+        else if (const QString name = quotedName(m_parser.errorText()); !name.isEmpty())
+            m_error = QStringLiteral("Falta o valor da opção %1").arg(name);
+        else
+            m_error = QStringLiteral("Opções inválidas: %1").arg(m_parser.errorText());
+        return Outcome::Error;
+    }
+    if (m_parser.isSet(QStringLiteral("help")))
+        return Outcome::Help;
+    if (!allowPositional && !m_parser.positionalArguments().isEmpty()) {
+        m_error = QStringLiteral("Argumento inesperado: \"%1\"").arg(m_parser.positionalArguments().constFirst());
+        return Outcome::Error;
+    }
+    return Outcome::Run;
+}
+
+QString OptionParser::helpText() const
+{
+    QStringList left;
+    for (const QCommandLineOption &option : m_options) {
+        QStringList names;
+        for (const QString &name : option.names())
+            names << spelled(name);
+        QString text = names.join(QStringLiteral(", "));
+        if (!option.valueName().isEmpty())
+            text += QLatin1Char(' ') + option.valueName();
+        left << text;
+    }
+    left << QStringLiteral("-h, --help, --ajuda");
+    qsizetype width = 0;
+    for (const QString &l : left)
+        width = qMax(width, l.size());
+
+    QString help = QStringLiteral("Uso: %1%2\n").arg(m_usage, m_options.isEmpty() ? QString() : QStringLiteral(" [opções]"));
+    if (!m_description.isEmpty())
+        help += m_description + QLatin1Char('\n');
+    help += QStringLiteral("\nOpções:\n");
+    for (int i = 0; i < left.size(); ++i) {
+        const QString description = i < m_options.size() ? m_options.at(i).description() : QStringLiteral("Mostra esta ajuda.");
+        help += QStringLiteral("  ") + left.at(i).leftJustified(width) + QStringLiteral("  ") + description + QLatin1Char('\n');
+    }
+    return help;
+}

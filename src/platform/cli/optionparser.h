@@ -1,0 +1,42 @@
+#pragma once
+// The options of one command of a command-line program, parsed by QCommandLineParser, with
+// the help and the error texts in Portuguese (the parser's own are English until Qt's
+// translations are loaded, and a headless run may have none).
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class OptionParser {
+public:
+    enum class Outcome { Run, Help, Error };
+
+    // `usage`: the command as typed ("velsaro gerar"); `description`: one line.
+    OptionParser(QString usage, QString description, const QList<QCommandLineOption> &options);
+
+    // Parses the words after the command (no program name). "-h", "--help" or "--ajuda"
+    // asks for help.
+    // With `allowPositional` false, a word that is no option is an error.
+    Outcome parse(const QStringList &words, bool allowPositional = false);
+
+    // Why the words were refused, in Portuguese ("Opção desconhecida: --x").
+    const QString &errorText() const { return m_error; }
+    // The command's help: usage, description, every option with its value and text.
+    QString helpText() const;
+
+    bool isSet(const QString &name) const { return m_parser.isSet(name); }
+    QString value(const QString &name) const { return m_parser.value(name); }
+    QStringList positionalArguments() const { return m_parser.positionalArguments(); }
+    // The option names in the order they were given, as the parser reports them.
+    QStringList optionNames() const { return m_parser.optionNames(); }
+
+    QCommandLineParser &parser() { return m_parser; }
+
+private:
+    QString m_usage;
+    QString m_description;
+    QList<QCommandLineOption> m_options;
+    QCommandLineParser m_parser;
+    QString m_error;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// What a report module asks of the windows around it: a message, a window that covers the
+// generation, the report's preview. The desktop shell hands its own to each module it
+// creates (message boxes, the waiting window, the modal preview over the dialog); a module
+// without one shows its messages through the message routine, covers nothing and previews
+// without an owner.
+#include <QString>
+#include <memory>
+
+class Report;
+
+class JanelasRelatorio {
+public:
+    // Covers the generation from its creation to its destruction.
+    class Espera {
+    public:
+        virtual ~Espera() = default;
+    };
+
+    virtual ~JanelasRelatorio() = default;
+    // A message with an OK button, caption "Atenção".
+    virtual void aviso(const QString &texto) = 0;
+    // The window shown while the quadro is generated; closed on every way out.
+    virtual std::unique_ptr<Espera> aguarde() = 0;
+    // Shows the finished report (the modal preview).
+    virtual void mostra(Report &relatorio) = 0;
+};

@@ -1,0 +1,30 @@
+#include "shell/JanelasDesktop.h"
+
+#include "diagnostics/caixamensagem.h"
+#include "platform/report/report.h"
+#include "shell/AguardeVista.h"
+
+namespace {
+class EsperaJanela : public JanelasRelatorio::Espera {
+public:
+    explicit EsperaJanela(QWidget *dono) : m_janela(dono) {}
+
+private:
+    JanelaAguarde m_janela;
+};
+} // namespace
+
+void JanelasDesktop::aviso(const QString &texto)
+{
+    CaixaMensagem::mostra(nullptr, texto, QStringLiteral("Atenção"), CaixaMensagem::Icone::Informacao);
+}
+
+std::unique_ptr<JanelasRelatorio::Espera> JanelasDesktop::aguarde()
+{
+    return std::make_unique<EsperaJanela>(m_dono);
+}
+
+void JanelasDesktop::mostra(Report &relatorio)
+{
+    relatorio.preview(m_dono);
+}
