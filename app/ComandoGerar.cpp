@@ -6,6 +6,7 @@
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "diagnostics/caixamensagem.h"
+#include "RelatoriosSemJanela.h"
 #include "platform/cli/optionparser.h"
 #include "platform/dataset/csvwriter.h"
 #include "platform/errors.h"
@@ -22,6 +23,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <optional>
 
 namespace {
 struct PedidoGeracao {
@@ -215,6 +218,10 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto)
     }
     for (const auto &csv : std::as_const(csvs))
         writeCsvFile(*csv.first, csv.second);
+    // The report prints with its stored default layout, as on the desktop.
+    std::optional<RelatoriosSemJanela> relatorios;
+    if (!pdf.isEmpty() || pedido.publicar)
+        relatorios.emplace();
     if (!pdf.isEmpty())
         base->exportaPdf(pedido.inicioTexto, pedido.fimTexto, pdf);
     if (!xlsx.isEmpty())

@@ -5,6 +5,7 @@
 #include "ComandoGerar.h"
 #include "ComandoManutencao.h"
 #include "ComandoPublicacoes.h"
+#include "ComandoLayout.h"
 #include "demo/comandodemo.h"
 #include "diagnostics/aplicacaovelsaro.h"
 #include "platform/cli/optionparser.h"
@@ -41,6 +42,8 @@ const Subcomando kSubcomandos[] = {
      [](const QStringList &a, const ContextoUsuario &) { return comandoAcompanhamento(a); }},
     {"manutencao", "Manutenção do banco: versão, conectados, validação, varredura, usuário, backup, restauração e scripts.",
      comandoManutencao},
+    {"layout", "Exporta o layout embutido de um quadro, importa um arquivo de layout como o padrão do quadro ou volta ao original.",
+     [](const QStringList &a, const ContextoUsuario &) { return comandoLayout(a); }},
 };
 
 const Subcomando *subcomando(const QString &nome)

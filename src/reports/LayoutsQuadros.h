@@ -1,15 +1,16 @@
 #pragma once
-// The report layouts of the four quadros, built in code. Band and component names are the
-// ones the modules' band handlers and the signature block look for.
-#include "platform/report/reporttemplate.h"
-
-#include <memory>
+// The built-in layouts of the four quadros: XML templates kept as resources of the program
+// (reports/layouts/QuadroN.xml), read through the report engine's serializer. Band and
+// component names are the ones the modules' band handlers and the signature block look for.
+#include <QByteArray>
+#include <QString>
 
 namespace LayoutsQuadros {
 
-std::unique_ptr<ReportTemplate> Quadro1();   // pipeline "Dados" over cdsQ1
-std::unique_ptr<ReportTemplate> Quadro2();   // pipeline "Dados" over cdsQ2
-std::unique_ptr<ReportTemplate> Quadro3();   // pipeline "Dados" over cdsQ3
-std::unique_ptr<ReportTemplate> Quadro5();   // pipelines "Q5C" (main), "Q5A" and "Q5B" (subreports)
+// The resource of a quadro's built-in layout (":/reports/layouts/Quadro1.xml" ...); empty
+// for a number that is no quadro.
+QString Recurso(int quadro);
+// The bytes of the built-in layout; raises Error naming the resource when it cannot be read.
+QByteArray Modelo(int quadro);
 
 } // namespace LayoutsQuadros

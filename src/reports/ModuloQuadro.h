@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 
+class QWidget;
 class TClientDataSet;
 class JanelasRelatorio;
 
@@ -53,6 +54,10 @@ public:
     // publication after a print needs; set by whoever creates the module.
     virtual void definePastaDocumentos(const QString &pasta) { Q_UNUSED(pasta); }
     virtual void definePublicacao(const ContextoPublicacao &contexto) { Q_UNUSED(contexto); }
+
+    // Opens the layout manager over the quadro's report (nothing when the program has no
+    // layout module).
+    virtual void AbrirGerenciadorLayout(QWidget *pai) { Q_UNUSED(pai); }
 };
 
 // Creates the report module of a quadro on its own connection to the database of `acesso`

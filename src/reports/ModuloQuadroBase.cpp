@@ -5,8 +5,9 @@
 #include "reports/FonteDataSet.h"
 #include "reports/GeracaoQuadro.h"
 #include "reports/JanelasRelatorio.h"
-#include "reports/LayoutComum.h"
+#include "reports/LayoutsQuadros.h"
 #include "reports/PlanilhaQuadro.h"
+#include "reports/UdmRelatorios.h"
 #include "reports/uDmAssinatura.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
@@ -30,6 +31,11 @@ public:
     void mostra(Report &relatorio) override { relatorio.preview(nullptr); }
 };
 
+const QString PipelineCliente = QStringLiteral("Cliente");
+const QString PipelineLogotipo = QStringLiteral("Logotipo");
+
+const char *const LadosAssinatura[] = {"ESQ", "CEN", "DIR"};
+const char *const PartesAssinatura[] = {"_LINHA", "_NOME", "_CPF", "_CARGO"};
 } // namespace
 
 QString TextoVersaoPlanilha(const QString &exercicio)
@@ -77,11 +83,19 @@ QString ModuloQuadroBase::TextoPeriodo(const QString &dataIniText, const QString
     return QStringLiteral("Período: ") + dataIniText + QStringLiteral("  até  ") + dataFimText;
 }
 
-void ModuloQuadroBase::montaRelatorio(std::unique_ptr<ReportTemplate> layout)
+QString ModuloQuadroBase::NomeFormulario(int quadro)
 {
-    Relatorio->setLayout(std::move(layout));
-    Relatorio->setPipeline(LayoutComum::PipelineCliente, &m_cabecalho->cliente());
-    Relatorio->setPipeline(LayoutComum::PipelineLogotipo, &m_cabecalho->logotipo());
+    return QStringLiteral("TdmQuadroSaude%1").arg(quadro);
+}
+
+void ModuloQuadroBase::montaRelatorio(const QStringList &componentes)
+{
+    Relatorio->setName(NomeRelatorio());
+    Relatorio->setRequiredNames(QStringList {QStringLiteral("ppUnidade")} + componentes);
+    Relatorio->loadLayoutXml(LayoutsQuadros::Modelo(m_descricao.numero), LayoutsQuadros::Recurso(m_descricao.numero));
+    m_layoutOriginal = Relatorio->layout().clone();
+    Relatorio->setPipeline(PipelineCliente, &m_cabecalho->cliente());
+    Relatorio->setPipeline(PipelineLogotipo, &m_cabecalho->logotipo());
     Relatorio->setBeforePrint([this](ReportContext &context) { RelatorioBeforePrint(context); });
     Relatorio->setDocumentInfo(InformacaoDocumentoPdf());
     Relatorio->addPreviewExport({QStringLiteral("Salvar como planilha"), QStringLiteral("Planilha do Excel (*.xlsx)"), QStringLiteral("xlsx"),
@@ -140,6 +154,7 @@ bool ModuloQuadroBase::Imprime(const QString &dataIniText, const QString &dataFi
         const auto aguarde = janelas().aguarde();
         gera(dataFimDate);
     }
+    CarregaLayoutPadrao();
     ppPeriodo = TextoPeriodo(dataIniText, dataFimText);
     preencheAssinaturas();
     if (imprimir) {
@@ -217,6 +232,7 @@ void ModuloQuadroBase::preparaExportacao(const QString &dataIniText, const QStri
     // The suffix the period dialog appends when it creates the module.
     if (m_legendaVersao == m_descricao.legenda)
         m_legendaVersao += TextoVersaoPlanilha(exercicio());
+    CarregaLayoutPadrao();
     preencheAssinaturas();
     preparaRelatorio();
 }
@@ -245,4 +261,27 @@ void ModuloQuadroBase::salvaPlanilha(const QString &arquivo)
     }
     writeXlsxFile(PlanilhaQuadro::Planilhas(m_descricao.numero, cabecalho, dados), arquivo,
                   {m_descricao.tituloPublicacao, QStringLiteral("Velsaro")});
+}
+
+void ModuloQuadroBase::CarregaLayoutPadrao()
+{
+    Relatorio->setLayout(m_layoutOriginal->clone());
+    m_alturaResumo = -1;
+    if (TdmRelatorios *dm = TdmRelatorios::instancia())
+        dm->CarregarLayoutPadrao({Relatorio.get()}, NomeFormulario(m_descricao.numero), *Relatorio);
+}
+
+void ModuloQuadroBase::AbrirGerenciadorLayout(QWidget *pai)
+{
+    TdmRelatorios *dm = TdmRelatorios::instancia();
+    if (!dm)
+        return;
+    // The manager previews its layouts over the heading and whatever the quadro last generated.
+    m_cabecalho->abre();
+    Relatorio->setLayout(m_layoutOriginal->clone());
+    m_alturaResumo = -1;
+    Report original;
+    original.setName(NomeRelatorio());
+    dm->AbrirGerenciadorLayout(NomeFormulario(m_descricao.numero), NomeFormulario(m_descricao.numero).toUpper() + QStringLiteral(".RTM"),
+                               *Relatorio, original, pai);
 }

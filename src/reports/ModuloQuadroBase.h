@@ -97,6 +97,17 @@ public:
     // The unit label of the heading: "R$ 1000" for thousands, else "R$ 1".
     static QString TextoUnidade(bool mil);
 
+    // The names under which a quadro's layouts are stored: the module ("TdmQuadroSaude1"),
+    // and the report within it ("Relatorio").
+    static QString NomeFormulario(int quadro);
+    static QString NomeRelatorio() { return QStringLiteral("Relatorio"); }
+
+    // The report's built-in layout again, then the stored default when there is one
+    // (through the layout module): what every print starts from.
+    void CarregaLayoutPadrao();
+    void AbrirGerenciadorLayout(QWidget *pai) override;
+    const ReportTemplate &layoutOriginal() const { return *m_layoutOriginal; }
+
 protected:
     // Whether this quadro checks that the journal reaches the period (Quadros 2, 3, 5).
     virtual bool verificaDiario() const { return true; }
@@ -113,9 +124,10 @@ protected:
     // reference period was chosen and the dates are exactly that period.
     virtual void publicaRelatorio(int PeriodoSelc, const QString &MesRef, const QString &dataIniText, const QString &dataFimText);
 
-    // Installs the layout, the heading pipelines and RelatorioBeforePrint; the modules
-    // call it in their constructors, then add their pipelines and band handlers.
-    void montaRelatorio(std::unique_ptr<ReportTemplate> layout);
+    // Installs the quadro's built-in layout, the heading pipelines and RelatorioBeforePrint.
+    // The modules register their band handlers first and name in `componentes` what the
+    // handlers look for: a layout without them is refused.
+    void montaRelatorio(const QStringList &componentes);
     void definePipeline(const QString &nome, const MemDataSet *dados);
 
     void RelatorioBeforePrint(ReportContext &context);
@@ -136,4 +148,5 @@ private:
     double m_alturaResumo = -1;   // the summary band's height in the layout
     QString m_pastaDocumentos;
     std::optional<ContextoPublicacao> m_publicacao;
+    std::unique_ptr<ReportTemplate> m_layoutOriginal;
 };

@@ -1,5 +1,4 @@
 // The four quadro report modules.
-#include "reports/LayoutsQuadros.h"
 #include "reports/ModuloQuadroBase.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
@@ -30,9 +29,9 @@ TdmQuadroSaude1::TdmQuadroSaude1(QObject *AOwner, const AcessoBanco &acesso)
                         QStringLiteral("QUADRO 1_SAÚDE"), QStringLiteral("QUADRO 1 - RECEITAS DE IMPOSTOS")}),
       cdsQ1(new TClientDataSet(this))
 {
-    montaRelatorio(LayoutsQuadros::Quadro1());
     definePipeline(Dados, cdsQ1);
     Relatorio->setBandBeforePrint(QStringLiteral("ppDetailBand1"), handler(this, &TdmQuadroSaude1::ppDetailBand1BeforePrint));
+    montaRelatorio({QStringLiteral("ppDBTitulo"), QStringLiteral("ppDBPrevInicial"), QStringLiteral("ppDBPrevAtual"), QStringLiteral("ppDBAcumulado")});
 }
 
 void TdmQuadroSaude1::executaGerador(const ContextoGeracao &contexto)
@@ -63,9 +62,9 @@ TdmQuadroSaude2::TdmQuadroSaude2(QObject *AOwner, const AcessoBanco &acesso)
                         QStringLiteral("QUADRO 2 - RECEITAS VINCULADAS")}),
       cdsQ2(new TClientDataSet(this))
 {
-    montaRelatorio(LayoutsQuadros::Quadro2());
     definePipeline(Dados, cdsQ2);
     Relatorio->setBandBeforePrint(QStringLiteral("ppGroupHeaderBand1"), handler(this, &TdmQuadroSaude2::ppGroupHeaderBand1BeforePrint));
+    montaRelatorio({QStringLiteral("ppLblTitulo")});
 }
 
 void TdmQuadroSaude2::executaGerador(const ContextoGeracao &contexto)
@@ -88,9 +87,9 @@ TdmQuadroSaude3::TdmQuadroSaude3(QObject *AOwner, const AcessoBanco &acesso)
                         QStringLiteral("QUADRO 3 - DESPESAS ORÇAMENTÁRIAS")}),
       cdsQ3(new TClientDataSet(this))
 {
-    montaRelatorio(LayoutsQuadros::Quadro3());
     definePipeline(Dados, cdsQ3);
     Relatorio->setBandBeforePrint(QStringLiteral("ppDetailBand1"), handler(this, &TdmQuadroSaude3::ppDetailBand1BeforePrint));
+    montaRelatorio({QStringLiteral("ppShape2")});
 }
 
 void TdmQuadroSaude3::executaGerador(const ContextoGeracao &contexto)
@@ -113,13 +112,14 @@ TdmQuadroSaude5::TdmQuadroSaude5(QObject *AOwner, const AcessoBanco &acesso)
                         QStringLiteral("QUADRO 5_SAÚDE"), QStringLiteral("QUADRO 5 - RESUMO DA APLICAÇÃO EM SAÚDE - RECURSOS PRÓPRIOS")}),
       cdsQ5A(new TClientDataSet(this)), cdsQ5B(new TClientDataSet(this)), cdsQ5C(new TClientDataSet(this))
 {
-    montaRelatorio(LayoutsQuadros::Quadro5());
     definePipeline(QStringLiteral("Q5A"), cdsQ5A);
     definePipeline(QStringLiteral("Q5B"), cdsQ5B);
     definePipeline(QStringLiteral("Q5C"), cdsQ5C);
     Relatorio->setBandBeforePrint(QStringLiteral("ppGroupHeaderBand1"), handler(this, &TdmQuadroSaude5::ppGroupHeaderBand1BeforePrint));
     Relatorio->setBandBeforePrint(QStringLiteral("ppGroupFooterBand1"), handler(this, &TdmQuadroSaude5::ppGroupFooterBand1BeforePrint));
     Relatorio->setBandBeforePrint(QStringLiteral("ppGroupHeaderBand5"), handler(this, &TdmQuadroSaude5::ppGroupHeaderBand5BeforePrint));
+    montaRelatorio({QStringLiteral("ppLblPrevAtualizadaA"), QStringLiteral("ppLblArrecadacaoA"), QStringLiteral("ppLblAtePeriodoA"),
+                    QStringLiteral("ppLinhaColunasA")});
 }
 
 void TdmQuadroSaude5::executaGerador(const ContextoGeracao &contexto)

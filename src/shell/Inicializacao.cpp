@@ -6,6 +6,9 @@
 #include "shell/Utilitarios.h"
 #include "shell/LigacaoAuditoria.h"
 #include "shell/UDefineAssina.h"
+#include "shell/AmbienteRelatoriosShell.h"
+#include "shell/TCadCli.h"
+#include "data/TFDConnection.h"
 #include "diagnostics/aplicacaovelsaro.h"
 #include "diagnostics/caixamensagem.h"
 #include "diagnostics/tfrmappexception.h"
@@ -102,9 +105,10 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
         return 1;
     }
     // DMImg: the pictures are the shell's resources, registered above.
-    // TdmBase (with its own audit log), then the second TdmNewLog. TdmRelatorios follows.
+    // TdmBase (with its own audit log), then the second TdmNewLog, then the layouts.
     const ModulosAuditoria modulos = CriaModulosBase(dm.get());
     Q_UNUSED(modulos);
+    const TdmRelatorios relatorios(AmbienteRelatoriosDe(dm->Conexao, dm->CADCLI, dm->getTAVU_Usuario(), true));
 
     // Page views of the program's windows; the client itself is made by the first of them.
     LigaTelemetria();

@@ -104,6 +104,7 @@ TFrmQuadroGeral::TFrmQuadroGeral(QWidget *parent)
       evDataFim(new OptionalDateEdit(this)),
       grUnid(new RadioGroup(this)),
       BtnImprimir(new QPushButton(QStringLiteral("&Imprimir"), this)),
+      BtnLayouts(new QPushButton(QStringLiteral("Layouts"), this)),
       btncancel(new QPushButton(QStringLiteral("Sair"), this))
 {
     CarregaRecursosShell();
@@ -156,10 +157,12 @@ TFrmQuadroGeral::TFrmQuadroGeral(QWidget *parent)
     BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
     BtnImprimir->setDefault(true);
     BtnImprimir->setAutoDefault(true);
+    BtnLayouts->setObjectName(QStringLiteral("BtnLayouts"));
+    BtnLayouts->setAutoDefault(false);
     btncancel->setObjectName(QStringLiteral("btncancel"));
     // Enter on a focused button presses that button: on "Sair" it must not print.
     btncancel->setAutoDefault(true);
-    for (QPushButton *b : {BtnImprimir, btncancel})
+    for (QPushButton *b : {BtnImprimir, BtnLayouts, btncancel})
         b->setMinimumSize(90, 28);
 
     auto *datas = new QHBoxLayout;
@@ -172,6 +175,7 @@ TFrmQuadroGeral::TFrmQuadroGeral(QWidget *parent)
     datas->addStretch(1);
 
     auto *botoes = new QHBoxLayout;
+    botoes->addWidget(BtnLayouts);
     botoes->addStretch(1);
     botoes->addWidget(BtnImprimir);
     botoes->addWidget(btncancel);
@@ -208,6 +212,7 @@ TFrmQuadroGeral::TFrmQuadroGeral(QWidget *parent)
     connect(RadioPeriodo, &RadioGroup::itemIndexChanging, this, [this](int, int novo) { RadioPeriodoChanging(novo); });
     connect(cbMesRef, &QComboBox::currentIndexChanged, this, [this](int) { cbMesRefChange(); });
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmQuadroGeral::BtnImprimirClick);
+    connect(BtnLayouts, &QPushButton::clicked, this, &TFrmQuadroGeral::BtnLayoutsClick);
     connect(btncancel, &QPushButton::clicked, this, &TFrmQuadroGeral::btncancelClick);
 }
 
@@ -333,4 +338,10 @@ void TFrmQuadroGeral::BtnImprimirClick()
 void TFrmQuadroGeral::btncancelClick()
 {
     close();
+}
+
+void TFrmQuadroGeral::BtnLayoutsClick()
+{
+    if (FDMQuadroReferencia)
+        FDMQuadroReferencia->AbrirGerenciadorLayout(this);
 }

@@ -41,6 +41,7 @@ public:
     OptionalDateEdit *evDataFim;
     RadioGroup *grUnid;
     QPushButton *BtnImprimir;
+    QPushButton *BtnLayouts;
     QPushButton *btncancel;
 
     // The reference periods of a kind (0 = trimesters, 1 = quadrimesters), as listed.
@@ -67,6 +68,8 @@ public:
     void RadioPeriodoChanging(int novoIndice);
     void cbMesRefChange();
     void BtnImprimirClick();
+    // Opens the layout manager over the quadro's report.
+    void BtnLayoutsClick();
     void btncancelClick();
 
 protected:

@@ -44,3 +44,25 @@ int PdfTexto::paginas(const QString &pdf)
 {
     return info(pdf).value(QStringLiteral("Pages")).toInt();
 }
+
+#include <QRegularExpression>
+
+QStringList PdfPalavras(const QString &pdf)
+{
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    static const QRegularExpression pagina(QStringLiteral("<page "));
+    static const QRegularExpression palavra(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">(.*)</word>"));
+    QStringList linhas;
+    int numero = 0;
+    for (const QString &linha : html.split(u'\n')) {
+        if (linha.contains(pagina))
+            ++numero;
+        const auto m = palavra.match(linha);
+        if (!m.hasMatch())
+            continue;
+        auto mm = [&](int i) { return QString::number(m.captured(i).toDouble(), 'f', 2); };
+        linhas << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(numero).arg(mm(1), mm(2), mm(3), mm(4), m.captured(5));
+    }
+    return linhas;
+}

@@ -13,3 +13,7 @@ public:
     // pdfinfo's fields: "Title", "Author", "Creator", "Pages", "Page size" ...
     static QMap<QString, QString> info(const QString &pdf);
 };
+
+// The words of a PDF with their boxes, as `pdftotext -bbox` gives them: one line per word,
+// "página xMin yMin xMax yMax palavra" (points, two decimals). What a layout comparison needs.
+QStringList PdfPalavras(const QString &pdf);

@@ -2,6 +2,7 @@
 #include "platform/report/reportengine.h"
 #include "platform/report/reportpreview.h"
 #include "platform/report/reportserializer.h"
+#include "platform/errors.h"
 
 Report::Report() : m_layout(std::make_unique<ReportTemplate>()) {}
 
@@ -17,10 +18,43 @@ void Report::setLayout(std::unique_ptr<ReportTemplate> layout)
     m_layout = layout ? std::move(layout) : std::make_unique<ReportTemplate>();
 }
 
+QStringList Report::requiredNames() const
+{
+    QStringList names = m_requiredNames;
+    for (auto it = m_bandHooks.cbegin(); it != m_bandHooks.cend(); ++it)
+        if (!names.contains(it.key()))
+            names << it.key();
+    return names;
+}
+
+void Report::checkLayout(const ReportTemplate &layout, const QString &source) const
+{
+    const QStringList names = requiredNames();
+    for (const QString &name : names) {
+        if (layout.findBand(name) || layout.findComponent(name))
+            continue;
+        const QString subject = source.isEmpty() ? QStringLiteral("O layout") : QStringLiteral("O layout \"%1\"").arg(source);
+        throw Error(QStringLiteral("%1 não tem a faixa ou o componente \"%2\" de que o relatório precisa.").arg(subject, name));
+    }
+}
+
 QByteArray Report::layoutXml() const { return ReportSerializer::toXml(*m_layout); }
-void Report::loadLayoutXml(const QByteArray &xml) { m_layout = ReportSerializer::fromXml(xml); }
+
+void Report::loadLayoutXml(const QByteArray &xml, const QString &source)
+{
+    auto layout = ReportSerializer::fromXml(xml, source);
+    checkLayout(*layout, source);
+    m_layout = std::move(layout);
+}
+
 void Report::saveLayoutFile(const QString &path) const { ReportSerializer::saveToFile(*m_layout, path); }
-void Report::loadLayoutFile(const QString &path) { m_layout = ReportSerializer::loadFromFile(path); }
+
+void Report::loadLayoutFile(const QString &path)
+{
+    auto layout = ReportSerializer::loadFromFile(path);
+    checkLayout(*layout, path);
+    m_layout = std::move(layout);
+}
 
 void Report::setPipeline(const QString &name, const ReportDataSource *source)
 {
@@ -48,7 +82,12 @@ void Report::clearHandlers()
 
 RenderedDocument Report::render() const
 {
-    ReportEngine engine(*m_layout);
+    return renderWith(*m_layout);
+}
+
+RenderedDocument Report::renderWith(const ReportTemplate &layout) const
+{
+    ReportEngine engine(layout);
     engine.setPipelines(m_pipelines);
     engine.setBandHooks(m_bandHooks);
     engine.setBeforePrint(m_beforePrint);

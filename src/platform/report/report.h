@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QStringList>
 
 class ReportDataSource;
 class QWidget;
@@ -20,14 +21,26 @@ public:
     explicit Report(std::unique_ptr<ReportTemplate> layout);
     ~Report();
 
+    // The report's name within the module that owns it ("Relatorio").
+    const QString &name() const { return m_name; }
+    void setName(const QString &name) { m_name = name; }
+
     ReportTemplate &layout() { return *m_layout; }
     const ReportTemplate &layout() const { return *m_layout; }
     void setLayout(std::unique_ptr<ReportTemplate> layout);
 
+    // Bands and components the report's handlers find by name. A template that lacks one
+    // is refused by the loaders below (the bands of band handlers are required too).
+    void setRequiredNames(const QStringList &names) { m_requiredNames = names; }
+    QStringList requiredNames() const;
+    // Raises Error naming `source` and the first missing band or component.
+    void checkLayout(const ReportTemplate &layout, const QString &source) const;
+
     // The template as XML bytes or files (what a layout store keeps whole). Loading
-    // raises Error for content that is not a layout and keeps the current one then.
+    // raises Error for content that is not a layout, or that lacks a required name, and
+    // keeps the current one then; `source` names the bytes in that error.
     QByteArray layoutXml() const;
-    void loadLayoutXml(const QByteArray &xml);
+    void loadLayoutXml(const QByteArray &xml, const QString &source = QString());
     void saveLayoutFile(const QString &path) const;
     void loadLayoutFile(const QString &path);
 
@@ -54,6 +67,9 @@ public:
     void setPrintDateTime(const QDateTime &when) { m_printDateTime = when; }
 
     RenderedDocument render() const;
+    // Renders another template with this report's pipelines and handlers (a designer's
+    // preview against the report's live data).
+    RenderedDocument renderWith(const ReportTemplate &layout) const;
     void exportPdf(const QString &path) const;
     QByteArray exportPdfBytes() const;
     // Print dialog, then the printer; false when cancelled.
@@ -68,6 +84,8 @@ public:
     const QList<PreviewExport> &previewExports() const { return m_exports; }
 
 private:
+    QString m_name;
+    QStringList m_requiredNames;
     std::unique_ptr<ReportTemplate> m_layout;
     QHash<QString, const ReportDataSource *> m_pipelines;
     QHash<QString, BandHook> m_bandHooks;

@@ -10,9 +10,29 @@ namespace {
 const QString kRoot = QStringLiteral("velsaroReport");
 const int kVersion = 1;
 
+// What is wrong, and where: raised inside the reader, worded with the source by fromXml.
+struct Invalid {
+    QString detail;
+    int line = 0;
+    QString element;
+};
+
 [[noreturn]] void invalid(const QString &detail)
 {
-    throw Error(QStringLiteral("O conteúdo não é um layout de relatório válido (%1).").arg(detail));
+    throw Invalid {detail, 0, QString()};
+}
+
+QString describe(const QDomElement &e)
+{
+    QString text = QLatin1Char('<') + e.tagName();
+    if (e.hasAttribute(QStringLiteral("name")))
+        text += QStringLiteral(" name=\"%1\"").arg(e.attribute(QStringLiteral("name")));
+    return text + QLatin1Char('>');
+}
+
+[[noreturn]] void invalid(const QDomElement &where, const QString &detail)
+{
+    throw Invalid {detail, where.lineNumber(), describe(where)};
 }
 
 QString num(double value) { return QString::number(value, 'g', 12); }
@@ -36,7 +56,7 @@ double number(const QDomElement &e, const QString &attribute, double fallback = 
     bool ok = false;
     const double value = e.attribute(attribute).toDouble(&ok);
     if (!ok)
-        invalid(QStringLiteral("atributo %1 de <%2>").arg(attribute, e.tagName()));
+        invalid(e, QStringLiteral("atributo %1 com o valor \"%2\"").arg(attribute, e.attribute(attribute)));
     return value;
 }
 
@@ -86,12 +106,12 @@ QString nameOf(const std::pair<E, const char *> (&table)[N], E value)
 }
 
 template<class E, size_t N>
-E valueOf(const std::pair<E, const char *> (&table)[N], const QString &name, const QString &what)
+E valueOf(const std::pair<E, const char *> (&table)[N], const QString &name, const QString &what, const QDomElement &where)
 {
     for (const auto &entry : table)
         if (name == QLatin1String(entry.second))
             return entry.first;
-    invalid(QStringLiteral("%1 \"%2\" desconhecido").arg(what, name));
+    invalid(where, QStringLiteral("%1 \"%2\" desconhecido").arg(what, name));
 }
 
 QString alignmentName(Qt::Alignment a)
@@ -111,7 +131,7 @@ QString alignmentName(Qt::Alignment a)
     return h + u' ' + v;
 }
 
-Qt::Alignment alignmentOf(const QString &text)
+Qt::Alignment alignmentOf(const QString &text, const QDomElement &where)
 {
     Qt::Alignment a;
     const QStringList parts = text.split(u' ', Qt::SkipEmptyParts);
@@ -123,7 +143,7 @@ Qt::Alignment alignmentOf(const QString &text)
         else if (part == QLatin1String("top")) a |= Qt::AlignTop;
         else if (part == QLatin1String("bottom")) a |= Qt::AlignBottom;
         else if (part == QLatin1String("middle")) a |= Qt::AlignVCenter;
-        else invalid(QStringLiteral("alinhamento \"%1\"").arg(part));
+        else invalid(where, QStringLiteral("alinhamento \"%1\" desconhecido").arg(part));
     }
     return a;
 }
@@ -314,16 +334,16 @@ public:
                 group.setKeepTogether(boolean(child, QStringLiteral("keepTogether"), false));
                 group.setReprintHeader(boolean(child, QStringLiteral("reprintHeader"), false));
                 for (QDomElement b = child.firstChildElement(QStringLiteral("band")); !b.isNull(); b = b.nextSiblingElement(QStringLiteral("band"))) {
-                    const BandKind kind = valueOf(kBands, b.attribute(QStringLiteral("kind")), QStringLiteral("tipo de faixa"));
+                    const BandKind kind = valueOf(kBands, b.attribute(QStringLiteral("kind")), QStringLiteral("tipo de faixa"), b);
                     if (kind == BandKind::GroupHeader)
                         fillBand(group.addHeader(b.attribute(QStringLiteral("name")), 0), b);
                     else if (kind == BandKind::GroupFooter)
                         fillBand(group.addFooter(b.attribute(QStringLiteral("name")), 0), b);
                     else
-                        invalid(QStringLiteral("faixa fora de lugar num grupo"));
+                        invalid(b, QStringLiteral("faixa fora de lugar num grupo"));
                 }
             } else {
-                invalid(QStringLiteral("elemento <%1>").arg(tag));
+                invalid(child, QStringLiteral("elemento <%1> desconhecido").arg(tag));
             }
         }
         return layout;
@@ -333,13 +353,13 @@ private:
     void readTopBand(ReportTemplate &layout, const QDomElement &e)
     {
         const QString name = e.attribute(QStringLiteral("name"));
-        switch (valueOf(kBands, e.attribute(QStringLiteral("kind")), QStringLiteral("tipo de faixa"))) {
+        switch (valueOf(kBands, e.attribute(QStringLiteral("kind")), QStringLiteral("tipo de faixa"), e)) {
         case BandKind::PageHeader: fillBand(layout.addPageHeader(name, 0), e); break;
         case BandKind::Title: fillBand(layout.addTitle(name, 0), e); break;
         case BandKind::Detail: fillBand(layout.addDetail(name, 0), e); break;
         case BandKind::Summary: fillBand(layout.addSummary(name, 0), e); break;
         case BandKind::PageFooter: fillBand(layout.addPageFooter(name, 0), e); break;
-        default: invalid(QStringLiteral("faixa de grupo fora de um grupo"));
+        default: invalid(e, QStringLiteral("faixa de grupo fora de um grupo"));
         }
     }
 
@@ -360,7 +380,7 @@ private:
     {
         const QString name = e.attribute(QStringLiteral("name"));
         std::unique_ptr<ReportComponent> c;
-        switch (valueOf(kKinds, e.attribute(QStringLiteral("type")), QStringLiteral("tipo de componente"))) {
+        switch (valueOf(kKinds, e.attribute(QStringLiteral("type")), QStringLiteral("tipo de componente"), e)) {
         case ComponentKind::Label: {
             auto l = std::make_unique<LabelComponent>(name);
             l->setText(e.attribute(QStringLiteral("text")));
@@ -387,23 +407,23 @@ private:
         }
         case ComponentKind::SystemVariable: {
             auto v = std::make_unique<SystemVariableComponent>(name);
-            v->setVariable(valueOf(kVariables, e.attribute(QStringLiteral("variable")), QStringLiteral("variável")));
+            v->setVariable(valueOf(kVariables, e.attribute(QStringLiteral("variable")), QStringLiteral("variável"), e));
             v->setDisplayFormat(e.attribute(QStringLiteral("displayFormat")));
             c = std::move(v);
             break;
         }
         case ComponentKind::Line: {
             auto l = std::make_unique<LineComponent>(name);
-            l->setPosition(valueOf(kLinePositions, e.attribute(QStringLiteral("position"), QStringLiteral("top")), QStringLiteral("posição")));
+            l->setPosition(valueOf(kLinePositions, e.attribute(QStringLiteral("position"), QStringLiteral("top")), QStringLiteral("posição"), e));
             l->setWeight(number(e, QStringLiteral("weight"), 0.75));
             l->setColor(color(e, QStringLiteral("color"), Qt::black));
-            l->setStyle(valueOf(kPenStyles, e.attribute(QStringLiteral("style"), QStringLiteral("solid")), QStringLiteral("traço")));
+            l->setStyle(valueOf(kPenStyles, e.attribute(QStringLiteral("style"), QStringLiteral("solid")), QStringLiteral("traço"), e));
             c = std::move(l);
             break;
         }
         case ComponentKind::Shape: {
             auto s = std::make_unique<ShapeComponent>(name);
-            s->setShape(valueOf(kShapes, e.attribute(QStringLiteral("shape"), QStringLiteral("rectangle")), QStringLiteral("forma")));
+            s->setShape(valueOf(kShapes, e.attribute(QStringLiteral("shape"), QStringLiteral("rectangle")), QStringLiteral("forma"), e));
             s->setBrushColor(color(e, QStringLiteral("brushColor")));
             s->setPenColor(color(e, QStringLiteral("penColor")));
             s->setPenWidth(number(e, QStringLiteral("penWidth"), 0));
@@ -436,7 +456,7 @@ private:
             auto s = std::make_unique<SubreportComponent>(name);
             const QDomElement child = e.firstChildElement(QStringLiteral("report"));
             if (child.isNull())
-                invalid(QStringLiteral("sub-relatório \"%1\" sem conteúdo").arg(name));
+                invalid(e, QStringLiteral("sub-relatório \"%1\" sem conteúdo").arg(name));
             s->setReport(report(child));
             c = std::move(s);
             break;
@@ -455,7 +475,7 @@ private:
             f.underline = boolean(e, QStringLiteral("underline"), false);
             f.color = color(e, QStringLiteral("fontColor"), Qt::black);
             text->setFont(f);
-            text->setAlignment(alignmentOf(e.attribute(QStringLiteral("alignment"), QStringLiteral("left top"))));
+            text->setAlignment(alignmentOf(e.attribute(QStringLiteral("alignment"), QStringLiteral("left top")), e));
             text->setWordWrap(boolean(e, QStringLiteral("wordWrap"), false));
             text->setStretch(boolean(e, QStringLiteral("stretch"), false));
             text->setBackground(color(e, QStringLiteral("background")));
@@ -484,23 +504,44 @@ QByteArray ReportSerializer::toXml(const ReportTemplate &layout)
     return bytes;
 }
 
-std::unique_ptr<ReportTemplate> ReportSerializer::fromXml(const QByteArray &xml)
+namespace {
+std::unique_ptr<ReportTemplate> read(const QByteArray &xml)
 {
     QDomDocument doc;
     QString message;
     int line = 0;
-    if (xml.trimmed().isEmpty() || !doc.setContent(xml, &message, &line))
-        invalid(xml.trimmed().isEmpty() ? QStringLiteral("conteúdo vazio") : QStringLiteral("XML inválido na linha %1").arg(line));
+    int column = 0;
+    if (xml.trimmed().isEmpty())
+        invalid(QStringLiteral("conteúdo vazio"));
+    if (!doc.setContent(xml, &message, &line, &column))
+        throw Invalid {QStringLiteral("XML inválido (%1), coluna %2").arg(message).arg(column), line, QString()};
     const QDomElement root = doc.documentElement();
     if (root.tagName() != kRoot)
-        invalid(QStringLiteral("elemento raiz <%1>").arg(root.tagName()));
+        invalid(root, QStringLiteral("elemento raiz <%1> em vez de <%2>").arg(root.tagName(), kRoot));
     if (root.attribute(QStringLiteral("version")).toInt() > kVersion)
-        invalid(QStringLiteral("versão %1 mais nova que a deste programa").arg(root.attribute(QStringLiteral("version"))));
+        invalid(root, QStringLiteral("versão %1 mais nova que a deste programa").arg(root.attribute(QStringLiteral("version"))));
     const QDomElement report = root.firstChildElement(QStringLiteral("report"));
     if (report.isNull())
-        invalid(QStringLiteral("sem relatório"));
+        invalid(root, QStringLiteral("sem relatório"));
     Reader reader;
     return reader.report(report);
+}
+} // namespace
+
+std::unique_ptr<ReportTemplate> ReportSerializer::fromXml(const QByteArray &xml, const QString &source)
+{
+    try {
+        return read(xml);
+    } catch (const Invalid &e) {
+        QString where;
+        if (e.line > 0)
+            where = QStringLiteral("linha %1").arg(e.line);
+        if (!e.element.isEmpty())
+            where += (where.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("elemento ") + e.element;
+        const QString subject = source.isEmpty() ? QStringLiteral("O conteúdo") : QStringLiteral("O layout \"%1\"").arg(source);
+        throw Error(QStringLiteral("%1 não é um layout de relatório válido: %2%3.")
+                        .arg(subject, e.detail, where.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(where)));
+    }
 }
 
 void ReportSerializer::saveToFile(const ReportTemplate &layout, const QString &path)
@@ -515,5 +556,5 @@ std::unique_ptr<ReportTemplate> ReportSerializer::loadFromFile(const QString &pa
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Não foi possível abrir o layout de relatório \"%1\": %2").arg(path, file.errorString()));
-    return fromXml(file.readAll());
+    return fromXml(file.readAll(), path);
 }

@@ -8,8 +8,9 @@
 class ReportSerializer {
 public:
     static QByteArray toXml(const ReportTemplate &layout);
-    // Raises Error ("... não é um layout de relatório válido") for anything else.
-    static std::unique_ptr<ReportTemplate> fromXml(const QByteArray &xml);
+    // Raises Error ("... não é um layout de relatório válido: ...") for anything else,
+    // naming `source` (a file, a resource, a stored layout), the line and the element.
+    static std::unique_ptr<ReportTemplate> fromXml(const QByteArray &xml, const QString &source = QString());
 
     // Raise Error with the file name when the file cannot be written or read.
     static void saveToFile(const ReportTemplate &layout, const QString &path);

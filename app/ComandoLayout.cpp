@@ -1,0 +1,112 @@
+#include "ComandoLayout.h"
+
+#include "RelatoriosSemJanela.h"
+#include "platform/cli/optionparser.h"
+#include "platform/errors.h"
+#include "reports/LayoutsQuadros.h"
+#include "reports/ModuloQuadroBase.h"
+#include "reports/UdmRelatorios.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace {
+struct PedidoLayout {
+    QString acao;
+    int quadro = 0;
+    QString arquivo;
+};
+
+QList<QCommandLineOption> opcoesLayout()
+{
+    return {{QStringLiteral("quadro"), QStringLiteral("O quadro: 1, 2, 3 ou 5."), QStringLiteral("N")}};
+}
+
+// The words after the options: the action, then the file (none for "original").
+QString lePedido(const OptionParser &opcoes, PedidoLayout &p)
+{
+    const QStringList palavras = opcoes.positionalArguments();
+    if (palavras.isEmpty())
+        return QStringLiteral("Informe a ação: exportar, importar ou original");
+    p.acao = palavras.first();
+    if (p.acao != QLatin1String("exportar") && p.acao != QLatin1String("importar") && p.acao != QLatin1String("original"))
+        return QStringLiteral("Ação desconhecida: \"%1\" (use exportar, importar ou original)").arg(p.acao);
+    if (!opcoes.isSet(QStringLiteral("quadro")))
+        return QStringLiteral("Informe o quadro (--quadro 1, 2, 3 ou 5)");
+    bool ok = false;
+    p.quadro = opcoes.value(QStringLiteral("quadro")).toInt(&ok);
+    if (!ok || LayoutsQuadros::Recurso(p.quadro).isEmpty())
+        return QStringLiteral("Quadro inválido: \"%1\" (use 1, 2, 3 ou 5)").arg(opcoes.value(QStringLiteral("quadro")));
+    const int arquivos = p.acao == QLatin1String("original") ? 0 : 1;
+    if (palavras.size() - 1 < arquivos)
+        return QStringLiteral("Informe o arquivo do layout");
+    if (palavras.size() - 1 > arquivos)
+        return QStringLiteral("Argumento a mais: %1").arg(palavras.at(arquivos + 1));
+    if (arquivos)
+        p.arquivo = palavras.at(1);
+    return QString();
+}
+
+void exporta(const PedidoLayout &p)
+{
+    QSaveFile arquivo(p.arquivo);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(LayoutsQuadros::Modelo(p.quadro)) < 0 || !arquivo.commit())
+        throw Error(QStringLiteral("Não foi possível gravar o layout em \"%1\": %2").arg(p.arquivo, arquivo.errorString()));
+}
+
+bool importa(const PedidoLayout &p)
+{
+    QFile arquivo(p.arquivo);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Não foi possível abrir o layout \"%1\": %2").arg(p.arquivo, arquivo.errorString()));
+    const QByteArray bytes = arquivo.readAll();
+    RelatoriosSemJanela relatorios;
+    return relatorios.dm().GravaComoPadrao(ModuloQuadroBase::NomeFormulario(p.quadro), ModuloQuadroBase::NomeRelatorio(),
+                                           QFileInfo(p.arquivo).fileName(), bytes);
+}
+
+bool original(const PedidoLayout &p)
+{
+    RelatoriosSemJanela relatorios;
+    return relatorios.dm().LimpaPadroes(ModuloQuadroBase::NomeFormulario(p.quadro), ModuloQuadroBase::NomeRelatorio());
+}
+} // namespace
+
+int comandoLayout(const QStringList &args)
+{
+    QTextStream err(stderr);
+    OptionParser opcoes(QStringLiteral("velsaro layout {exportar|importar|original}"),
+                        QStringLiteral("Exporta o layout embutido de um quadro para um arquivo, importa um arquivo como o único layout padrão "
+                                       "do quadro, ou volta ao layout original."),
+                        opcoesLayout());
+    switch (opcoes.parse(args, true)) {
+    case OptionParser::Outcome::Help:
+        QTextStream(stdout) << opcoes.helpText();
+        return 0;
+    case OptionParser::Outcome::Error:
+        err << opcoes.errorText() << "\n\n" << opcoes.helpText();
+        return 1;
+    case OptionParser::Outcome::Run:
+        break;
+    }
+    PedidoLayout pedido;
+    if (const QString erro = lePedido(opcoes, pedido); !erro.isEmpty()) {
+        err << erro << "\n";
+        return 1;
+    }
+    try {
+        if (pedido.acao == QLatin1String("exportar")) {
+            exporta(pedido);
+            return 0;
+        }
+        const bool feito = pedido.acao == QLatin1String("importar") ? importa(pedido) : original(pedido);
+        return feito ? 0 : 1;
+    } catch (const Error &e) {
+        err << e.message() << "\n";
+    } catch (const std::exception &e) {
+        err << QString::fromUtf8(e.what()) << "\n";
+    }
+    return 1;
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The report designer: a maximised modal window over one template. The bands are drawn
+// in millimetres with rulers and a grid; components are selected, moved and resized with
+// the mouse or the arrow keys (Shift resizes), added from the tool bar and deleted; a
+// panel edits the selected component's properties; band heights follow their lower edge;
+// every step can be undone and redone; the preview renders the template against the
+// report's live data. "Ok" hands the edited template back.
+#include "platform/report/reportdesignmodel.h"
+
+#include <QDialog>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QToolBar;
+class Report;
+
+// The drawing surface: rulers along the top and the left, then the bands one under the
+// other, each with its name strip.
+class DesignCanvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit DesignCanvas(ReportDesignModel &model, QWidget *parent = nullptr);
+
+    // Pixels per millimetre.
+    double scale() const { return m_scale; }
+    void setScale(double pixelsPerMm);
+
+    // Where a point of a band lies on the canvas, and the other way round.
+    QPointF toCanvas(const Band *band, const QPointF &mm) const;
+    // The band under a canvas point (and the point in its millimetres); null outside bands.
+    Band *bandAt(const QPointF &canvasPoint, QPointF *mm = nullptr) const;
+    // The topmost component under a canvas point.
+    QString componentAt(const QPointF &canvasPoint) const;
+    // The canvas rectangle of a component.
+    QRectF componentRect(const QString &name) const;
+    double bandTop(const Band *band) const;   // canvas y of the band's body
+
+    static constexpr int RulerSize = 22;
+    static constexpr int StripHeight = 16;
+    static constexpr double KeyStep = 0.5;   // millimetres per arrow key
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    enum class Drag { None, Move, Resize, BandHeight };
+    void updateSize();
+    void paintRulers(QPainter &painter);
+    void paintComponent(QPainter &painter, const ReportComponent &component, const QPointF &origin);
+    QRectF handleRect(const QString &name) const;
+    Band *bandEdgeAt(const QPointF &canvasPoint) const;
+
+    ReportDesignModel &m_model;
+    double m_scale = 4.0;
+    Drag m_drag = Drag::None;
+    QPointF m_pressPoint;
+    QRectF m_startGeometry;
+    QString m_dragBand;
+    double m_startHeight = 0;
+    QRectF m_liveGeometry;     // the component's geometry while it is dragged
+    double m_liveHeight = -1;  // the band's height while its edge is dragged
+};
+
+class ReportDesigner : public QDialog {
+    Q_OBJECT
+public:
+    // `report` gives the pipelines and handlers of the preview (may be null: no preview data).
+    ReportDesigner(const ReportTemplate &layout, const Report *report = nullptr, QWidget *parent = nullptr);
+    ~ReportDesigner() override;
+
+    ReportDesignModel &model() { return m_model; }
+    DesignCanvas *canvas() const { return m_canvas; }
+    // The edited template (after "Ok").
+    std::unique_ptr<ReportTemplate> takeResult() { return m_model.takeLayout(); }
+
+    // Opens the designer maximised and modal over the report's template: the edited
+    // template, or null when the user cancelled.
+    static std::unique_ptr<ReportTemplate> edit(const Report &report, QWidget *parent = nullptr);
+
+    void addComponent(ComponentKind kind);
+    void deleteSelected();
+    void showPreview();
+
+    QAction *actionOk() const { return m_ok; }
+    QLineEdit *textEdit() const { return m_text; }
+
+private:
+    void refreshPanel();
+    void setProperty(ReportDesignModel::Property property, const QVariant &value);
+
+    ReportDesignModel m_model;
+    const Report *m_report;
+    DesignCanvas *m_canvas;
+    QScrollArea *m_scroll;
+    QToolBar *m_tools;
+    QAction *m_ok = nullptr;
+    QLabel *m_name;
+    QLineEdit *m_text;
+    QLineEdit *m_field;
+    QComboBox *m_fontFamily;
+    QDoubleSpinBox *m_fontSize;
+    QCheckBox *m_bold;
+    QCheckBox *m_italic;
+    QComboBox *m_alignment;
+    QLineEdit *m_format;
+    QCheckBox *m_visible;
+    QDoubleSpinBox *m_left, *m_top, *m_width, *m_height;
+    bool m_refreshing = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// The chooser shown at print time when a report has several default layouts: the list of
+// them by name, and a choice the window insists on before it closes.
+#include "reports/UdmRelatorios.h"
+
+#include <QDialog>
+
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class TFRelatorioImp : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFRelatorioImp(const QList<LayoutPadrao> &padroes, QWidget *parent = nullptr);
+    ~TFRelatorioImp() override;
+
+    // The window of the current call, null outside it.
+    static TFRelatorioImp *atual();
+
+    QTreeWidget *ListView1;
+    QPushButton *BtnConfirmar;
+
+    // The name of the chosen layout (empty until one is chosen).
+    QString nomeEscolhido() const;
+
+    void ListView1Click(QTreeWidgetItem *item);
+    void BtnConfirmarClick();
+
+    void done(int resultado) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool temEscolha() const;
+    void avisaEscolha();
+};

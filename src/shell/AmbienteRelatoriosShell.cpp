@@ -1,0 +1,29 @@
+#include "shell/AmbienteRelatoriosShell.h"
+
+#include "shell/Configuracao.h"
+#include "shell/Fundo.h"
+#include "shell/TCadCli.h"
+#include "platform/errors.h"
+
+AmbienteRelatorios AmbienteRelatoriosDe(DbConnection *conexao, TCadCli *cadcli, const QString &usuario, bool comJanelas)
+{
+    AmbienteRelatorios a;
+    a.Conexao = conexao;
+    a.FiltraDB = [cadcli](const QString &ALIAS, const QString &TPFILTRO) { return cadcli ? cadcli->FiltraDB(ALIAS, TPFILTRO) : QString(); };
+    a.GetDB = [cadcli] { return cadcli ? cadcli->GetDB() : -1; };
+    a.CaminhoBase = [](const QString &Tipo) { return CaminhoBase(Tipo); };
+    a.VersaoPrograma = [] { return VersaoPrograma(); };
+    a.Usuario = [usuario] { return usuario; };
+    a.DataHoraRel = [cadcli]() -> QString {
+        if (!cadcli)
+            return QString();
+        try {
+            return cadcli->GetCampo(QStringLiteral("DATAHORAREL"));
+        } catch (const DataError &) {
+            return QString();   // a database without the column prints without the stamp
+        }
+    };
+    if (comJanelas)
+        a.AbreFundo = [](QDialog *janela) { return AbreFundo(janela); };
+    return a;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// What the layout module needs of the program, given by the shell: the connection, the
+// entity record's filter and number, the configuration's folders, the version, the user
+// and the dimming backdrop.
+#include "reports/UdmRelatorios.h"
+
+class TCadCli;
+
+// Over `conexao` and `cadcli` (both outlive the module); `usuario` is the user's name.
+// `comJanelas`: windows open over the dimming backdrop (the desktop program); without,
+// they open on their own (the command line has no backdrop).
+AmbienteRelatorios AmbienteRelatoriosDe(DbConnection *conexao, TCadCli *cadcli, const QString &usuario, bool comJanelas);
