@@ -34,8 +34,6 @@ public:
 const QString PipelineCliente = QStringLiteral("Cliente");
 const QString PipelineLogotipo = QStringLiteral("Logotipo");
 
-const char *const LadosAssinatura[] = {"ESQ", "CEN", "DIR"};
-const char *const PartesAssinatura[] = {"_LINHA", "_NOME", "_CPF", "_CARGO"};
 } // namespace
 
 QString TextoVersaoPlanilha(const QString &exercicio)
