@@ -50,8 +50,7 @@ constexpr int kMaxRowsPerBlock = 255;
 
 class FirebirdBulkInserter::Private {
 public:
-    Private(FirebirdAttachment &attachment, const QString &table, const QStringList &columns, Method method,
-            int rowsPerBlock)
+    Private(FirebirdAttachment &attachment, const QString &table, const QStringList &columns, Method method)
         : attachment(attachment), table(table), columnNames(columns), method(method)
     {
     }
@@ -249,7 +248,7 @@ public:
 
 FirebirdBulkInserter::FirebirdBulkInserter(FirebirdAttachment &attachment, const QString &table,
                                            const QStringList &columns, Method method, int rowsPerBlock)
-    : d(std::make_unique<Private>(attachment, table, columns, method, rowsPerBlock))
+    : d(std::make_unique<Private>(attachment, table, columns, method))
 {
     d->setUp(rowsPerBlock);
 }
