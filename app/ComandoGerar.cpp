@@ -2,6 +2,7 @@
 
 #include "SaidasGerar.h"
 #include "TextoErroSemJanela.h"
+#include "audit/uDm_Log.h"
 #include "EntidadeSemJanela.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
@@ -245,6 +246,15 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto)
     }
     if (pdf.isEmpty())
         base->preparaExportacao(pedido.inicioTexto, pedido.fimTexto);
+    // The publication is audited through a log of this run, on the module's connection.
+    TdmNewLog log;
+    log.setConexaoProjeto(base->Conn);
+    TdmNewLog *const logAnterior = TdmNewLog::instanciaPrograma();
+    TdmNewLog::defineInstanciaPrograma(&log);
+    struct RestauraLog {
+        TdmNewLog *anterior;
+        ~RestauraLog() { TdmNewLog::defineInstanciaPrograma(anterior); }
+    } restauraLog{logAnterior};
     const DescricaoQuadro &d = base->descricao();
     if (!publicacao.PublicaRelatorioWeb(c.exercicio, c.empresa, ModuloQuadroBase::GrupoPublicacao(), ModuloQuadroBase::SubgrupoPublicacao(), d.sigla,
                                         d.tituloPublicacao, mesRef, QString(), base->Relatorio.get(), ModuloQuadroBase::ItemPublicacao()))

@@ -1,4 +1,5 @@
 #include "reports/UdmRelatorios.h"
+#include "reports/PontosAuditoria.h"
 
 #include "reports/LinhasLayout.h"
 #include "reports/URelatorio.h"
@@ -266,9 +267,5 @@ void TdmRelatorios::ImportarArquivoLayout(const QString &FORMULARIO, const QStri
 
 void TdmRelatorios::LayoutAlterado(const QString &acao, const QString &FORMULARIO, const QString &COMPONENTE, const QString &NOME)
 {
-    // The audit log records layout changes here.
-    Q_UNUSED(acao);
-    Q_UNUSED(FORMULARIO);
-    Q_UNUSED(COMPONENTE);
-    Q_UNUSED(NOME);
+    AuditaLayout(acao, FORMULARIO, COMPONENTE, NOME);
 }
