@@ -5,7 +5,6 @@
 #include "platform/errors.h"
 
 #include <QRegularExpression>
-#include <QStringList>
 
 namespace {
 QString textoOriginal(std::exception_ptr erro)
@@ -43,18 +42,13 @@ QString TextoErroSemJanela(std::exception_ptr erro)
         return QString();
     if (const QString emUso = bancoEmUsoPorOutroPrograma(textoOriginal(erro)); !emUso.isEmpty())
         return emUso;
-    // The handler's own rules, its boxes caught as text instead of shown.
-    QStringList textos;
-    const CaixaMensagem::Apresentador anterior = CaixaMensagem::trocaApresentador([&textos](const CaixaMensagem::Pedido &p) {
-        textos << CaixaMensagem::textoVisivel(p.texto);
-        return CaixaMensagem::Ok;
-    });
+    // The handler's own rules, without its side effects (no box, no reconnection).
     try {
-        TfrmAppException::instancia()->AppException(nullptr, erro);
+        std::rethrow_exception(erro);
+    } catch (const std::exception &e) {
+        if (const QString texto = TextoErroAplicacao(e); !texto.isEmpty())
+            return CaixaMensagem::textoVisivel(texto);
     } catch (...) {
     }
-    CaixaMensagem::trocaApresentador(anterior);
-    if (textos.isEmpty())
-        return textoOriginal(erro);
-    return textos.join(QLatin1Char('\n'));
+    return textoOriginal(erro);
 }
