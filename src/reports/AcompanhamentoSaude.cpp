@@ -9,6 +9,7 @@
 #include "data/TFDQuery.h"
 #include "platform/errors.h"
 #include "quadros/ProgressoGeracao.h"
+#include "quadros/DiarioAgregado.h"
 #include "quadros/UClasseSaudeQuadro5.h"
 #include "quadros/arredonda.h"
 
@@ -32,15 +33,10 @@ private:
 };
 } // namespace
 
-FigurasMes FigurasQuadro5(DbConnection *Conexao, const QDate &fim, int divisor)
+namespace {
+// The figures of one month end, read off the three datasets of Quadro 5.
+FigurasMes figurasDe(const QDate &fim, TClientDataSet &a, TClientDataSet &b, TClientDataSet &c)
 {
-    TClientDataSet a, b, c;
-    TEnsinoQ5::DataFinal = GeracaoQuadro::DataFinalSql(fim);
-    TEnsinoQ5::Divisor = divisor;
-    TEnsinoQ5::GeraQuadroA(Conexao, &a);
-    TEnsinoQ5::GeraQuadroB(Conexao, &b);
-    TEnsinoQ5::GeraQuadroC(Conexao, &c);
-
     FigurasMes f;
     f.fim = fim;
     // The base as Quadro 5 prints it: the total of its tax revenues collected.
@@ -64,6 +60,21 @@ FigurasMes FigurasQuadro5(DbConnection *Conexao, const QDate &fim, int divisor)
         f.pagoPer = aplicacao.value(i, QStringLiteral("PAGO_PER"));
     }
     return f;
+}
+} // namespace
+
+FigurasMes FigurasQuadro5(DbConnection *Conexao, const QDate &fim, int divisor)
+{
+    TClientDataSet a, b, c;
+    TEnsinoQ5::GeraQuadros(ContextoGeracao{fim, divisor}, Conexao, &a, &b, &c);
+    return figurasDe(fim, a, b, c);
+}
+
+FigurasMes FigurasQuadro5(const DiarioAgregado &diario, const QDate &fim, int divisor)
+{
+    TClientDataSet a, b, c;
+    TEnsinoQ5::GeraQuadros(ContextoGeracao{fim, divisor}, diario, &a, &b, &c);
+    return figurasDe(fim, a, b, c);
 }
 
 QList<QDate> FinsDeMes(const QDate &ultima)
@@ -116,24 +127,26 @@ Resultado Calcula(DbConnection *Conexao, int divisor, const Progresso &progresso
     if (fins.isEmpty())
         return r;
 
-    // Each month is one Quadro 5; its generators report their own steps.
-    const int passosMes = std::max(1, TEnsinoQ5::PassosGeracao());
-    const int total = passosMes * int(fins.size());
-    int mesAtual = 0;
-    QDate fimAtual;
-    auto informa = [&](int feitosNoMes) {
+    // The journal is read once for every month end; each month is then one Quadro 5 over
+    // what was read. The read counts as one step, each month as another.
+    const int total = 1 + int(fins.size());
+    int feitos = 0;
+    QDate fimAtual = fins.first();
+    auto informa = [&]() {
         if (cancelar && cancelar->load())
             throw Abort();
         if (progresso)
-            progresso(std::min(total, mesAtual * passosMes + std::min(feitosNoMes, passosMes)), total, fimAtual);
+            progresso(std::min(total, feitos), total, fimAtual);
     };
-    OuvinteTemporario ouvinte([&](int feitos, int) { informa(feitos); });
+    OuvinteTemporario ouvinte([&](int, int) { informa(); });
+    informa();
+    const std::shared_ptr<const DiarioAgregado> diario = DiarioAgregado::le(Conexao, fins, TEnsinoQ5::Pedido());
+    ++feitos;
     for (const QDate &fim : fins) {
         fimAtual = fim;
-        informa(0);
-        ProgressoGeracao::inicia(passosMes);
-        r.meses << FigurasQuadro5(Conexao, fim, divisor);
-        ++mesAtual;
+        informa();
+        r.meses << FigurasQuadro5(*diario, fim, divisor);
+        ++feitos;
     }
     if (progresso)
         progresso(total, total, fimAtual);

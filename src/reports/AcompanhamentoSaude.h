@@ -16,6 +16,8 @@
 #include <functional>
 
 class DbConnection;
+class DiarioAgregado;
+class DiarioAgregado;
 class TClientDataSet;
 
 namespace AcompanhamentoSaude {
@@ -43,6 +45,8 @@ struct Resultado {
 // The Quadro 5 figures for end date `fim` in unit `divisor` on `Conexao`: runs the three
 // Quadro 5 generators into datasets of its own and reads their rows.
 FigurasMes FigurasQuadro5(DbConnection *Conexao, const QDate &fim, int divisor);
+// The same from a journal read once for several end dates (fim among them).
+FigurasMes FigurasQuadro5(const DiarioAgregado &diario, const QDate &fim, int divisor);
 
 // The last day of each month from January to the month of `ultima`, in its year.
 QList<QDate> FinsDeMes(const QDate &ultima);
