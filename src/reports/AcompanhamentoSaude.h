@@ -17,7 +17,6 @@
 
 class DbConnection;
 class DiarioAgregado;
-class DiarioAgregado;
 class TClientDataSet;
 
 namespace AcompanhamentoSaude {
