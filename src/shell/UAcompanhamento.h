@@ -2,7 +2,7 @@
 // The window "Acompanhamento da Aplicação em Saúde": the year's follow-up chart above a
 // table of the same figures, month end by month end, computed by the Quadro 5 generators
 // on a connection and a thread of their own while the window stays responsive.
-#include "shell/TForm.h"
+#include "data/TForm.h"
 #include "reports/AcompanhamentoSaude.h"
 
 #include <atomic>
