@@ -170,7 +170,7 @@ TEST_F(GerarTest, DestinoPerigosoERecusadoSemTocarEmNada)
     const QByteArray iniAntes = bytesDe(tavuIni);
     const QString csv = saida.file(QStringLiteral("csv"));
     for (const Caso &c : casos) {
-        const Resultado r = velsaro(argumentosGerar(banco->pasta(), QStringLiteral("1"), {QStringLiteral("--csv"), csv, QStringLiteral("--pdf"), c.destino}));
+        const SaidaVelsaro r = executaVelsaro(argumentosGerar(banco->pasta(), QStringLiteral("1"), {QStringLiteral("--csv"), csv, QStringLiteral("--pdf"), c.destino}));
         EXPECT_EQ(r.status, 1) << c.destino.toStdString();
         EXPECT_TRUE(r.saida.contains(QString::fromUtf8(c.trecho))) << r.saida.toStdString();
         // Checked before generating: not even the CSV folder is made.
@@ -196,7 +196,7 @@ TEST(GerarSaidas, FalhaDepoisDaVerificacaoMantemAsSaidasAnteriores)
     const QString csv = saida.file(QStringLiteral("csv"));
     const QString pdf = saida.file(QStringLiteral("quadro3.pdf"));
     const QStringList saidas {QStringLiteral("--csv"), csv, QStringLiteral("--pdf"), pdf};
-    Resultado r = velsaro(argumentosGerar(banco.pasta(), QStringLiteral("3"), saidas));
+    SaidaVelsaro r = executaVelsaro(argumentosGerar(banco.pasta(), QStringLiteral("3"), saidas));
     ASSERT_EQ(r.status, 0) << r.saida.toStdString();
     const QByteArray csvAntes = bytesDe(csv + QStringLiteral("/cdsQ3.csv"));
     const QByteArray pdfAntes = bytesDe(pdf);
@@ -204,7 +204,7 @@ TEST(GerarSaidas, FalhaDepoisDaVerificacaoMantemAsSaidasAnteriores)
     ASSERT_FALSE(pdfAntes.isEmpty());
 
     banco.executa(QStringLiteral("DROP TABLE TABSUBFUNCAO"));
-    r = velsaro(argumentosGerar(banco.pasta(), QStringLiteral("3"), saidas));
+    r = executaVelsaro(argumentosGerar(banco.pasta(), QStringLiteral("3"), saidas));
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.saida.contains(QStringLiteral("TABSUBFUNCAO"))) << r.saida.toStdString();
     EXPECT_EQ(bytesDe(csv + QStringLiteral("/cdsQ3.csv")), csvAntes);
@@ -214,7 +214,7 @@ TEST(GerarSaidas, FalhaDepoisDaVerificacaoMantemAsSaidasAnteriores)
 
     // A failed first run leaves not even the CSV folder it would have made.
     const QString nova = saida.file(QStringLiteral("nova/csv"));
-    r = velsaro(argumentosGerar(banco.pasta(), QStringLiteral("3"), {QStringLiteral("--csv"), nova}));
+    r = executaVelsaro(argumentosGerar(banco.pasta(), QStringLiteral("3"), {QStringLiteral("--csv"), nova}));
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(QFileInfo::exists(saida.file(QStringLiteral("nova"))));
 }
@@ -223,7 +223,7 @@ TEST(GerarSaidas, FalhaDepoisDaVerificacaoMantemAsSaidasAnteriores)
 TEST(GerarSemBanco, SemTavuIniNomeiaOArquivo)
 {
     TempPasta pasta;
-    const Resultado r = velsaro(argumentosGerar(pasta.path(), QStringLiteral("1"), {QStringLiteral("--csv"), pasta.file(QStringLiteral("csv"))}));
+    const SaidaVelsaro r = executaVelsaro(argumentosGerar(pasta.path(), QStringLiteral("1"), {QStringLiteral("--csv"), pasta.file(QStringLiteral("csv"))}));
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.saida.contains(QStringLiteral("O arquivo de configuração não foi encontrado: %1/Tavu.ini").arg(pasta.path()))) << r.saida.toStdString();
     EXPECT_FALSE(r.saida.contains(QStringLiteral("I/O error")));
@@ -234,10 +234,10 @@ TEST(GerarSemBanco, BancoAbertoPorOutroProgramaDizOQueAcontece)
 {
     BancoTeste banco;
     banco.escreveTavuIni();
-    const Resultado r = [&] {
+    const SaidaVelsaro r = [&] {
         // This test process holds the file through the embedded engine while the command runs.
         FirebirdAttachment aberto(banco.path(), BancoTeste::usuario(), BancoTeste::senha());
-        return velsaro(argumentosGerar(banco.pasta(), QStringLiteral("1"), {QStringLiteral("--csv"), banco.pasta() + QStringLiteral("/csv")}));
+        return executaVelsaro(argumentosGerar(banco.pasta(), QStringLiteral("1"), {QStringLiteral("--csv"), banco.pasta() + QStringLiteral("/csv")}));
     }();
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.saida.contains(QStringLiteral("está aberto por outro programa"))) << r.saida.toStdString();
