@@ -95,7 +95,14 @@ TEST_F(Acompanhamento, FigurasIguaisAsDoQuadro5DeCadaFimDeMes)
             const AcompanhamentoSaude::FigurasMes &f = r.meses[indice];
             SCOPED_TRACE(f.fim.toString(Qt::ISODate).toStdString() + " unidade " + std::to_string(unidade));
             const auto m = quadro5(f.fim, unidade == 1000 ? 1 : 0);
-            EXPECT_DOUBLE_EQ(f.base, TEnsinoQ5::BaseArrecadacao);
+            {
+                // The base Quadro 5 computes its percentages on.
+                TFDConnection conexao(AcessoBanco {banco->path()});
+                TClientDataSet a, b, c;
+                const BasesAplicacao bases = TEnsinoQ5::GeraQuadros(ContextoGeracao{f.fim, unidade}, &conexao, &a, &b, &c);
+                conexao.close();
+                EXPECT_DOUBLE_EQ(f.base, bases.BaseArrecadacao);
+            }
             EXPECT_NEAR(f.base, soma(m->cdsQ5A, QStringLiteral("VALOR2")), 1e-9);
             EXPECT_DOUBLE_EQ(f.minimo, FonteDataSet(m->cdsQ5B).value(0, QStringLiteral("VALOR2")).toDouble());
             const QVariantMap liquida = linhaLiquida(m->cdsQ5C);
