@@ -135,7 +135,7 @@ TFRelatorio *TFRelatorio::atual()
 
 TFRelatorio::TFRelatorio(TdmRelatorios &dm, const QString &formulario, const QString &arquivo, Report &relatorio, Report &relOriginal,
                          QWidget *parent)
-    : QDialog(parent), Formulario(formulario), Arquivo(arquivo), Relatorio(&relatorio), Rel_Original(&relOriginal),
+    : TForm(parent), Formulario(formulario), Arquivo(arquivo), Relatorio(&relatorio), Rel_Original(&relOriginal),
       sqlItem(std::make_unique<TFDQuery>(dm.ambiente().Conexao)), dspItem(std::make_unique<DataSetProvider>(sqlItem.get())),
       cdsItem(new TClientDataSet(this)), m_dm(dm)
 {

@@ -2,6 +2,8 @@
 // The layout manager: the stored layouts of one report, with the commands to include,
 // edit (in the report designer), delete, rename, copy, save to and load from files, make
 // default and go back to the original, and a one-page preview of the selected layout.
+#include "data/TForm.h"
+
 #include <QDialog>
 #include <functional>
 #include <memory>
@@ -24,7 +26,8 @@ class TClientDataSet;
 class TFDQuery;
 class TdmRelatorios;
 
-class TFRelatorio : public QDialog {
+// A window of the program's class: its page view goes out when it is shown.
+class TFRelatorio : public TForm {
     Q_OBJECT
 public:
     TFRelatorio(TdmRelatorios &dm, const QString &formulario, const QString &arquivo, Report &relatorio, Report &relOriginal,

@@ -14,7 +14,7 @@ TFRelatorioImp *g_atual = nullptr;
 }
 
 TFRelatorioImp::TFRelatorioImp(const QList<LayoutPadrao> &padroes, QWidget *parent)
-    : QDialog(parent), ListView1(new QTreeWidget(this)), BtnConfirmar(new QPushButton(QStringLiteral("&Confirmar"), this))
+    : TForm(parent), ListView1(new QTreeWidget(this)), BtnConfirmar(new QPushButton(QStringLiteral("&Confirmar"), this))
 {
     g_atual = this;
     setObjectName(QStringLiteral("FRelatorioImp"));

@@ -3,13 +3,16 @@
 // them by name, and a choice the window insists on before it closes.
 #include "reports/UdmRelatorios.h"
 
+#include "data/TForm.h"
+
 #include <QDialog>
 
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class TFRelatorioImp : public QDialog {
+// A window of the program's class: its page view goes out when it is shown.
+class TFRelatorioImp : public TForm {
     Q_OBJECT
 public:
     explicit TFRelatorioImp(const QList<LayoutPadrao> &padroes, QWidget *parent = nullptr);

@@ -50,7 +50,7 @@ int ladoDoNome(const QString &lado)
 } // namespace
 
 TFDefineAssina::TFDefineAssina(QWidget *parent)
-    : QDialog(parent), PnTitulo(new GradientPanel(this)), cboEmp(new QComboBox(this)),
+    : TForm(parent), PnTitulo(new GradientPanel(this)), cboEmp(new QComboBox(this)),
       BtnConfirmar(new QPushButton(QStringLiteral("&Confirmar"), this)), BtnFechar(new QPushButton(QStringLiteral("Fecha&r"), this))
 {
     setObjectName(QStringLiteral("FDefineAssina"));

@@ -4,6 +4,8 @@
 // TABEMPRESA, stored in the signature document.
 #include "reports/DocumentoAssinatura.h"
 
+#include "data/TForm.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -14,7 +16,8 @@ class QPushButton;
 class GradientPanel;
 class MemDataSet;
 
-class TFDefineAssina : public QDialog {
+// A window of the program's class: its page view goes out when it is shown.
+class TFDefineAssina : public TForm {
     Q_OBJECT
 public:
     explicit TFDefineAssina(QWidget *parent = nullptr);
