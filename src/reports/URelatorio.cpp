@@ -268,7 +268,7 @@ QString TFRelatorio::componente() const
 
 void TFRelatorio::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    TForm::showEvent(event);
     if (!m_preenchido) {
         m_preenchido = true;
         PreencheRelatorios();

@@ -151,7 +151,7 @@ void TFDefineAssina::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous())
         FormShow();
-    QDialog::showEvent(event);
+    TForm::showEvent(event);
 }
 
 void TFDefineAssina::closeEvent(QCloseEvent *event)
