@@ -195,12 +195,6 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto)
     auto *base = static_cast<ModuloQuadroBase *>(modulo.get());
     base->grUnidIndex = pedido.unidade == 1000 ? 1 : 0;
     base->definePastaDocumentos(CaminhoBase(QStringLiteral("D")));
-    const std::unique_ptr<TCadCli> entidade = AbreEntidade(*base->Conn, contexto);
-    if (pedido.tipoPeriodo >= 0)
-        if (const QString erro = aplicaPeriodo(pedido, entidade->Exercicio()); !erro.isEmpty()) {
-            err << erro << "\n";
-            return 1;
-        }
 
     // Every target is checked before the quadro is generated.
     SaidasGerar saidas(arquivosEmUso(arquivoBanco));
@@ -212,6 +206,14 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto)
     }
     const QString pdf = pedido.arquivoPdf.isEmpty() ? QString() : saidas.adiciona(pedido.arquivoPdf);
     const QString xlsx = pedido.arquivoXlsx.isEmpty() ? QString() : saidas.adiciona(pedido.arquivoXlsx);
+
+    // Only then the database: the entity record (the period's dates come from its exercise).
+    const std::unique_ptr<TCadCli> entidade = AbreEntidade(*base->Conn, contexto);
+    if (pedido.tipoPeriodo >= 0)
+        if (const QString erro = aplicaPeriodo(pedido, entidade->Exercicio()); !erro.isEmpty()) {
+            err << erro << "\n";
+            return 1;
+        }
 
     if (!base->GeraDados(pedido.fim)) {
         err << GeracaoQuadro::MensagemPeriodoAlemDoDiario() << "\n";
