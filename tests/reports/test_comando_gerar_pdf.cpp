@@ -62,7 +62,9 @@ TEST(ComandoGerarPdf, ArquivoQueNaoSePodeGravarFalhaComMensagem)
     const Saida s = gerar(pasta.path(), {QStringLiteral("--quadro"), QStringLiteral("1"), QStringLiteral("--inicio"), InicioTrimestre,
                                          QStringLiteral("--fim"), FimTrimestre, QStringLiteral("--pdf"), pdf});
     EXPECT_EQ(s.status, 1);
-    EXPECT_TRUE(s.erro.contains(QStringLiteral("Não foi possível gravar o arquivo PDF"))) << s.erro.toStdString();
+    // The target is refused before the quadro is generated, naming the file and why.
+    EXPECT_TRUE(s.erro.contains(QStringLiteral("Não foi possível gravar \"%1\"").arg(pdf))) << s.erro.toStdString();
+    EXPECT_TRUE(s.erro.contains(QStringLiteral("não existe"))) << s.erro.toStdString();
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
