@@ -82,7 +82,9 @@ struct ConteudoIni {
             // Plain ASCII reads the same either way; anything else is UTF-8 only when it
             // decodes as such.
             QStringDecoder teste(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            (void)teste.decode(bytes);
+            // The decoder works only when its result becomes a string.
+            const QString decodificado = teste.decode(bytes);
+            Q_UNUSED(decodificado);
             const bool soAscii = std::all_of(bytes.cbegin(), bytes.cend(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
             c.utf8 = !soAscii && !teste.hasError();
         }
