@@ -5,7 +5,7 @@
 #include "shell/Tdm.h"
 #include "shell/Utilitarios.h"
 #include "shell/LigacaoAuditoria.h"
-#include "shell/UDefineAssina.h"
+#include "shell/LigacaoDiagnostico.h"
 #include "shell/AmbienteRelatoriosShell.h"
 #include "shell/TCadCli.h"
 #include "data/TFDConnection.h"
@@ -89,7 +89,10 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
     // 3. The exception handler, installed before the main data module's first
     //    configuration lookup; then the modules, in their order. Each lives until the
     //    program ends.
+    //    Its hooks into the shell (the shared connection, the main window) come with it, so
+    //    a reconnection it starts runs the connect rule like any other connect.
     TfrmAppException::instala();
+    LigaDiagnosticos();
     std::unique_ptr<Tdm> dm;
     try {
         dm.reset(Tdm::Cria(contexto));
@@ -112,12 +115,6 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
 
     // Page views of the program's windows; the client itself is made by the first of them.
     LigaTelemetria();
-
-    // "Configurar Assinaturas": the signature dialog, modal, freed when it closes.
-    TFrmPrincipalVelsaro::DefineAberturaAssinaturas([](QWidget *dono) {
-        TFDefineAssina dialogo(dono);
-        dialogo.exec();
-    });
 
     // The main window, then the message loop until it closes.
     TFrmPrincipalVelsaro principal;

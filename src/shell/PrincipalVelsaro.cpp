@@ -3,6 +3,7 @@
 #include "shell/Configuracao.h"
 #include "shell/Tdm.h"
 #include "shell/UAcompanhamento.h"
+#include "shell/UDefineAssina.h"
 #include "shell/UMenuAnexos.h"
 #include "shell/Utilitarios.h"
 #include "data/TClientDataSet.h"
@@ -34,12 +35,6 @@
 namespace {
 const QColor kTeal(0x00, 0x7B, 0x7B);
 
-TFrmPrincipalVelsaro::AberturaJanela &aberturaAssinaturas()
-{
-    static TFrmPrincipalVelsaro::AberturaJanela abertura;
-    return abertura;
-}
-
 QFont tahoma(double pontos, bool negrito)
 {
     QFont f(ReportFonts::installedFamily(QStringLiteral("Tahoma")));
@@ -48,11 +43,6 @@ QFont tahoma(double pontos, bool negrito)
     return f;
 }
 } // namespace
-
-void TFrmPrincipalVelsaro::DefineAberturaAssinaturas(AberturaJanela abertura)
-{
-    aberturaAssinaturas() = std::move(abertura);
-}
 
 QStringList TFrmPrincipalVelsaro::NomesExecutavel()
 {
@@ -183,7 +173,6 @@ void TFrmPrincipalVelsaro::montaMenu()
     connect(ConfiguraoparaoQuadro21, &QAction::triggered, this, &TFrmPrincipalVelsaro::ConfiguraoparaoQuadro21Click);
     AcDefineAssina = mnConfiguracoes->addAction(QStringLiteral("     Configurar Assinaturas"));
     AcDefineAssina->setObjectName(QStringLiteral("AcDefineAssina"));
-    AcDefineAssina->setEnabled(static_cast<bool>(aberturaAssinaturas()));
     connect(AcDefineAssina, &QAction::triggered, this, &TFrmPrincipalVelsaro::AcDefineAssinaExecute);
 
     mnAcompanhamento = menuBar()->addMenu(QStringLiteral("     Acompanhamento    "));
@@ -280,6 +269,7 @@ void TFrmPrincipalVelsaro::ConfiguraoparaoQuadro21Click()
 
 void TFrmPrincipalVelsaro::AcDefineAssinaExecute()
 {
-    if (aberturaAssinaturas())
-        aberturaAssinaturas()(this);
+    // Modal, freed when it closes.
+    TFDefineAssina dialogo(this);
+    dialogo.exec();
 }

@@ -38,11 +38,6 @@ public:
     QAction *AcAcompanhamento;
     QLabel *StatusBar1[4];
 
-    // Opens the signature definitions (the signature dialog registers itself here at
-    // start-up); until one is registered "Configurar Assinaturas" stays disabled.
-    using AberturaJanela = std::function<void(QWidget *dono)>;
-    static void DefineAberturaAssinaturas(AberturaJanela abertura);
-
     void FormCreate();
     void FormShow();
     void SpeedButton9Click();

@@ -15,6 +15,7 @@
 #include "platform/ui/optionaldateedit.h"
 #include "platform/ui/radiogroup.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -198,12 +199,11 @@ TFrmQuadroGeral::TFrmQuadroGeral(QWidget *parent)
     principal->addWidget(PnTitulo);
     principal->addLayout(corpo, 1);
 
-    // Tab follows the reading order: period kind, reference period, the two dates, unit,
-    // then the buttons. Each radio group is one stop (the arrows choose inside it).
-    const QList<QWidget *> ordem {RadioPeriodo->button(0), RadioPeriodo->button(1), cbMesRef, evDataIni, evDataFim,
-                                  grUnid->button(0), grUnid->button(1), BtnImprimir, btncancel};
+    // Tab follows the reading order (focusNextPrevChild); the focus chain is set to the
+    // same order for anything else that walks it.
+    const QList<QWidget *> ordem = paradasTab();
     for (int i = 0; i + 1 < ordem.size(); ++i)
-        setTabOrder(ordem.at(i), ordem.at(i + 1));
+        setTabOrder(alvoDaParada(ordem.at(i)), alvoDaParada(ordem.at(i + 1)));
     // An empty end date opens its calendar on the start date once there is one.
     connect(evDataIni, &OptionalDateEdit::textChanged, this, [this] {
         evDataFim->setCalendarStartDate(evDataIni->hasValidDate() ? evDataIni->date() : DataInicialCalendario(FClienteExercicio));
@@ -314,6 +314,41 @@ bool TFrmQuadroGeral::verificaDataReal(OptionalDateEdit *edit, const QString &no
                           QStringLiteral("Atenção"), CaixaMensagem::Icone::Aviso, CaixaMensagem::Ok);
     edit->setFocus();
     return false;
+}
+
+QList<QWidget *> TFrmQuadroGeral::paradasTab() const
+{
+    return {RadioPeriodo, cbMesRef, evDataIni->lineEdit(), evDataFim->lineEdit(), grUnid, BtnLayouts, BtnImprimir, btncancel};
+}
+
+QWidget *TFrmQuadroGeral::alvoDaParada(QWidget *parada)
+{
+    if (auto *grupo = qobject_cast<RadioGroup *>(parada))
+        return grupo->tabStopButton();
+    return parada;
+}
+
+bool TFrmQuadroGeral::focusNextPrevChild(bool next)
+{
+    // The focus chain alone does not keep this order: Qt's reordering of a chain that holds
+    // composite fields leaves some stops behind, so the order is walked here.
+    const QList<QWidget *> paradas = paradasTab();
+    QWidget *foco = QApplication::focusWidget();
+    qsizetype atual = -1;
+    for (qsizetype i = 0; i < paradas.size() && atual < 0; ++i)
+        if (foco == paradas.at(i) || (foco && paradas.at(i)->isAncestorOf(foco)))
+            atual = i;
+    if (atual < 0)
+        return QDialog::focusNextPrevChild(next);
+    const qsizetype n = paradas.size();
+    for (qsizetype passo = 1; passo < n; ++passo) {
+        QWidget *alvo = alvoDaParada(paradas.at((atual + (next ? passo : n - passo)) % n));
+        if (alvo && alvo->isVisibleTo(this) && alvo->isEnabled()) {
+            alvo->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
 }
 
 void TFrmQuadroGeral::BtnImprimirClick()

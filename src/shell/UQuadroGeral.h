@@ -74,8 +74,15 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Tab and Shift+Tab follow the reading order (paradasTab).
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // The Tab stops in reading order: period kind, reference period, the two dates, unit,
+    // then the buttons from left to right. A radio group is one stop.
+    QList<QWidget *> paradasTab() const;
+    static QWidget *alvoDaParada(QWidget *parada);
+
     bool verificaDataReal(OptionalDateEdit *edit, const QString &nome);
 
     int FTag = 0;

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -148,9 +149,7 @@ int rodaPrograma(const BancoTeste &banco, const std::function<void()> &quandoAbe
 
 // A connect that finds no database, whenever it happens, shows the connect rule's message
 // and ends the program: never "Erro:Fim do programa" with the program going on unconnected.
-// Off until the whole start-up (audit modules, layouts, telemetry) ends cleanly on a lost
-// connection and on signals: it fails on the assembled program.
-TEST(Inicializacao, DISABLED_ConexaoQueFalhaDepoisDoInicioMostraAMensagemEEncerra)
+TEST(Inicializacao, ConexaoQueFalhaDepoisDoInicioMostraAMensagemEEncerra)
 {
     struct Caso {
         const char *nome;
@@ -194,20 +193,25 @@ TEST(Inicializacao, DISABLED_ConexaoQueFalhaDepoisDoInicioMostraAMensagemEEncerr
 }
 
 // SIGTERM, SIGINT and SIGHUP close the program as a user would, also with a modal box
-// waiting for an answer: the box, the windows and the connection go, and the signal's
-// own action is back afterwards.
-// Off for the same reason as the test above.
-TEST(Inicializacao, DISABLED_SinalDeTerminoFechaOProgramaComCaixaAberta)
+// waiting for an answer: the box, the windows and the connection go, and the program's
+// handler is gone afterwards. (What comes back is the action the signal had before the
+// loop started; the embedded database engine installs its own for SIGINT and SIGTERM.)
+TEST(Inicializacao, SinalDeTerminoFechaOProgramaComCaixaAberta)
 {
     for (int sinal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(sinal);
         BancoTeste banco;
         bool caixaAberta = false;
         bool caixaVoltou = false;
+        struct sigaction antes;
+        ASSERT_EQ(sigaction(sinal, nullptr, &antes), 0);
+        struct sigaction durante;
+        std::memset(&durante, 0, sizeof durante);
         const int resultado = rodaPrograma(banco, [&] {
             QTimer::singleShot(0, qApp, [&] {
                 QTimer::singleShot(100, qApp, [&] {
                     caixaAberta = QApplication::activeModalWidget() != nullptr;
+                    sigaction(sinal, nullptr, &durante);
                     std::raise(sinal);
                 });
                 CaixaMensagem::apresentaNaTela({nullptr, QStringLiteral("Aguardando o usuário"), QStringLiteral("Atenção"),
@@ -223,7 +227,10 @@ TEST(Inicializacao, DISABLED_SinalDeTerminoFechaOProgramaComCaixaAberta)
         EXPECT_FALSE(existeJanelaPrincipal());
         struct sigaction atual;
         ASSERT_EQ(sigaction(sinal, nullptr, &atual), 0);
-        EXPECT_EQ(atual.sa_handler, SIG_DFL);
+        EXPECT_NE(durante.sa_handler, antes.sa_handler);
+        EXPECT_NE(atual.sa_handler, durante.sa_handler);
+        if (sinal == SIGHUP)
+            EXPECT_EQ(atual.sa_handler, antes.sa_handler);
     }
 }
 

@@ -90,7 +90,7 @@ TEST_F(JanelaPrincipal, BarrasMenuEStatus)
     EXPECT_EQ(itens[0]->text(), QStringLiteral("     Configuração para o Quadro 2    "));
     EXPECT_TRUE(itens[0]->isEnabled());
     EXPECT_EQ(itens[1]->text(), QStringLiteral("     Configurar Assinaturas"));
-    EXPECT_FALSE(itens[1]->isEnabled());
+    EXPECT_TRUE(itens[1]->isEnabled());
 
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Módulo de Saúde - {PCASP}"));
     EXPECT_EQ(janela->StatusBar1[1]->text(), QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"));

@@ -367,18 +367,18 @@ TEST_F(DialogoPeriodo, EnterImprimeMasNoSairFecha)
 // ---- the keyboard -----------------------------------------------------------------
 
 // Tab visits the dialog in reading order, each radio group being one stop.
-// Off until the reading order takes in the dialog's new buttons (Layouts, Acompanhamento).
-TEST_F(DialogoPeriodo, DISABLED_TabNaOrdemDeLeitura)
+TEST_F(DialogoPeriodo, TabNaOrdemDeLeitura)
 {
     TFrmQuadroGeral *d = abre(1);
     d->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(d));
     d->RadioPeriodo->button(0)->setFocus(Qt::TabFocusReason);
     const QList<QWidget *> esperado {d->RadioPeriodo->button(0), d->cbMesRef,       d->evDataIni->lineEdit(), d->evDataFim->lineEdit(),
-                                     d->grUnid->button(0),       d->BtnImprimir,    d->btncancel,             d->RadioPeriodo->button(0)};
+                                     d->grUnid->button(0),       d->BtnLayouts,     d->BtnImprimir,           d->btncancel,
+                                     d->RadioPeriodo->button(0)};
     for (int i = 0; i < esperado.size(); ++i) {
         EXPECT_EQ(QApplication::focusWidget(), esperado.at(i)) << "parada " << i << ": "
-                                                                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nenhum");
+                                                                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() + " (" + QApplication::focusWidget()->metaObject()->className() + ")" : "nenhum");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     // Shift+Tab goes back the same way.
@@ -386,6 +386,8 @@ TEST_F(DialogoPeriodo, DISABLED_TabNaOrdemDeLeitura)
     QTest::keyClick(d->btncancel, Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), d->BtnImprimir);
     QTest::keyClick(d->BtnImprimir, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), d->BtnLayouts);
+    QTest::keyClick(d->BtnLayouts, Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), d->grUnid->button(0));
 }
 
@@ -401,8 +403,8 @@ TEST_F(DialogoPeriodo, SetasEscolhemAOpcao)
     EXPECT_EQ(d->grUnid->itemIndex(), 1);
     EXPECT_EQ(QApplication::focusWidget(), d->grUnid->button(1));
     QTest::keyClick(d->grUnid->button(1), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), d->BtnImprimir);
-    QTest::keyClick(d->BtnImprimir, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), d->BtnLayouts);
+    QTest::keyClick(d->BtnLayouts, Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), d->grUnid->button(1));
     QTest::keyClick(d->grUnid->button(1), Qt::Key_Left);
     EXPECT_EQ(d->grUnid->itemIndex(), 0);
@@ -415,8 +417,7 @@ TEST_F(DialogoPeriodo, SetasEscolhemAOpcao)
 }
 
 // An empty date's calendar opens in the exercise year; the end date's, on the start date.
-// Off for the same reason as the test above.
-TEST_F(DialogoPeriodo, DISABLED_CalendarioAbreNoAnoDoExercicio)
+TEST_F(DialogoPeriodo, CalendarioAbreNoAnoDoExercicio)
 {
     TFrmQuadroGeral *d = abre(1);
     ASSERT_EQ(d->clienteExercicio(), 2024);
@@ -427,8 +428,10 @@ TEST_F(DialogoPeriodo, DISABLED_CalendarioAbreNoAnoDoExercicio)
     ASSERT_NE(d->evDataIni->calendar(), nullptr);
     EXPECT_EQ(d->evDataIni->calendar()->selectedDate(), TFrmQuadroGeral::DataInicialCalendario(2024));
     EXPECT_EQ(d->evDataIni->calendar()->selectedDate().year(), 2024);
-    // Enter takes the day shown.
-    QTest::keyClick(d->evDataIni->calendar(), Qt::Key_Return);
+    // Enter takes the day shown; the keys reach the calendar's grid, which has the focus.
+    QWidget *grade = d->evDataIni->calendar()->focusProxy();
+    ASSERT_NE(grade, nullptr);
+    QTest::keyClick(grade, Qt::Key_Return);
     EXPECT_EQ(d->evDataIni->date(), TFrmQuadroGeral::DataInicialCalendario(2024));
 
     d->evDataIni->setText(QStringLiteral("15/03/2024"));

@@ -27,6 +27,8 @@ public:
     void setItemIndex(int index);
 
     QRadioButton *button(int index) const;
+    // The button the group's Tab stop lands on: the selected one, or the first.
+    QRadioButton *tabStopButton() const { return button(m_index >= 0 ? m_index : 0); }
 
 Q_SIGNALS:
     void itemIndexChanging(int from, int to);
