@@ -78,22 +78,14 @@ int comandoAcompanhamento(const QStringList &args)
     OptionParser opcoes(QStringLiteral("velsaro acompanhamento"),
                         QStringLiteral("Acompanhamento da Aplicação em Saúde: o Quadro 5 de cada fim de mês, de janeiro ao último mês do Diário AUDESP."),
                         opcoesAcompanhamento());
-    switch (opcoes.parse(args)) {
-    case OptionParser::Outcome::Help:
-        QTextStream(stdout) << opcoes.helpText();
-        return 0;
-    case OptionParser::Outcome::Error:
-        err << opcoes.errorText() << "\n\n" << opcoes.helpText();
-        return 1;
-    case OptionParser::Outcome::Run:
-        break;
-    }
+    if (const std::optional<int> saida = opcoes.parseOrExitStatus(args))
+        return *saida;
     PedidoAcompanhamento pedido;
     if (const QString erro = lePedido(opcoes, pedido); !erro.isEmpty()) {
         err << erro << "\n";
         return 1;
     }
-    try {
+    {
         TFDConnection conexao(AcessoSuite(CaminhoBaseDoAno()));
         const AcompanhamentoSaude::Resultado resultado = AcompanhamentoSaude::Calcula(&conexao, pedido.unidade);
         if (resultado.semLancamentos()) {
@@ -112,12 +104,6 @@ int comandoAcompanhamento(const QStringList &args)
         if (pedido.arquivoCsv.isEmpty() && pedido.arquivoXlsx.isEmpty() && pedido.arquivoPng.isEmpty())
             QTextStream(stdout) << QString::fromUtf8(datasetToCsv(tabela));
         conexao.close();
-    } catch (const Error &e) {
-        err << e.message() << "\n";
-        return 1;
-    } catch (const std::exception &e) {
-        err << QString::fromUtf8(e.what()) << "\n";
-        return 1;
     }
     return 0;
 }

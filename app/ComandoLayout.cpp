@@ -81,32 +81,17 @@ int comandoLayout(const QStringList &args)
                         QStringLiteral("Exporta o layout embutido de um quadro para um arquivo, importa um arquivo como o único layout padrão "
                                        "do quadro, ou volta ao layout original."),
                         opcoesLayout());
-    switch (opcoes.parse(args, true)) {
-    case OptionParser::Outcome::Help:
-        QTextStream(stdout) << opcoes.helpText();
-        return 0;
-    case OptionParser::Outcome::Error:
-        err << opcoes.errorText() << "\n\n" << opcoes.helpText();
-        return 1;
-    case OptionParser::Outcome::Run:
-        break;
-    }
+    if (const std::optional<int> saida = opcoes.parseOrExitStatus(args, true))
+        return *saida;
     PedidoLayout pedido;
     if (const QString erro = lePedido(opcoes, pedido); !erro.isEmpty()) {
         err << erro << "\n";
         return 1;
     }
-    try {
-        if (pedido.acao == QLatin1String("exportar")) {
-            exporta(pedido);
-            return 0;
-        }
-        const bool feito = pedido.acao == QLatin1String("importar") ? importa(pedido) : original(pedido);
-        return feito ? 0 : 1;
-    } catch (const Error &e) {
-        err << e.message() << "\n";
-    } catch (const std::exception &e) {
-        err << QString::fromUtf8(e.what()) << "\n";
+    if (pedido.acao == QLatin1String("exportar")) {
+        exporta(pedido);
+        return 0;
     }
-    return 1;
+    const bool feito = pedido.acao == QLatin1String("importar") ? importa(pedido) : original(pedido);
+    return feito ? 0 : 1;
 }

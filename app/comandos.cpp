@@ -6,6 +6,7 @@
 #include "ComandoManutencao.h"
 #include "ComandoPublicacoes.h"
 #include "ComandoLayout.h"
+#include "TextoErroSemJanela.h"
 #include "demo/comandodemo.h"
 #include "diagnostics/aplicacaovelsaro.h"
 #include "platform/cli/optionparser.h"
@@ -26,7 +27,8 @@ namespace {
 
 // The headless commands: a new one is a file with its handler and a row here. The handler
 // gets the words after its name and the user context of the global options, and answers
-// the process exit status; it answers "velsaro NOME --help" itself.
+// the process exit status; it answers "velsaro NOME --help" itself. An error it lets out
+// is written in the desktop handler's words and ends the command with status 1.
 struct Subcomando {
     const char *nome;
     const char *descricao;   // one line
@@ -143,8 +145,14 @@ int executaPrograma(int argc, char *argv[])
     contexto.login = opcoes.value(QStringLiteral("usuario-login"));
     contexto.base = opcoes.value(QStringLiteral("base"));
     if (!resto.isEmpty()) {
-        if (const Subcomando *s = subcomando(resto.constFirst()))
-            return s->executa(resto.mid(1), contexto);
+        if (const Subcomando *s = subcomando(resto.constFirst())) {
+            try {
+                return s->executa(resto.mid(1), contexto);
+            } catch (...) {
+                err << TextoErroSemJanela(std::current_exception()) << "\n";
+                return 1;
+            }
+        }
         err << QStringLiteral("Comando desconhecido: %1\n\n").arg(resto.constFirst()) << ajudaGeral(opcoes);
         return 1;
     }

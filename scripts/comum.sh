@@ -31,6 +31,7 @@ instala_dependencias() {
 }
 
 compila() {
-  cmake -S "$RAIZ" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # Warnings are errors here, as in CI (VELSARO_WERROR=OFF turns that off for a local try).
+  cmake -S "$RAIZ" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELSARO_WERROR="${VELSARO_WERROR:-ON}" >/dev/null
   cmake --build "$BUILD" -j "${VELSARO_JOBS:-2}"
 }

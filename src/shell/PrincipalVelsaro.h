@@ -2,7 +2,6 @@
 // The main window: a maximised multi-document frame with the top bar, the left bar with
 // the "Saúde" group and its "&Demonstrativos" button, the settings menu and the status bar.
 #include <QMainWindow>
-#include <functional>
 
 class QAction;
 class QLabel;

@@ -115,8 +115,9 @@ TEST_P(Equivalencia, CadaCelulaIgualAoSqlPorPasso)
                         TEnsinoQ1::GeraQuadro(ctx, *todas, &m1);
                     },
                     {{&r1, &n1}, {&r1, &m1}});
-            if (data == kDatas.last())
+            if (data == kDatas.last()) {
                 EXPECT_GT(r1.recordCount(), 12) << "o diário sorteado deveria dar linhas de receita ao Quadro 1";
+            }
 
             ReferenciaQ2::DataFinal = dataSql;
             ReferenciaQ2::Divisor = divisor;
@@ -137,8 +138,9 @@ TEST_P(Equivalencia, CadaCelulaIgualAoSqlPorPasso)
                         TEnsinoQ3::GeraQuadro(ctx, *todas, &m3);
                     },
                     {{&r3, &n3}, {&r3, &m3}});
-            if (data == kDatas.last() && r3.active())
+            if (data == kDatas.last() && r3.active()) {
                 EXPECT_GT(r3.recordCount(), 10) << "o diário sorteado deveria dar linhas ao Quadro 3";
+            }
 
             ReferenciaQ5::DataFinal = dataSql;
             ReferenciaQ5::Divisor = divisor;

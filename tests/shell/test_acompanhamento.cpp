@@ -93,9 +93,11 @@ TEST_F(JanelaAcompanhamento, GraficoSobreATabelaComProgresso)
     for (const char *nome : {"Base (arrecadação)", "Empenhada", "Liquidada", "Paga", "% empenhada", "% liquidada", "% paga",
                              "Mínimo constitucional (15%)", "Fim de trimestre", "Fim de quadrimestre"})
         EXPECT_TRUE(nomes.contains(QString::fromUtf8(nome))) << nome;
-    for (QAbstractSeries *s : grafico->series())
-        if (s->name() == QStringLiteral("Mínimo constitucional (15%)"))
+    for (QAbstractSeries *s : grafico->series()) {
+        if (s->name() == QStringLiteral("Mínimo constitucional (15%)")) {
             EXPECT_DOUBLE_EQ(static_cast<QLineSeries *>(s)->at(0).y(), 15.0);
+        }
+    }
     EXPECT_TRUE(GraficoAcompanhamento::TextoPonto(janela.resultado(), 2).contains(QStringLiteral("fim do 1º trimestre")));
     EXPECT_TRUE(janela.BtnSalvarGrafico->isEnabled());
     EXPECT_TRUE(janela.BtnSalvarPlanilha->isEnabled());

@@ -229,8 +229,9 @@ TEST(Inicializacao, SinalDeTerminoFechaOProgramaComCaixaAberta)
         ASSERT_EQ(sigaction(sinal, nullptr, &atual), 0);
         EXPECT_NE(durante.sa_handler, antes.sa_handler);
         EXPECT_NE(atual.sa_handler, durante.sa_handler);
-        if (sinal == SIGHUP)
+        if (sinal == SIGHUP) {
             EXPECT_EQ(atual.sa_handler, antes.sa_handler);
+        }
     }
 }
 

@@ -48,9 +48,9 @@ OptionParser::Outcome OptionParser::parse(const QStringList &words, bool allowPo
     return Outcome::Run;
 }
 
-std::optional<int> OptionParser::parseOrExitStatus(const QStringList &words)
+std::optional<int> OptionParser::parseOrExitStatus(const QStringList &words, bool allowPositional)
 {
-    switch (parse(words)) {
+    switch (parse(words, allowPositional)) {
     case Outcome::Help:
         QTextStream(stdout) << helpText();
         return 0;

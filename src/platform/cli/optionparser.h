@@ -25,7 +25,7 @@ public:
     // Parses the words of a command that runs: answers nothing when it should run;
     // after printing the help (on standard output) 0, after printing why the words were
     // refused and the help (on standard error) 1, the process exit status.
-    std::optional<int> parseOrExitStatus(const QStringList &words);
+    std::optional<int> parseOrExitStatus(const QStringList &words, bool allowPositional = false);
 
     // Why the words were refused, in Portuguese ("Opção desconhecida: --x").
     const QString &errorText() const { return m_error; }

@@ -161,7 +161,7 @@ public:
 
     // Whether the database fills this key field of a new row, so that saving reads the
     // value back. No field by default; a dataset with a key convention answers its own.
-    virtual bool isGeneratedKey(const MemField &field) const { return false; }
+    virtual bool isGeneratedKey(const MemField &) const { return false; }
 
 protected:
     // Hooks for subclasses, in the order the steps run.

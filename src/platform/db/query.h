@@ -62,7 +62,7 @@ public:
 
 protected:
     // Called once the field definitions of a result are built; subclasses may adjust them.
-    virtual void fieldDefsBuilt(FieldDefs &defs) { }
+    virtual void fieldDefsBuilt(FieldDefs &) { }
 
 private:
     void prepareAndBind(QSqlQuery &q);

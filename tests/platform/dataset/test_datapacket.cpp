@@ -85,8 +85,9 @@ TEST(DataPacketTest, GravadoELidoDeVoltaIgual)
     for (int i = 0; i < cheia.size(); ++i) {
         EXPECT_EQ(l[0][i], cheia[i]) << i << " " << l[0][i].toString().toStdString();
         EXPECT_EQ(l[1][i].isNull(), vazia[i].isNull()) << i;
-        if (!vazia[i].isNull())
+        if (!vazia[i].isNull()) {
             EXPECT_EQ(l[1][i], vazia[i]) << i;
+        }
     }
 }
 

@@ -57,8 +57,9 @@ TEST(FirebirdText, TextoComparadoComNumeroComoNoServidor)
         const std::optional<qint64> nossa = memoria(t);
         const std::optional<qint64> dele = servidor(conexao, t, nossa.value_or(0));
         EXPECT_EQ(nossa.has_value(), dele.has_value()) << "'" << t.toStdString() << "'";
-        if (nossa && dele)
+        if (nossa && dele) {
             EXPECT_EQ(*nossa, *dele) << "'" << t.toStdString() << "'";
+        }
     }
 }
 
