@@ -243,6 +243,7 @@ void TFrmPrincipalVelsaro::SpeedButton9Click()
     if (QMdiSubWindow *ativa = mdiArea->currentSubWindow(); ativa && ativa->isVisible())
         ativa->close();
     auto *lista = new TFrmMenuAnexos;
+    lista->defineFabricaModulo(m_fabrica);
     setUpdatesEnabled(false);
     QMdiSubWindow *sub = mdiArea->addSubWindow(lista, Qt::SubWindow | Qt::FramelessWindowHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);

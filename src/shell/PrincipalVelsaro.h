@@ -1,6 +1,8 @@
 #pragma once
 // The main window: a maximised multi-document frame with the top bar, the left bar with
 // the "Saúde" group and its "&Demonstrativos" button, the settings menu and the status bar.
+#include "shell/UQuadroGeral.h"
+
 #include <QMainWindow>
 
 class QAction;
@@ -46,6 +48,10 @@ public:
     // Opens the year's follow-up of the application in health.
     void AcAcompanhamentoExecute();
 
+    // How the period dialogs opened from the list of quadros make their report modules
+    // (the dialog's default unless handed over).
+    void defineFabricaModulo(TFrmQuadroGeral::FabricaModulo fabrica) { m_fabrica = std::move(fabrica); }
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -56,5 +62,6 @@ private:
     void montaBarraStatus();
 
     FocusHighlighter *m_corFoco;
+    TFrmQuadroGeral::FabricaModulo m_fabrica;
     bool m_mostrada = false;
 };

@@ -161,6 +161,7 @@ void TFrmMenuAnexos::ListView1Click()
     item->setCheckState(0, Qt::Checked);
     auto *dialogo = new TFrmQuadroGeral(this);
     dialogo->defineQuadro(QuadroDaLinha(linha));
+    dialogo->defineFabricaModulo(m_fabrica);
     dialogo->exec();   // frees itself when closed
 }
 

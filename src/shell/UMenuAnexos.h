@@ -1,6 +1,8 @@
 #pragma once
 // The list of quadros: a maximised child window of the main window; a click on a row opens
 // the period dialog of that quadro.
+#include "shell/UQuadroGeral.h"
+
 #include <QWidget>
 
 class QTreeWidget;
@@ -32,9 +34,15 @@ public:
     void ListView1Click();
     void spHelpClick();
 
+    // How the period dialogs opened from this list make their report modules (the
+    // dialog's default unless handed over).
+    void defineFabricaModulo(TFrmQuadroGeral::FabricaModulo fabrica) { m_fabrica = std::move(fabrica); }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void adicionaLinha(const QString &numero, const QString &quadro, const QString &demonstrativo);
+
+    TFrmQuadroGeral::FabricaModulo m_fabrica;
 };

@@ -27,12 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-TFrmQuadroGeral::FabricaModulo &fabricaAtual()
-{
-    static TFrmQuadroGeral::FabricaModulo fabrica;
-    return fabrica;
-}
-
 QFont fonte(const QString &familia, double pontos = 0, int pixels = 0, bool negrito = false)
 {
     QFont f(ReportFonts::installedFamily(familia));
@@ -47,11 +41,9 @@ QFont fonte(const QString &familia, double pontos = 0, int pixels = 0, bool negr
 const QString kDataVazia = QStringLiteral("É Necessário Informar um intervalo Válido!");
 } // namespace
 
-TFrmQuadroGeral::FabricaModulo TFrmQuadroGeral::trocaFabricaModulo(FabricaModulo nova)
+void TFrmQuadroGeral::defineFabricaModulo(FabricaModulo fabrica)
 {
-    FabricaModulo anterior = std::move(fabricaAtual());
-    fabricaAtual() = std::move(nova);
-    return anterior;
+    m_fabrica = std::move(fabrica);
 }
 
 QStringList TFrmQuadroGeral::PeriodosDeReferencia(int tipo)
@@ -251,7 +243,7 @@ void TFrmQuadroGeral::FormShow()
     setWindowTitle(janela);
     PnTitulo->setText(CaptionTitulo(FTag));
     const AcessoBanco acesso = dm ? dm->Conexao->acesso() : AcessoBanco {};
-    FDMQuadroReferencia = fabricaAtual() ? fabricaAtual()(FTag, this, acesso) : CriaModuloQuadro(FTag, this, acesso);
+    FDMQuadroReferencia = m_fabrica ? m_fabrica(FTag, this, acesso) : CriaModuloQuadro(FTag, this, acesso);
     if (FDMQuadroReferencia) {
         FDMQuadroReferencia->defineLegendaVersao(FDMQuadroReferencia->legendaVersao()
                                                  + TextoVersaoPlanilha(QString::number(FClienteExercicio)));

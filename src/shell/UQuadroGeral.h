@@ -54,10 +54,10 @@ public:
     // The day an empty date's calendar opens on: today's day and month in the exercise year.
     static QDate DataInicialCalendario(int exercicio);
 
-    // How the dialog makes a report module: CriaModuloQuadro unless replaced (tests put a
-    // recording module here). Answers the previous maker.
+    // How the dialog makes its report module: CriaModuloQuadro unless another maker is
+    // handed over (tests hand over a recording module). Set before the dialog is shown.
     using FabricaModulo = std::function<std::unique_ptr<ModuloQuadro>(int quadro, QObject *dono, const AcessoBanco &acesso)>;
-    static FabricaModulo trocaFabricaModulo(FabricaModulo nova);
+    void defineFabricaModulo(FabricaModulo fabrica);
 
     // The windows the report module talks to: the desktop's over this dialog unless
     // others are handed over (tests send the preview to a file). Set before the dialog is shown.
@@ -88,6 +88,7 @@ private:
     int FTag = 0;
     std::unique_ptr<ModuloQuadro> FDMQuadroReferencia;
     int FClienteExercicio = 0;
+    FabricaModulo m_fabrica;
     JanelasDesktop m_janelasDesktop {this};
     JanelasRelatorio *m_janelas = &m_janelasDesktop;
 };

@@ -103,16 +103,19 @@ FabricaGravadora::FabricaGravadora()
     ModuloGravador::chamadas.clear();
     ModuloGravador::criados = 0;
     ModuloGravador::falha.clear();
-    TFrmQuadroGeral::trocaFabricaModulo([](int quadro, QObject *dono, const AcessoBanco &acesso) -> std::unique_ptr<ModuloQuadro> {
+}
+
+TFrmQuadroGeral::FabricaModulo FabricaGravadora::fabrica() const
+{
+    return [](int quadro, QObject *dono, const AcessoBanco &acesso) -> std::unique_ptr<ModuloQuadro> {
         if (quadro != 1 && quadro != 2 && quadro != 3 && quadro != 5)
             return nullptr;
         return std::make_unique<ModuloGravador>(quadro, dono, acesso.banco);
-    });
+    };
 }
 
 FabricaGravadora::~FabricaGravadora()
 {
-    TFrmQuadroGeral::trocaFabricaModulo({});
     ModuloGravador::falha.clear();
 }
 

@@ -4,6 +4,7 @@
 // module, message boxes recorded instead of shown, and a way to act on a modal window.
 #include "diagnostics/caixamensagem.h"
 #include "reports/ModuloQuadro.h"
+#include "shell/UQuadroGeral.h"
 
 #include <QColor>
 #include <QRadioButton>
@@ -98,6 +99,8 @@ class FabricaGravadora {
 public:
     FabricaGravadora();
     ~FabricaGravadora();
+    // The maker to hand to a dialog, a list or the main window.
+    TFrmQuadroGeral::FabricaModulo fabrica() const;
 };
 
 // Clicks a radio button where its indicator is: a button wider than its text answers only

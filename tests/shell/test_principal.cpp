@@ -48,6 +48,7 @@ protected:
     void SetUp() override
     {
         janela = std::make_unique<TFrmPrincipalVelsaro>();
+        janela->defineFabricaModulo(fabrica.fabrica());
         janela->show();
         QCoreApplication::processEvents();
     }

@@ -42,6 +42,7 @@ protected:
     {
         auto *dialogo = new TFrmQuadroGeral;
         dialogo->defineQuadro(quadro);
+        dialogo->defineFabricaModulo(fabrica.fabrica());
         dialogo->show();
         m_dialogo = dialogo;
         return dialogo;
