@@ -20,6 +20,19 @@ QString textoOriginal(std::exception_ptr erro)
     return QString();
 }
 
+// The year's database file is not where the configuration points: said as the connect rule
+// says it, with the file looked for and the keys that name it.
+QString bancoNaoEncontrado(const QString &M)
+{
+    static const QRegularExpression abertura(QStringLiteral("I/O error during \"open\" operation for file \"([^\"]+)\""));
+    const QRegularExpressionMatch m = abertura.match(M);
+    if (!m.hasMatch() || !M.contains(QLatin1String("No such file or directory"), Qt::CaseInsensitive))
+        return QString();
+    return QStringLiteral("Base de Dados do sistema não encontrada: \"%1\".\nVerifique as chaves Ano e Caminho_Base_Dados da "
+                          "seção TAVU do Tavu.ini.")
+        .arg(m.captured(1));
+}
+
 // An embedded database file that another process holds (the Firebird server, or another
 // program that opens the file directly): the engine's words are plain English noise.
 QString bancoEmUsoPorOutroPrograma(const QString &M)
@@ -40,8 +53,11 @@ QString TextoErroSemJanela(std::exception_ptr erro)
 {
     if (!erro)
         return QString();
-    if (const QString emUso = bancoEmUsoPorOutroPrograma(textoOriginal(erro)); !emUso.isEmpty())
+    const QString original = textoOriginal(erro);
+    if (const QString emUso = bancoEmUsoPorOutroPrograma(original); !emUso.isEmpty())
         return emUso;
+    if (const QString ausente = bancoNaoEncontrado(original); !ausente.isEmpty())
+        return ausente;
     // The handler's own rules, without its side effects (no box, no reconnection).
     try {
         std::rethrow_exception(erro);

@@ -229,6 +229,30 @@ TEST(GerarSemBanco, SemTavuIniNomeiaOArquivo)
     EXPECT_FALSE(r.saida.contains(QStringLiteral("I/O error")));
 }
 
+// A configuration that points at a year with no database: every command says so in
+// Portuguese and names the file it looked for.
+TEST(GerarSemBanco, BancoAusenteNomeiaOArquivoEmTodoComando)
+{
+    TempPasta pasta;
+    QFile ini(pasta.file(QStringLiteral("Tavu.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[TAVU]\r\nAno=2031\r\nCaminho_Base_Dados=%1/\r\nSO_Servidor=LINUX\r\n").arg(pasta.path()).toUtf8());
+    ini.close();
+    const QString esperado = QStringLiteral("Base de Dados do sistema não encontrada: \"%1/ARQ2031/TAVU2031.FDB\"").arg(pasta.path());
+    const QList<QStringList> comandos {
+        argumentosGerar(pasta.path(), QStringLiteral("1"), {QStringLiteral("--csv"), pasta.file(QStringLiteral("csv"))}),
+        {QStringLiteral("--pasta"), pasta.path(), QStringLiteral("publicacoes")},
+        {QStringLiteral("--pasta"), pasta.path(), QStringLiteral("acompanhamento")},
+    };
+    for (const QStringList &argumentos : comandos) {
+        SCOPED_TRACE(argumentos.join(QLatin1Char(' ')).toStdString());
+        const SaidaVelsaro r = executaVelsaro(argumentos);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.saida.contains(esperado)) << r.saida.toStdString();
+        EXPECT_FALSE(r.saida.contains(QStringLiteral("I/O error"))) << r.saida.toStdString();
+    }
+}
+
 // An embedded database that another program holds open is said to be so, in Portuguese.
 TEST(GerarSemBanco, BancoAbertoPorOutroProgramaDizOQueAcontece)
 {
