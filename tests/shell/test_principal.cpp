@@ -9,6 +9,7 @@
 #include "shell/UQuadroGeral.h"
 #include "shell/Utilitarios.h"
 #include "support/bancoteste.h"
+#include "support/urlsabertas.h"
 #include "platform/report/reportfonts.h"
 #include "platform/ui/gradientpanel.h"
 #include "platform/ui/groupbar.h"
@@ -229,16 +230,12 @@ TEST_F(ListaDeQuadros, ColunasLinhasFontesEIcones)
 
 TEST_F(ListaDeQuadros, AjudaAbreOEnderecoComoOLink)
 {
-    QList<QUrl> abertos;
-    const LinkLabel::Opener anterior = LinkLabel::setOpener([&](const QUrl &u) {
-        abertos << u;
-        return true;
-    });
+    UrlsAbertas urls;
+    const QList<QUrl> &abertos = urls.lista;
     QTest::mouseClick(janela->SpeedButton9, Qt::LeftButton);
     TFrmMenuAnexos *lista = TFrmMenuAnexos::instancia();
     QTest::mouseClick(lista->spHelp, Qt::LeftButton);
     QTest::mouseClick(lista->lblLink, Qt::LeftButton);
-    LinkLabel::setOpener(anterior);
     ASSERT_EQ(abertos.size(), 2);
     EXPECT_EQ(abertos[0], QUrl(TFrmMenuAnexos::EnderecoAudesp()));
     EXPECT_EQ(abertos[1], abertos[0]);

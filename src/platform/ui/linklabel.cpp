@@ -3,14 +3,6 @@
 #include <QDesktopServices>
 #include <QMouseEvent>
 
-namespace {
-LinkLabel::Opener &currentOpener()
-{
-    static LinkLabel::Opener opener;
-    return opener;
-}
-} // namespace
-
 LinkLabel::LinkLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
     setCursor(Qt::PointingHandCursor);
@@ -22,21 +14,11 @@ LinkLabel::LinkLabel(const QString &text, QWidget *parent) : QLabel(text, parent
     setPalette(pal);
 }
 
-LinkLabel::Opener LinkLabel::setOpener(Opener opener)
-{
-    Opener old = std::move(currentOpener());
-    currentOpener() = std::move(opener);
-    return old;
-}
-
 void LinkLabel::openLink()
 {
     if (!m_url.isValid())
         return;
-    if (currentOpener())
-        currentOpener()(m_url);
-    else
-        QDesktopServices::openUrl(m_url);
+    QDesktopServices::openUrl(m_url);
     Q_EMIT linkOpened(m_url);
 }
 

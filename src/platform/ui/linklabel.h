@@ -3,7 +3,6 @@
 // in the default browser when clicked.
 #include <QLabel>
 #include <QUrl>
-#include <functional>
 
 class LinkLabel : public QLabel {
     Q_OBJECT
@@ -13,12 +12,9 @@ public:
     void setUrl(const QUrl &url) { m_url = url; }
     QUrl url() const { return m_url; }
 
-    // Opens the address as a click does.
+    // Opens the address as a click does, through the desktop (QDesktopServices, whose URL
+    // handlers decide what opens it).
     void openLink();
-
-    // What opens an address; by default the desktop's browser. Answers the one replaced.
-    using Opener = std::function<bool(const QUrl &)>;
-    static Opener setOpener(Opener opener);
 
 Q_SIGNALS:
     void linkOpened(const QUrl &url);

@@ -9,6 +9,7 @@
 #include "platform/ui/linklabel.h"
 #include "platform/ui/picturebox.h"
 #include "platform/ui/radiogroup.h"
+#include "support/urlsabertas.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -131,11 +132,8 @@ TEST(FocusHighlighter, SoControlesDeEntrada)
 
 TEST(LinkLabel, CliqueAbreOEndereco)
 {
-    QList<QUrl> abertos;
-    const LinkLabel::Opener anterior = LinkLabel::setOpener([&](const QUrl &u) {
-        abertos << u;
-        return true;
-    });
+    UrlsAbertas urls;
+    const QList<QUrl> &abertos = urls.lista;
     LinkLabel rotulo(QStringLiteral("Clique aqui"));
     rotulo.setUrl(QUrl(QStringLiteral("https://example.org/planilha")));
     rotulo.resize(200, 20);
@@ -147,7 +145,6 @@ TEST(LinkLabel, CliqueAbreOEndereco)
     rotulo.openLink();
     ASSERT_EQ(abertos.size(), 2);
     EXPECT_EQ(abertos[0], QUrl(QStringLiteral("https://example.org/planilha")));
-    LinkLabel::setOpener(anterior);
 }
 
 TEST(GroupBar, UmGrupoAbertoDeCadaVez)
