@@ -104,20 +104,6 @@ TEST_F(GerarTest, EntradaInvalida)
     }
 }
 
-TEST(GerarSemBanco, BaseInexistente)
-{
-    TempPasta pasta;
-    QFile ini(pasta.file(QStringLiteral("Tavu.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[TAVU]\nAno=2024\nSO_Servidor=LINUX\nCaminho_Base_Dados=%1/\n").arg(pasta.path()).toUtf8());
-    ini.close();
-    const SaidaVelsaro r = executaVelsaro({QStringLiteral("--pasta"), pasta.path(), QStringLiteral("gerar"), QStringLiteral("--quadro"), QStringLiteral("1"),
-                                 QStringLiteral("--inicio"), QStringLiteral("01/01/2024"), QStringLiteral("--fim"), QStringLiteral("30/04/2024"),
-                                 QStringLiteral("--csv"), pasta.path()});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_FALSE(r.saida.isEmpty());
-}
-
 // ---- where the outputs go -------------------------------------------------------------
 
 namespace {
@@ -231,7 +217,7 @@ TEST(GerarSemBanco, SemTavuIniNomeiaOArquivo)
 
 // A configuration that points at a year with no database: every command says so in
 // Portuguese and names the file it looked for.
-TEST(GerarSemBanco, BancoAusenteNomeiaOArquivoEmTodoComando)
+TEST(GerarSemBanco, BaseInexistenteNomeiaOArquivoEmTodoComando)
 {
     TempPasta pasta;
     QFile ini(pasta.file(QStringLiteral("Tavu.ini")));
