@@ -85,25 +85,23 @@ int comandoAcompanhamento(const QStringList &args)
         err << erro << "\n";
         return 1;
     }
-    {
-        TFDConnection conexao(AcessoSuite(CaminhoBaseDoAno()));
-        const AcompanhamentoSaude::Resultado resultado = AcompanhamentoSaude::Calcula(&conexao, pedido.unidade);
-        if (resultado.semLancamentos()) {
-            err << QStringLiteral("O Diário AUDESP deste exercício ainda não tem lançamentos: não há acompanhamento a mostrar.\n");
-            return 2;
-        }
-        TClientDataSet tabela;
-        AcompanhamentoSaude::PreencheTabela(resultado, &tabela);
-        if (!pedido.arquivoCsv.isEmpty())
-            writeCsvFile(tabela, pedido.arquivoCsv);
-        if (!pedido.arquivoXlsx.isEmpty())
-            writeXlsxFile({AcompanhamentoSaude::Planilha(resultado, AcompanhamentoSaude::Cabecalho(&conexao, resultado))}, pedido.arquivoXlsx,
-                          {AcompanhamentoSaude::Titulo, QStringLiteral("Velsaro")});
-        if (!pedido.arquivoPng.isEmpty())
-            GraficoAcompanhamento::Salva(resultado, pedido.arquivoPng);
-        if (pedido.arquivoCsv.isEmpty() && pedido.arquivoXlsx.isEmpty() && pedido.arquivoPng.isEmpty())
-            QTextStream(stdout) << QString::fromUtf8(datasetToCsv(tabela));
-        conexao.close();
+    TFDConnection conexao(AcessoSuite(CaminhoBaseDoAno()));
+    const AcompanhamentoSaude::Resultado resultado = AcompanhamentoSaude::Calcula(&conexao, pedido.unidade);
+    if (resultado.semLancamentos()) {
+        err << QStringLiteral("O Diário AUDESP deste exercício ainda não tem lançamentos: não há acompanhamento a mostrar.\n");
+        return 2;
     }
+    TClientDataSet tabela;
+    AcompanhamentoSaude::PreencheTabela(resultado, &tabela);
+    if (!pedido.arquivoCsv.isEmpty())
+        writeCsvFile(tabela, pedido.arquivoCsv);
+    if (!pedido.arquivoXlsx.isEmpty())
+        writeXlsxFile({AcompanhamentoSaude::Planilha(resultado, AcompanhamentoSaude::Cabecalho(&conexao, resultado))}, pedido.arquivoXlsx,
+                      {AcompanhamentoSaude::Titulo, QStringLiteral("Velsaro")});
+    if (!pedido.arquivoPng.isEmpty())
+        GraficoAcompanhamento::Salva(resultado, pedido.arquivoPng);
+    if (pedido.arquivoCsv.isEmpty() && pedido.arquivoXlsx.isEmpty() && pedido.arquivoPng.isEmpty())
+        QTextStream(stdout) << QString::fromUtf8(datasetToCsv(tabela));
+    conexao.close();
     return 0;
 }

@@ -114,7 +114,6 @@ int executaPrograma(int argc, char *argv[])
 
     AplicacaoVelsaro app(argc, argv);
     AplicaIdiomaPortugues();
-    LigaDiagnosticos();
     // The demonstration adds to an existing Tavu.ini through the program's one writer.
     defineArquivoConfiguracaoDemo(
         [](const QString &arquivo, const QString &secao, const QString &chave) { return ArquivoIni(arquivo).ReadString(secao, chave, QString()); },
@@ -146,6 +145,9 @@ int executaPrograma(int argc, char *argv[])
     contexto.base = opcoes.value(QStringLiteral("base"));
     if (!resto.isEmpty()) {
         if (const Subcomando *s = subcomando(resto.constFirst())) {
+            // The handler's hooks into the suite (its connection settings, the parameter
+            // lookups); the desktop's start-up makes them itself.
+            LigaDiagnosticos();
             try {
                 return s->executa(resto.mid(1), contexto);
             } catch (...) {

@@ -60,10 +60,10 @@ void RadioGroup::onToggled(int id, bool checked)
 
 void RadioGroup::updateTabStop()
 {
-    const int stop = m_index >= 0 ? m_index : 0;
+    const QAbstractButton *stop = tabStopButton();
     const QList<QAbstractButton *> buttons = m_group->buttons();
     for (QAbstractButton *b : buttons)
-        b->setFocusPolicy(m_group->id(b) == stop ? Qt::StrongFocus : Qt::ClickFocus);
+        b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 bool RadioGroup::eventFilter(QObject *watched, QEvent *event)
