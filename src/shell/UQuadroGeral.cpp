@@ -191,8 +191,8 @@ TFrmQuadroGeral::TFrmQuadroGeral(QWidget *parent)
     principal->addWidget(PnTitulo);
     principal->addLayout(corpo, 1);
 
-    // Tab follows the reading order (focusNextPrevChild); the focus chain is set to the
-    // same order for anything else that walks it.
+    // Tab follows the reading order (focusNextPrevChild). The focus chain is ordered the same
+    // way as far as Qt's reordering goes; it still decides the first focus when the dialog opens.
     const QList<QWidget *> ordem = paradasTab();
     for (int i = 0; i + 1 < ordem.size(); ++i)
         setTabOrder(alvoDaParada(ordem.at(i)), alvoDaParada(ordem.at(i + 1)));
