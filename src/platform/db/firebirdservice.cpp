@@ -128,26 +128,34 @@ void FirebirdServiceManager::start(IXpbBuilder *spb)
     }
 }
 
-void FirebirdServiceManager::drainLines(const LineSink &sink)
+void FirebirdServiceManager::readPieces(unsigned char item, std::size_t bufferSize,
+                                        const std::function<void(const unsigned char *, unsigned)> &piece)
 {
     FirebirdStatus st;
-    std::vector<unsigned char> buffer(8192);
-    const unsigned char items[] = {isc_info_svc_line};
+    std::vector<unsigned char> buffer(bufferSize);
+    const unsigned char items[] = {item};
     try {
         for (;;) {
             m_service->query(st.w(), 0, nullptr, sizeof items, items, unsigned(buffer.size()), buffer.data());
             const unsigned char *p = buffer.data();
-            if (*p != isc_info_svc_line)
+            if (*p != item)
                 break;
             const unsigned length = readLength(p + 1);
             if (length == 0)
-                break; // the service has ended
-            if (sink)
-                sink(readText(p + 3, length));
+                break; // the service has ended, or the answer is complete
+            piece(p + 3, length);
         }
     } catch (const FbException &e) {
         throwServerError(e.getStatus());
     }
+}
+
+void FirebirdServiceManager::drainLines(const LineSink &sink)
+{
+    readPieces(isc_info_svc_line, 8192, [&sink](const unsigned char *texto, unsigned length) {
+        if (sink)
+            sink(readText(texto, length));
+    });
 }
 
 QList<ServerUser> FirebirdServiceManager::users()
@@ -159,23 +167,14 @@ QList<ServerUser> FirebirdServiceManager::users()
         Spb spb(st, IXpbBuilder::SPB_START);
         spb->insertTag(st.w(), isc_action_svc_display_user);
         start(spb.get());
-        // The answer's length travels in 16 bits: a larger buffer reads as "truncated".
-        std::vector<unsigned char> buffer(32000);
-        const unsigned char items[] = {isc_info_svc_get_users};
-        // The list may come in several pieces; an empty piece ends it.
-        for (;;) {
-            m_service->query(st.w(), 0, nullptr, sizeof items, items, unsigned(buffer.size()), buffer.data());
-            const unsigned char *p = buffer.data();
-            if (*p != isc_info_svc_get_users)
-                break;
-            const unsigned length = readLength(p + 1);
-            if (length == 0)
-                break;
-            data.append(reinterpret_cast<const char *>(p + 3), int(length));
-        }
     } catch (const FbException &e) {
         throwServerError(e.getStatus());
     }
+    // The answer's length travels in 16 bits: a larger buffer reads as "truncated". The list
+    // may come in several pieces; an empty piece ends it.
+    readPieces(isc_info_svc_get_users, 32000, [&data](const unsigned char *parte, unsigned length) {
+        data.append(reinterpret_cast<const char *>(parte), int(length));
+    });
     const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
     const unsigned char *end = p + data.size();
     ServerUser *current = nullptr;

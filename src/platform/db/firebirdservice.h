@@ -76,6 +76,9 @@ private:
     void start(Firebird::IXpbBuilder *spb);
     // Reads the running service's output line by line until it ends.
     void drainLines(const LineSink &sink);
+    // Asks the running service for `item` again and again, handing each piece of the answer
+    // to `piece`, until a piece comes back empty or as another item. Throws ServerError.
+    void readPieces(unsigned char item, std::size_t bufferSize, const std::function<void(const unsigned char *, unsigned)> &piece);
 
     Firebird::IService *m_service = nullptr;
 };
