@@ -85,10 +85,22 @@ inicia_servidor_firebird() {
   return 1
 }
 
-# Stops the server this script started, and no other.
+# Stops the server this script started, and no other. Firebird 3 at times hangs in its own
+# shutdown after SIGTERM; a server still there after FB_ESPERA_PARADA seconds is killed
+# (its databases are the tests' throw-away ones).
+FB_ESPERA_PARADA="${VELSARO_FB_ESPERA_PARADA:-20}"
 para_servidor_firebird() {
   if [ -n "$FB_PID" ]; then
     kill "$FB_PID" 2>/dev/null || true
+    local decimos=$((FB_ESPERA_PARADA * 10))
+    while [ "$decimos" -gt 0 ] && kill -0 "$FB_PID" 2>/dev/null; do
+      sleep 0.1
+      decimos=$((decimos - 1))
+    done
+    if kill -0 "$FB_PID" 2>/dev/null; then
+      echo "O servidor Firebird (pid $FB_PID) não terminou em ${FB_ESPERA_PARADA}s após SIGTERM: encerrado com SIGKILL." >&2
+      kill -KILL "$FB_PID" 2>/dev/null || true
+    fi
     wait "$FB_PID" 2>/dev/null || true
     FB_PID=""
   fi

@@ -132,3 +132,18 @@ TEST_F(ScriptServidor, ParaSoOProcessoQueIniciou)
     EXPECT_FALSE(texto.contains(QStringLiteral("pkill")));
     EXPECT_FALSE(texto.contains(QStringLiteral("killall")));
 }
+
+// A server hung in its own shutdown does not hold the run forever: after the wait it is
+// killed, by its process id, and the script says so.
+TEST_F(ScriptServidor, ServidorQueNaoTerminaEhEncerradoAposAEspera)
+{
+    const QString isql = substituto(QStringLiteral("isql"), QStringLiteral("exit 0"));
+    const QString servidor = substituto(QStringLiteral("servidor"), QStringLiteral("exit 0"));
+    const Execucao r = roda(QStringLiteral("FB_ESPERA_PARADA=1\n(trap '' TERM; exec sleep 300) & FB_PID=$!\nproprio=$FB_PID\n"
+                                           "para_servidor_firebird\n"
+                                           "if kill -0 \"$proprio\" 2>/dev/null; then echo vivo; else echo parado; fi; echo \"pid=[$FB_PID]\""),
+                            isql, servidor, portaLivre());
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("parado"))) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("pid=[]"))) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("não terminou em 1s após SIGTERM"))) << r.saida.toStdString();
+}
