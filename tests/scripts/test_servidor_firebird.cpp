@@ -139,7 +139,9 @@ TEST_F(ScriptServidor, ServidorQueNaoTerminaEhEncerradoAposAEspera)
 {
     const QString isql = substituto(QStringLiteral("isql"), QStringLiteral("exit 0"));
     const QString servidor = substituto(QStringLiteral("servidor"), QStringLiteral("exit 0"));
-    const Execucao r = roda(QStringLiteral("FB_ESPERA_PARADA=1\n(trap '' TERM; exec sleep 300) & FB_PID=$!\nproprio=$FB_PID\n"
+    // The stand-in ignores SIGTERM; the stop starts only once it does.
+    const Execucao r = roda(QStringLiteral("FB_ESPERA_PARADA=1\n(trap '' TERM; : > \"$FB_LOG.pronto\"; exec sleep 300) & FB_PID=$!\n"
+                                           "while [ ! -e \"$FB_LOG.pronto\" ]; do sleep 0.05; done\nproprio=$FB_PID\n"
                                            "para_servidor_firebird\n"
                                            "if kill -0 \"$proprio\" 2>/dev/null; then echo vivo; else echo parado; fi; echo \"pid=[$FB_PID]\""),
                             isql, servidor, portaLivre());
