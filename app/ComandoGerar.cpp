@@ -1,6 +1,5 @@
 #include "ComandoGerar.h"
 
-#include "SaidasGerar.h"
 #include "TextoErroSemJanela.h"
 #include "audit/uDm_Log.h"
 #include "EntidadeSemJanela.h"
@@ -11,6 +10,7 @@
 #include "platform/cli/optionparser.h"
 #include "platform/dataset/csvwriter.h"
 #include "platform/errors.h"
+#include "platform/files/filedoor.h"
 #include "platform/report/report.h"
 #include "reports/GeracaoQuadro.h"
 #include "reports/ModuloQuadroBase.h"
@@ -162,24 +162,6 @@ QString motivoRecusa(RecusaPublicacao recusa, const QString &codigoUsuario)
     return QString();
 }
 
-// The files the run must never write over: the year's database (as the server and as
-// this machine see it) and the configuration file in use.
-QList<SaidasGerar::Protegido> arquivosEmUso(const QString &arquivoBanco)
-{
-    QList<SaidasGerar::Protegido> protegidos;
-    const QString banco = QStringLiteral("o banco de dados em uso");
-    QString caminhoB = CaminhoBase(QStringLiteral("B")) + arquivoBanco;
-    // "host:path" names a file on the database server; the path part is this machine's
-    // when the server is this machine.
-    const int doisPontos = int(caminhoB.indexOf(QLatin1Char(':')));
-    if (doisPontos > 1)
-        caminhoB = caminhoB.mid(doisPontos + 1);
-    protegidos.append({caminhoB, banco});
-    protegidos.append({CaminhoBase(QStringLiteral("D")) + arquivoBanco, banco});
-    protegidos.append({CaminhoTavuIni(), QStringLiteral("o arquivo de configuração em uso")});
-    return protegidos;
-}
-
 int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto)
 {
     QTextStream err(stderr);
@@ -190,22 +172,21 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto)
         err << QStringLiteral("O arquivo de configuração não foi encontrado: %1\n").arg(QDir::toNativeSeparators(ini));
         return 1;
     }
-    const QString arquivoBanco = ArquivoBaseDoAno();
     auto modulo = CriaModuloQuadro(pedido.quadro, nullptr, AcessoSuite(CaminhoBaseDoAno()));
     auto *base = static_cast<ModuloQuadroBase *>(modulo.get());
     base->grUnidIndex = pedido.unidade == 1000 ? 1 : 0;
     base->definePastaDocumentos(CaminhoBase(QStringLiteral("D")));
 
     // Every target is checked before the quadro is generated.
-    SaidasGerar saidas(arquivosEmUso(arquivoBanco));
+    OutputFiles saidas;
     QList<QPair<TClientDataSet *, QString>> csvs;
     if (!pedido.pastaCsv.isEmpty()) {
-        saidas.preparaPasta(pedido.pastaCsv);
+        saidas.prepareFolder(pedido.pastaCsv);
         for (const auto &ds : base->dataSets())
-            csvs.append({ds.second, saidas.adiciona(QDir(pedido.pastaCsv).filePath(ds.first + QStringLiteral(".csv")))});
+            csvs.append({ds.second, saidas.add(QDir(pedido.pastaCsv).filePath(ds.first + QStringLiteral(".csv")))});
     }
-    const QString pdf = pedido.arquivoPdf.isEmpty() ? QString() : saidas.adiciona(pedido.arquivoPdf);
-    const QString xlsx = pedido.arquivoXlsx.isEmpty() ? QString() : saidas.adiciona(pedido.arquivoXlsx);
+    const QString pdf = pedido.arquivoPdf.isEmpty() ? QString() : saidas.add(pedido.arquivoPdf);
+    const QString xlsx = pedido.arquivoXlsx.isEmpty() ? QString() : saidas.add(pedido.arquivoXlsx);
 
     // Only then the database: the entity record (the period's dates come from its exercise).
     const std::unique_ptr<TCadCli> entidade = AbreEntidade(*base->Conn, contexto);
@@ -229,7 +210,7 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto)
         base->exportaPdf(pedido.inicioTexto, pedido.fimTexto, pdf);
     if (!xlsx.isEmpty())
         base->exportaPlanilha(pedido.inicioTexto, pedido.fimTexto, xlsx);
-    saidas.confirma();
+    saidas.commit();
     if (!pedido.publicar)
         return 0;
 

@@ -149,6 +149,12 @@ int executaPrograma(int argc, char *argv[])
             // lookups); the desktop's start-up makes them itself.
             LigaDiagnosticos();
             try {
+                // No output of any command may overwrite the installation's own files. A
+                // configuration too broken to name them is reported by the command itself.
+                try {
+                    RegistraArquivosEmUso();
+                } catch (const std::exception &) {
+                }
                 return s->executa(resto.mid(1), contexto);
             } catch (...) {
                 err << TextoErroSemJanela(std::current_exception()) << "\n";

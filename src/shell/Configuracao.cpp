@@ -1,5 +1,7 @@
 #include "shell/Configuracao.h"
 
+#include "platform/files/filedoor.h"
+
 #include "shell/ArquivoIni.h"
 #include "data/TFDConnection.h"
 #include "platform/errors.h"
@@ -220,6 +222,24 @@ QString CaminhoBaseDoAno(int anosAntes)
 {
     const QString arquivo = ArquivoBaseDoAno(anosAntes);
     return CaminhoBase(anosAntes > 0 ? QStringLiteral("BA%1").arg(anosAntes) : QStringLiteral("B")) + arquivo;
+}
+
+void RegistraArquivosEmUso()
+{
+    const QString ini = CaminhoTavuIni();
+    ProtectedFiles::add(ini, QStringLiteral("o arquivo de configuração em uso"));
+    if (!QFileInfo::exists(ini))
+        return;
+    const QString banco = QStringLiteral("o banco de dados em uso");
+    const QString arquivo = ArquivoBaseDoAno();
+    QString caminhoB = CaminhoBase(QStringLiteral("B")) + arquivo;
+    // "host:path" names a file on the database server; the path part is this machine's
+    // when the server is this machine.
+    const int doisPontos = int(caminhoB.indexOf(QLatin1Char(':')));
+    if (doisPontos > 1)
+        caminhoB = caminhoB.mid(doisPontos + 1);
+    ProtectedFiles::add(caminhoB, banco);
+    ProtectedFiles::add(CaminhoBase(QStringLiteral("D")) + arquivo, banco);
 }
 
 QString ChaveCifra()

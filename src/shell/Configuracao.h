@@ -44,6 +44,11 @@ QString NomeArquivoBase(const QString &ano);
 // kind "B" and the file of year "Ano" (section "TAVU"); `anosAntes` years back for the
 // kind "BA".
 QString CaminhoBaseDoAno(int anosAntes = 0);
+
+// Registers with the file door the files of the installation in use that no output may
+// overwrite: the year's database (as the server and as this machine see it) and the
+// configuration file. Run once the configuration is known (start-up, headless commands).
+void RegistraArquivosEmUso();
 // The file name alone of that database.
 QString ArquivoBaseDoAno(int anosAntes = 0);
 

@@ -107,6 +107,8 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
             mostraErroInicio(QStringLiteral("Não foi possível iniciar o sistema. O Sistema será finalizado."));
         return 1;
     }
+    // Nothing the user saves may overwrite the database or the configuration in use.
+    RegistraArquivosEmUso();
     // DMImg: the pictures are the shell's resources, registered above.
     // TdmBase (with its own audit log), then the second TdmNewLog, then the layouts.
     const ModulosAuditoria modulos = CriaModulosBase(dm.get());

@@ -1,0 +1,145 @@
+// The file door: every hostile target is refused and left as it was; inputs are read
+// only when they are regular files within their limit.
+#include "platform/errors.h"
+#include "platform/files/filedoor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray conteudo(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ilegivel>");
+}
+
+void grava(const QString &caminho, const QByteArray &bytes)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class PortaArquivos : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        banco = pasta.filePath(QStringLiteral("TAVU2024.FDB"));
+        ini = pasta.filePath(QStringLiteral("Tavu.ini"));
+        grava(banco, QByteArray("banco de dados intacto"));
+        grava(ini, QByteArray("[TAVU]\nAno=2024\n"));
+        ProtectedFiles::clear();
+        ProtectedFiles::add(banco, QStringLiteral("o banco de dados em uso"));
+        ProtectedFiles::add(ini, QStringLiteral("o arquivo de configuração em uso"));
+    }
+    void TearDown() override { ProtectedFiles::clear(); }
+
+    QTemporaryDir pasta;
+    QString banco, ini;
+};
+
+} // namespace
+
+TEST_F(PortaArquivos, DestinosHostisSaoRecusadosEFicamIntactos)
+{
+    const QString hard = pasta.filePath(QStringLiteral("hard.fdb"));
+    ASSERT_EQ(::link(QFile::encodeName(banco).constData(), QFile::encodeName(hard).constData()), 0);
+    const QString simbolico = pasta.filePath(QStringLiteral("link.pdf"));
+    ASSERT_TRUE(QFile::link(banco, simbolico));
+    const QString linkIni = pasta.filePath(QStringLiteral("ini.csv"));
+    ASSERT_TRUE(QFile::link(ini, linkIni));
+    const QString fifo = pasta.filePath(QStringLiteral("canal"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString subpasta = pasta.filePath(QStringLiteral("sub"));
+    ASSERT_TRUE(QDir().mkpath(subpasta));
+
+    struct Caso {
+        QString alvo;
+        const char *motivo;
+    };
+    QList<Caso> casos = {
+        {banco, "banco de dados"},
+        {hard, "banco de dados"},
+        {simbolico, "banco de dados"},
+        {ini, "configuração"},
+        {linkIni, "configuração"},
+        {fifo, "não é um arquivo comum"},
+        {subpasta, "não é um arquivo comum"},
+        {pasta.filePath(QStringLiteral("nao/existe/saida.pdf")), "não existe"},
+        {QString(), "Informe"},
+    };
+    // A device node made here (the same kind as /dev/null), only where the test may.
+    const QString dispositivo = pasta.filePath(QStringLiteral("dispositivo"));
+    if (::geteuid() == 0 && ::mknod(QFile::encodeName(dispositivo).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        casos.append({dispositivo, "dispositivo"});
+
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.alvo.toStdString());
+        const QByteArray antesBanco = conteudo(banco), antesIni = conteudo(ini);
+        try {
+            writeFileAtomically(c.alvo, QByteArray("lixo"));
+            ADD_FAILURE() << "aceito";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.motivo))) << e.what();
+        }
+        EXPECT_EQ(conteudo(banco), antesBanco);
+        EXPECT_EQ(conteudo(ini), antesIni);
+    }
+    EXPECT_TRUE(QFileInfo(simbolico).isSymLink());
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    // Nothing temporary left behind.
+    EXPECT_TRUE(QDir(pasta.path()).entryList({QStringLiteral(".*novo*")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(PortaArquivos, ConjuntoNaoConfirmadoDeixaOsArquivosAntigos)
+{
+    const QString alvo = pasta.filePath(QStringLiteral("quadro.pdf"));
+    grava(alvo, QByteArray("versao anterior"));
+    {
+        OutputFiles saidas;
+        const QString tmp = saidas.add(alvo);
+        grava(tmp, QByteArray("meia escrita"));
+        // leaves without commit: an interrupted run
+    }
+    EXPECT_EQ(conteudo(alvo), QByteArray("versao anterior"));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+
+    writeFileAtomically(alvo, QByteArray("nova"));
+    EXPECT_EQ(conteudo(alvo), QByteArray("nova"));
+
+    OutputFiles dupla;
+    dupla.add(alvo);
+    EXPECT_THROW(dupla.add(alvo), Error);
+}
+
+TEST_F(PortaArquivos, LeituraSoDeArquivoComumDentroDoLimite)
+{
+    const QString bom = pasta.filePath(QStringLiteral("layout.xml"));
+    grava(bom, QByteArray(100, 'x'));
+    EXPECT_EQ(readUserFile(bom, 100, QStringLiteral("o layout")).size(), 100);
+    EXPECT_THROW(readUserFile(bom, 99, QStringLiteral("o layout")), Error);
+
+    const QString fifo = pasta.filePath(QStringLiteral("canal"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString linkZero = pasta.filePath(QStringLiteral("zero.xml"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), linkZero));
+    for (const QString &ruim : {fifo, linkZero, QStringLiteral("/dev/zero"), pasta.path(), pasta.filePath(QStringLiteral("falta.xml"))}) {
+        SCOPED_TRACE(ruim.toStdString());
+        try {
+            readUserFile(ruim, 1024 * 1024, QStringLiteral("o layout"));
+            ADD_FAILURE() << "lido";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String("o layout"))) << e.what();
+        }
+    }
+}
