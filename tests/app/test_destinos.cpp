@@ -134,7 +134,7 @@ TEST_F(Destinos, TodoComandoQueGravaRecusaDestinosPerigososSemTocarNeles)
              EXPECT_TRUE(QDir().mkpath(lugar));
              return lugar;
          },
-         [&](const QString &caminho) { return tipo(caminho, S_IFDIR) && QDir(caminho).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System); }},
+         [&](const QString &caminho) { return tipo(caminho, S_IFDIR) && QDir(caminho).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot); }},
         {"uma pasta que não existe",
          [&](const QString &lugar) { return QFileInfo(lugar).absolutePath() + QStringLiteral("/nao/existe/") + QFileInfo(lugar).fileName(); },
          [&](const QString &caminho) { return !QFileInfo::exists(QFileInfo(caminho).absolutePath()); }, true},
@@ -159,8 +159,9 @@ TEST_F(Destinos, TodoComandoQueGravaRecusaDestinosPerigososSemTocarNeles)
             TempPasta area;
             // For a folder of outputs, the target stands where its first file goes.
             const QString pastaSaida = area.file(QStringLiteral("saida"));
-            if (c.pasta)
+            if (c.pasta) {
                 ASSERT_TRUE(QDir().mkpath(pastaSaida));
+            }
             const QString lugar = c.pasta ? pastaSaida + QStringLiteral("/cdsQ1.csv") : area.file(QStringLiteral("destino.out"));
             const QString alvo = a.prepara(lugar);
             const bool alvoDentro = alvo == lugar;
