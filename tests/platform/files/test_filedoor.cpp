@@ -139,7 +139,7 @@ TEST_F(PortaArquivos, LeituraSoDeArquivoComumDentroDoLimite)
             readUserFile(ruim, 1024 * 1024, QStringLiteral("o layout"));
             ADD_FAILURE() << "lido";
         } catch (const Error &e) {
-            EXPECT_TRUE(e.message().contains(QLatin1String("o layout"))) << e.what();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("o layout"))) << e.what();
         }
     }
 }
