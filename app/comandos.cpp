@@ -161,7 +161,7 @@ int executaPrograma(int argc, char *argv[])
     }
     if (ajuda) {
         QTextStream(stdout) << ajudaGeral(opcoes);
-        return 0;
+        return confereSaidaPadrao(0, err);
     }
     ContextoUsuario contexto;
     contexto.codigo = opcoes.value(QStringLiteral("usuario-codigo"));
