@@ -6,7 +6,9 @@
 #include "data/TFDConnection.h"
 #include "maintenance/TFDScripts.h"
 #include "platform/cli/optionparser.h"
+#include "platform/db/scriptrunner.h"
 #include "platform/errors.h"
+#include "platform/files/filedoor.h"
 #include "shell/Configuracao.h"
 #include "shell/LigacaoAuditoria.h"
 #include "shell/Tdm.h"
@@ -329,12 +331,13 @@ private:
     int script(QString &resumo, QString &registro)
     {
         m_falhaDe = QStringLiteral("Não foi possível executar o script %1").arg(m_pedido.arquivo);
-        QFile f(m_pedido.arquivo);
-        if (!f.open(QIODevice::ReadOnly)) {
-            resumo = QStringLiteral("Não foi possível ler o script %1: %2").arg(m_pedido.arquivo, f.errorString());
+        QString texto;
+        try {
+            texto = QString::fromUtf8(readUserFile(m_pedido.arquivo, ScriptRunner::MaxScriptBytes, QStringLiteral("o script")));
+        } catch (const Error &e) {
+            resumo = e.message();
             return 1;
         }
-        const QString texto = QString::fromUtf8(f.readAll());
         const bool ok = m_utilitario.execScripts(texto, 0, m_pedido.transacao, !m_pedido.semLog);
         const QString origem = QFileInfo(m_pedido.arquivo).fileName();
         if (!ok) {

@@ -21,6 +21,9 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -96,6 +99,28 @@ void preparaSemJanela()
         }
     }
 }
+// What the command wrote to standard output must have arrived: a full disk, a closed pipe
+// or an output that takes no writing makes the command fail, whatever it answered.
+int confereSaidaPadrao(int status, QTextStream &err)
+{
+    errno = 0;
+    const bool falhou = std::fflush(stdout) != 0 || std::ferror(stdout);
+    if (!falhou)
+        return status;
+    const int erro = errno;
+    QString motivo;
+    switch (erro) {
+    case ENOSPC: motivo = QStringLiteral("não há espaço no dispositivo"); break;
+    case EPIPE: motivo = QStringLiteral("quem lia a saída a fechou"); break;
+    case EBADF: motivo = QStringLiteral("a saída não aceita escrita"); break;
+    case EIO: motivo = QStringLiteral("erro de entrada e saída"); break;
+    case 0: motivo = QStringLiteral("a escrita falhou"); break;
+    default: motivo = QStringLiteral("erro %1 do sistema").arg(erro); break;
+    }
+    err << QStringLiteral("Não foi possível escrever na saída padrão: %1; o resultado do comando não foi entregue.\n").arg(motivo);
+    err.flush();
+    return status != 0 ? status : 1;
+}
 } // namespace
 
 int executaPrograma(int argc, char *argv[])
@@ -136,7 +161,7 @@ int executaPrograma(int argc, char *argv[])
     }
     if (ajuda) {
         QTextStream(stdout) << ajudaGeral(opcoes);
-        return 0;
+        return confereSaidaPadrao(0, err);
     }
     ContextoUsuario contexto;
     contexto.codigo = opcoes.value(QStringLiteral("usuario-codigo"));
@@ -155,7 +180,9 @@ int executaPrograma(int argc, char *argv[])
                     RegistraArquivosEmUso();
                 } catch (const std::exception &) {
                 }
-                return s->executa(resto.mid(1), contexto);
+                // A closed pipe is a write error to report, not a signal that ends the run.
+                std::signal(SIGPIPE, SIG_IGN);
+                return confereSaidaPadrao(s->executa(resto.mid(1), contexto), err);
             } catch (...) {
                 err << TextoErroSemJanela(std::current_exception()) << "\n";
                 return 1;

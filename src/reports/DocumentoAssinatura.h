@@ -11,6 +11,7 @@
 class MemDataSet;
 class DbConnection;
 class DocumentosXmlDB;
+struct ImportacaoLegada;
 
 namespace DocumentoAssinatura {
 
@@ -39,12 +40,18 @@ struct Definicao {
 // side does not read it).
 void CriaEstrutura(MemDataSet &cds, bool comCodlo = true);
 
-// Opens the document stored under `caminho` (year folder + name) into `cds`: empty with
+// Opens the document stored under `caminho` (year folder + name) into `cds`; a legacy
+// file taken in on the way is said once (message box, or one line headless) and audited
+// (AnunciaImportacao). Empty with
 // the document's structure (without CODLO unless `comCodlo`) when there is none, the
 // stored document's own fields and rows when there is one. Throws DocumentoXmlInvalido
 // when the stored document or a legacy file is no data packet; `cds` is then left empty
 // with the structure.
 void AbreDocumento(DocumentosXmlDB &documentos, MemDataSet &cds, const QString &caminho, bool comCodlo);
+
+// Tells the user that the signatures were taken from a legacy file (and where the
+// replaced document was kept) and writes the audit row.
+void AnunciaImportacao(const ImportacaoLegada &importacao);
 
 // Fields a report needs that the loaded document lacks (empty when it has them all).
 QStringList CamposAusentesParaImpressao(const MemDataSet &cds);

@@ -90,10 +90,11 @@ void ModuloQuadroBase::montaRelatorio(const QStringList &componentes)
 {
     Relatorio->setName(NomeRelatorio());
     Relatorio->setRequiredNames(QStringList {QStringLiteral("ppUnidade")} + componentes);
-    Relatorio->loadLayoutXml(LayoutsQuadros::Modelo(m_descricao.numero), LayoutsQuadros::Recurso(m_descricao.numero));
-    m_layoutOriginal = Relatorio->layout().clone();
+    // Every pipeline is in place before a layout loads: a layout naming another is refused.
     Relatorio->setPipeline(PipelineCliente, &m_cabecalho->cliente());
     Relatorio->setPipeline(PipelineLogotipo, &m_cabecalho->logotipo());
+    Relatorio->loadLayoutXml(LayoutsQuadros::Modelo(m_descricao.numero), LayoutsQuadros::Recurso(m_descricao.numero));
+    m_layoutOriginal = Relatorio->layout().clone();
     Relatorio->setBeforePrint([this](ReportContext &context) { RelatorioBeforePrint(context); });
     Relatorio->setDocumentInfo(InformacaoDocumentoPdf());
     Relatorio->addPreviewExport({QStringLiteral("Salvar como planilha"), QStringLiteral("Planilha do Excel (*.xlsx)"), QStringLiteral("xlsx"),

@@ -8,8 +8,10 @@
 #include "diagnostics/caixamensagem.h"
 #include "platform/dataset/provider.h"
 #include "platform/errors.h"
+#include "platform/files/filedoor.h"
 #include "platform/report/report.h"
 #include "platform/report/reportdesigner.h"
+#include "platform/report/reportserializer.h"
 #include "platform/report/singlepageview.h"
 #include "platform/ui/captionbar.h"
 #include "platform/ui/gradientpanel.h"
@@ -470,6 +472,13 @@ void TFRelatorio::BtnAlterarClick()
     std::unique_ptr<ReportTemplate> editado = abreDesigner(this, *Relatorio);
     if (!editado)
         return;
+    // What the report could not print is not stored: the same check as an import.
+    try {
+        Relatorio->checkLayout(*editado, nome);
+    } catch (const Error &e) {
+        avisa(this, e.message() + QStringLiteral("\r\rO layout não foi salvo."));
+        return;
+    }
     Relatorio->setLayout(std::move(editado));
     mostraVisualizacao();
     if (!confirma(this, QStringLiteral("Deseja Salvar as Alterações feitas no Relatório Selecionado?"), QStringLiteral("Salvar alterações")))
@@ -585,12 +594,10 @@ void TFRelatorio::MnCarregarArquivoClick()
         avisa(this, NomeInvalido);
         return;
     }
-    // A file that is not a layout raises its error here, before any row exists.
-    Relatorio->loadLayoutFile(arquivo);
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Não foi possível abrir o layout de relatório \"%1\": %2").arg(arquivo, f.errorString()));
-    const QByteArray bytes = f.readAll();
+    // A file that is not a layout this report can print raises its error here, before
+    // any row exists.
+    const QByteArray bytes = readUserFile(arquivo, ReportSerializer::MaxLayoutBytes, QStringLiteral("o layout de relatório"));
+    Relatorio->loadLayoutXml(bytes, arquivo);
     NovoRelatorio();
     preencheNovaLinha(nome, bytes);
     if (salva(true))

@@ -1,6 +1,7 @@
 #include "shell/GraficoAcompanhamento.h"
 
 #include "platform/errors.h"
+#include "platform/files/filedoor.h"
 
 #include <QBuffer>
 #include <QCategoryAxis>
@@ -18,7 +19,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QToolTip>
 
 #include <algorithm>
@@ -243,23 +243,17 @@ QImage Imagem(const Resultado &resultado, const QSize &tamanho)
     return imagem;
 }
 
-void Salva(const Resultado &resultado, const QString &arquivo, const QSize &tamanho)
+bool NomeDePdf(const QString &arquivo)
 {
-    auto falha = [&](const QString &motivo) {
-        return Error(QStringLiteral("Não foi possível gravar o gráfico \"%1\": %2").arg(QDir::toNativeSeparators(arquivo), motivo));
-    };
-    if (arquivo.trimmed().isEmpty())
-        throw Error(QStringLiteral("Informe o nome do arquivo do gráfico."));
-    const QFileInfo info(arquivo);
-    if (!info.absoluteDir().exists())
-        throw falha(QStringLiteral("a pasta \"%1\" não existe.").arg(QDir::toNativeSeparators(info.absolutePath())));
-    if (info.isDir())
-        throw falha(QStringLiteral("o nome é de uma pasta."));
+    return QFileInfo(arquivo).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
+}
 
+QByteArray Conteudo(const Resultado &resultado, bool comoPdf, const QSize &tamanho)
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (info.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
+    if (comoPdf) {
         QPdfWriter pdf(&buffer);
         pdf.setTitle(AcompanhamentoSaude::Titulo);
         pdf.setCreator(QStringLiteral("Velsaro"));
@@ -268,17 +262,19 @@ void Salva(const Resultado &resultado, const QString &arquivo, const QSize &tama
         QPainter pintor(&pdf);
         pintor.setRenderHint(QPainter::Antialiasing);
         desenha(resultado, tamanho, pintor, QRectF(pintor.viewport()));
-        pintor.end();
+        if (!pintor.end())
+            throw Error(QStringLiteral("O gráfico não pôde ser montado em PDF."));
     } else if (!Imagem(resultado, tamanho).save(&buffer, "PNG")) {
-        throw falha(QStringLiteral("a imagem não pôde ser montada."));
+        throw Error(QStringLiteral("O gráfico não pôde ser montado como imagem."));
     }
-    buffer.close();
+    return bytes;
+}
 
-    QSaveFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly))
-        throw falha(saida.errorString());
-    if (saida.write(bytes) != bytes.size() || !saida.commit())
-        throw falha(saida.errorString());
+void Salva(const Resultado &resultado, const QString &arquivo, const QSize &tamanho)
+{
+    // The target is refused (or not) before the chart is drawn.
+    checkOutputTarget(arquivo);
+    writeFileAtomically(arquivo, Conteudo(resultado, NomeDePdf(arquivo), tamanho));
 }
 
 } // namespace GraficoAcompanhamento

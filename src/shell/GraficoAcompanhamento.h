@@ -22,8 +22,14 @@ QChart *Cria(const AcompanhamentoSaude::Resultado &resultado);
 // The chart drawn on a white picture of `tamanho` pixels.
 QImage Imagem(const AcompanhamentoSaude::Resultado &resultado, const QSize &tamanho = TamanhoPadrao);
 
-// Writes the chart as PNG, or as PDF (one landscape A4 page) when the name ends in
-// ".pdf"; whole or not at all. Raises Error with a clear message when it cannot.
+// The chart as PNG bytes, or as PDF (one landscape A4 page). Raises Error when it cannot
+// be drawn.
+QByteArray Conteudo(const AcompanhamentoSaude::Resultado &resultado, bool comoPdf, const QSize &tamanho = TamanhoPadrao);
+// Whether a file name asks for the PDF chart (it ends in ".pdf", any case).
+bool NomeDePdf(const QString &arquivo);
+
+// Writes the chart as PNG, or as PDF when the name ends in ".pdf", through the file door:
+// whole or not at all. Raises Error with a clear message when it cannot.
 void Salva(const AcompanhamentoSaude::Resultado &resultado, const QString &arquivo, const QSize &tamanho = TamanhoPadrao);
 
 // The text a point shows on hover, for month `indice` of `resultado`.

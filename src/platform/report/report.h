@@ -33,7 +33,9 @@ public:
     // is refused by the loaders below (the bands of band handlers are required too).
     void setRequiredNames(const QStringList &names) { m_requiredNames = names; }
     QStringList requiredNames() const;
-    // Raises Error naming `source` and the first missing band or component.
+    // Raises Error naming `source` and the first fault: a measure that is not finite,
+    // negative or absurd, a missing band or component, or (when the report has pipelines)
+    // a pipeline it does not have. The one check of a layout before it is stored or used.
     void checkLayout(const ReportTemplate &layout, const QString &source) const;
 
     // The template as XML bytes or files (what a layout store keeps whole). Loading

@@ -422,7 +422,7 @@ ReportDesigner::ReportDesigner(const ReportTemplate &layout, const Report *repor
     add(QStringLiteral("Zoom -"), QStringLiteral("zoomMenos"), [this] { m_canvas->setScale(m_canvas->scale() / 1.25); });
     add(QStringLiteral("Visualizar"), QStringLiteral("visualiza"), [this] { showPreview(); });
     m_tools->addSeparator();
-    m_ok = add(QStringLiteral("Ok"), QStringLiteral("ok"), [this] { accept(); });
+    m_ok = add(QStringLiteral("Ok"), QStringLiteral("ok"), [this] { acceptIfPrintable(); });
     add(QStringLiteral("Cancelar"), QStringLiteral("cancela"), [this] { reject(); });
 
     m_canvas = new DesignCanvas(m_model);
@@ -518,6 +518,20 @@ std::unique_ptr<ReportTemplate> ReportDesigner::edit(const Report &report, QWidg
     if (designer.exec() != QDialog::Accepted)
         return nullptr;
     return designer.takeResult();
+}
+
+void ReportDesigner::acceptIfPrintable()
+{
+    // The report's own check of a layout: what it could not print is not handed back.
+    if (m_report) {
+        try {
+            m_report->checkLayout(m_model.layout(), QString());
+        } catch (const Error &error) {
+            QMessageBox::warning(this, QStringLiteral("Atenção"), error.message() + QStringLiteral("\n\nO layout não foi salvo."));
+            return;
+        }
+    }
+    accept();
 }
 
 void ReportDesigner::addComponent(ComponentKind kind)

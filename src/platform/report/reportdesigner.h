@@ -96,6 +96,9 @@ public:
     QLineEdit *textEdit() const { return m_text; }
 
 private:
+    // "Ok": hands the template back only when the report accepts it (Report::checkLayout);
+    // otherwise says what is wrong and stays open.
+    void acceptIfPrintable();
     void refreshPanel();
     void setProperty(ReportDesignModel::Property property, const QVariant &value);
 
