@@ -87,14 +87,16 @@ void confere(const QString &quadro, const std::function<void(const ContextoGerac
                                          .toStdString();
             if (divisor == 1) {
                 emReais[chave] = x.centavos;
-                if (i < quantas)
+                if (i < quantas) {
                     EXPECT_EQ(x.centavos, std::llround(x.valor * 100.0)) << onde;
+                }
             } else {
                 // The same postings whatever the unit; the stored figure is their sum in
                 // thousands, each stored amount rounded once.
                 const auto it = emReais.find(chave);
-                if (it != emReais.end())
+                if (it != emReais.end()) {
                     EXPECT_EQ(x.centavos, it->second) << onde;
+                }
                 const double tolerancia = 0.005 * double(x.parcelas + 1) + 1e-9;
                 EXPECT_LE(std::fabs(double(x.centavos) / 100.0 / 1000.0 - x.valor), tolerancia) << onde;
             }
@@ -109,7 +111,7 @@ TEST_P(OrigemAleatoria, AsContribuicoesSomamACelulaEmCadaQuadro)
     DiarioFixture f;
     f.banco.executaScript(scriptDiarioAleatorio(GetParam(), 400));
     TFDConnection &conexao = f.conexao();
-    std::mt19937 sorteio(unsigned(GetParam()));
+    std::mt19937 sorteio{unsigned(GetParam())};
     for (const QDate &fim : {QDate(2024, 6, 15), QDate(2024, 12, 31)}) {
         confere(QStringLiteral("Quadro 1"),
                 [&](const ContextoGeracao &ctx, auto &cds) {
