@@ -58,7 +58,7 @@ int comandoAcompanhamento(const QStringList &args)
 {
     QTextStream err(stderr);
     OptionParser opcoes(QStringLiteral("velsaro acompanhamento"),
-                        QStringLiteral("Acompanhamento da Aplicação em Saúde: o Quadro 5 de cada fim de mês, de janeiro ao último mês do Diário AUDESP."),
+                        QStringLiteral("Acompanhamento da Aplicação em Saúde: o Quadro 5 de cada fim de mês, de janeiro ao último mês com lançamentos no exercício."),
                         opcoesAcompanhamento());
     if (const std::optional<int> saida = opcoes.parseOrExitStatus(args))
         return *saida;

@@ -1,9 +1,11 @@
 #include "comandos.h"
 
 #include "ComandoAcompanhamento.h"
+#include "ComandoConfere.h"
 #include "ComandoDemoSuite.h"
 #include "ComandoGerar.h"
 #include "ComandoManutencao.h"
+#include "ComandoOrigem.h"
 #include "ComandoPublicacoes.h"
 #include "ComandoLayout.h"
 #include "TextoErroSemJanela.h"
@@ -45,6 +47,8 @@ const Subcomando kSubcomandos[] = {
     {"publicacoes", "Lista o que o Portal da Transparência (TAB_TRANSP_WEB) guarda para o exercício.", comandoPublicacoes},
     {"acompanhamento", "Acompanhamento da aplicação em saúde: o Quadro 5 de cada fim de mês do exercício, em CSV, planilha e/ou gráfico.",
      [](const QStringList &a, const ContextoUsuario &) { return comandoAcompanhamento(a); }},
+    {"origem", "De onde vem um valor de um quadro: os lançamentos do Diário que o compõem, com a contribuição de cada um.", comandoOrigem},
+    {"confere", "Conferência do Diário: os lançamentos que os quadros deixam de fora ou não sabem nomear, por motivo.", comandoConfere},
     {"manutencao", "Manutenção do banco: versão, conectados, validação, varredura, usuário, backup, restauração e scripts.",
      comandoManutencao},
     {"layout", "Exporta o layout embutido de um quadro, importa um arquivo de layout como o padrão do quadro ou volta ao original.",

@@ -1,4 +1,5 @@
 #include "reports/ModuloQuadroBase.h"
+#include "reports/OrigemQuadro.h"
 
 #include "reports/DadosCabecalho.h"
 #include "reports/ExportaPDF.h"
@@ -43,7 +44,8 @@ QString TextoVersaoPlanilha(const QString &exercicio)
 
 ModuloQuadroBase::ModuloQuadroBase(QObject *AOwner, const AcessoBanco &acesso, DescricaoQuadro descricao)
     : ModuloQuadro(AOwner), Conn(new TFDConnection(acesso, this)), qrx(std::make_unique<TFDQuery>(Conn)), Relatorio(std::make_unique<Report>()),
-      m_descricao(std::move(descricao)), m_legendaVersao(m_descricao.legenda), m_cabecalho(std::make_unique<DadosCabecalho>(Conn))
+      m_descricao(std::move(descricao)), m_legendaVersao(m_descricao.legenda), m_cabecalho(std::make_unique<DadosCabecalho>(Conn)),
+      m_acesso(acesso)
 {
 }
 
@@ -99,12 +101,41 @@ void ModuloQuadroBase::montaRelatorio(const QStringList &componentes)
     Relatorio->setDocumentInfo(InformacaoDocumentoPdf());
     Relatorio->addPreviewExport({QStringLiteral("Salvar como planilha"), QStringLiteral("Planilha do Excel (*.xlsx)"), QStringLiteral("xlsx"),
                                  [this](const QString &arquivo) { salvaPlanilha(arquivo); }});
+    // A value of the quadro opens the postings it is made of, generated afresh for the same
+    // period and unit.
+    Relatorio->setPreviewCellAction({QStringLiteral("De onde vem este valor?"), [this](const DataCellRef &celula, QWidget *pai) {
+                                         const QString conjunto = conjuntoDoPipeline(celula.pipeline);
+                                         if (conjunto.isEmpty() || !m_dataFim.isValid())
+                                             return;
+                                         PedidoOrigem pedido;
+                                         pedido.acesso = m_acesso;
+                                         pedido.quadro = m_descricao.numero;
+                                         pedido.conjunto = conjunto;
+                                         pedido.linha = celula.row + 1;
+                                         pedido.coluna = celula.field;
+                                         pedido.fim = m_dataFim;
+                                         pedido.divisor = GeracaoQuadro::Divisor(grUnidIndex);
+                                         janelas().origem(pedido, pai);
+                                     }});
+}
+
+QString ModuloQuadroBase::conjuntoDoPipeline(const QString &pipeline) const
+{
+    for (const auto &p : m_pipelines) {
+        if (p.first != pipeline)
+            continue;
+        for (const auto &ds : dataSets())
+            if (ds.second == p.second)
+                return ds.first;
+    }
+    return QString();
 }
 
 void ModuloQuadroBase::definePipeline(const QString &nome, const MemDataSet *dados)
 {
     m_fontes.push_back(std::make_unique<FonteDataSet>(dados));
     Relatorio->setPipeline(nome, m_fontes.back().get());
+    m_pipelines.append({nome, dados});
 }
 
 void ModuloQuadroBase::RelatorioBeforePrint(ReportContext &context)
@@ -135,7 +166,8 @@ void ModuloQuadroBase::gera(const QDate &dataFimDate)
         if (ds.second->active())
             ds.second->emptyDataSet();
     }
-    executaGerador(ContextoGeracao{dataFimDate, GeracaoQuadro::Divisor(grUnidIndex)});
+    m_dataFim = dataFimDate;
+    executaGerador(ContextoGeracao{dataFimDate, GeracaoQuadro::Divisor(grUnidIndex), m_rastreio});
     ProgressoGeracao::conclui();
 }
 

@@ -3,6 +3,7 @@
 #include "diagnostics/caixamensagem.h"
 #include "platform/report/report.h"
 #include "shell/AguardeVista.h"
+#include "shell/JanelaOrigem.h"
 
 namespace {
 class EsperaJanela : public JanelasRelatorio::Espera {
@@ -27,4 +28,9 @@ std::unique_ptr<JanelasRelatorio::Espera> JanelasDesktop::aguarde()
 void JanelasDesktop::mostra(Report &relatorio)
 {
     relatorio.preview(m_dono);
+}
+
+void JanelasDesktop::origem(const PedidoOrigem &pedido, QWidget *pai)
+{
+    JanelaOrigem::Abre(pedido, pai ? pai : m_dono.data());
 }

@@ -121,6 +121,8 @@ std::unique_ptr<ReportPreview> Report::createPreview(QWidget *parent) const
     preview->printer() = m_printer;
     for (const PreviewExport &e : m_exports)
         preview->addExport(e);
+    if (m_cellAction.run)
+        preview->setCellAction(m_cellAction);
     return preview;
 }
 

@@ -84,6 +84,8 @@ public:
     // A further way of saving that the preview offers (see PreviewExport).
     void addPreviewExport(PreviewExport exportKind) { m_exports.append(std::move(exportKind)); }
     const QList<PreviewExport> &previewExports() const { return m_exports; }
+    // What the preview offers on a printed field (double-click and context menu).
+    void setPreviewCellAction(PreviewCellAction action) { m_cellAction = std::move(action); }
 
 private:
     QString m_name;
@@ -96,4 +98,5 @@ private:
     QDateTime m_printDateTime;
     ReportPrinter m_printer;
     QList<PreviewExport> m_exports;
+    PreviewCellAction m_cellAction;
 };

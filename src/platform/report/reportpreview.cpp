@@ -9,6 +9,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QContextMenuEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScrollArea>
@@ -30,6 +33,9 @@ class PreviewPageView : public QWidget {
 public:
     explicit PreviewPageView(QWidget *parent) : QWidget(parent) {}
 
+    std::function<void(const QPoint &)> onDoubleClick;
+    std::function<void(const QPoint &, const QPoint &)> onContextMenu;
+
     void show(const RenderedPage *page, const QSizeF &pageMm, double pixelsPerMm)
     {
         m_page = page;
@@ -40,6 +46,16 @@ public:
     }
 
 protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        if (onDoubleClick)
+            onDoubleClick(event->position().toPoint());
+    }
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        if (onContextMenu)
+            onContextMenu(event->pos(), event->globalPos());
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -118,6 +134,9 @@ ReportPreview::ReportPreview(RenderedDocument document, PdfDocumentInfo info, QW
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_view = new PreviewPageView(m_scroll);
+    m_view->setObjectName(QStringLiteral("pagina"));
+    m_view->onDoubleClick = [this](const QPoint &p) { activateCell(p); };
+    m_view->onContextMenu = [this](const QPoint &p, const QPoint &global) { cellMenu(p, global); };
     m_scroll->setWidget(m_view);
 
     auto *splitter = new QSplitter(this);
@@ -356,4 +375,54 @@ void ReportPreview::openDocument()
     } catch (const Error &error) {
         QMessageBox::warning(this, QStringLiteral("Erro"), error.message());
     }
+}
+
+QWidget *ReportPreview::pageView() const
+{
+    return m_view;
+}
+
+QRectF ReportPreview::viewRect(const QRectF &itemMm) const
+{
+    const double s = scale();
+    return QRectF(kPageGap + itemMm.left() * s, kPageGap + itemMm.top() * s, itemMm.width() * s, itemMm.height() * s);
+}
+
+DataCellRef ReportPreview::cellAt(const QPoint &viewPos) const
+{
+    if (m_current < 0 || m_current >= pageCount())
+        return {};
+    const double s = scale();
+    if (s <= 0)
+        return {};
+    const QPointF mm((viewPos.x() - kPageGap) / s, (viewPos.y() - kPageGap) / s);
+    const QVector<DrawItem> &items = m_document.pages.at(m_current).items;
+    // The last one painted is the one on top.
+    for (auto it = items.crbegin(); it != items.crend(); ++it)
+        if (it->cell.isValid() && it->rect.contains(mm))
+            return it->cell;
+    return {};
+}
+
+void ReportPreview::activateCell(const QPoint &viewPos)
+{
+    if (!m_cellAction.run)
+        return;
+    const DataCellRef cell = cellAt(viewPos);
+    if (cell.isValid())
+        m_cellAction.run(cell, this);
+}
+
+void ReportPreview::cellMenu(const QPoint &viewPos, const QPoint &globalPos)
+{
+    if (!m_cellAction.run)
+        return;
+    const DataCellRef cell = cellAt(viewPos);
+    if (!cell.isValid())
+        return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("menuCelula"));
+    QAction *action = menu.addAction(m_cellAction.text);
+    if (menu.exec(globalPos) == action)
+        m_cellAction.run(cell, this);
 }

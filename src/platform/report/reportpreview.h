@@ -28,6 +28,13 @@ struct PreviewExport {
     std::function<void(const QString &path)> write;
 };
 
+// What the preview does with a printed field that its user points at (a double-click, or
+// the context menu's action `text`): `run` gets the field's data cell and the preview.
+struct PreviewCellAction {
+    QString text;
+    std::function<void(const DataCellRef &cell, QWidget *parent)> run;
+};
+
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -46,6 +53,15 @@ public:
     QAction *addExport(const PreviewExport &exportKind);
     // Runs an export as its action does: asks for the file, writes, reports a failure.
     void runExport(const PreviewExport &exportKind);
+
+    void setCellAction(PreviewCellAction action) { m_cellAction = std::move(action); }
+    // The data cell printed at a point of the page view (its widget coordinates); invalid
+    // where no field is printed.
+    DataCellRef cellAt(const QPoint &viewPos) const;
+    // The widget that shows the page (what a double-click or the context menu hits).
+    QWidget *pageView() const;
+    // Where a page item is shown, in the page view's coordinates.
+    QRectF viewRect(const QRectF &itemMm) const;
 
     int pageCount() const { return m_document.pageCount(); }
     int currentPage() const { return m_current; } // 0-based
@@ -82,11 +98,14 @@ private:
     void updateView();
     void updateControls();
     QString chooseFile(bool save, const QString &filters, QString *selectedFilter);
+    void activateCell(const QPoint &viewPos);
+    void cellMenu(const QPoint &viewPos, const QPoint &globalPos);
 
     RenderedDocument m_document;
     PdfDocumentInfo m_info;
     ReportPrinter m_printer;
     FileChooser m_fileChooser;
+    PreviewCellAction m_cellAction;
     int m_current = 0;
     ZoomMode m_zoomMode = ZoomMode::FitWidth;
     int m_percent = 100;
