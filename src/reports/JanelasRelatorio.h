@@ -24,4 +24,8 @@ public:
     virtual std::unique_ptr<Espera> aguarde() = 0;
     // Shows the finished report (the modal preview).
     virtual void mostra(Report &relatorio) = 0;
+    // Tells the user that something they asked for was done (a publication): a short
+    // message and, where there is one, the main window's status bar. Without windows it
+    // says nothing.
+    virtual void informa(const QString &texto) { (void)texto; }
 };

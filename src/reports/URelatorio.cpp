@@ -12,13 +12,13 @@
 #include "platform/report/reportdesigner.h"
 #include "platform/report/singlepageview.h"
 #include "platform/ui/captionbar.h"
+#include "platform/ui/filedialogs.h"
 #include "platform/ui/gradientpanel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -61,24 +61,36 @@ bool pergunta(QWidget *pai, const QString &titulo, const QString &rotulo, QStrin
 {
     if (perguntaAtual())
         return perguntaAtual()(pai, titulo, rotulo, valor);
-    bool ok = false;
-    const QString texto = QInputDialog::getText(pai, titulo, rotulo, QLineEdit::Normal, valor, &ok);
-    if (ok)
-        valor = texto;
-    return ok;
+    // Wide enough for its caption: a narrow prompt cuts "Gerador de Relatórios" in the title bar.
+    QInputDialog dialogo(pai);
+    dialogo.setWindowTitle(titulo);
+    dialogo.setLabelText(rotulo);
+    dialogo.setTextValue(valor);
+    dialogo.setOkButtonText(QStringLiteral("OK"));
+    dialogo.setCancelButtonText(QStringLiteral("Cancelar"));
+    dialogo.setMinimumWidth(std::max(420, dialogo.fontMetrics().horizontalAdvance(titulo) + 200));
+    if (dialogo.exec() != QDialog::Accepted)
+        return false;
+    valor = dialogo.textValue();
+    return true;
 }
 
 QString escolheArquivo(QWidget *pai, bool salvar, const QString &filtro, const QString &proposto)
 {
     if (escolheArquivoAtual())
         return escolheArquivoAtual()(pai, salvar, filtro, proposto);
-    return salvar ? QFileDialog::getSaveFileName(pai, QString(), proposto, filtro) : QFileDialog::getOpenFileName(pai, QString(), proposto, filtro);
+    return salvar ? FileDialogs::askSaveFileName(pai, QStringLiteral("Salvar em Arquivo"), proposto, filtro)
+                  : FileDialogs::askOpenFileName(pai, QStringLiteral("Carregar de Arquivo"), proposto, filtro);
 }
 
-std::unique_ptr<ReportTemplate> abreDesigner(QWidget *pai, const Report &relatorio)
+// `jaPerguntou`: the designer itself asked whether to keep the changes (it asks at every
+// way out), so the manager does not ask again.
+std::unique_ptr<ReportTemplate> abreDesigner(QWidget *pai, const Report &relatorio, bool &jaPerguntou)
 {
+    jaPerguntou = false;
     if (designerAtual())
         return designerAtual()(pai, relatorio);
+    jaPerguntou = true;
     return ReportDesigner::edit(relatorio, pai);
 }
 
@@ -467,12 +479,13 @@ void TFRelatorio::BtnAlterarClick()
     }
     const QString nome = cdsItem->value(QStringLiteral("NOME")).toString();
     CarregarLayout();
-    std::unique_ptr<ReportTemplate> editado = abreDesigner(this, *Relatorio);
+    bool jaPerguntou = false;
+    std::unique_ptr<ReportTemplate> editado = abreDesigner(this, *Relatorio, jaPerguntou);
     if (!editado)
         return;
     Relatorio->setLayout(std::move(editado));
     mostraVisualizacao();
-    if (!confirma(this, QStringLiteral("Deseja Salvar as Alterações feitas no Relatório Selecionado?"), QStringLiteral("Salvar alterações")))
+    if (!jaPerguntou && !confirma(this, QStringLiteral("Deseja Salvar as Alterações feitas no Relatório Selecionado?"), QStringLiteral("Salvar alterações")))
         return;
     if (!cdsItem->locate(QStringLiteral("NOME"), {nome}))
         return;

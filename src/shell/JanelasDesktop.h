@@ -13,6 +13,7 @@ public:
     void aviso(const QString &texto) override;
     std::unique_ptr<Espera> aguarde() override;
     void mostra(Report &relatorio) override;
+    void informa(const QString &texto) override;
 
 private:
     QPointer<QWidget> m_dono;
