@@ -233,11 +233,12 @@ TEST_F(Designer, PerguntaAntesDeSairComAlteracoes)
         }
         EXPECT_EQ(perguntas, c.altera ? 1 : 0);
         EXPECT_EQ(janela.isVisible(), c.aberta);
-        if (!c.aberta)
+        if (!c.aberta) {
             EXPECT_EQ(janela.result(), c.resultado);
-        // Staying keeps the work: the deleted component is still gone.
-        if (c.aberta)
+        } else {
+            // Staying keeps the work: the deleted component is still gone.
             EXPECT_EQ(janela.model().component(QStringLiteral("lblTotal")), nullptr);
+        }
         janela.setSaveQuestion([] { return QMessageBox::No; });
     }
 }
@@ -251,7 +252,7 @@ TEST_F(Designer, FaixaNaoEncolheAbaixoDoConteudo)
     ASSERT_GT(fundo, 1.0);
     modelo.setBandHeight(resumo, 2);
     EXPECT_DOUBLE_EQ(modelo.layout().summary()->height(), fundo);
-    for (const QString nome : {QStringLiteral("lblTotal"), QStringLiteral("somaTotal")})
+    for (const QString &nome : {QStringLiteral("lblTotal"), QStringLiteral("somaTotal")})
         modelo.moveTo(nome, modelo.component(nome)->left(), 0);
     modelo.setBandHeight(resumo, 2);
     EXPECT_LT(modelo.layout().summary()->height(), fundo);
