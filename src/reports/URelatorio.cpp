@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -68,7 +69,12 @@ bool pergunta(QWidget *pai, const QString &titulo, const QString &rotulo, QStrin
     dialogo.setTextValue(valor);
     dialogo.setOkButtonText(QStringLiteral("OK"));
     dialogo.setCancelButtonText(QStringLiteral("Cancelar"));
-    dialogo.setMinimumWidth(std::max(420, dialogo.fontMetrics().horizontalAdvance(titulo) + 200));
+    // The dialog sizes itself to its layout: the edit carries the width.
+    const int largura = std::max(400, dialogo.fontMetrics().horizontalAdvance(titulo) + 180);
+    if (auto *campo = dialogo.findChild<QLineEdit *>())
+        campo->setMinimumWidth(largura);
+    else
+        dialogo.setMinimumWidth(largura);
     if (dialogo.exec() != QDialog::Accepted)
         return false;
     valor = dialogo.textValue();

@@ -268,8 +268,9 @@ TEST(AssinaturaDaEntidade, RegistroEscolhido)
         if (!definicoes.isEmpty())
             DataPacket::read(cds, Documento(definicoes));
         EXPECT_EQ(PosicionaParaEntidade(cds, c.impressa), c.esperado);
-        if (c.esperado != RegistroAssinatura::Nenhum)
+        if (c.esperado != RegistroAssinatura::Nenhum) {
             EXPECT_EQ(LeAssinante(cds, Esquerda).nome, c.assinante);
+        }
     }
 }
 

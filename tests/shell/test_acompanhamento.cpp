@@ -103,17 +103,17 @@ TEST_F(JanelaAcompanhamento, GraficoSobreATabelaComProgresso)
             EXPECT_DOUBLE_EQ(static_cast<QLineSeries *>(s)->at(0).y(), 15.0);
         }
     }
-    QChart *valores = janela.GraficoValores->chart();
-    ASSERT_NE(valores, nullptr);
+    QChart *quantias = janela.GraficoValores->chart();
+    ASSERT_NE(quantias, nullptr);
     QStringList nomesValores;
-    for (QAbstractSeries *s : valores->series())
+    for (QAbstractSeries *s : quantias->series())
         nomesValores << s->name();
     for (const char *nome : {"Base (arrecadação)", "Mínimo (15% da base)", "Empenhada", "Liquidada", "Paga"})
         EXPECT_TRUE(nomesValores.contains(QString::fromUtf8(nome))) << nome;
     EXPECT_EQ(janela.Abas->currentWidget(), janela.Grafico);
 
     // Every measure has its own legend mark and dash: none is told apart by colour alone.
-    for (QChart *g : {grafico, valores}) {
+    for (QChart *g : {grafico, quantias}) {
         QSet<int> formas;
         QSet<int> tracos;
         int medidas = 0;

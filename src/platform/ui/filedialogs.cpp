@@ -8,6 +8,7 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTreeView>
 
@@ -73,6 +74,9 @@ void prepare(QFileDialog &dialog)
     dialog.setLocale(QLocale());
     dialog.setProxyModel(new LocalizedFileModel(&dialog));
     widenColumns(dialog);
+    // Room for the places at the side ("Computador" and the folders' names).
+    if (auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter")))
+        splitter->setSizes({190, 710});
     dialog.resize(std::max(dialog.width(), 900), std::max(dialog.height(), 540));
 }
 
