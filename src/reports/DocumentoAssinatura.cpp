@@ -174,6 +174,42 @@ bool Localiza(MemDataSet &cds, const QString &codEmpresa, const QString &codlo)
     return false;
 }
 
+QString CodigoNormalizado(const QString &codigo)
+{
+    bool ok = false;
+    const qlonglong n = codigo.trimmed().toLongLong(&ok);
+    return ok ? QString::number(n) : codigo.trimmed();
+}
+
+RegistroAssinatura PosicionaParaEntidade(MemDataSet &cds, const QString &codEmpresa)
+{
+    if (!cds.active())
+        cds.open();
+    if (cds.recordCount() == 0)
+        return RegistroAssinatura::Nenhum;
+    const MemField *empresa = cds.findField(kCodEmpresa);
+    const MemField *unidade = cds.findField(kCodlo);
+    auto acha = [&](const QString &codigo) {
+        if (!empresa || codigo.isEmpty())
+            return false;
+        for (int r = 0; r < cds.recordCount(); ++r) {
+            const bool semUnidade = !unidade || cds.rowValue(r, unidade->index()).toString().trimmed().isEmpty();
+            if (semUnidade && CodigoNormalizado(cds.rowValue(r, empresa->index()).toString()) == codigo) {
+                cds.setRecNo(r + 1);
+                return true;
+            }
+        }
+        return false;
+    };
+    const QString propria = CodigoNormalizado(codEmpresa);
+    if (acha(propria))
+        return propria == QLatin1String("0") ? RegistroAssinatura::Consolidado : RegistroAssinatura::DaEntidade;
+    if (acha(QStringLiteral("0")))
+        return RegistroAssinatura::Consolidado;
+    cds.first();
+    return RegistroAssinatura::Primeiro;
+}
+
 void GravaDefinicao(MemDataSet &cds, const Definicao &d)
 {
     if (!cds.active())

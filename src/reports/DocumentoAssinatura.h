@@ -66,6 +66,16 @@ Assinante LeAssinante(const MemDataSet &cds, Lado lado);
 // Positions the dataset on the record of (codEmpresa, codlo); false when there is none.
 // An empty CODLO and a missing one are the same.
 bool Localiza(MemDataSet &cds, const QString &codEmpresa, const QString &codlo);
+// The record a report of the entity `codEmpresa` signs with: the entity's own, else the
+// consolidated one ("0"), else the document's first (what a document of a single entity
+// always meant). Codes are compared as numbers ("05" is "5"); an empty code skips the
+// entity's own record. The dataset is left on the chosen record.
+enum class RegistroAssinatura { DaEntidade, Consolidado, Primeiro, Nenhum };
+RegistroAssinatura PosicionaParaEntidade(MemDataSet &cds, const QString &codEmpresa);
+// An entity code as the document keeps it: the number without leading zeros, or the
+// trimmed text when it is not a number.
+QString CodigoNormalizado(const QString &codigo);
+
 // Writes a definition: over its record when there is one, else as the document's first
 // record. The dataset must have the full structure.
 void GravaDefinicao(MemDataSet &cds, const Definicao &definicao);

@@ -29,4 +29,8 @@ public:
     virtual void mostra(Report &relatorio) = 0;
     // Where a value the preview shows comes from (a double-click on it); nothing without a desktop.
     virtual void origem(const PedidoOrigem &pedido, QWidget *pai) { Q_UNUSED(pedido); Q_UNUSED(pai); }
+    // Tells the user that something they asked for was done (a publication): a short
+    // message and, where there is one, the main window's status bar. Without windows it
+    // says nothing.
+    virtual void informa(const QString &texto) { (void)texto; }
 };

@@ -78,6 +78,23 @@ QString ModuloQuadroBase::TextoUnidade(bool mil)
     return mil ? QStringLiteral("R$ 1000") : QStringLiteral("R$ 1");
 }
 
+QString ModuloQuadroBase::TextoPublicado(const QString &titulo, int PeriodoSelc, const QString &MesRef, const QString &dataIniText,
+                                         const QString &dataFimText)
+{
+    const QString numero = MesRef.trimmed().left(1);
+    const QString periodo = numero + QStringLiteral("º ") + (PeriodoSelc == 1 ? QStringLiteral("quadrimestre") : QStringLiteral("trimestre"));
+    return QStringLiteral("%1 publicado no Portal da Transparência.\rPeríodo: %2 (%3 a %4).").arg(titulo, periodo, dataIniText, dataFimText);
+}
+
+QString ModuloQuadroBase::NomeArquivoProposto(int quadro, const QString &dataIniText, const QString &dataFimText, const QString &entidade)
+{
+    auto data = [](QString texto) { return texto.trimmed().replace(QLatin1Char('/'), QLatin1Char('-')); };
+    QString nome = QStringLiteral("Quadro %1 - %2 a %3").arg(quadro).arg(data(dataIniText), data(dataFimText));
+    if (!entidade.trimmed().isEmpty())
+        nome += QStringLiteral(" - ") + entidade.trimmed();
+    return nome;
+}
+
 QString ModuloQuadroBase::TextoPeriodo(const QString &dataIniText, const QString &dataFimText)
 {
     return QStringLiteral("Período: ") + dataIniText + QStringLiteral("  até  ") + dataFimText;
@@ -188,6 +205,7 @@ bool ModuloQuadroBase::Imprime(const QString &dataIniText, const QString &dataFi
     CarregaLayoutPadrao();
     ppPeriodo = TextoPeriodo(dataIniText, dataFimText);
     preencheAssinaturas();
+    Relatorio->setProposedFileName(NomeArquivoProposto(m_descricao.numero, dataIniText, dataFimText, m_cabecalho->nomeEntidade()));
     if (imprimir) {
         mostraRelatorio();
         if (!MesRef.isEmpty())
@@ -200,7 +218,7 @@ void ModuloQuadroBase::preencheAssinaturas()
 {
     // A signature module for this print only.
     TdmAssinatura assinatura(Conn, m_pastaDocumentos);
-    assinatura.VerificaAssinatura(*Relatorio);
+    assinatura.VerificaAssinatura(*Relatorio, m_cabecalho->empresa());
 }
 
 void ModuloQuadroBase::mostraRelatorio()
@@ -214,8 +232,9 @@ void ModuloQuadroBase::publicaRelatorio(int PeriodoSelc, const QString &MesRef, 
     if (!m_publicacao)
         return;
     VerificaPeriodoPublicacao(PeriodoSelc, MesRef, dataIniText, dataFimText, m_publicacao->exercicio);
-    PublicacaoWeb(*m_publicacao).SALVA_WEB(QString(), m_descricao.sigla, m_descricao.tituloPublicacao, MesRef, *Relatorio, GrupoPublicacao(),
-                                           SubgrupoPublicacao(), ItemPublicacao());
+    if (PublicacaoWeb(*m_publicacao).SALVA_WEB(QString(), m_descricao.sigla, m_descricao.tituloPublicacao, MesRef, *Relatorio, GrupoPublicacao(),
+                                               SubgrupoPublicacao(), ItemPublicacao()))
+        janelas().informa(TextoPublicado(m_descricao.tituloPublicacao, PeriodoSelc, MesRef, dataIniText, dataFimText));
 }
 
 // A signature region with no place shown takes no room: the summary band shrinks to what

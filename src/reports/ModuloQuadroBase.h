@@ -100,6 +100,12 @@ public:
     std::unique_ptr<Report> Relatorio;
 
     static QString TextoPeriodo(const QString &dataIniText, const QString &dataFimText);
+    // The file name the preview's save dialogs propose (without suffix): the quadro, the
+    // period and the entity, "Quadro 1 - 01-01-2024 a 31-03-2024 - PREFEITURA ...".
+    static QString NomeArquivoProposto(int quadro, const QString &dataIniText, const QString &dataFimText, const QString &entidade);
+    // What the user is told after a publication: the report and the period.
+    static QString TextoPublicado(const QString &titulo, int PeriodoSelc, const QString &MesRef, const QString &dataIniText,
+                                  const QString &dataFimText);
     // The unit label of the heading: "R$ 1000" for thousands, else "R$ 1".
     static QString TextoUnidade(bool mil);
 

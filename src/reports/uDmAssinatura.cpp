@@ -58,7 +58,7 @@ QString TdmAssinatura::caminhoDocumento() const
     return m_pastaDocumentos + NOME_XML_ASSINATURA;
 }
 
-void TdmAssinatura::VerificaAssinatura(Report &AOwner)
+void TdmAssinatura::VerificaAssinatura(Report &AOwner, const QString &codEmpresa)
 {
     if (!AOwner.component(QStringLiteral("RegionAssinatura")))
         return;
@@ -72,7 +72,8 @@ void TdmAssinatura::VerificaAssinatura(Report &AOwner)
     } catch (const DocumentoXmlInvalido &e) {
         avisa(e.message());
     }
-    CdsAssinatura.first();
+    // A database of several entities signs each one's reports with its own definition.
+    PosicionaParaEntidade(CdsAssinatura, codEmpresa);
     for (Lado lado : {Esquerda, Centro, Direita}) {
         const Assinante a = LeAssinante(CdsAssinatura, lado);
         const QString prefixo = Prefixo(lado);

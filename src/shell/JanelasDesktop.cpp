@@ -4,6 +4,7 @@
 #include "platform/report/report.h"
 #include "shell/AguardeVista.h"
 #include "shell/JanelaOrigem.h"
+#include "shell/Utilitarios.h"
 
 namespace {
 class EsperaJanela : public JanelasRelatorio::Espera {
@@ -23,6 +24,12 @@ void JanelasDesktop::aviso(const QString &texto)
 std::unique_ptr<JanelasRelatorio::Espera> JanelasDesktop::aguarde()
 {
     return std::make_unique<EsperaJanela>(m_dono);
+}
+
+void JanelasDesktop::informa(const QString &texto)
+{
+    MostraNaBarraDeStatus(texto);
+    CaixaMensagem::mostra(nullptr, texto, QStringLiteral("Informação"), CaixaMensagem::Icone::Informacao);
 }
 
 void JanelasDesktop::mostra(Report &relatorio)

@@ -119,6 +119,7 @@ std::unique_ptr<ReportPreview> Report::createPreview(QWidget *parent) const
 {
     auto preview = std::make_unique<ReportPreview>(render(), m_info, parent);
     preview->printer() = m_printer;
+    preview->setProposedFileName(m_proposedFileName);
     for (const PreviewExport &e : m_exports)
         preview->addExport(e);
     if (m_cellAction.run)

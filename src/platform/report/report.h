@@ -64,6 +64,9 @@ public:
     Band *band(const QString &name) const { return m_layout->findBand(name); }
 
     void setDocumentInfo(const PdfDocumentInfo &info) { m_info = info; }
+    // The file name (without suffix) the preview's save dialogs propose.
+    void setProposedFileName(const QString &name) { m_proposedFileName = name; }
+    const QString &proposedFileName() const { return m_proposedFileName; }
     const PdfDocumentInfo &documentInfo() const { return m_info; }
     // The print date and time of the system variables (default: when rendered).
     void setPrintDateTime(const QDateTime &when) { m_printDateTime = when; }
@@ -95,6 +98,7 @@ private:
     QHash<QString, BandHook> m_bandHooks;
     ReportHook m_beforePrint;
     PdfDocumentInfo m_info;
+    QString m_proposedFileName;
     QDateTime m_printDateTime;
     ReportPrinter m_printer;
     QList<PreviewExport> m_exports;

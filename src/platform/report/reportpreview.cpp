@@ -2,9 +2,10 @@
 #include "platform/errors.h"
 #include "platform/report/pagepainter.h"
 #include "platform/report/reportarchive.h"
+#include "platform/ui/filedialogs.h"
 #include <QAction>
 #include <QComboBox>
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -150,6 +152,10 @@ ReportPreview::ReportPreview(RenderedDocument document, PdfDocumentInfo info, QW
     layout->setSpacing(0);
     layout->addWidget(toolbar);
     layout->addWidget(splitter, 1);
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(QStringLiteral("situacao"));
+    m_status->setSizeGripEnabled(false);
+    layout->addWidget(m_status);
 
     m_thumbnailTimer = new QTimer(this);
     m_thumbnailTimer->setInterval(0);
@@ -304,13 +310,27 @@ void ReportPreview::openArchive(const QString &path)
     setDocument(ReportArchive::readFile(path));
 }
 
-QString ReportPreview::chooseFile(bool save, const QString &filters, QString *selectedFilter)
+QString ReportPreview::chooseFile(bool save, const QString &filters, QString *selectedFilter, const QString &suffix)
 {
     if (m_fileChooser)
         return m_fileChooser(this, save, filters, selectedFilter);
-    if (save)
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Salvar"), QString(), filters, selectedFilter);
-    return QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"), QString(), filters, selectedFilter);
+    if (save) {
+        QString proposed = FileDialogs::safeFileName(m_proposedFileName);
+        if (!proposed.isEmpty() && !suffix.isEmpty())
+            proposed += QLatin1Char('.') + suffix;
+        return FileDialogs::askSaveFileName(this, QStringLiteral("Salvar"), proposed, filters, selectedFilter);
+    }
+    return FileDialogs::askOpenFileName(this, QStringLiteral("Abrir"), QString(), filters, selectedFilter);
+}
+
+void ReportPreview::showSaved(const QString &path)
+{
+    m_status->showMessage(QStringLiteral("Arquivo salvo: %1").arg(QDir::toNativeSeparators(path)));
+}
+
+QString ReportPreview::statusText() const
+{
+    return m_status->currentMessage();
 }
 
 void ReportPreview::printDocument()
@@ -325,13 +345,14 @@ void ReportPreview::printDocument()
 void ReportPreview::saveDocument()
 {
     QString filter = pdfFilter(); // PDF is the default choice
-    QString path = chooseFile(true, pdfFilter() + QStringLiteral(";;") + archiveFilter(), &filter);
+    QString path = chooseFile(true, pdfFilter() + QStringLiteral(";;") + archiveFilter(), &filter, QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += filter == archiveFilter() ? QStringLiteral(".vrp") : QStringLiteral(".pdf");
     try {
         saveToFile(path);
+        showSaved(path);
     } catch (const Error &error) {
         QMessageBox::warning(this, QStringLiteral("Erro"), error.message());
     }
@@ -352,13 +373,14 @@ QAction *ReportPreview::addExport(const PreviewExport &exportKind)
 void ReportPreview::runExport(const PreviewExport &exportKind)
 {
     QString filter = exportKind.filter;
-    QString path = chooseFile(true, exportKind.filter, &filter);
+    QString path = chooseFile(true, exportKind.filter, &filter, exportKind.suffix);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty() && !exportKind.suffix.isEmpty())
         path += QLatin1Char('.') + exportKind.suffix;
     try {
         exportKind.write(path);
+        showSaved(path);
     } catch (const Error &error) {
         QMessageBox::warning(this, QStringLiteral("Erro"), error.message());
     }

@@ -14,6 +14,7 @@ class QLabel;
 class QListWidget;
 class QScrollArea;
 class QSpinBox;
+class QStatusBar;
 class QToolBar;
 class QTimer;
 class PreviewPageView;
@@ -49,6 +50,11 @@ public:
     void setDocument(RenderedDocument document);
     ReportPrinter &printer() { return m_printer; }
     void setFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
+    // The name the save dialogs propose, without suffix (each adds its own).
+    void setProposedFileName(const QString &name) { m_proposedFileName = name; }
+    const QString &proposedFileName() const { return m_proposedFileName; }
+    // The line under the pages that says what the last save wrote.
+    QString statusText() const;
     // Adds the action of a further export after "Salvar"; answers it.
     QAction *addExport(const PreviewExport &exportKind);
     // Runs an export as its action does: asks for the file, writes, reports a failure.
@@ -97,7 +103,8 @@ private:
     void renderSomeThumbnails();
     void updateView();
     void updateControls();
-    QString chooseFile(bool save, const QString &filters, QString *selectedFilter);
+    QString chooseFile(bool save, const QString &filters, QString *selectedFilter, const QString &suffix = QString());
+    void showSaved(const QString &path);
     void activateCell(const QPoint &viewPos);
     void cellMenu(const QPoint &viewPos, const QPoint &globalPos);
 
@@ -106,6 +113,8 @@ private:
     ReportPrinter m_printer;
     FileChooser m_fileChooser;
     PreviewCellAction m_cellAction;
+    QString m_proposedFileName;
+    QStatusBar *m_status = nullptr;
     int m_current = 0;
     ZoomMode m_zoomMode = ZoomMode::FitWidth;
     int m_percent = 100;
