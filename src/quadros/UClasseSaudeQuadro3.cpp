@@ -84,7 +84,7 @@ Logico exclusoes(const DiarioAgregado &d, const GrupoDespesa &g)
 // GROUP BY 1..11, ORDER BY 1,2,3,5,6,8).
 std::vector<LinhaConsulta> consulta(const DiarioAgregado &d, int periodo, const TEnsinoQ3::Consulta &c)
 {
-    const IdTexto zeros = d.interna("000");
+    const IdTexto zeros = d.idTexto("000");
     std::vector<LinhaConsulta> linhas;
     for (const GrupoDespesa &g : d.despesas()) {
         // Conditions on the posting itself come first, then those on what it joins.
@@ -116,6 +116,7 @@ PedidoDiario TEnsinoQ3::Pedido()
         for (const QByteArray &prefixo : c->prefixos())
             if (!p.contasDespesa.contains(prefixo))
                 p.contasDespesa << prefixo;
+    p.constantes << QByteArrayLiteral("000");   // COALESCE(P.VINGRUPO,'000'), COALESCE(P.VINCODIGO,'000')
     return p;
 }
 
