@@ -502,107 +502,53 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
         }
     }
 
-    for (const QDate &dt : datas)
-        l.limites.push_back(FirebirdCursor::dayNumberOf(dt));
-    Agregacao ag;
-
-    // The revenue postings, summed by the server per period, account, code, entry kind
-    // (and source and linkage): few groups cross over instead of every posting. Each text
-    // is grouped with a mark appended, so that texts differing only in trailing blanks
-    // stay apart, as the postings' own texts are; the mark is dropped on arrival.
-    if (receitas) {
-        QStringList textosGrupo = {QStringLiteral("P.BALCO || '|'"), QStringLiteral("P.CODRE || '|'")};
-        if (pedido.vinculosReceita)
-            textosGrupo << QStringLiteral("P.FONGRUPO || '|'") << QStringLiteral("P.VINGRUPO || '|'") << QStringLiteral("P.VINCODIGO || '|'");
-        QString periodo = QStringLiteral("CASE");
-        QVariantList parametros;
-        for (qsizetype i = 0; i < datas.size(); ++i) {
-            periodo += QStringLiteral(" WHEN P.DATAE <= CAST(? AS DATE) THEN %1").arg(i);
-            parametros << datas[i];
-        }
-        periodo += QStringLiteral(" END");
-        parametros << datas.last();
-        QStringList testes;
-        for (const QByteArray &c : pedido.contasReceita) {
-            testes << QStringLiteral("P.BALCO STARTING WITH ?");
-            parametros << QString::fromLatin1(c);
-        }
-        QStringList grupo;
-        for (int i = 1; i <= int(textosGrupo.size()) + 2; ++i)
-            grupo << QString::number(i);
-        const QString sql = QStringLiteral("SELECT ") + periodo + QStringLiteral(", ") + textosGrupo.join(QStringLiteral(", "))
-            + QStringLiteral(", P.IE, SUM(P.DEBIT), SUM(P.CREDI), COUNT(P.DEBIT), COUNT(P.CREDI) FROM CONDIA_TCE P WHERE P.DATAE + 0 <= ? AND (")
-            + testes.join(QStringLiteral(" OR ")) + QStringLiteral(") GROUP BY ") + grupo.join(QStringLiteral(", "));
-        const int nTextos = int(textosGrupo.size());
-        auto semMarca = [&](const FirebirdCursor &c, int coluna) -> IdTexto {
-            if (c.isNull(coluna))
-                return kNulo;
-            const QByteArrayView v = c.text(coluna);
-            return textos.interna(std::string_view(v.data(), size_t(v.size()) - 1));
-        };
-        FirebirdCursor c(banco, transacao, sql, parametros);
-        while (c.next()) {
-            const int periodoGrupo = int(c.integer(0));
-            ChaveReceita k{periodoGrupo, semMarca(c, 1), semMarca(c, 2), kNulo, kNulo, kNulo, c.isNull(nTextos + 1), 0};
-            if (pedido.vinculosReceita) {
-                k.fongrupo = semMarca(c, 3);
-                k.vingrupo = semMarca(c, 4);
-                k.vincodigo = semMarca(c, 5);
-            }
-            if (!k.ieNulo)
-                k.ie = c.integer(nTextos + 1);
-            SomaLancamentos soma;
-            soma.debitos = c.integer(nTextos + 4);
-            soma.creditos = c.integer(nTextos + 5);
-            if (soma.debitos > 0)
-                soma.debito = centavos(c, nTextos + 2);
-            if (soma.creditos > 0)
-                soma.credito = centavos(c, nTextos + 3);
-            if (k.balco != kNulo)
-                ag.receita(k).soma.soma(soma);
-        }
-    }
-
-    // The expenditure postings, one by one (their groups depend on the allotment and the
-    // commitment each joins): only the columns and accounts asked for.
-    l.pedido.contasReceita.clear();
+    // The journal: only the columns and accounts asked for.
     QStringList colunas = {QStringLiteral("P.DATAE"), QStringLiteral("P.DEBIT"), QStringLiteral("P.CREDI"), QStringLiteral("P.BALCO"),
                            QStringLiteral("P.IE")};
     auto coluna = [&](const char *nome) {
         colunas << QLatin1String(nome);
         return int(colunas.size()) - 1;
     };
-    l.cFonte = despesas ? coluna("P.FONGRUPO") : -1;
-    l.cVinGrupo = despesas ? coluna("P.VINGRUPO") : -1;
-    l.cVinCodigo = despesas ? coluna("P.VINCODIGO") : -1;
+    l.cCodre = receitas ? coluna("P.CODRE") : -1;
+    const bool vinculos = (receitas && pedido.vinculosReceita) || despesas;
+    l.cFonte = vinculos ? coluna("P.FONGRUPO") : -1;
+    l.cVinGrupo = vinculos ? coluna("P.VINGRUPO") : -1;
+    l.cVinCodigo = vinculos ? coluna("P.VINCODIGO") : -1;
     l.cFuncao = despesas ? coluna("P.CDFUNCAO") : -1;
     l.cSubfuncao = despesas ? coluna("P.CDSUBFUNCAO") : -1;
     l.cCatec = despesas ? coluna("P.CDCATEC") : -1;
     l.cFicha = despesas ? coluna("P.FICHA_DES") : -1;
     l.cEmpenho = despesas ? coluna("P.PKEMP") : -1;
+    QList<QByteArray> prefixos = pedido.contasReceita;
+    for (const QByteArray &c : pedido.contasDespesa)
+        if (!prefixos.contains(c))
+            prefixos << c;
     QStringList testes;
     // DATAE + 0: the date index would only add work when the period takes most of the year.
     l.parametros << datas.last();
-    for (const QByteArray &c : pedido.contasDespesa) {
+    for (const QByteArray &c : prefixos) {
         testes << QStringLiteral("P.BALCO STARTING WITH ?");
         l.parametros << QString::fromLatin1(c);
     }
     l.sql = QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM CONDIA_TCE P WHERE P.DATAE + 0 <= ?")
         + (testes.isEmpty() ? QString() : QStringLiteral(" AND (") + testes.join(QStringLiteral(" OR ")) + QStringLiteral(")"));
+    for (const QDate &dt : datas)
+        l.limites.push_back(FirebirdCursor::dayNumberOf(dt));
 
     // Two ranges of posting keys when the journal is large enough: the keys grow with the
     // postings, so each range is about half of the table's pages, read by an attachment
     // of its own on the other core. The second range sees the database as its own
     // transaction starts, a moment after the first.
     std::optional<qint64> meio;
-    if (despesas && pedido.faixaMinima > 0)
+    if (pedido.faixaMinima > 0)
         if (const auto extremas = chavesExtremas(banco, transacao))
             if (quint64(extremas->second) - quint64(extremas->first) >= quint64(pedido.faixaMinima))
                 meio = extremas->first + qint64((quint64(extremas->second) - quint64(extremas->first)) / 2 + 1);
 
-    if (despesas && !meio) {
+    Agregacao ag;
+    if (!meio) {
         leFaixa(banco, transacao, l, QString(), {}, textos, ag);
-    } else if (despesas) {
+    } else {
         d->m_faixas = 2;
         PoolProprio poolOutra(d->m_pool);
         Textos textosOutra(poolOutra.pool, poolOutra.ids);
