@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, makes the demo database on the first run and starts
-# the program. Without a display it writes the four quadros of the demo year as PDFs.
+# Installs what is missing, builds the program (only it: test.sh builds the tests), makes
+# the demo database on the first run and starts the program. Without a display it writes
+# the four quadros of the demo year as PDFs.
 set -euo pipefail
 source "$(dirname "$0")/scripts/comum.sh"
 
 instala_dependencias
-compila
+compila velsaro
 
 DEMO="${VELSARO_DEMO:-$RAIZ/demo}"
 ANO="${VELSARO_ANO:-2024}"

@@ -4,7 +4,7 @@
 set -euo pipefail
 source "$(dirname "$0")/scripts/comum.sh"
 
-instala_dependencias
+instala_dependencias "${PACOTES_TESTES[@]}"
 compila
 
 source "$RAIZ/scripts/servidor_firebird.sh"

@@ -14,7 +14,6 @@
 
 #include <QByteArray>
 #include <QDate>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <deque>
@@ -78,6 +77,11 @@ struct PedidoDiario {
     QList<QByteArray> contasDespesa;
     // Keep each group's postings (key, date, amounts): for tracing a figure, not for printing.
     bool chaves = false;
+    // Texts the generators put into their rows besides what the journal holds ('000').
+    QList<QByteArray> constantes;
+    // The smallest span of posting keys worth a second attachment reading half of it at
+    // the same time; a smaller journal is read in one range (0: always one range).
+    qint64 faixaMinima = 200000;
 
     void junta(const PedidoDiario &outro);
     PedidoDiario juntando(const PedidoDiario &outro) const
@@ -88,10 +92,13 @@ struct PedidoDiario {
     }
 };
 
+// Once read, a journal is only looked at: it may be shared between threads.
 class DiarioAgregado {
 public:
-    // Reads the journal once on a connection of its own to the database of `Conexao`
-    // (same user and role). `datasFinais` in any order; raises DatabaseError/ServerError.
+    // Reads the journal once on connections of its own to the database of `Conexao`
+    // (same user and role): a large journal in two ranges of posting keys read at the
+    // same time, each summed into its own groups, merged at the end. `datasFinais` in any
+    // order; raises DatabaseError/ServerError.
     static std::shared_ptr<const DiarioAgregado> le(DbConnection *Conexao, const QList<QDate> &datasFinais, const PedidoDiario &pedido);
 
     const QList<QDate> &datasFinais() const { return m_datas; }
@@ -100,10 +107,12 @@ public:
 
     const std::vector<GrupoReceita> &receitas() const { return m_receitas; }
     const std::vector<GrupoDespesa> &despesas() const { return m_despesas; }
+    // How many ranges the journal was read in (1 or 2).
+    int faixasLidas() const { return m_faixas; }
 
     // The bytes (database code page) and the text of a pooled value.
     std::string_view bytes(IdTexto id) const { return id == kNulo ? std::string_view() : std::string_view(m_pool[size_t(id)]); }
-    QString texto(IdTexto id) const;
+    const QString &texto(IdTexto id) const;
 
     // The joins of the quadros, as LEFT JOINs give them (kNulo: no partner or a null name).
     // RECTAB R ON R.CODRENUMERO = (P.CODRE||'0000'): one NOMRE per matching row, {kNulo} when none.
@@ -113,8 +122,9 @@ public:
     IdTexto nomeCategoria(IdTexto catec) const;                         // TABCATEC.NOME
     IdTexto nomeSubfuncao(IdTexto subfuncao) const;                     // TABSUBFUNCAO.NOME
 
-    // The pooled id of a text (added when new); for constants such as '000'.
-    IdTexto interna(std::string_view bytes) const;
+    // The pooled id of a text the read holds (one read, or one of the request's
+    // constants); raises Error for another.
+    IdTexto idTexto(std::string_view bytes) const;
 
     struct Dados;
     DiarioAgregado();
@@ -124,8 +134,9 @@ private:
     QList<QDate> m_datas;
     std::vector<GrupoReceita> m_receitas;
     std::vector<GrupoDespesa> m_despesas;
-    mutable std::deque<std::string> m_pool;
-    mutable std::unordered_map<std::string_view, IdTexto> m_ids;
-    mutable QHash<int, QString> m_textos;
+    int m_faixas = 1;
+    std::deque<std::string> m_pool;
+    std::unordered_map<std::string_view, IdTexto> m_ids;
+    std::vector<QString> m_textos;   // the text of each pooled value, made at the end of the read
     std::unique_ptr<Dados> m_dados;
 };

@@ -85,7 +85,7 @@ Logico exclusoes(const DiarioAgregado &d, const GrupoDespesa &g)
 // GROUP BY 1..11, ORDER BY 1,2,3,5,6,8).
 std::vector<LinhaConsulta> consulta(const DiarioAgregado &d, int periodo, const TEnsinoQ3::Consulta &c, bool rastreia)
 {
-    const IdTexto zeros = d.interna("000");
+    const IdTexto zeros = d.idTexto("000");
     std::vector<LinhaConsulta> linhas;
     const std::vector<GrupoDespesa> &grupos = d.despesas();
     for (size_t i = 0; i < grupos.size(); ++i) {
@@ -120,6 +120,7 @@ PedidoDiario TEnsinoQ3::Pedido()
         for (const QByteArray &prefixo : c->prefixos())
             if (!p.contasDespesa.contains(prefixo))
                 p.contasDespesa << prefixo;
+    p.constantes << QByteArrayLiteral("000");   // COALESCE(P.VINGRUPO,'000'), COALESCE(P.VINCODIGO,'000')
     return p;
 }
 

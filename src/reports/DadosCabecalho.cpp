@@ -16,6 +16,9 @@ DadosCabecalho::~DadosCabecalho() = default;
 
 MemDataSet *DadosCabecalho::abreProprio(std::unique_ptr<Leitura> &leitura, const QString &sql)
 {
+    // Read once: a module without the main data module serves one run of a command.
+    if (leitura && leitura->dados.active())
+        return &leitura->dados;
     if (!leitura) {
         leitura = std::make_unique<Leitura>();
         leitura->query.setConnection(m_conexao);

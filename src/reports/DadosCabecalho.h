@@ -25,7 +25,8 @@ public:
     // The main data module's datasets and exercise year, when there is one.
     void defineEntidade(const CabecalhoEntidade &entidade) { m_entidade = entidade; }
 
-    // Opens both datasets (the handed-over ones only when closed; our own afresh).
+    // Opens both datasets (the handed-over ones only when closed; our own once, as a
+    // command's run needs them).
     // Database errors propagate.
     void abre();
 

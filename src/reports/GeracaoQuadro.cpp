@@ -13,13 +13,38 @@ QString MensagemPeriodoAlemDoDiario()
         "poderá ser gerado no período informado após efetuar os lançamentos de rotina para o mesmo período!");
 }
 
+namespace {
+// The first posting date on or after `desde` (a null date when there is none): the date
+// index walked from its start, so the server reads a handful of pages, not the journal.
+QDate primeiraDataDesde(DbQuery &qrx, const QDate &desde)
+{
+    qrx.setSql(QStringLiteral("SELECT FIRST 1 DATAE FROM CONDIA_TCE WHERE DATAE >= :DESDE ORDER BY DATAE"));
+    qrx.setParam(QStringLiteral("DESDE"), desde);
+    qrx.open();
+    const QVariant data = qrx.eof() ? QVariant() : qrx.value(0);
+    qrx.close();
+    return data.isNull() ? QDate() : data.toDate();
+}
+} // namespace
+
 QDate UltimaDataDiario(DbQuery &qrx)
 {
-    qrx.setSql(QStringLiteral("SELECT MAX(DATAE) AS \"DATA\" FROM CONDIA_TCE"));
-    qrx.open();
-    const QVariant ultima = qrx.eof() ? QVariant() : qrx.value(QStringLiteral("DATA"));
-    qrx.close();
-    return ultima.isNull() ? QDate() : ultima.toDate();
+    // MAX(DATAE) would read the whole journal (an ascending index does not serve it), so
+    // the latest date is searched through the index: each probe answers the first date on
+    // or after a day, which halves the days where the latest can still lie.
+    QDate ultima = primeiraDataDesde(qrx, QDate(1, 1, 1));
+    if (!ultima.isValid())
+        return QDate();
+    qint64 acima = QDate(9999, 12, 31).toJulianDay();   // no posting lies after this day
+    while (ultima.toJulianDay() < acima) {
+        const qint64 meio = ultima.toJulianDay() + (acima - ultima.toJulianDay() + 1) / 2;
+        const QDate achada = primeiraDataDesde(qrx, QDate::fromJulianDay(meio));
+        if (achada.isValid())
+            ultima = achada;
+        else
+            acima = meio - 1;
+    }
+    return ultima;
 }
 
 bool DiarioAlcancaPeriodo(DbQuery &qrx, const QDate &dataFim)

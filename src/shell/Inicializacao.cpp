@@ -3,6 +3,7 @@
 #include "shell/Configuracao.h"
 
 #include "shell/ClienteTelemetria.h"
+#include "shell/Configuracao.h"
 #include "shell/PrincipalVelsaro.h"
 #include "shell/Tdm.h"
 #include "shell/Utilitarios.h"

@@ -97,10 +97,17 @@ TEST_P(Equivalencia, CadaCelulaIgualAoSqlPorPasso)
     f.banco.executaScript(scriptDiarioAleatorio(GetParam().semente, GetParam().lancamentos));
     TFDConnection &conexao = f.conexao();
 
-    // One read for all the end dates (the month-end follow-up), and a read per date.
-    const auto todas = DiarioAgregado::le(&conexao, kDatas, TEnsinoQ5::Pedido().juntando(TEnsinoQ2::Pedido()));
+    // One read for all the end dates (the month-end follow-up), in two key ranges read at
+    // the same time whatever the journal's size, and a read per date in one range.
+    PedidoDiario emDuasFaixas = TEnsinoQ5::Pedido().juntando(TEnsinoQ2::Pedido());
+    emDuasFaixas.faixaMinima = 1;
+    const auto todas = DiarioAgregado::le(&conexao, kDatas, emDuasFaixas);
+    EXPECT_EQ(todas->faixasLidas(), 2);
     for (const QDate &data : kDatas) {
-        const auto soEssa = DiarioAgregado::le(&conexao, {data}, TEnsinoQ5::Pedido().juntando(TEnsinoQ2::Pedido()));
+        PedidoDiario numaFaixa = TEnsinoQ5::Pedido().juntando(TEnsinoQ2::Pedido());
+        numaFaixa.faixaMinima = 0;
+        const auto soEssa = DiarioAgregado::le(&conexao, {data}, numaFaixa);
+        EXPECT_EQ(soEssa->faixasLidas(), 1);
         for (int divisor : {1, 1000}) {
             const QString caso = QStringLiteral("semente %1, %2, R$%3").arg(GetParam().semente).arg(data.toString(Qt::ISODate)).arg(divisor);
             const ContextoGeracao ctx{data, divisor};
