@@ -9,6 +9,7 @@
 #include "TextoErroSemJanela.h"
 #include "demo/comandodemo.h"
 #include "diagnostics/aplicacaovelsaro.h"
+#include "diagnostics/encerramento.h"
 #include "platform/cli/optionparser.h"
 #include "shell/ArquivoIni.h"
 #include "shell/Configuracao.h"
@@ -155,6 +156,8 @@ int executaPrograma(int argc, char *argv[])
                     RegistraArquivosEmUso();
                 } catch (const std::exception &) {
                 }
+                // A signal ends the command at once and cleanly, also during a wait.
+                const TerminoSemJanela termino;
                 return s->executa(resto.mid(1), contexto);
             } catch (...) {
                 err << TextoErroSemJanela(std::current_exception()) << "\n";
