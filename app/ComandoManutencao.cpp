@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -346,6 +347,12 @@ private:
         alvo._paramsConfig = m_utilitario._paramsConfig;
         alvo._paramsConfig.Server_Port_Database = localNoMesmoServidor(m_utilitario, novo);
         alvo.setParamsConfig();
+        // The engine's restore asks on the terminal for the next volume of a truncated
+        // backup; nobody is there to answer a headless command.
+        if (const int nulo = ::open("/dev/null", O_RDONLY | O_CLOEXEC); nulo >= 0) {
+            ::dup2(nulo, STDIN_FILENO);
+            ::close(nulo);
+        }
         TLinhasProgresso linhas = progresso();
         alvo.execRestore(arquivo, false, &linhas, false);
         provaRestauracao(alvo, linhas.Lines());

@@ -517,7 +517,14 @@ int TFDScripts::executaScript(const QString &texto, bool usaTransaction)
         if (!autoCommit && !transacao)
             transacao.emplace(c);
         try {
-            c.executeDirect(s.text);
+            if (transacao) {
+                c.executeDirect(s.text);
+            } else {
+                // Each statement committed on its own, and a refused commit is its failure.
+                TransactionGuard propria(c);
+                c.executeDirect(s.text);
+                propria.commit();
+            }
         } catch (const Error &e) {
             falha(QStringLiteral("Erro script %1: %2\r%3").arg(FNroScriptExec).arg(e.message(), ScriptRunner::where(s)));
         }

@@ -181,8 +181,10 @@ TEST_F(ManutencaoTest, RestauracaoSoSubstituiComUmBancoProvado)
     ASSERT_EQ(manutencao({QStringLiteral("backup"), boa}).status, 0);
     const QByteArray copia = bytes(boa);
     ASSERT_GT(copia.size(), 4096);
+    // Damage spread over the file, as a failing disk leaves it (a backup carries no checksum:
+    // a change inside a text value alone restores as that text).
     QByteArray trocada = copia;
-    for (qsizetype i = trocada.size() / 2; i < trocada.size() / 2 + 512; ++i)
+    for (qsizetype i = 512; i < trocada.size(); i += 1000)
         trocada[i] = char(trocada.at(i) ^ 0x5A);
 
     struct Caso {
@@ -212,8 +214,9 @@ TEST_F(ManutencaoTest, RestauracaoSoSubstituiComUmBancoProvado)
         outroPrograma.reset();
         EXPECT_EQ(r.status, 1) << r.saida.toStdString() << r.erros.toStdString();
         EXPECT_TRUE(ultimaLinha(r.erros).startsWith(QStringLiteral("Não foi possível restaurar"))) << r.erros.toStdString();
-        if (c.emUso)
+        if (c.emUso) {
             EXPECT_TRUE(r.erros.contains(QStringLiteral("em uso"))) << r.erros.toStdString();
+        }
         struct stat depois;
         ASSERT_EQ(::stat(QFile::encodeName(banco.path()).constData(), &depois), 0);
         EXPECT_EQ(depois.st_ino, antes.st_ino);
@@ -245,11 +248,13 @@ TEST_F(ManutencaoTest, BackupSoSubstituiOAlvoQuandoInteiro)
     const QString alvos[] = {banco.path(), vinculo, simbolico, ini, fifo, pasta.path(), pasta.file(QStringLiteral("nao/existe.fbk")), QString()};
     for (const QString &alvo : alvos) {
         SCOPED_TRACE(alvo.toStdString());
-        const QByteArray antes = QFileInfo(alvo).isFile() ? resumo(alvo) : QByteArray();
+        // (The database itself gets the command's audit row; its rows are checked below.)
+        const QByteArray antes = alvo == ini ? resumo(alvo) : QByteArray();
         const Resultado r = manutencao({QStringLiteral("backup"), alvo});
         EXPECT_EQ(r.status, 1) << r.saida.toStdString() << r.erros.toStdString();
-        if (!antes.isEmpty())
+        if (!antes.isEmpty()) {
             EXPECT_EQ(resumo(alvo), antes);
+        }
     }
     EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
     EXPECT_EQ(banco.valor(QStringLiteral("SELECT CLNT1 FROM CADCLI")).toString(), QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"));

@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include "platform/errors.h"
+#include "platform/db/firebirdmessages.h"
 #include "platform/db/query.h"
 
 #include <QAtomicInt>
@@ -94,6 +95,7 @@ void DbConnection::open()
         return;
     if (m_beforeConnect)
         m_beforeConnect(*this);
+    locateFirebirdMessages();
     QSqlDatabase db = database();
     if (!db.isValid())
         throw DatabaseError(QStringLiteral("O driver do Firebird (QIBASE) não está disponível."));
