@@ -12,6 +12,7 @@
 #include "platform/errors.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -238,6 +239,8 @@ void PublicacaoWeb::gravaLinha(const QString &Exercicio, const QString &Entidade
     DbConnection &conexao = *m_contexto.conexao;
     GarantePublicacaoUnica(conexao);
     for (int tentativa = 1;; ++tentativa) {
+        QElapsedTimer tempo;
+        tempo.start();
         try {
             // The lookup and the write in one transaction.
             TransactionGuard transacao(conexao);
@@ -245,7 +248,13 @@ void PublicacaoWeb::gravaLinha(const QString &Exercicio, const QString &Entidade
             transacao.commit();
             return;
         } catch (const Error &e) {
-            switch (disputa(e)) {
+            // The server words a wait that ran out as it words a conflict; a conflict that
+            // came only after the whole wait is the other session's lock still held.
+            const int espera = conexao.params().lockTimeoutSeconds;
+            Disputa d = disputa(e);
+            if (d == Disputa::Conflito && espera > 0 && tempo.elapsed() >= qint64(espera) * 1000 - 250)
+                d = Disputa::Bloqueio;
+            switch (d) {
             case Disputa::Conflito:
                 if (tentativa < kTentativas)
                     continue;

@@ -162,6 +162,7 @@ TEST_F(PublicacoesConcorrentes, LinhaBloqueadaEsperaComLimiteESinalEncerra)
     // Without a limit it waits, until a signal ends it cleanly.
     escreveIni(0);
     auto p = publica();
+    ASSERT_TRUE(p->waitForStarted());
     auto monitor = conexao();
     int esperando = 0;
     for (int volta = 0; volta < 1200 && esperando == 0 && p->state() == QProcess::Running; ++volta) {
