@@ -5,6 +5,7 @@
 #include "platform/cli/optionparser.h"
 #include "platform/dataset/csvwriter.h"
 #include "platform/errors.h"
+#include "platform/files/filedoor.h"
 #include "platform/spreadsheet/xlsxfile.h"
 #include "reports/AcompanhamentoSaude.h"
 #include "shell/Configuracao.h"
@@ -32,22 +33,6 @@ QList<QCommandLineOption> opcoesAcompanhamento()
     };
 }
 
-// A target that cannot be written is refused before the year is computed.
-QString verificaDestino(const QString &arquivo)
-{
-    if (arquivo.isEmpty())
-        return QString();
-    const QFileInfo info(arquivo);
-    const QString pasta = QDir::toNativeSeparators(info.absolutePath());
-    if (info.isDir())
-        return QStringLiteral("Não foi possível gravar \"%1\": o nome é de uma pasta.").arg(arquivo);
-    if (!info.absoluteDir().exists())
-        return QStringLiteral("Não foi possível gravar \"%1\": a pasta \"%2\" não existe.").arg(arquivo, pasta);
-    if (!QFileInfo(info.absolutePath()).isWritable())
-        return QStringLiteral("Não foi possível gravar \"%1\": a pasta \"%2\" não aceita gravação.").arg(arquivo, pasta);
-    return QString();
-}
-
 QString lePedido(const OptionParser &opcoes, PedidoAcompanhamento &p)
 {
     if (opcoes.isSet(QStringLiteral("unidade"))) {
@@ -65,9 +50,6 @@ QString lePedido(const OptionParser &opcoes, PedidoAcompanhamento &p)
     p.arquivoCsv = opcoes.value(QStringLiteral("csv"));
     p.arquivoXlsx = opcoes.value(QStringLiteral("xlsx"));
     p.arquivoPng = opcoes.value(QStringLiteral("png"));
-    for (const QString &arquivo : {p.arquivoCsv, p.arquivoXlsx, p.arquivoPng})
-        if (const QString erro = verificaDestino(arquivo); !erro.isEmpty())
-            return erro;
     return QString();
 }
 } // namespace
@@ -76,7 +58,7 @@ int comandoAcompanhamento(const QStringList &args)
 {
     QTextStream err(stderr);
     OptionParser opcoes(QStringLiteral("velsaro acompanhamento"),
-                        QStringLiteral("Acompanhamento da Aplicação em Saúde: o Quadro 5 de cada fim de mês, de janeiro ao último mês do Diário AUDESP."),
+                        QStringLiteral("Acompanhamento da Aplicação em Saúde: o Quadro 5 de cada fim de mês, de janeiro ao último mês com lançamentos no exercício."),
                         opcoesAcompanhamento());
     if (const std::optional<int> saida = opcoes.parseOrExitStatus(args))
         return *saida;
@@ -85,6 +67,12 @@ int comandoAcompanhamento(const QStringList &args)
         err << erro << "\n";
         return 1;
     }
+    // Every target goes through the file door before the year is computed; the outputs
+    // take their names together at the end.
+    OutputFiles saidas;
+    const QString csv = pedido.arquivoCsv.isEmpty() ? QString() : saidas.add(pedido.arquivoCsv);
+    const QString xlsx = pedido.arquivoXlsx.isEmpty() ? QString() : saidas.add(pedido.arquivoXlsx);
+    const QString png = pedido.arquivoPng.isEmpty() ? QString() : saidas.add(pedido.arquivoPng);
     TFDConnection conexao(AcessoSuite(CaminhoBaseDoAno()));
     const AcompanhamentoSaude::Resultado resultado = AcompanhamentoSaude::Calcula(&conexao, pedido.unidade);
     if (resultado.semLancamentos()) {
@@ -93,14 +81,15 @@ int comandoAcompanhamento(const QStringList &args)
     }
     TClientDataSet tabela;
     AcompanhamentoSaude::PreencheTabela(resultado, &tabela);
-    if (!pedido.arquivoCsv.isEmpty())
-        writeCsvFile(tabela, pedido.arquivoCsv);
-    if (!pedido.arquivoXlsx.isEmpty())
-        writeXlsxFile({AcompanhamentoSaude::Planilha(resultado, AcompanhamentoSaude::Cabecalho(&conexao, resultado))}, pedido.arquivoXlsx,
+    if (!csv.isEmpty())
+        writeCsvFile(tabela, csv);
+    if (!xlsx.isEmpty())
+        writeXlsxFile({AcompanhamentoSaude::Planilha(resultado, AcompanhamentoSaude::Cabecalho(&conexao, resultado))}, xlsx,
                       {AcompanhamentoSaude::Titulo, QStringLiteral("Velsaro")});
-    if (!pedido.arquivoPng.isEmpty())
-        GraficoAcompanhamento::Salva(resultado, pedido.arquivoPng);
-    if (pedido.arquivoCsv.isEmpty() && pedido.arquivoXlsx.isEmpty() && pedido.arquivoPng.isEmpty())
+    if (!png.isEmpty())
+        writeFileAtomically(png, GraficoAcompanhamento::Conteudo(resultado, GraficoAcompanhamento::NomeDePdf(pedido.arquivoPng)));
+    saidas.commit();
+    if (csv.isEmpty() && xlsx.isEmpty() && png.isEmpty())
         QTextStream(stdout) << QString::fromUtf8(datasetToCsv(tabela));
     conexao.close();
     return 0;

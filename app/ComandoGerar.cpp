@@ -206,6 +206,16 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto)
     std::optional<RelatoriosSemJanela> relatorios;
     if (!pdf.isEmpty() || pedido.publicar)
         relatorios.emplace();
+    // What printing and publishing write to the database (signatures taken from a legacy
+    // file, the publication) is audited through a log of this run, on the module's connection.
+    TdmNewLog log;
+    log.setConexaoProjeto(base->Conn);
+    TdmNewLog *const logAnterior = TdmNewLog::instanciaPrograma();
+    TdmNewLog::defineInstanciaPrograma(&log);
+    struct RestauraLog {
+        TdmNewLog *anterior;
+        ~RestauraLog() { TdmNewLog::defineInstanciaPrograma(anterior); }
+    } restauraLog{logAnterior};
     if (!pdf.isEmpty())
         base->exportaPdf(pedido.inicioTexto, pedido.fimTexto, pdf);
     if (!xlsx.isEmpty())
@@ -229,15 +239,6 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto)
     }
     if (pdf.isEmpty())
         base->preparaExportacao(pedido.inicioTexto, pedido.fimTexto);
-    // The publication is audited through a log of this run, on the module's connection.
-    TdmNewLog log;
-    log.setConexaoProjeto(base->Conn);
-    TdmNewLog *const logAnterior = TdmNewLog::instanciaPrograma();
-    TdmNewLog::defineInstanciaPrograma(&log);
-    struct RestauraLog {
-        TdmNewLog *anterior;
-        ~RestauraLog() { TdmNewLog::defineInstanciaPrograma(anterior); }
-    } restauraLog{logAnterior};
     const DescricaoQuadro &d = base->descricao();
     if (!publicacao.PublicaRelatorioWeb(c.exercicio, c.empresa, ModuloQuadroBase::GrupoPublicacao(), ModuloQuadroBase::SubgrupoPublicacao(), d.sigla,
                                         d.tituloPublicacao, mesRef, QString(), base->Relatorio.get(), ModuloQuadroBase::ItemPublicacao()))

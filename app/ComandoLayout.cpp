@@ -3,13 +3,15 @@
 #include "RelatoriosSemJanela.h"
 #include "platform/cli/optionparser.h"
 #include "platform/errors.h"
+#include "platform/files/filedoor.h"
+#include "platform/report/report.h"
+#include "platform/report/reportserializer.h"
 #include "reports/LayoutsQuadros.h"
 #include "reports/ModuloQuadroBase.h"
 #include "reports/UdmRelatorios.h"
+#include "shell/Configuracao.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -51,20 +53,17 @@ QString lePedido(const OptionParser &opcoes, PedidoLayout &p)
 
 void exporta(const PedidoLayout &p)
 {
-    QSaveFile arquivo(p.arquivo);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(LayoutsQuadros::Modelo(p.quadro)) < 0 || !arquivo.commit())
-        throw Error(QStringLiteral("Não foi possível gravar o layout em \"%1\": %2").arg(p.arquivo, arquivo.errorString()));
+    writeFileAtomically(p.arquivo, LayoutsQuadros::Modelo(p.quadro));
 }
 
 bool importa(const PedidoLayout &p)
 {
-    QFile arquivo(p.arquivo);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Não foi possível abrir o layout \"%1\": %2").arg(p.arquivo, arquivo.errorString()));
-    const QByteArray bytes = arquivo.readAll();
+    const QByteArray bytes = readUserFile(p.arquivo, ReportSerializer::MaxLayoutBytes, QStringLiteral("o layout"));
     RelatoriosSemJanela relatorios;
-    return relatorios.dm().GravaComoPadrao(ModuloQuadroBase::NomeFormulario(p.quadro), ModuloQuadroBase::NomeRelatorio(),
-                                           QFileInfo(p.arquivo).fileName(), bytes);
+    // The quadro's own report judges the layout: its bands, components and pipelines.
+    const std::unique_ptr<ModuloQuadro> modulo = CriaModuloQuadro(p.quadro, nullptr, AcessoSuite(CaminhoBaseDoAno()));
+    const Report &relatorio = *static_cast<ModuloQuadroBase *>(modulo.get())->Relatorio;
+    return relatorios.dm().GravaComoPadrao(ModuloQuadroBase::NomeFormulario(p.quadro), relatorio, QFileInfo(p.arquivo).fileName(), bytes);
 }
 
 bool original(const PedidoLayout &p)

@@ -8,6 +8,7 @@
 #include "maintenance/TFDScripts.h"
 #include "platform/cli/optionparser.h"
 #include "platform/db/query.h"
+#include "platform/db/scriptrunner.h"
 #include "platform/errors.h"
 #include "platform/files/filedoor.h"
 #include "shell/Configuracao.h"
@@ -32,8 +33,6 @@ namespace {
 
 // A backup the service may read: a regular file of any believable size.
 constexpr qint64 kLimiteCopia = qint64(1) << 40;
-// A script is read whole into memory.
-constexpr qint64 kLimiteScript = qint64(64) << 20;
 
 struct Pedido {
     QString acao;
@@ -473,7 +472,13 @@ private:
     int script(QString &resumo, QString &registro)
     {
         m_falhaDe = QStringLiteral("Não foi possível executar o script %1").arg(m_pedido.arquivo);
-        const QString texto = QString::fromUtf8(readUserFile(m_pedido.arquivo, kLimiteScript, QStringLiteral("o script")));
+        QString texto;
+        try {
+            texto = QString::fromUtf8(readUserFile(m_pedido.arquivo, ScriptRunner::MaxScriptBytes, QStringLiteral("o script")));
+        } catch (const Error &e) {
+            resumo = e.message();
+            return 1;
+        }
         const bool ok = m_utilitario.execScripts(texto, 0, m_pedido.transacao, !m_pedido.semLog);
         const QString origem = QFileInfo(m_pedido.arquivo).fileName();
         if (!ok) {

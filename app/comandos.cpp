@@ -1,9 +1,11 @@
 #include "comandos.h"
 
 #include "ComandoAcompanhamento.h"
+#include "ComandoConfere.h"
 #include "ComandoDemoSuite.h"
 #include "ComandoGerar.h"
 #include "ComandoManutencao.h"
+#include "ComandoOrigem.h"
 #include "ComandoPublicacoes.h"
 #include "ComandoLayout.h"
 #include "TextoErroSemJanela.h"
@@ -22,6 +24,9 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -43,6 +48,8 @@ const Subcomando kSubcomandos[] = {
     {"publicacoes", "Lista o que o Portal da Transparência (TAB_TRANSP_WEB) guarda para o exercício.", comandoPublicacoes},
     {"acompanhamento", "Acompanhamento da aplicação em saúde: o Quadro 5 de cada fim de mês do exercício, em CSV, planilha e/ou gráfico.",
      [](const QStringList &a, const ContextoUsuario &) { return comandoAcompanhamento(a); }},
+    {"origem", "De onde vem um valor de um quadro: os lançamentos do Diário que o compõem, com a contribuição de cada um.", comandoOrigem},
+    {"confere", "Conferência do Diário: os lançamentos que os quadros deixam de fora ou não sabem nomear, por motivo.", comandoConfere},
     {"manutencao", "Manutenção do banco: versão, conectados, validação, varredura, usuário, backup, restauração e scripts.",
      comandoManutencao},
     {"layout", "Exporta o layout embutido de um quadro, importa um arquivo de layout como o padrão do quadro ou volta ao original.",
@@ -97,6 +104,28 @@ void preparaSemJanela()
         }
     }
 }
+// What the command wrote to standard output must have arrived: a full disk, a closed pipe
+// or an output that takes no writing makes the command fail, whatever it answered.
+int confereSaidaPadrao(int status, QTextStream &err)
+{
+    errno = 0;
+    const bool falhou = std::fflush(stdout) != 0 || std::ferror(stdout);
+    if (!falhou)
+        return status;
+    const int erro = errno;
+    QString motivo;
+    switch (erro) {
+    case ENOSPC: motivo = QStringLiteral("não há espaço no dispositivo"); break;
+    case EPIPE: motivo = QStringLiteral("quem lia a saída a fechou"); break;
+    case EBADF: motivo = QStringLiteral("a saída não aceita escrita"); break;
+    case EIO: motivo = QStringLiteral("erro de entrada e saída"); break;
+    case 0: motivo = QStringLiteral("a escrita falhou"); break;
+    default: motivo = QStringLiteral("erro %1 do sistema").arg(erro); break;
+    }
+    err << QStringLiteral("Não foi possível escrever na saída padrão: %1; o resultado do comando não foi entregue.\n").arg(motivo);
+    err.flush();
+    return status != 0 ? status : 1;
+}
 } // namespace
 
 int executaPrograma(int argc, char *argv[])
@@ -137,7 +166,7 @@ int executaPrograma(int argc, char *argv[])
     }
     if (ajuda) {
         QTextStream(stdout) << ajudaGeral(opcoes);
-        return 0;
+        return confereSaidaPadrao(0, err);
     }
     ContextoUsuario contexto;
     contexto.codigo = opcoes.value(QStringLiteral("usuario-codigo"));
@@ -158,7 +187,9 @@ int executaPrograma(int argc, char *argv[])
                 }
                 // A signal ends the command at once and cleanly, also during a wait.
                 const TerminoSemJanela termino;
-                return s->executa(resto.mid(1), contexto);
+                // A closed pipe is a write error to report, not a signal that ends the run.
+                std::signal(SIGPIPE, SIG_IGN);
+                return confereSaidaPadrao(s->executa(resto.mid(1), contexto), err);
             } catch (...) {
                 err << TextoErroSemJanela(std::current_exception()) << "\n";
                 return 1;

@@ -4,7 +4,9 @@
 #include "platform/dataset/datapacket.h"
 #include "platform/db/connection.h"
 #include "platform/errors.h"
+#include "platform/files/filedoor.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <algorithm>
 #include <QFile>
@@ -99,24 +101,33 @@ QString DocumentosXmlDB::arquivoLegado(const QString &ARQUIVO)
     const QDir pasta(ARQUIVO.left(fim + 1));
     if (nome.isEmpty() || !pasta.exists())
         return QString();
-    if (QFileInfo(pasta.filePath(nome)).isFile())
+    // Whatever stands under the name is found (a FIFO or a device too), so that the
+    // reading refuses it in words rather than passing it by.
+    if (QFileInfo::exists(pasta.filePath(nome)))
         return pasta.filePath(nome);
     // Files copied from the desktop platform may differ in case only.
-    const QStringList itens = pasta.entryList(QDir::Files);
+    const QStringList itens = pasta.entryList(QDir::Files | QDir::System);
     for (const QString &item : itens)
         if (item.compare(nome, Qt::CaseInsensitive) == 0)
             return pasta.filePath(item);
     return QString();
 }
 
-void DocumentosXmlDB::renomeiaArquivoLegado(const QString &caminho)
+QString DocumentosXmlDB::renomeiaArquivoLegado(const QString &caminho)
 {
     const QFileInfo info(caminho);
     const QString destino = info.dir().filePath(NomeImportado(info.fileName()));
     // An earlier import's copy gives way, or the file would be taken in again every time.
     if (QFileInfo::exists(destino))
         QFile::remove(destino);
-    QFile::rename(caminho, destino);
+    return QFile::rename(caminho, destino) ? destino : QString();
+}
+
+QByteArray DocumentosXmlDB::documentoGravado(const QString &ARQUIVO)
+{
+    FechaAoSair fecha{cdsXML_DB};
+    selecionaDocumento(ARQUIVO);
+    return cdsXML_DB.isEmpty() ? QByteArray() : cdsXML_DB.value(kArquivo).toByteArray();
 }
 
 void DocumentosXmlDB::importaArquivoLegado(const QString &ARQUIVO)
@@ -124,11 +135,14 @@ void DocumentosXmlDB::importaArquivoLegado(const QString &ARQUIVO)
     const QString caminho = arquivoLegado(ARQUIVO);
     if (caminho.isEmpty())
         return;
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = arquivo.readAll();
-    arquivo.close();
+    // Only a regular file of a document's size is read: a device or a FIFO under the
+    // legacy name stays where it is, and the user is told.
+    QByteArray bytes;
+    try {
+        bytes = readUserFile(caminho, LimiteDocumento, QStringLiteral("o arquivo"));
+    } catch (const Error &e) {
+        throw DocumentoXmlInvalido(NomeDocumento(ARQUIVO), e.message() + QStringLiteral(" Ele não foi importado para o banco de dados."));
+    }
     // A file that is no data packet would replace a good stored document: it stays where it
     // is, untouched, and the user is told.
     MemDataSet prova;
@@ -139,9 +153,40 @@ void DocumentosXmlDB::importaArquivoLegado(const QString &ARQUIVO)
                                    QStringLiteral("O arquivo \"%1\" %2 e não foi importado para o banco de dados.")
                                        .arg(QDir::toNativeSeparators(caminho), motivo(e)));
     }
+    // The document it replaces stays recoverable: its bytes are written beside the file
+    // first, and nothing is imported when they cannot be.
+    ImportacaoLegada importacao;
+    importacao.arquivo = caminho;
+    const QByteArray anterior = documentoGravado(ARQUIVO);
+    if (!anterior.isEmpty()) {
+        const QFileInfo info(caminho);
+        importacao.copiaAnterior =
+            info.dir().filePath(NomeSubstituido(info.fileName(), QDateTime::currentDateTime()));
+        try {
+            writeFileAtomically(importacao.copiaAnterior, anterior);
+        } catch (const Error &e) {
+            throw DocumentoXmlInvalido(NomeDocumento(ARQUIVO),
+                                       QStringLiteral("O arquivo \"%1\" não foi importado para o banco de dados: o documento gravado que ele "
+                                                      "substituiria não pôde ser guardado antes. %2")
+                                           .arg(QDir::toNativeSeparators(caminho), e.message()));
+        }
+    }
     gravaDocumento(ARQUIVO, bytes);
     // Renamed only once the table holds it, so a failed import is tried again next time.
-    renomeiaArquivoLegado(caminho);
+    importacao.importadoComo = renomeiaArquivoLegado(caminho);
+    m_importacao = importacao;
+}
+
+QString DocumentosXmlDB::NomeSubstituido(const QString &nomeArquivo, const QDateTime &quando)
+{
+    return QStringLiteral("_SUBSTITUIDO_") + quando.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('_') + nomeArquivo;
+}
+
+std::optional<ImportacaoLegada> DocumentosXmlDB::tomaImportacao()
+{
+    std::optional<ImportacaoLegada> importacao = std::move(m_importacao);
+    m_importacao.reset();
+    return importacao;
 }
 
 void DocumentosXmlDB::SAVE_XML_DB(MemDataSet &CDS, const QString &ARQUIVO)

@@ -2,7 +2,8 @@
 // Named XML documents kept in the suite's table XMLFORFILES (one row per document, the
 // name upper-cased as its key), and the files of the same names that older versions kept
 // in the exercise's year folder: such a file is taken into the table on first use and
-// renamed "_IMPORTADO_" + its name, so it is taken once.
+// renamed "_IMPORTADO_" + its name, so it is taken once; the document it replaces is kept
+// beside it as "_SUBSTITUIDO_<AAAAMMDD-HHMMSS>_" + its name.
 //
 // A document is a dataset saved as an XML data packet. `ARQUIVO` is a file path whose
 // file-name part names the document and whose folder is where a legacy file would lie.
@@ -12,6 +13,9 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
+
+class QDateTime;
 
 class DbConnection;
 class TFDQuery;
@@ -26,6 +30,15 @@ public:
 
 private:
     QString m_documento;
+};
+
+// A legacy file taken into the table: where it was, the name it has now (empty when it
+// could not be renamed), and where the document it replaced was written (empty when there
+// was none stored).
+struct ImportacaoLegada {
+    QString arquivo;
+    QString importadoComo;
+    QString copiaAnterior;
 };
 
 class DocumentosXmlDB {
@@ -50,18 +63,34 @@ public:
     static QString NomeDocumento(const QString &ARQUIVO);
     // The name a legacy file takes once it has been taken into the table.
     static QString NomeImportado(const QString &nomeArquivo) { return QStringLiteral("_IMPORTADO_") + nomeArquivo; }
+    // The name, beside the legacy file, under which the stored document it replaces is
+    // kept: "_SUBSTITUIDO_<AAAAMMDD-HHMMSS>_" + the file's name.
+    static QString NomeSubstituido(const QString &nomeArquivo, const QDateTime &quando);
+    // The largest legacy file read: a document of signatures is a few kilobytes.
+    static constexpr qint64 LimiteDocumento = 4 * 1024 * 1024;
+
+    // The legacy import that the last operations made, once: whoever shows and audits it
+    // takes it (the data layer neither shows nor audits).
+    std::optional<ImportacaoLegada> tomaImportacao();
 
     MemDataSet cdsXML_DB;
 
 private:
     void selecionaDocumento(const QString &ARQUIVO);
     void gravaDocumento(const QString &ARQUIVO, const QByteArray &bytes);
+    // Takes a legacy file into the table. Before the stored document is replaced, its
+    // bytes are written beside the file (NomeSubstituido) through the file door; a file
+    // that is not a regular file within LimiteDocumento, or no data packet, raises
+    // DocumentoXmlInvalido and nothing changes.
     void importaArquivoLegado(const QString &ARQUIVO);
+    QByteArray documentoGravado(const QString &ARQUIVO);
     void aplicaAlteracoes();
     static QString arquivoLegado(const QString &ARQUIVO);
-    static void renomeiaArquivoLegado(const QString &caminho);
+    // The new name, or empty when the rename failed.
+    static QString renomeiaArquivoLegado(const QString &caminho);
 
     DbConnection *m_conexao;
     std::unique_ptr<TFDQuery> sqlXML_DB;
     DataSetProvider dspXML_DB;
+    std::optional<ImportacaoLegada> m_importacao;
 };

@@ -129,6 +129,7 @@ void PedidoDiario::junta(const PedidoDiario &outro)
         if (!contasDespesa.contains(c))
             contasDespesa << c;
     vinculosReceita = vinculosReceita || outro.vinculosReceita;
+    chaves = chaves || outro.chaves;
 }
 
 DiarioAgregado::DiarioAgregado() : m_dados(std::make_unique<Dados>()) {}
@@ -317,6 +318,22 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
     const int cCatec = despesas ? coluna("P.CDCATEC") : -1;
     const int cFicha = despesas ? coluna("P.FICHA_DES") : -1;
     const int cEmpenho = despesas ? coluna("P.PKEMP") : -1;
+    const int cChave = pedido.chaves ? coluna("P.PK_CONDIA_TCE") : -1;
+    // The posting itself, for the groups that keep their postings.
+    auto lancamento = [&](const FirebirdCursor &c, bool despesa) {
+        LancamentoDiario l;
+        l.chave = c.integer(cChave);
+        l.dia = c.dayNumber(cData);
+        l.debitoNulo = c.isNull(cDebito);
+        l.creditoNulo = c.isNull(cCredito);
+        l.debito = l.debitoNulo ? 0 : centavos(c, cDebito);
+        l.credito = l.creditoNulo ? 0 : centavos(c, cCredito);
+        if (despesa && !c.isNull(cFicha))
+            l.ficha = c.integer(cFicha);
+        if (despesa && !c.isNull(cEmpenho))
+            l.empenho = c.integer(cEmpenho);
+        return l;
+    };
     QList<QByteArray> prefixos = pedido.contasReceita;
     for (const QByteArray &c : pedido.contasDespesa)
         if (!prefixos.contains(c))
@@ -382,8 +399,10 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
             }
             const auto [it, novo] = indiceReceitas.try_emplace(k, d->m_receitas.size());
             if (novo)
-                d->m_receitas.push_back(GrupoReceita{periodo, k.balco, k.codre, k.fongrupo, k.vingrupo, k.vincodigo, ieNulo, ie, {}});
+                d->m_receitas.push_back(GrupoReceita{periodo, k.balco, k.codre, k.fongrupo, k.vingrupo, k.vincodigo, ieNulo, ie, {}, {}});
             d->m_receitas[it->second].soma.soma(soma);
+            if (pedido.chaves)
+                d->m_receitas[it->second].lancamentos.push_back(lancamento(c, false));
         }
         if (conta != kNulo && contaDespesa[size_t(conta)] > 0) {
             static const Ficha semFicha;
@@ -424,8 +443,10 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
             const auto [it, novo] = indiceDespesas.try_emplace(k, d->m_despesas.size());
             if (novo)
                 d->m_despesas.push_back(GrupoDespesa{periodo, k.balco, k.fongrupo, k.vingrupo, k.vincodigo, k.funcao, k.subfuncao, k.catec,
-                                                     k.modalidadeFicha, k.modalidadeFiltro, ieNulo, ie, {}});
+                                                     k.modalidadeFicha, k.modalidadeFiltro, ieNulo, ie, {}, {}});
             d->m_despesas[it->second].soma.soma(soma);
+            if (pedido.chaves)
+                d->m_despesas[it->second].lancamentos.push_back(lancamento(c, true));
         }
     }
     transacao.commit();

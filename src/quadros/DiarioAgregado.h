@@ -19,6 +19,7 @@
 #include <QString>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,6 +31,16 @@ class DbConnection;
 using IdTexto = int;
 constexpr IdTexto kNulo = -1;
 
+// One posting of a group, kept only when the read is asked for the keys (to say where a
+// figure comes from): its key, date, amounts and the allotment and commitment it names.
+struct LancamentoDiario {
+    qint64 chave = 0;          // PK_CONDIA_TCE
+    int dia = 0;               // DATAE as a day number (FirebirdCursor::dayNumberOf)
+    qint64 debito = 0, credito = 0;   // in cents
+    bool debitoNulo = false, creditoNulo = false;
+    std::optional<qint64> ficha, empenho;   // FICHA_DES, PKEMP (expenditure groups only)
+};
+
 // Postings of the revenue accounts, per account, revenue code, entry kind and (when
 // asked for) source and linkage.
 struct GrupoReceita {
@@ -38,6 +49,7 @@ struct GrupoReceita {
     bool ieNulo = true;
     qint64 ie = 0;
     SomaLancamentos soma;
+    std::vector<LancamentoDiario> lancamentos;   // only when PedidoDiario::chaves
 };
 
 // Postings of the expenditure accounts, per account, entry kind, source, linkage (as
@@ -54,6 +66,7 @@ struct GrupoDespesa {
     bool ieNulo = true;
     qint64 ie = 0;
     SomaLancamentos soma;
+    std::vector<LancamentoDiario> lancamentos;   // only when PedidoDiario::chaves
 };
 
 // What a read takes from the journal.
@@ -63,6 +76,8 @@ struct PedidoDiario {
     bool vinculosReceita = false;   // group revenues by source and linkage too
     // Expenditure postings: those whose account starts with one of these texts.
     QList<QByteArray> contasDespesa;
+    // Keep each group's postings (key, date, amounts): for tracing a figure, not for printing.
+    bool chaves = false;
 
     void junta(const PedidoDiario &outro);
     PedidoDiario juntando(const PedidoDiario &outro) const

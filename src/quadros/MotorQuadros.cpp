@@ -124,8 +124,10 @@ std::vector<LinhaConsulta> agrupa(const DiarioAgregado &diario, const std::vecto
         }
         const auto [it, novo] = indice.try_emplace(chave, grupos.size());
         if (novo)
-            grupos.push_back({l.colunas, {}});
+            grupos.push_back({l.colunas, {}, {}});
         grupos[it->second].soma.soma(l.soma);
+        if (!l.grupos.empty())
+            grupos[it->second].grupos.insert(grupos[it->second].grupos.end(), l.grupos.begin(), l.grupos.end());
     }
     auto comparaColuna = [&](IdTexto a, IdTexto b) {
         if (a == b)

@@ -25,6 +25,7 @@ void adicionaTitulo(TClientDataSet *CDS, int Quadro, int Seq, const QString &Tit
 struct LinhaConsulta {
     std::vector<IdTexto> colunas;
     SomaLancamentos soma;
+    std::vector<int> grupos;   // the journal groups summed, only when a generation is traced
 };
 
 // What GROUP BY over all the columns followed by ORDER BY `ordem` (column positions from

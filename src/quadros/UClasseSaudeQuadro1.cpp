@@ -2,6 +2,7 @@
 
 #include "quadros/MotorQuadros.h"
 #include "quadros/ProgressoGeracao.h"
+#include "quadros/RastreioQuadro.h"
 #include "quadros/arredonda.h"
 #include "data/TClientDataSet.h"
 
@@ -44,15 +45,17 @@ CondicaoTexto listaJM()
 // SELECT P.CODRE, R.NOMRE, CAST(SUM(..)-SUM(..) AS NUMERIC(14,2)) FROM CONDIA_TCE P LEFT JOIN RECTAB R
 // ON R.CODRENUMERO = (P.CODRE||'0000') WHERE <conta> AND <codigos> AND (P.DATAE <= DataFinal)
 // AND (P.IE <= 32) GROUP BY P.CODRE, R.NOMRE, on the groups read from the journal.
-std::vector<LinhaConsulta> consulta(const DiarioAgregado &diario, int periodo, const TEnsinoQ1::Consulta &c)
+std::vector<LinhaConsulta> consulta(const DiarioAgregado &diario, int periodo, const TEnsinoQ1::Consulta &c, bool rastreia)
 {
     std::vector<LinhaConsulta> linhas;
-    for (const GrupoReceita &g : diario.receitas()) {
+    const std::vector<GrupoReceita> &grupos = diario.receitas();
+    for (size_t i = 0; i < grupos.size(); ++i) {
+        const GrupoReceita &g = grupos[i];
         if (g.periodo > periodo || !c.conta.vale(diario.bytes(g.balco), g.balco == kNulo)
             || !c.codigos.vale(diario.bytes(g.codre), g.codre == kNulo) || g.ieNulo || g.ie > 32)
             continue;
         for (IdTexto nome : diario.nomesReceita(g.codre))
-            linhas.push_back({{g.codre, nome}, g.soma});
+            linhas.push_back({{g.codre, nome}, g.soma, rastreia ? std::vector<int>{int(i)} : std::vector<int>{}});
     }
     return MotorQuadros::agrupa(diario, linhas, {0, 1});
 }
@@ -123,17 +126,26 @@ void TEnsinoQ1::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgreg
     }
     const int periodo = Diario.periodo(Contexto.DataFinal);
     const int Divisor = Contexto.Divisor;
+    RastreioQuadro *const rastreio = Contexto.Rastreio;
+    auto celula = [](const LinhaConsulta &l, bool debito, int sinal) {
+        Rastreio::Celula c;
+        c.parcelas.push_back(RastreioQuadro::parcela(l.grupos, false, debito, sinal, l.soma));
+        return c;
+    };
 
     // Pass 1: initial forecast, one new row per code.
-    for (const LinhaConsulta &l : consulta(Diario, periodo, *Inicial))
+    for (const LinhaConsulta &l : consulta(Diario, periodo, *Inicial, rastreio != nullptr)) {
         novaLinha(CDS, Quadro, Seq, Titulo, Diario.texto(l.colunas[0]), Diario.texto(l.colunas[1]),
                   valorQuadro(l.soma.debitoMenosCredito(), Divisor), 0.0, 0.0);
+        if (rastreio)
+            rastreio->define(CDS, QStringLiteral("PREV_INICIAL"), celula(l, true, 1));
+    }
 
     // Passes 2 and 3: set the column on the code's row, or add the row.
     auto passo = [&](const std::optional<Consulta> &c, bool debito, const QString &coluna) {
         if (!c)
             return;
-        for (const LinhaConsulta &l : consulta(Diario, periodo, *c)) {
+        for (const LinhaConsulta &l : consulta(Diario, periodo, *c, rastreio != nullptr)) {
             const QString codigo = Diario.texto(l.colunas[0]);
             const double valor = valorQuadro(debito ? l.soma.debitoMenosCredito() : l.soma.creditoMenosDebito(), Divisor);
             if (localizaReceita(CDS, Quadro, codigo)) {
@@ -144,6 +156,8 @@ void TEnsinoQ1::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgreg
                 novaLinha(CDS, Quadro, Seq, Titulo, codigo, Diario.texto(l.colunas[1]), 0.0,
                           coluna == QLatin1String("PREV_ATUAL") ? valor : 0.0, coluna == QLatin1String("ACUMULADO") ? valor : 0.0);
             }
+            if (rastreio)
+                rastreio->define(CDS, coluna, celula(l, debito, 1));
         }
     };
     passo(Atual, true, QStringLiteral("PREV_ATUAL"));
@@ -151,26 +165,34 @@ void TEnsinoQ1::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgreg
 
     // Pass 4: deductions lower the realised amount by their absolute value.
     if (Deducao) {
-        for (const LinhaConsulta &l : consulta(Diario, periodo, *Deducao)) {
+        for (const LinhaConsulta &l : consulta(Diario, periodo, *Deducao, rastreio != nullptr)) {
             const QString codigo = Diario.texto(l.colunas[0]);
-            const double d = Arredonda(2, std::fabs(valorConsulta(l.soma.creditoMenosDebito())) / double(Divisor));
+            const double v = valorConsulta(l.soma.creditoMenosDebito());
+            const double d = Arredonda(2, std::fabs(v) / double(Divisor));
+            // Subtracting |v|: a balance below zero adds its credit minus debit, any other subtracts it.
+            const Rastreio::Celula deducao = celula(l, false, v < 0 ? 1 : -1);
             if (localizaReceita(CDS, Quadro, codigo)) {
                 CDS->edit();
                 const double atual = CDS->fieldByName(QStringLiteral("ACUMULADO"))->asFloat();
                 CDS->setValue(QStringLiteral("ACUMULADO"), Arredonda(2, atual - d));
                 CDS->post();
+                if (rastreio)
+                    rastreio->soma(CDS, QStringLiteral("ACUMULADO"), deducao);
             } else {
                 novaLinha(CDS, Quadro, Seq, Titulo, codigo, Diario.texto(l.colunas[1]), 0.0, 0.0, -d);
+                if (rastreio)
+                    rastreio->define(CDS, QStringLiteral("ACUMULADO"), deducao);
             }
         }
     }
     ProgressoGeracao::avanca();
 }
 
-void TEnsinoQ1::CalculaFormula(const QString &Campo, int Seq, TClientDataSet *CDS, const QString &Formula)
+void TEnsinoQ1::CalculaFormula(const QString &Campo, int Seq, TClientDataSet *CDS, const QString &Formula, RastreioQuadro *rastreio)
 {
     const QString colunas[3] = {QStringLiteral("PREV_INICIAL"), QStringLiteral("PREV_ATUAL"), QStringLiteral("ACUMULADO")};
     double total[3] = {0.0, 0.0, 0.0};
+    Rastreio::Celula origem[3];
     QString token;
     for (const QChar c : Formula) {
         if (c != QLatin1Char('+') && c != QLatin1Char('-') && c != QLatin1Char('*') && c != QLatin1Char('/')) {
@@ -182,6 +204,15 @@ void TEnsinoQ1::CalculaFormula(const QString &Campo, int Seq, TClientDataSet *CD
         double soma[3] = {0.0, 0.0, 0.0};
         for (int i = 0; i < 3; ++i)
             soma[i] = MotorQuadros::somaColuna(CDS, colunas[i]);
+        // A formula row is the union of its lines; a product or a quotient is no sum of postings.
+        if (rastreio) {
+            for (int i = 0; i < 3; ++i) {
+                if (c == QLatin1Char('+') || c == QLatin1Char('-'))
+                    origem[i].junta(rastreio->somaFiltrada(CDS, colunas[i]), c == QLatin1Char('+') ? 1 : -1);
+                else
+                    origem[i].naoSoma = QStringLiteral("a fórmula da linha multiplica ou divide linhas: o valor não é uma soma de lançamentos");
+            }
+        }
         // Each column combines with its own operand sum; a division by a zero sum leaves
         // that column at zero rather than wiping the other columns.
         for (int i = 0; i < 3; ++i) {
@@ -202,11 +233,18 @@ void TEnsinoQ1::CalculaFormula(const QString &Campo, int Seq, TClientDataSet *CD
     for (int i = 0; i < 3; ++i)
         CDS->setValue(colunas[i], Arredonda(2, total[i]));
     CDS->post();
+    if (rastreio)
+        for (int i = 0; i < 3; ++i)
+            rastreio->define(CDS, colunas[i], origem[i]);
 }
 
 void TEnsinoQ1::GeraQuadro(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS)
 {
-    const auto diario = DiarioAgregado::le(Conexao, {Contexto.DataFinal}, Pedido());
+    PedidoDiario pedido = Pedido();
+    pedido.chaves = Contexto.Rastreio != nullptr;
+    const auto diario = DiarioAgregado::le(Conexao, {Contexto.DataFinal}, pedido);
+    if (Contexto.Rastreio)
+        Contexto.Rastreio->defineDiario(diario);
     ProgressoGeracao::avanca();
     GeraQuadro(Contexto, *diario, CDS);
 }
@@ -222,24 +260,24 @@ void TEnsinoQ1::GeraQuadro(const ContextoGeracao &Contexto, const DiarioAgregado
     titulo(c, d, 2, 4, QStringLiteral("PROPRIOS"), CDS);
     titulo(c, d, 3, 7, QStringLiteral("IMPOSTOS"), CDS);
     linhaContabil(c, d, 4, kIMP, CDS);
-    CalculaFormula(QStringLiteral("SEQ"), 3, CDS, QStringLiteral("4+"));
+    CalculaFormula(QStringLiteral("SEQ"), 3, CDS, QStringLiteral("4+"), c.Rastreio);
     titulo(c, d, 10, 7, QStringLiteral("DÍVIDA ATIVA DE IMPOSTOS"), CDS);
     linhaContabil(c, d, 11, kDIV, CDS);
-    CalculaFormula(QStringLiteral("SEQ"), 10, CDS, QStringLiteral("11+"));
+    CalculaFormula(QStringLiteral("SEQ"), 10, CDS, QStringLiteral("11+"), c.Rastreio);
     titulo(c, d, 20, 7, QStringLiteral("JUROS E MULTAS DE IMPOSTOS E DE DÍVIDA ATIVA DE IMPOSTOS"), CDS);
     linhaContabil(c, d, 21, kCodigosJM, CDS);
-    CalculaFormula(QStringLiteral("SEQ"), 20, CDS, QStringLiteral("21+"));
-    CalculaFormula(QStringLiteral("SEQ"), 2, CDS, QStringLiteral("3+10+20+"));
+    CalculaFormula(QStringLiteral("SEQ"), 20, CDS, QStringLiteral("21+"), c.Rastreio);
+    CalculaFormula(QStringLiteral("SEQ"), 2, CDS, QStringLiteral("3+10+20+"), c.Rastreio);
     titulo(c, d, 30, 4, QStringLiteral("TRANSFERÊNCIAS"), CDS);
     titulo(c, d, 31, 7, QStringLiteral("FEDERAIS"), CDS);
     linhaContabil(c, d, 32, kFED, CDS, true);
-    CalculaFormula(QStringLiteral("SEQ"), 31, CDS, QStringLiteral("32+"));
+    CalculaFormula(QStringLiteral("SEQ"), 31, CDS, QStringLiteral("32+"), c.Rastreio);
     titulo(c, d, 40, 7, QStringLiteral("ESTADUAIS"), CDS);
     linhaContabil(c, d, 41, kEST, CDS);
-    CalculaFormula(QStringLiteral("SEQ"), 40, CDS, QStringLiteral("41+"));
-    CalculaFormula(QStringLiteral("SEQ"), 30, CDS, QStringLiteral("31+40+"));
+    CalculaFormula(QStringLiteral("SEQ"), 40, CDS, QStringLiteral("41+"), c.Rastreio);
+    CalculaFormula(QStringLiteral("SEQ"), 30, CDS, QStringLiteral("31+40+"), c.Rastreio);
     titulo(c, d, 50, 0, QStringLiteral("TOTAL DE RECEITAS"), CDS);
-    CalculaFormula(QStringLiteral("SEQ"), 50, CDS, QStringLiteral("2+30+"));
+    CalculaFormula(QStringLiteral("SEQ"), 50, CDS, QStringLiteral("2+30+"), c.Rastreio);
 
     CDS->setIndexFieldNames(QStringLiteral("QUADRO;SEQ;RECEITA"));
     CDS->open();

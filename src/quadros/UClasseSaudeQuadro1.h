@@ -10,6 +10,7 @@
 
 class DbConnection;
 class TClientDataSet;
+class RastreioQuadro;
 
 class TEnsinoQ1 {
 public:
@@ -33,7 +34,7 @@ public:
 
     // Exposed for tests: the formula engine and the line engine. An absent `Inicial`
     // makes a title line; another absent pass is left out.
-    static void CalculaFormula(const QString &Campo, int Seq, TClientDataSet *CDS, const QString &Formula);
+    static void CalculaFormula(const QString &Campo, int Seq, TClientDataSet *CDS, const QString &Formula, RastreioQuadro *rastreio = nullptr);
     static void AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, int Quadro, int Seq, const QString &Titulo,
                               const std::optional<Consulta> &Inicial, const std::optional<Consulta> &Atual,
                               const std::optional<Consulta> &Realizado, const std::optional<Consulta> &Deducao, TClientDataSet *CDS);

@@ -2,6 +2,7 @@
 
 #include "quadros/MotorQuadros.h"
 #include "quadros/ProgressoGeracao.h"
+#include "quadros/RastreioQuadro.h"
 #include "quadros/arredonda.h"
 #include "data/TClientDataSet.h"
 
@@ -31,10 +32,12 @@ const CondicaoTexto kAplicacoes{{"1321%"}, {}};
 // SELECT P.FONGRUPO, F.FONGRUPODESC, P.VINGRUPO, P.VINCODIGO, V.VINCODIGONOME, P.CODRE, R.NOMRE, <sum>
 // FROM CONDIA_TCE P LEFT JOIN FONGRUPO F ... LEFT JOIN VINCODIGO V ... LEFT JOIN RECTAB R ...
 // WHERE (P.DATAE <= DataFinal) AND <conditions> AND (P.IE <= 32) GROUP BY and ORDER BY the seven texts.
-std::vector<LinhaConsulta> consulta(const DiarioAgregado &diario, int periodo, const TEnsinoQ2::Consulta &c)
+std::vector<LinhaConsulta> consulta(const DiarioAgregado &diario, int periodo, const TEnsinoQ2::Consulta &c, bool rastreia)
 {
     std::vector<LinhaConsulta> linhas;
-    for (const GrupoReceita &g : diario.receitas()) {
+    const std::vector<GrupoReceita> &grupos = diario.receitas();
+    for (size_t i = 0; i < grupos.size(); ++i) {
+        const GrupoReceita &g = grupos[i];
         if (g.periodo > periodo || !c.conta.vale(diario.bytes(g.balco), g.balco == kNulo)
             || !c.fonte.vale(diario.bytes(g.fongrupo), g.fongrupo == kNulo) || !c.codigos.vale(diario.bytes(g.codre), g.codre == kNulo)
             || !c.vinculo.vale(diario.bytes(g.vingrupo), g.vingrupo == kNulo) || g.ieNulo || g.ie > 32)
@@ -42,7 +45,8 @@ std::vector<LinhaConsulta> consulta(const DiarioAgregado &diario, int periodo, c
         const IdTexto fonte = diario.descricaoFonte(g.fongrupo);
         const IdTexto vinculo = diario.nomeVinculo(g.vingrupo, g.vincodigo);
         for (IdTexto nome : diario.nomesReceita(g.codre))
-            linhas.push_back({{g.fongrupo, fonte, g.vingrupo, g.vincodigo, vinculo, g.codre, nome}, g.soma});
+            linhas.push_back({{g.fongrupo, fonte, g.vingrupo, g.vincodigo, vinculo, g.codre, nome}, g.soma,
+                              rastreia ? std::vector<int>{int(i)} : std::vector<int>{}});
     }
     return MotorQuadros::agrupa(diario, linhas, {0, 1, 2, 3, 4, 5, 6});
 }
@@ -111,20 +115,30 @@ void TEnsinoQ2::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgreg
     }
     const int periodo = Diario.periodo(Contexto.DataFinal);
     const int Divisor = Contexto.Divisor;
+    RastreioQuadro *const rastreio = Contexto.Rastreio;
+    auto celula = [](const LinhaConsulta &l, bool debito, int sinal) {
+        Rastreio::Celula c;
+        c.parcelas.push_back(RastreioQuadro::parcela(l.grupos, false, debito, sinal, l.soma));
+        return c;
+    };
 
-    for (const LinhaConsulta &l : consulta(Diario, periodo, *Inicial))
+    for (const LinhaConsulta &l : consulta(Diario, periodo, *Inicial, rastreio != nullptr)) {
         novaLinha(CDS, Quadro, Seq, Titulo, leChave(Diario, l), valorQuadro(l.soma.debitoMenosCredito(), Divisor), 0.0, 0.0);
+        if (rastreio)
+            rastreio->define(CDS, QStringLiteral("PREV_INICIAL"), celula(l, true, 1));
+    }
 
     enum class Coluna { Atual, Acumulado, Deducao };
     auto passo = [&](const std::optional<Consulta> &consultaPasso, Coluna coluna) {
         if (!consultaPasso)
             return;
-        for (const LinhaConsulta &l : consulta(Diario, periodo, *consultaPasso)) {
+        for (const LinhaConsulta &l : consulta(Diario, periodo, *consultaPasso, rastreio != nullptr)) {
             const Chave c = leChave(Diario, l);
             // The signed amount: a deduction balance below zero raises the realised amount.
             const double valor =
                 valorQuadro(coluna == Coluna::Atual ? l.soma.debitoMenosCredito() : l.soma.creditoMenosDebito(), Divisor);
-            if (localiza(CDS, Quadro, c)) {
+            const bool achou = localiza(CDS, Quadro, c);
+            if (achou) {
                 CDS->edit();
                 switch (coluna) {
                 case Coluna::Atual: CDS->setValue(QStringLiteral("PREV_ATUAL"), valor); break;
@@ -143,6 +157,14 @@ void TEnsinoQ2::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgreg
                 case Coluna::Deducao: novaLinha(CDS, Quadro, Seq, Titulo, c, 0.0, 0.0, Arredonda(2, -valor)); break;
                 }
             }
+            if (rastreio) {
+                const QString campo = coluna == Coluna::Atual ? QStringLiteral("PREV_ATUAL") : QStringLiteral("ACUMULADO");
+                const Rastreio::Celula origem = celula(l, coluna == Coluna::Atual, coluna == Coluna::Deducao ? -1 : 1);
+                if (coluna == Coluna::Deducao && achou)
+                    rastreio->soma(CDS, campo, origem);
+                else
+                    rastreio->define(CDS, campo, origem);
+            }
         }
     };
     passo(Atual, Coluna::Atual);
@@ -153,7 +175,11 @@ void TEnsinoQ2::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgreg
 
 void TEnsinoQ2::GeraQuadro(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS)
 {
-    const auto diario = DiarioAgregado::le(Conexao, {Contexto.DataFinal}, Pedido());
+    PedidoDiario pedido = Pedido();
+    pedido.chaves = Contexto.Rastreio != nullptr;
+    const auto diario = DiarioAgregado::le(Conexao, {Contexto.DataFinal}, pedido);
+    if (Contexto.Rastreio)
+        Contexto.Rastreio->defineDiario(diario);
     ProgressoGeracao::avanca();
     GeraQuadro(Contexto, *diario, CDS);
 }

@@ -2,6 +2,7 @@
 
 #include "quadros/MotorQuadros.h"
 #include "quadros/ProgressoGeracao.h"
+#include "quadros/RastreioQuadro.h"
 #include "data/TClientDataSet.h"
 #include "platform/db/firebirdtext.h"
 
@@ -82,11 +83,13 @@ Logico exclusoes(const DiarioAgregado &d, const GrupoDespesa &g)
 // The pass's query on the groups read from the journal (SELECT of the eleven texts and the
 // sum, LEFT JOINs of FONGRUPO, VINCODIGO, DESDIS, DESPES, TABCATEC and TABSUBFUNCAO,
 // GROUP BY 1..11, ORDER BY 1,2,3,5,6,8).
-std::vector<LinhaConsulta> consulta(const DiarioAgregado &d, int periodo, const TEnsinoQ3::Consulta &c)
+std::vector<LinhaConsulta> consulta(const DiarioAgregado &d, int periodo, const TEnsinoQ3::Consulta &c, bool rastreia)
 {
     const IdTexto zeros = d.interna("000");
     std::vector<LinhaConsulta> linhas;
-    for (const GrupoDespesa &g : d.despesas()) {
+    const std::vector<GrupoDespesa> &grupos = d.despesas();
+    for (size_t i = 0; i < grupos.size(); ++i) {
+        const GrupoDespesa &g = grupos[i];
         // Conditions on the posting itself come first, then those on what it joins.
         if (g.periodo > periodo || !c.conta.vale(d.bytes(g.balco), g.balco == kNulo) || g.ieNulo || g.ie == 34)
             continue;
@@ -97,7 +100,8 @@ std::vector<LinhaConsulta> consulta(const DiarioAgregado &d, int periodo, const 
         linhas.push_back({{g.funcao, g.subfuncao, d.nomeSubfuncao(g.subfuncao), g.fongrupo, d.descricaoFonte(g.fongrupo),
                            g.vingrupo == kNulo ? zeros : g.vingrupo, g.vincodigo == kNulo ? zeros : g.vincodigo,
                            d.nomeVinculo(g.vingrupo, g.vincodigo), g.catec, d.nomeCategoria(g.catec), g.modalidadeFicha},
-                          g.soma});
+                          g.soma,
+                          rastreia ? std::vector<int>{int(i)} : std::vector<int>{}});
     }
     return MotorQuadros::agrupa(d, linhas, {0, 1, 2, 4, 5, 7});
 }
@@ -138,7 +142,7 @@ void TEnsinoQ3::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgreg
         if (!*passos[passo])
             continue;
         const QString alias = QLatin1String(kValores[passo]);
-        for (const LinhaConsulta &l : consulta(Diario, periodo, **passos[passo])) {
+        for (const LinhaConsulta &l : consulta(Diario, periodo, **passos[passo], Contexto.Rastreio != nullptr)) {
             QString campos[11];
             for (int i = 0; i < 11; ++i)
                 campos[i] = Diario.texto(l.colunas[size_t(i)]);
@@ -162,6 +166,11 @@ void TEnsinoQ3::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgreg
                     CDS->setValue(QLatin1String(kValores[v]), v == passo ? valor : 0.0);
                 CDS->post();
             }
+            if (Contexto.Rastreio) {
+                Rastreio::Celula origem;
+                origem.parcelas.push_back(RastreioQuadro::parcela(l.grupos, true, passo < 2, 1, l.soma));
+                Contexto.Rastreio->define(CDS, alias, origem);
+            }
         }
     }
     ProgressoGeracao::avanca();
@@ -169,7 +178,11 @@ void TEnsinoQ3::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgreg
 
 void TEnsinoQ3::GeraQuadro(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS)
 {
-    const auto diario = DiarioAgregado::le(Conexao, {Contexto.DataFinal}, Pedido());
+    PedidoDiario pedido = Pedido();
+    pedido.chaves = Contexto.Rastreio != nullptr;
+    const auto diario = DiarioAgregado::le(Conexao, {Contexto.DataFinal}, pedido);
+    if (Contexto.Rastreio)
+        Contexto.Rastreio->defineDiario(diario);
     ProgressoGeracao::avanca();
     GeraQuadro(Contexto, *diario, CDS);
 }

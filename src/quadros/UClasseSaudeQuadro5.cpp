@@ -2,6 +2,7 @@
 
 #include "quadros/MotorQuadros.h"
 #include "quadros/ProgressoGeracao.h"
+#include "quadros/RastreioQuadro.h"
 #include "quadros/UClasseSaudeQuadro1.h"
 #include "quadros/UClasseSaudeQuadro3.h"
 #include "quadros/arredonda.h"
@@ -121,7 +122,11 @@ int TEnsinoQ5::PassosGeracao()
 BasesAplicacao TEnsinoQ5::GeraQuadros(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDSA, TClientDataSet *CDSB,
                                       TClientDataSet *CDSC)
 {
-    const auto diario = DiarioAgregado::le(Conexao, {Contexto.DataFinal}, Pedido());
+    PedidoDiario pedido = Pedido();
+    pedido.chaves = Contexto.Rastreio != nullptr;
+    const auto diario = DiarioAgregado::le(Conexao, {Contexto.DataFinal}, pedido);
+    if (Contexto.Rastreio)
+        Contexto.Rastreio->defineDiario(diario);
     ProgressoGeracao::avanca();
     return GeraQuadros(Contexto, *diario, CDSA, CDSB, CDSC);
 }
@@ -131,11 +136,11 @@ BasesAplicacao TEnsinoQ5::GeraQuadros(const ContextoGeracao &Contexto, const Dia
 {
     TClientDataSet quadro1;
     TEnsinoQ1::GeraQuadro(Contexto, Diario, &quadro1);
-    GeraQuadroA(&quadro1, CDSA);
-    const BasesAplicacao bases = GeraQuadroB(&quadro1, CDSB);
+    GeraQuadroA(&quadro1, CDSA, Contexto.Rastreio);
+    const BasesAplicacao bases = GeraQuadroB(&quadro1, CDSB, Contexto.Rastreio);
     TClientDataSet quadro3;
     TEnsinoQ3::GeraQuadro(Contexto, Diario, &quadro3);
-    GeraQuadroC(&quadro3, bases, CDSC);
+    GeraQuadroC(&quadro3, bases, CDSC, Contexto.Rastreio);
     return bases;
 }
 
@@ -160,7 +165,7 @@ void TEnsinoQ5::GeraQuadroC(const ContextoGeracao &Contexto, const BasesAplicaca
     GeraQuadroC(&temp, Bases, CDS);
 }
 
-void TEnsinoQ5::GeraQuadroA(TClientDataSet *temp, TClientDataSet *CDS)
+void TEnsinoQ5::GeraQuadroA(TClientDataSet *temp, TClientDataSet *CDS, RastreioQuadro *rastreio)
 {
     CDS->close();
     MotorQuadros::preparaDataSet(CDS, MotorQuadros::Layout::Quadro5A);
@@ -173,12 +178,16 @@ void TEnsinoQ5::GeraQuadroA(TClientDataSet *temp, TClientDataSet *CDS)
         const double v1 = MotorQuadros::somaFiltrada(temp, QLatin1String(l.filtro), QStringLiteral("PREV_ATUAL"));
         const double v2 = MotorQuadros::somaColuna(temp, QStringLiteral("ACUMULADO"));
         appendA(CDS, l.ordem, QString::fromUtf8(l.titulo), v1, v2);
+        if (rastreio) {
+            rastreio->define(CDS, QStringLiteral("VALOR1"), rastreio->somaFiltrada(temp, QStringLiteral("PREV_ATUAL")));
+            rastreio->define(CDS, QStringLiteral("VALOR2"), rastreio->somaFiltrada(temp, QStringLiteral("ACUMULADO")));
+        }
     }
     MotorQuadros::semFiltro(temp);
     CDS->first();
 }
 
-BasesAplicacao TEnsinoQ5::GeraQuadroB(TClientDataSet *temp, TClientDataSet *CDS)
+BasesAplicacao TEnsinoQ5::GeraQuadroB(TClientDataSet *temp, TClientDataSet *CDS, RastreioQuadro *rastreio)
 {
     CDS->close();
     MotorQuadros::preparaDataSet(CDS, MotorQuadros::Layout::Quadro5B);
@@ -196,30 +205,69 @@ BasesAplicacao TEnsinoQ5::GeraQuadroB(TClientDataSet *temp, TClientDataSet *CDS)
     CDS->setValue(QStringLiteral("VALOR1"), p == 0.0 ? 0.0 : Arredonda(2, p * 15.0 / 100.0));
     CDS->setValue(QStringLiteral("VALOR2"), a == 0.0 ? 0.0 : Arredonda(2, a * 15.0 / 100.0));
     CDS->post();
+    if (rastreio)
+        for (const char *coluna : {"VALOR1", "VALOR2"})
+            rastreio->naoSoma(CDS, QLatin1String(coluna),
+                              QStringLiteral("o mínimo é 15% do TOTAL DE RECEITAS (linha 50) do Quadro 1, não uma soma de lançamentos; "
+                                             "a origem está nessa linha do Quadro 1"));
     CDS->first();
     return bases;
 }
 
-void TEnsinoQ5::GeraQuadroC(TClientDataSet *temp, const BasesAplicacao &Bases, TClientDataSet *CDS)
+void TEnsinoQ5::GeraQuadroC(TClientDataSet *temp, const BasesAplicacao &Bases, TClientDataSet *CDS, RastreioQuadro *rastreio)
 {
     CDS->close();
     MotorQuadros::preparaDataSet(CDS, MotorQuadros::Layout::Quadro5C);
+    // Where the amounts come from: the Quadro 3 cells under each filter.
+    const QString executados[3] = {QStringLiteral("EMPENHADO"), QStringLiteral("LIQUIDADO"), QStringLiteral("PAGO")};
+    Rastreio::Celula origemDot, origemTotal[3], origemLiquido[3];
+    auto origemFiltro = [&](Rastreio::Celula *destino) {
+        if (rastreio)
+            for (int i = 0; i < 3; ++i)
+                destino[i] = rastreio->somaFiltrada(temp, executados[i]);
+    };
+    auto marca = [&](const Rastreio::Celula *dotacao, const Rastreio::Celula *valores) {
+        if (!rastreio)
+            return;
+        if (dotacao)
+            rastreio->define(CDS, QStringLiteral("DOTACAO"), *dotacao);
+        for (int i = 0; i < 3; ++i)
+            rastreio->define(CDS, executados[i], valores[i]);
+        for (const char *coluna : {"DOTACAO_PER", "EMPENHADO_PER", "LIQUIDADO_PER", "PAGO_PER"})
+            rastreio->naoSoma(CDS, QLatin1String(coluna), QStringLiteral("é um percentual da base de receitas, não uma soma de lançamentos"));
+    };
     const double dot = MotorQuadros::somaFiltrada(temp, FiltroF1(), QStringLiteral("ATUALIZADO"));
+    if (rastreio)
+        origemDot = rastreio->somaFiltrada(temp, QStringLiteral("ATUALIZADO"));
     const Executado total = somaExecutado(temp, FiltroF2());
+    origemFiltro(origemTotal);
     const QVariant dotacaoPer = Bases.BasePrevisao == 0.0 ? QVariant() : QVariant(Arredonda(2, dot / Bases.BasePrevisao * 100.0));
     appendC(CDS, Bases, 1, QStringLiteral("DESPESAS"), QStringLiteral("DESP. TOTAL C/ REC. PRÓPRIOS"), Arredonda(2, dot), dotacaoPer, total, total);
+    marca(&origemDot, origemTotal);
     Executado liquido{Arredonda(2, total.e), Arredonda(2, total.l), Arredonda(2, total.p)};
+    for (int i = 0; i < 3; ++i)
+        origemLiquido[i] = origemTotal[i];
 
     const Executado aposentadorias = somaExecutado(temp, FiltroF3());
+    Rastreio::Celula origemDeducao[3];
+    origemFiltro(origemDeducao);
     appendC(CDS, Bases, 2, QStringLiteral("DEDUÇÕES"), QStringLiteral("(-) Despesas com Aposentadoras - (3190.01)"), QVariant(), QVariant(),
             aposentadorias, aposentadorias);
+    marca(nullptr, origemDeducao);
+    for (int i = 0; i < 3; ++i)
+        origemLiquido[i].junta(origemDeducao[i], -1);
     liquido = {Arredonda(2, liquido.e - aposentadorias.e), Arredonda(2, liquido.l - aposentadorias.l), Arredonda(2, liquido.p - aposentadorias.p)};
 
     const Executado pensoes = somaExecutado(temp, FiltroF4());
+    origemFiltro(origemDeducao);
     appendC(CDS, Bases, 2, QStringLiteral("DEDUÇÕES"), QStringLiteral("(-) Despesas com Pensões - (3190.03)"), QVariant(), QVariant(), pensoes, pensoes);
+    marca(nullptr, origemDeducao);
+    for (int i = 0; i < 3; ++i)
+        origemLiquido[i].junta(origemDeducao[i], -1);
     liquido = {Arredonda(2, liquido.e - pensoes.e), Arredonda(2, liquido.l - pensoes.l), Arredonda(2, liquido.p - pensoes.p)};
 
     appendC(CDS, Bases, 2, QStringLiteral("DESPESA LÍQUIDA"), QStringLiteral("DESPESA LÍQUIDA DA SAÚDE"), QVariant(), QVariant(), liquido, liquido);
+    marca(nullptr, origemLiquido);
     MotorQuadros::semFiltro(temp);
     CDS->first();
 }

@@ -8,6 +8,7 @@
 
 class DbConnection;
 class TClientDataSet;
+class RastreioQuadro;
 
 // The denominators of the application percentages, taken from Quadro 1 line 50 by
 // GeraQuadroB: Arredonda(2, sum of PREV_ATUAL) and Arredonda(2, sum of ACUMULADO).
@@ -37,9 +38,11 @@ public:
     static void GeraQuadroC(const ContextoGeracao &Contexto, const BasesAplicacao &Bases, DbConnection *Conexao, TClientDataSet *CDS);
 
     // The same from a generated Quadro 1 (A, B) or Quadro 3 (C) dataset.
-    static void GeraQuadroA(TClientDataSet *Quadro1, TClientDataSet *CDS);
-    static BasesAplicacao GeraQuadroB(TClientDataSet *Quadro1, TClientDataSet *CDS);
-    static void GeraQuadroC(TClientDataSet *Quadro3, const BasesAplicacao &Bases, TClientDataSet *CDS);
+    // With `rastreio`, the cells note the union of the Quadro 1 or 3 cells they add (those of
+    // Quadro1 / Quadro3 noted in the same RastreioQuadro).
+    static void GeraQuadroA(TClientDataSet *Quadro1, TClientDataSet *CDS, RastreioQuadro *rastreio = nullptr);
+    static BasesAplicacao GeraQuadroB(TClientDataSet *Quadro1, TClientDataSet *CDS, RastreioQuadro *rastreio = nullptr);
+    static void GeraQuadroC(TClientDataSet *Quadro3, const BasesAplicacao &Bases, TClientDataSet *CDS, RastreioQuadro *rastreio = nullptr);
 
     static int PassosGeracao();
 

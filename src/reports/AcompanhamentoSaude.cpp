@@ -77,6 +77,29 @@ FigurasMes FigurasQuadro5(const DiarioAgregado &diario, const QDate &fim, int di
     return figurasDe(fim, a, b, c);
 }
 
+QDate UltimaDataDoExercicio(DbConnection *Conexao)
+{
+    QString exercicio;
+    {
+        DadosCabecalho dados(Conexao);
+        dados.abre();
+        exercicio = dados.exercicio();
+    }
+    bool ok = false;
+    const int ano = exercicio.toInt(&ok);
+    TFDQuery qrx(Conexao);
+    if (!ok || ano < 1900)
+        return GeracaoQuadro::UltimaDataDiario(qrx);   // no year to keep to: the journal's last posting
+    // A posting dated in another year belongs to the journal check, not to this year's months.
+    qrx.setSql(QStringLiteral("SELECT MAX(DATAE) AS \"DATA\" FROM CONDIA_TCE WHERE DATAE BETWEEN :INICIO AND :FIM"));
+    qrx.setParam(QStringLiteral("INICIO"), QDate(ano, 1, 1));
+    qrx.setParam(QStringLiteral("FIM"), QDate(ano, 12, 31));
+    qrx.open();
+    const QVariant ultima = qrx.eof() ? QVariant() : qrx.value(QStringLiteral("DATA"));
+    qrx.close();
+    return ultima.isNull() ? QDate() : ultima.toDate();
+}
+
 QList<QDate> FinsDeMes(const QDate &ultima)
 {
     QList<QDate> fins;
@@ -119,10 +142,7 @@ Resultado Calcula(DbConnection *Conexao, int divisor, const Progresso &progresso
 {
     Resultado r;
     r.divisor = divisor;
-    {
-        TFDQuery qrx(Conexao);
-        r.ultimaData = GeracaoQuadro::UltimaDataDiario(qrx);
-    }
+    r.ultimaData = UltimaDataDoExercicio(Conexao);
     const QList<QDate> fins = FinsDeMes(r.ultimaData);
     if (fins.isEmpty())
         return r;

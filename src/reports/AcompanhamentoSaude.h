@@ -34,9 +34,9 @@ struct FigurasMes {
 };
 
 struct Resultado {
-    QDate ultimaData;           // the journal's latest posting; null when it has none
+    QDate ultimaData;           // the latest posting of the exercise year; null when it has none
     int divisor = 1;            // 1 or 1000
-    QList<FigurasMes> meses;    // January .. the month of ultimaData
+    QList<FigurasMes> meses;    // January .. the month of ultimaData, in the exercise year
 
     bool semLancamentos() const { return !ultimaData.isValid(); }
 };
@@ -46,6 +46,10 @@ struct Resultado {
 FigurasMes FigurasQuadro5(DbConnection *Conexao, const QDate &fim, int divisor);
 // The same from a journal read once for several end dates (fim among them).
 FigurasMes FigurasQuadro5(const DiarioAgregado &diario, const QDate &fim, int divisor);
+
+// The latest posting dated in the exercise year of the database (CADCLI.MEXER); a null
+// date when that year has none. Without a readable exercise, the journal's latest posting.
+QDate UltimaDataDoExercicio(DbConnection *Conexao);
 
 // The last day of each month from January to the month of `ultima`, in its year.
 QList<QDate> FinsDeMes(const QDate &ultima);

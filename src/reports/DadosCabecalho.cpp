@@ -50,3 +50,21 @@ QString DadosCabecalho::exercicio()
         abre();
     return m_fonteCliente.rowCount() > 0 ? m_fonteCliente.value(0, QStringLiteral("MEXER")).toString().trimmed() : QString();
 }
+
+QString DadosCabecalho::empresa()
+{
+    if (!m_fonteCliente.dataSet())
+        abre();
+    if (m_fonteCliente.rowCount() == 0)
+        return QString();
+    return m_fonteCliente.value(0, QStringLiteral("EMPRESA")).toString().trimmed();
+}
+
+QString DadosCabecalho::nomeEntidade()
+{
+    if (!m_fonteCliente.dataSet())
+        abre();
+    if (m_fonteCliente.rowCount() == 0)
+        return QString();
+    return m_fonteCliente.value(0, QStringLiteral("CLNT1")).toString().trimmed();
+}

@@ -34,6 +34,11 @@ public:
 
     // The exercise year: the entity record's, else MEXER of the entity row.
     QString exercicio();
+    // The entity (EMPRESA of the entity row) whose heading the report shows; empty when
+    // the row has none.
+    QString empresa();
+    // The entity's name (CLNT1 of the entity row); empty when there is none.
+    QString nomeEntidade();
 
 private:
     struct Leitura;

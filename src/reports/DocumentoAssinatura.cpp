@@ -2,8 +2,13 @@
 
 #include "data/DocumentosXmlDB.h"
 #include "data/TFDQuery.h"
+#include "diagnostics/caixamensagem.h"
+#include "reports/PontosAuditoria.h"
 #include "platform/dataset/datapacket.h"
 #include "platform/dataset/memdataset.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace DocumentoAssinatura {
 
@@ -58,14 +63,41 @@ void CriaEstrutura(MemDataSet &cds, bool comCodlo)
     cds.createDataSet();
 }
 
+void AnunciaImportacao(const ImportacaoLegada &importacao)
+{
+    const QString arquivo = QDir::toNativeSeparators(importacao.arquivo);
+    QString texto = QStringLiteral("As assinaturas foram lidas do arquivo \"%1\" e substituíram as definições gravadas no banco de dados.").arg(arquivo);
+    QString registro = QStringLiteral("ASSINATURAS IMPORTADAS DO ARQUIVO ") + arquivo;
+    if (!importacao.copiaAnterior.isEmpty()) {
+        const QString copia = QDir::toNativeSeparators(importacao.copiaAnterior);
+        texto += QStringLiteral(" As definições anteriores foram guardadas em \"%1\".").arg(copia);
+        registro += QStringLiteral("; DOCUMENTO ANTERIOR GUARDADO EM ") + copia;
+    }
+    if (!importacao.importadoComo.isEmpty())
+        texto += QStringLiteral(" O arquivo foi renomeado para \"%1\".").arg(QFileInfo(importacao.importadoComo).fileName());
+    AuditaGravacaoAssinatura(QString(), registro, NOME_XML_ASSINATURA, QString());
+    CaixaMensagem::mostra(nullptr, texto, QStringLiteral("Atenção"), CaixaMensagem::Icone::Informacao, CaixaMensagem::Ok);
+}
+
 void AbreDocumento(DocumentosXmlDB &documentos, MemDataSet &cds, const QString &caminho, bool comCodlo)
 {
     cds.setFilter(QString());
     cds.setFiltered(false);
     cds.close();
     CriaEstrutura(cds, comCodlo);
-    if (documentos.XML_DB_EXISTE(caminho))
-        documentos.LOAD_XML_DB(cds, caminho);
+    // A legacy file taken in is said and audited once, whatever follows.
+    auto anuncia = [&documentos] {
+        if (const std::optional<ImportacaoLegada> importacao = documentos.tomaImportacao())
+            AnunciaImportacao(*importacao);
+    };
+    try {
+        if (documentos.XML_DB_EXISTE(caminho))
+            documentos.LOAD_XML_DB(cds, caminho);
+    } catch (...) {
+        anuncia();
+        throw;
+    }
+    anuncia();
     if (!cds.active())
         cds.open();
 }
@@ -140,6 +172,42 @@ bool Localiza(MemDataSet &cds, const QString &codEmpresa, const QString &codlo)
         }
     }
     return false;
+}
+
+QString CodigoNormalizado(const QString &codigo)
+{
+    bool ok = false;
+    const qlonglong n = codigo.trimmed().toLongLong(&ok);
+    return ok ? QString::number(n) : codigo.trimmed();
+}
+
+RegistroAssinatura PosicionaParaEntidade(MemDataSet &cds, const QString &codEmpresa)
+{
+    if (!cds.active())
+        cds.open();
+    if (cds.recordCount() == 0)
+        return RegistroAssinatura::Nenhum;
+    const MemField *empresa = cds.findField(kCodEmpresa);
+    const MemField *unidade = cds.findField(kCodlo);
+    auto acha = [&](const QString &codigo) {
+        if (!empresa || codigo.isEmpty())
+            return false;
+        for (int r = 0; r < cds.recordCount(); ++r) {
+            const bool semUnidade = !unidade || cds.rowValue(r, unidade->index()).toString().trimmed().isEmpty();
+            if (semUnidade && CodigoNormalizado(cds.rowValue(r, empresa->index()).toString()) == codigo) {
+                cds.setRecNo(r + 1);
+                return true;
+            }
+        }
+        return false;
+    };
+    const QString propria = CodigoNormalizado(codEmpresa);
+    if (acha(propria))
+        return propria == QLatin1String("0") ? RegistroAssinatura::Consolidado : RegistroAssinatura::DaEntidade;
+    if (acha(QStringLiteral("0")))
+        return RegistroAssinatura::Consolidado;
+    cds.first();
+    return RegistroAssinatura::Primeiro;
 }
 
 void GravaDefinicao(MemDataSet &cds, const Definicao &d)

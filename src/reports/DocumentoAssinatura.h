@@ -11,6 +11,7 @@
 class MemDataSet;
 class DbConnection;
 class DocumentosXmlDB;
+struct ImportacaoLegada;
 
 namespace DocumentoAssinatura {
 
@@ -39,12 +40,18 @@ struct Definicao {
 // side does not read it).
 void CriaEstrutura(MemDataSet &cds, bool comCodlo = true);
 
-// Opens the document stored under `caminho` (year folder + name) into `cds`: empty with
+// Opens the document stored under `caminho` (year folder + name) into `cds`; a legacy
+// file taken in on the way is said once (message box, or one line headless) and audited
+// (AnunciaImportacao). Empty with
 // the document's structure (without CODLO unless `comCodlo`) when there is none, the
 // stored document's own fields and rows when there is one. Throws DocumentoXmlInvalido
 // when the stored document or a legacy file is no data packet; `cds` is then left empty
 // with the structure.
 void AbreDocumento(DocumentosXmlDB &documentos, MemDataSet &cds, const QString &caminho, bool comCodlo);
+
+// Tells the user that the signatures were taken from a legacy file (and where the
+// replaced document was kept) and writes the audit row.
+void AnunciaImportacao(const ImportacaoLegada &importacao);
 
 // Fields a report needs that the loaded document lacks (empty when it has them all).
 QStringList CamposAusentesParaImpressao(const MemDataSet &cds);
@@ -59,6 +66,16 @@ Assinante LeAssinante(const MemDataSet &cds, Lado lado);
 // Positions the dataset on the record of (codEmpresa, codlo); false when there is none.
 // An empty CODLO and a missing one are the same.
 bool Localiza(MemDataSet &cds, const QString &codEmpresa, const QString &codlo);
+// The record a report of the entity `codEmpresa` signs with: the entity's own, else the
+// consolidated one ("0"), else the document's first (what a document of a single entity
+// always meant). Codes are compared as numbers ("05" is "5"); an empty code skips the
+// entity's own record. The dataset is left on the chosen record.
+enum class RegistroAssinatura { DaEntidade, Consolidado, Primeiro, Nenhum };
+RegistroAssinatura PosicionaParaEntidade(MemDataSet &cds, const QString &codEmpresa);
+// An entity code as the document keeps it: the number without leading zeros, or the
+// trimmed text when it is not a number.
+QString CodigoNormalizado(const QString &codigo);
+
 // Writes a definition: over its record when there is one, else as the document's first
 // record. The dataset must have the full structure.
 void GravaDefinicao(MemDataSet &cds, const Definicao &definicao);

@@ -5,9 +5,12 @@
 // without one shows its messages through the message routine, covers nothing and previews
 // without an owner.
 #include <QString>
+#include <QtGlobal>
 #include <memory>
 
 class Report;
+class QWidget;
+struct PedidoOrigem;
 
 class JanelasRelatorio {
 public:
@@ -24,4 +27,10 @@ public:
     virtual std::unique_ptr<Espera> aguarde() = 0;
     // Shows the finished report (the modal preview).
     virtual void mostra(Report &relatorio) = 0;
+    // Where a value the preview shows comes from (a double-click on it); nothing without a desktop.
+    virtual void origem(const PedidoOrigem &pedido, QWidget *pai) { Q_UNUSED(pedido); Q_UNUSED(pai); }
+    // Tells the user that something they asked for was done (a publication): a short
+    // message and, where there is one, the main window's status bar. Without windows it
+    // says nothing.
+    virtual void informa(const QString &texto) { (void)texto; }
 };

@@ -1,4 +1,5 @@
 #include "reports/ModuloQuadroBase.h"
+#include "reports/OrigemQuadro.h"
 
 #include "reports/DadosCabecalho.h"
 #include "reports/ExportaPDF.h"
@@ -43,7 +44,8 @@ QString TextoVersaoPlanilha(const QString &exercicio)
 
 ModuloQuadroBase::ModuloQuadroBase(QObject *AOwner, const AcessoBanco &acesso, DescricaoQuadro descricao)
     : ModuloQuadro(AOwner), Conn(new TFDConnection(acesso, this)), qrx(std::make_unique<TFDQuery>(Conn)), Relatorio(std::make_unique<Report>()),
-      m_descricao(std::move(descricao)), m_legendaVersao(m_descricao.legenda), m_cabecalho(std::make_unique<DadosCabecalho>(Conn))
+      m_descricao(std::move(descricao)), m_legendaVersao(m_descricao.legenda), m_cabecalho(std::make_unique<DadosCabecalho>(Conn)),
+      m_acesso(acesso)
 {
 }
 
@@ -76,6 +78,23 @@ QString ModuloQuadroBase::TextoUnidade(bool mil)
     return mil ? QStringLiteral("R$ 1000") : QStringLiteral("R$ 1");
 }
 
+QString ModuloQuadroBase::TextoPublicado(const QString &titulo, int PeriodoSelc, const QString &MesRef, const QString &dataIniText,
+                                         const QString &dataFimText)
+{
+    const QString numero = MesRef.trimmed().left(1);
+    const QString periodo = numero + QStringLiteral("º ") + (PeriodoSelc == 1 ? QStringLiteral("quadrimestre") : QStringLiteral("trimestre"));
+    return QStringLiteral("%1 publicado no Portal da Transparência.\rPeríodo: %2 (%3 a %4).").arg(titulo, periodo, dataIniText, dataFimText);
+}
+
+QString ModuloQuadroBase::NomeArquivoProposto(int quadro, const QString &dataIniText, const QString &dataFimText, const QString &entidade)
+{
+    auto data = [](QString texto) { return texto.trimmed().replace(QLatin1Char('/'), QLatin1Char('-')); };
+    QString nome = QStringLiteral("Quadro %1 - %2 a %3").arg(quadro).arg(data(dataIniText), data(dataFimText));
+    if (!entidade.trimmed().isEmpty())
+        nome += QStringLiteral(" - ") + entidade.trimmed();
+    return nome;
+}
+
 QString ModuloQuadroBase::TextoPeriodo(const QString &dataIniText, const QString &dataFimText)
 {
     return QStringLiteral("Período: ") + dataIniText + QStringLiteral("  até  ") + dataFimText;
@@ -90,20 +109,50 @@ void ModuloQuadroBase::montaRelatorio(const QStringList &componentes)
 {
     Relatorio->setName(NomeRelatorio());
     Relatorio->setRequiredNames(QStringList {QStringLiteral("ppUnidade")} + componentes);
-    Relatorio->loadLayoutXml(LayoutsQuadros::Modelo(m_descricao.numero), LayoutsQuadros::Recurso(m_descricao.numero));
-    m_layoutOriginal = Relatorio->layout().clone();
+    // Every pipeline is in place before a layout loads: a layout naming another is refused.
     Relatorio->setPipeline(PipelineCliente, &m_cabecalho->cliente());
     Relatorio->setPipeline(PipelineLogotipo, &m_cabecalho->logotipo());
+    Relatorio->loadLayoutXml(LayoutsQuadros::Modelo(m_descricao.numero), LayoutsQuadros::Recurso(m_descricao.numero));
+    m_layoutOriginal = Relatorio->layout().clone();
     Relatorio->setBeforePrint([this](ReportContext &context) { RelatorioBeforePrint(context); });
     Relatorio->setDocumentInfo(InformacaoDocumentoPdf());
     Relatorio->addPreviewExport({QStringLiteral("Salvar como planilha"), QStringLiteral("Planilha do Excel (*.xlsx)"), QStringLiteral("xlsx"),
                                  [this](const QString &arquivo) { salvaPlanilha(arquivo); }});
+    // A value of the quadro opens the postings it is made of, generated afresh for the same
+    // period and unit.
+    Relatorio->setPreviewCellAction({QStringLiteral("De onde vem este valor?"), [this](const DataCellRef &celula, QWidget *pai) {
+                                         const QString conjunto = conjuntoDoPipeline(celula.pipeline);
+                                         if (conjunto.isEmpty() || !m_dataFim.isValid())
+                                             return;
+                                         PedidoOrigem pedido;
+                                         pedido.acesso = m_acesso;
+                                         pedido.quadro = m_descricao.numero;
+                                         pedido.conjunto = conjunto;
+                                         pedido.linha = celula.row + 1;
+                                         pedido.coluna = celula.field;
+                                         pedido.fim = m_dataFim;
+                                         pedido.divisor = GeracaoQuadro::Divisor(grUnidIndex);
+                                         janelas().origem(pedido, pai);
+                                     }});
+}
+
+QString ModuloQuadroBase::conjuntoDoPipeline(const QString &pipeline) const
+{
+    for (const auto &p : m_pipelines) {
+        if (p.first != pipeline)
+            continue;
+        for (const auto &ds : dataSets())
+            if (ds.second == p.second)
+                return ds.first;
+    }
+    return QString();
 }
 
 void ModuloQuadroBase::definePipeline(const QString &nome, const MemDataSet *dados)
 {
     m_fontes.push_back(std::make_unique<FonteDataSet>(dados));
     Relatorio->setPipeline(nome, m_fontes.back().get());
+    m_pipelines.append({nome, dados});
 }
 
 void ModuloQuadroBase::RelatorioBeforePrint(ReportContext &context)
@@ -134,7 +183,8 @@ void ModuloQuadroBase::gera(const QDate &dataFimDate)
         if (ds.second->active())
             ds.second->emptyDataSet();
     }
-    executaGerador(ContextoGeracao{dataFimDate, GeracaoQuadro::Divisor(grUnidIndex)});
+    m_dataFim = dataFimDate;
+    executaGerador(ContextoGeracao{dataFimDate, GeracaoQuadro::Divisor(grUnidIndex), m_rastreio});
     ProgressoGeracao::conclui();
 }
 
@@ -155,6 +205,7 @@ bool ModuloQuadroBase::Imprime(const QString &dataIniText, const QString &dataFi
     CarregaLayoutPadrao();
     ppPeriodo = TextoPeriodo(dataIniText, dataFimText);
     preencheAssinaturas();
+    Relatorio->setProposedFileName(NomeArquivoProposto(m_descricao.numero, dataIniText, dataFimText, m_cabecalho->nomeEntidade()));
     if (imprimir) {
         mostraRelatorio();
         if (!MesRef.isEmpty())
@@ -167,7 +218,7 @@ void ModuloQuadroBase::preencheAssinaturas()
 {
     // A signature module for this print only.
     TdmAssinatura assinatura(Conn, m_pastaDocumentos);
-    assinatura.VerificaAssinatura(*Relatorio);
+    assinatura.VerificaAssinatura(*Relatorio, m_cabecalho->empresa());
 }
 
 void ModuloQuadroBase::mostraRelatorio()
@@ -181,8 +232,9 @@ void ModuloQuadroBase::publicaRelatorio(int PeriodoSelc, const QString &MesRef, 
     if (!m_publicacao)
         return;
     VerificaPeriodoPublicacao(PeriodoSelc, MesRef, dataIniText, dataFimText, m_publicacao->exercicio);
-    PublicacaoWeb(*m_publicacao).SALVA_WEB(QString(), m_descricao.sigla, m_descricao.tituloPublicacao, MesRef, *Relatorio, GrupoPublicacao(),
-                                           SubgrupoPublicacao(), ItemPublicacao());
+    if (PublicacaoWeb(*m_publicacao).SALVA_WEB(QString(), m_descricao.sigla, m_descricao.tituloPublicacao, MesRef, *Relatorio, GrupoPublicacao(),
+                                               SubgrupoPublicacao(), ItemPublicacao()))
+        janelas().informa(TextoPublicado(m_descricao.tituloPublicacao, PeriodoSelc, MesRef, dataIniText, dataFimText));
 }
 
 // A signature region with no place shown takes no room: the summary band shrinks to what

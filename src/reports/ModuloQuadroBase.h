@@ -22,6 +22,7 @@ class ReportContext;
 class ReportTemplate;
 class DadosCabecalho;
 class FonteDataSet;
+class RastreioQuadro;
 
 // What tells the quadros apart outside their layouts.
 struct DescricaoQuadro {
@@ -55,6 +56,11 @@ public:
 
     // The quadro's datasets with their names ("cdsQ1" ...), in generation order.
     virtual QList<QPair<QString, TClientDataSet *>> dataSets() const = 0;
+
+    // The next generations note where each value comes from (null: they do not).
+    void defineRastreio(RastreioQuadro *rastreio) { m_rastreio = rastreio; }
+    // The dataset name ("cdsQ1" ...) a report pipeline prints; empty for the heading's.
+    QString conjuntoDoPipeline(const QString &pipeline) const;
 
     // The exercise's year folder (path kind "D"), where an old signature file would lie;
     // empty: there is none to look at.
@@ -94,6 +100,12 @@ public:
     std::unique_ptr<Report> Relatorio;
 
     static QString TextoPeriodo(const QString &dataIniText, const QString &dataFimText);
+    // The file name the preview's save dialogs propose (without suffix): the quadro, the
+    // period and the entity, "Quadro 1 - 01-01-2024 a 31-03-2024 - PREFEITURA ...".
+    static QString NomeArquivoProposto(int quadro, const QString &dataIniText, const QString &dataFimText, const QString &entidade);
+    // What the user is told after a publication: the report and the period.
+    static QString TextoPublicado(const QString &titulo, int PeriodoSelc, const QString &MesRef, const QString &dataIniText,
+                                  const QString &dataFimText);
     // The unit label of the heading: "R$ 1000" for thousands, else "R$ 1".
     static QString TextoUnidade(bool mil);
 
@@ -149,4 +161,8 @@ private:
     QString m_pastaDocumentos;
     std::optional<ContextoPublicacao> m_publicacao;
     std::unique_ptr<ReportTemplate> m_layoutOriginal;
+    RastreioQuadro *m_rastreio = nullptr;
+    AcessoBanco m_acesso;
+    QDate m_dataFim;   // of the last generation
+    QList<QPair<QString, const MemDataSet *>> m_pipelines;
 };

@@ -8,19 +8,22 @@
 #include "diagnostics/caixamensagem.h"
 #include "platform/dataset/provider.h"
 #include "platform/errors.h"
+#include "platform/files/filedoor.h"
 #include "platform/report/report.h"
 #include "platform/report/reportdesigner.h"
+#include "platform/report/reportserializer.h"
 #include "platform/report/singlepageview.h"
 #include "platform/ui/captionbar.h"
+#include "platform/ui/filedialogs.h"
 #include "platform/ui/gradientpanel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -61,24 +64,41 @@ bool pergunta(QWidget *pai, const QString &titulo, const QString &rotulo, QStrin
 {
     if (perguntaAtual())
         return perguntaAtual()(pai, titulo, rotulo, valor);
-    bool ok = false;
-    const QString texto = QInputDialog::getText(pai, titulo, rotulo, QLineEdit::Normal, valor, &ok);
-    if (ok)
-        valor = texto;
-    return ok;
+    // Wide enough for its caption: a narrow prompt cuts "Gerador de Relatórios" in the title bar.
+    QInputDialog dialogo(pai);
+    dialogo.setWindowTitle(titulo);
+    dialogo.setLabelText(rotulo);
+    dialogo.setTextValue(valor);
+    dialogo.setOkButtonText(QStringLiteral("OK"));
+    dialogo.setCancelButtonText(QStringLiteral("Cancelar"));
+    // The dialog sizes itself to its layout: the edit carries the width.
+    const int largura = std::max(400, dialogo.fontMetrics().horizontalAdvance(titulo) + 180);
+    if (auto *campo = dialogo.findChild<QLineEdit *>())
+        campo->setMinimumWidth(largura);
+    else
+        dialogo.setMinimumWidth(largura);
+    if (dialogo.exec() != QDialog::Accepted)
+        return false;
+    valor = dialogo.textValue();
+    return true;
 }
 
 QString escolheArquivo(QWidget *pai, bool salvar, const QString &filtro, const QString &proposto)
 {
     if (escolheArquivoAtual())
         return escolheArquivoAtual()(pai, salvar, filtro, proposto);
-    return salvar ? QFileDialog::getSaveFileName(pai, QString(), proposto, filtro) : QFileDialog::getOpenFileName(pai, QString(), proposto, filtro);
+    return salvar ? FileDialogs::askSaveFileName(pai, QStringLiteral("Salvar em Arquivo"), proposto, filtro)
+                  : FileDialogs::askOpenFileName(pai, QStringLiteral("Carregar de Arquivo"), proposto, filtro);
 }
 
-std::unique_ptr<ReportTemplate> abreDesigner(QWidget *pai, const Report &relatorio)
+// `jaPerguntou`: the designer itself asked whether to keep the changes (it asks at every
+// way out), so the manager does not ask again.
+std::unique_ptr<ReportTemplate> abreDesigner(QWidget *pai, const Report &relatorio, bool &jaPerguntou)
 {
+    jaPerguntou = false;
     if (designerAtual())
         return designerAtual()(pai, relatorio);
+    jaPerguntou = true;
     return ReportDesigner::edit(relatorio, pai);
 }
 
@@ -467,12 +487,20 @@ void TFRelatorio::BtnAlterarClick()
     }
     const QString nome = cdsItem->value(QStringLiteral("NOME")).toString();
     CarregarLayout();
-    std::unique_ptr<ReportTemplate> editado = abreDesigner(this, *Relatorio);
+    bool jaPerguntou = false;
+    std::unique_ptr<ReportTemplate> editado = abreDesigner(this, *Relatorio, jaPerguntou);
     if (!editado)
         return;
+    // What the report could not print is not stored: the same check as an import.
+    try {
+        Relatorio->checkLayout(*editado, nome);
+    } catch (const Error &e) {
+        avisa(this, e.message() + QStringLiteral("\r\rO layout não foi salvo."));
+        return;
+    }
     Relatorio->setLayout(std::move(editado));
     mostraVisualizacao();
-    if (!confirma(this, QStringLiteral("Deseja Salvar as Alterações feitas no Relatório Selecionado?"), QStringLiteral("Salvar alterações")))
+    if (!jaPerguntou && !confirma(this, QStringLiteral("Deseja Salvar as Alterações feitas no Relatório Selecionado?"), QStringLiteral("Salvar alterações")))
         return;
     if (!cdsItem->locate(QStringLiteral("NOME"), {nome}))
         return;
@@ -585,12 +613,10 @@ void TFRelatorio::MnCarregarArquivoClick()
         avisa(this, NomeInvalido);
         return;
     }
-    // A file that is not a layout raises its error here, before any row exists.
-    Relatorio->loadLayoutFile(arquivo);
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Não foi possível abrir o layout de relatório \"%1\": %2").arg(arquivo, f.errorString()));
-    const QByteArray bytes = f.readAll();
+    // A file that is not a layout this report can print raises its error here, before
+    // any row exists.
+    const QByteArray bytes = readUserFile(arquivo, ReportSerializer::MaxLayoutBytes, QStringLiteral("o layout de relatório"));
+    Relatorio->loadLayoutXml(bytes, arquivo);
     NovoRelatorio();
     preencheNovaLinha(nome, bytes);
     if (salva(true))

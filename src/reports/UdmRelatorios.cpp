@@ -12,6 +12,7 @@
 #include "platform/dataset/provider.h"
 #include "platform/db/connection.h"
 #include "platform/errors.h"
+#include "platform/files/filedoor.h"
 #include "platform/report/report.h"
 #include "platform/report/reportserializer.h"
 
@@ -199,10 +200,12 @@ void TdmRelatorios::limpaPadroes(const QString &FORM, const QString &REPORT)
     qrPadrao->execSql();
 }
 
-bool TdmRelatorios::GravaComoPadrao(const QString &FORMULARIO, const QString &COMPONENTE, const QString &nome, const QByteArray &layout)
+bool TdmRelatorios::GravaComoPadrao(const QString &FORMULARIO, const Report &RELATORIO, const QString &nome, const QByteArray &layout)
 {
-    // What is stored as a default must print: the bytes are read as a layout first.
-    ReportSerializer::fromXml(layout, nome);
+    // What is stored as a default must print: the bytes are read as a layout and checked
+    // as the report checks what it prints (measures, bands and components, pipelines).
+    RELATORIO.checkLayout(*ReportSerializer::fromXml(layout, nome), nome);
+    const QString COMPONENTE = RELATORIO.name();
     const QString form = FORMULARIO.toUpper();
     const QString report = COMPONENTE.toUpper();
     abrePadroes(form, report);
@@ -246,12 +249,8 @@ void TdmRelatorios::ImportarArquivoLayout(const QString &FORMULARIO, const QStri
         const QString arquivo = pasta + ARQUIVO;
         if (!QFile::exists(arquivo))
             continue;
-        QFile f(arquivo);
-        if (!f.open(QIODevice::ReadOnly))
-            throw Error(QStringLiteral("Não foi possível ler o arquivo de layout \"%1\": %2").arg(arquivo, f.errorString()));
-        const QByteArray bytes = f.readAll();
-        f.close();
-        if (!GravaComoPadrao(FORMULARIO, RELATORIO.name(), ARQUIVO, bytes))
+        const QByteArray bytes = readUserFile(arquivo, ReportSerializer::MaxLayoutBytes, QStringLiteral("o arquivo de layout"));
+        if (!GravaComoPadrao(FORMULARIO, RELATORIO, ARQUIVO, bytes))
             continue;   // refused by the database (reported): the file stays to be taken later
         const QString importado = pasta + QStringLiteral("_IMPORTADO_") + ARQUIVO;
         QFile::remove(importado);

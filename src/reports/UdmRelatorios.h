@@ -81,9 +81,11 @@ public:
     void ImportarArquivoLayout(const QString &FORMULARIO, const QString &ARQUIVO, const Report &RELATORIO);
 
     // Stores the bytes of a layout file as the only default layout of the report
-    // (FORMULARIO, COMPONENTE), named `nome`. The bytes must load as a layout (Error
-    // otherwise, nothing stored). False when the database refused (already reported).
-    bool GravaComoPadrao(const QString &FORMULARIO, const QString &COMPONENTE, const QString &nome, const QByteArray &layout);
+    // (FORMULARIO, the report's name as COMPONENTE), named `nome`. The bytes must load as
+    // a layout that `RELATORIO` accepts (Report::checkLayout: measures, the bands and
+    // components its handlers need, its pipelines); Error otherwise, nothing stored.
+    // False when the database refused (already reported).
+    bool GravaComoPadrao(const QString &FORMULARIO, const Report &RELATORIO, const QString &nome, const QByteArray &layout);
     // Every stored layout of the report stops being a default ("Original"). False when the
     // database refused (already reported).
     bool LimpaPadroes(const QString &FORMULARIO, const QString &COMPONENTE);

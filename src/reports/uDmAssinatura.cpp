@@ -3,11 +3,43 @@
 #include "reports/DocumentoAssinatura.h"
 #include "diagnostics/caixamensagem.h"
 #include "platform/report/report.h"
+#include "platform/report/textmeasurer.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace DocumentoAssinatura;
 
 namespace {
 const char *const kPartes[] = {"_LINHA", "_NOME", "_CARGO", "_CPF"};
+
+// A signature text wider than its box is cut to what the box shows: a name of megabytes
+// would otherwise be measured and drawn whole on every print. A first cut by the narrowest
+// a character can be bounds the work; the measure then finds the exact length.
+QString cabeNoQuadro(const LabelComponent &rotulo, const QString &texto)
+{
+    const double largura = rotulo.width() > 0 ? rotulo.width() : 500;
+    const double pontoEmMm = 25.4 / 72.0;
+    const double menorCaractere = std::max(0.05, rotulo.font().size * pontoEmMm * 0.1);
+    double linhas = 1;
+    if (rotulo.wordWrap())
+        linhas = rotulo.stretch() ? 20 : std::max(1.0, std::floor(rotulo.height() / std::max(0.1, rotulo.font().size * pontoEmMm)));
+    QString cortado = texto.left(qsizetype(std::ceil(largura / menorCaractere * linhas)) + 1);
+    if (rotulo.wordWrap() || rotulo.width() <= 0)
+        return cortado;
+    TextMeasurer medida;
+    if (medida.textWidth(rotulo.font(), cortado) <= largura)
+        return cortado;
+    qsizetype cabe = 0, naoCabe = cortado.size();
+    while (naoCabe - cabe > 1) {
+        const qsizetype meio = (cabe + naoCabe) / 2;
+        if (medida.textWidth(rotulo.font(), cortado.left(meio)) <= largura)
+            cabe = meio;
+        else
+            naoCabe = meio;
+    }
+    return cortado.left(cabe);
+}
 
 void avisa(const QString &texto)
 {
@@ -26,7 +58,7 @@ QString TdmAssinatura::caminhoDocumento() const
     return m_pastaDocumentos + NOME_XML_ASSINATURA;
 }
 
-void TdmAssinatura::VerificaAssinatura(Report &AOwner)
+void TdmAssinatura::VerificaAssinatura(Report &AOwner, const QString &codEmpresa)
 {
     if (!AOwner.component(QStringLiteral("RegionAssinatura")))
         return;
@@ -40,7 +72,8 @@ void TdmAssinatura::VerificaAssinatura(Report &AOwner)
     } catch (const DocumentoXmlInvalido &e) {
         avisa(e.message());
     }
-    CdsAssinatura.first();
+    // A database of several entities signs each one's reports with its own definition.
+    PosicionaParaEntidade(CdsAssinatura, codEmpresa);
     for (Lado lado : {Esquerda, Centro, Direita}) {
         const Assinante a = LeAssinante(CdsAssinatura, lado);
         const QString prefixo = Prefixo(lado);
@@ -52,6 +85,6 @@ void TdmAssinatura::VerificaAssinatura(Report &AOwner)
         const std::pair<const char *, QString> textos[] = {{"_NOME", a.nome}, {"_CARGO", a.cargo}, {"_CPF", a.cpf}};
         for (const auto &[parte, texto] : textos)
             if (auto *rotulo = AOwner.componentAs<LabelComponent>(prefixo + QString::fromLatin1(parte)))
-                rotulo->setText(texto);
+                rotulo->setText(cabeNoQuadro(*rotulo, texto));
     }
 }

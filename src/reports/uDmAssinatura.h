@@ -20,11 +20,12 @@ public:
     void LOAD_XML_DB(MemDataSet &CDS, const QString &ARQUIVO) { m_documentos.LOAD_XML_DB(CDS, ARQUIVO); }
     bool XML_DB_EXISTE(const QString &ARQUIVO) { return m_documentos.XML_DB_EXISTE(ARQUIVO); }
 
-    // Fills the region "RegionAssinatura" of `AOwner` from the document's first record:
-    // each side shown when its flag is set, with its name, role and CPF. No document, or
-    // one that cannot be read (the user is told why), hides every place. Nothing happens
-    // to a report without the region.
-    void VerificaAssinatura(Report &AOwner);
+    // Fills the region "RegionAssinatura" of `AOwner` from the record of the entity
+    // `codEmpresa` (else the consolidated one, else the document's first record): each
+    // side shown when its flag is set, with its name, role and CPF. No document, or one
+    // that cannot be read (the user is told why), hides every place. Nothing happens to
+    // a report without the region.
+    void VerificaAssinatura(Report &AOwner, const QString &codEmpresa = QString());
 
     // The path of the signature document: the year folder followed by its name.
     QString caminhoDocumento() const;

@@ -1,6 +1,7 @@
 #include "shell/ArquivoIni.h"
 
 #include "platform/errors.h"
+#include "platform/files/filedoor.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,9 @@
 #include <vector>
 
 namespace {
+
+// The largest configuration file read: the suite's own are a few kilobytes.
+constexpr qint64 LimiteConfiguracao = 1024 * 1024;
 
 // Windows-1252 differs from Latin-1 only in 0x80-0x9F. The five bytes the code page leaves
 // undefined map to the C1 control of the same number, so every byte comes back unchanged.
@@ -69,11 +73,12 @@ struct ConteudoIni {
     static ConteudoIni le(const QString &caminho)
     {
         ConteudoIni c;
-        QFile f(caminho);
-        if (!f.open(QIODevice::ReadOnly))
+        if (!QFileInfo::exists(caminho))
             return c;
+        // A configuration file is a few kilobytes: a device, a FIFO or a huge file in its
+        // place is refused rather than read without end.
+        QByteArray bytes = readUserFile(caminho, LimiteConfiguracao, QStringLiteral("o arquivo de configuração"));
         c.existe = true;
-        QByteArray bytes = f.readAll();
         if (bytes.startsWith("\xEF\xBB\xBF")) {
             c.bom = bytes.left(3);
             bytes.remove(0, 3);

@@ -158,8 +158,9 @@ QString CaminhoBase(const QString &Tipo)
     return QString();
 }
 
-bool TestaConexao(const QString &Arquivo, const QString &Tipo)
+ResultadoTesteConexao TestaConexaoDetalhado(const QString &Arquivo, const QString &Tipo)
 {
+    ResultadoTesteConexao r;
     QString tipo = Tipo.trimmed();
     QString local;
     try {
@@ -171,18 +172,68 @@ bool TestaConexao(const QString &Arquivo, const QString &Tipo)
                 tipo[d] = QLatin1Char('B');
             local = CaminhoBase(tipo);
         }
-    } catch (const Error &) {
-        return false;
+    } catch (const Error &e) {
+        r.motivo = e.message();
+        return r;
     }
-    TFDConnection teste(AcessoSuite(local + Arquivo));
+    r.local = local + Arquivo;
+    // Without a server the string is a path of this machine, which can be looked at.
+    r.arquivoLocal = LeConfiguracao(QStringLiteral("TAVU"), QStringLiteral("Servidor"), QString()).trimmed().isEmpty();
+    r.existe = r.arquivoLocal && QFileInfo::exists(r.local);
+    TFDConnection teste(AcessoSuite(r.local));
     try {
         teste.open();
         teste.close();
-        return true;
-    } catch (const Error &) {
+        r.abriu = true;
+    } catch (const Error &e) {
         teste.close();
-        return false;
+        if (!r.arquivoLocal || r.existe)
+            r.motivo = MotivoFalhaAbertura(e.message());
     }
+    return r;
+}
+
+bool TestaConexao(const QString &Arquivo, const QString &Tipo)
+{
+    return TestaConexaoDetalhado(Arquivo, Tipo).abriu;
+}
+
+QString MotivoFalhaAbertura(const QString &textoMotor)
+{
+    struct Regra {
+        const char *trecho;
+        const char *motivo;
+    };
+    static const Regra regras[] = {
+        {"not a valid database", "o arquivo não é um banco de dados Firebird válido ou está danificado"},
+        {"unsupported on-disk structure", "o arquivo não é um banco de dados desta versão do Firebird (estrutura em disco não reconhecida)"},
+        {"database file appears corrupt", "o arquivo do banco de dados está danificado"},
+        {"already opened with engine instance", "o arquivo está aberto por outro programa (o servidor Firebird ou outro programa)"},
+        {"lock time-out", "o arquivo está bloqueado por outro programa"},
+        {"Permission denied", "sem permissão para abrir o arquivo"},
+        {"no permission", "o usuário do sistema não tem permissão sobre o banco de dados"},
+        {"user name and password are not defined", "usuário ou senha do banco de dados não aceitos pelo servidor"},
+        {"Unable to complete network request", "o servidor de banco de dados não respondeu"},
+        {"Connection refused", "o servidor de banco de dados recusou a conexão"},
+        {"No such file or directory", "o arquivo não existe no servidor"},
+        {"I/O error", "erro de leitura do arquivo"},
+    };
+    for (const Regra &regra : regras)
+        if (textoMotor.contains(QLatin1String(regra.trecho), Qt::CaseInsensitive))
+            return QString::fromUtf8(regra.motivo);
+    const QString primeira = textoMotor.section(QLatin1Char('\n'), 0, 0).trimmed();
+    return primeira.isEmpty() ? QStringLiteral("o banco de dados não pôde ser aberto")
+                              : QStringLiteral("o banco de dados não pôde ser aberto (%1)").arg(primeira);
+}
+
+QString MensagemBaseNaoEncontrada(const ResultadoTesteConexao &r)
+{
+    QString texto = QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+    if (r.local.isEmpty())
+        return r.motivo.isEmpty() ? texto : texto + QStringLiteral("\r") + r.motivo;
+    if (r.arquivoLocal && !r.existe)
+        return texto + QStringLiteral("\rArquivo procurado: %1 (não existe).").arg(r.local);
+    return texto + QStringLiteral("\rArquivo: %1. Motivo: %2.").arg(r.local, r.motivo);
 }
 
 QString VersaoPrograma()

@@ -26,6 +26,21 @@ QString CaminhoBase(const QString &Tipo);
 // True when a fresh connection to the database file opens.
 bool TestaConexao(const QString &Arquivo, const QString &Tipo);
 
+// The same test, saying where it looked and why the database did not open.
+struct ResultadoTesteConexao {
+    bool abriu = false;
+    QString local;        // the database string tried (a server's string or a local file)
+    bool arquivoLocal = false;  // `local` is a file of this machine
+    bool existe = false;  // for a local file: it is there
+    QString motivo;       // in Portuguese; empty when it opened or the file is missing
+};
+ResultadoTesteConexao TestaConexaoDetalhado(const QString &Arquivo, const QString &Tipo);
+// The reason, in Portuguese, for the engine's words on a database that did not open.
+QString MotivoFalhaAbertura(const QString &textoMotor);
+// The start-up message for a database that did not open: the suite's sentence, then a
+// line with the path tried and, for a file that is there, the reason.
+QString MensagemBaseNaoEncontrada(const ResultadoTesteConexao &resultado);
+
 QString LeVariavelAmbiente(const QString &Nome);
 
 // "major.minor.release.build" of the running program.

@@ -1,6 +1,7 @@
 #include "shell/GraficoAcompanhamento.h"
 
 #include "platform/errors.h"
+#include "platform/files/filedoor.h"
 
 #include <QBuffer>
 #include <QCategoryAxis>
@@ -18,11 +19,12 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <numbers>
 
 using AcompanhamentoSaude::FigurasMes;
 using AcompanhamentoSaude::Resultado;
@@ -46,26 +48,76 @@ QString percentual(const QVariant &v)
     return v.isNull() ? QStringLiteral("—") : brasil().toString(v.toDouble(), 'f', 2) + QStringLiteral(" %");
 }
 
-// One measure of the chart: how it reads a month and how it is drawn.
+// One measure of the charts: how it reads a month and how it is drawn. Each has its own
+// colour, dash and point shape, so that its legend entry tells it apart also in grey.
 struct Medida {
     QString nome;
     std::function<QVariant(const FigurasMes &)> valor;
     QColor cor;
-    bool percentual;
+    Qt::PenStyle traco;
+    QLegend::MarkerShape forma;
 };
 
-QList<Medida> medidas()
+const QColor CorEmpenhada(31, 119, 180), CorLiquidada(230, 110, 0), CorPaga(44, 160, 44);
+
+QList<Medida> medidasPercentuais()
 {
-    const QColor base(60, 60, 60), empenhada(31, 119, 180), liquidada(255, 127, 14), paga(44, 160, 44);
     return {
-        {QStringLiteral("Base (arrecadação)"), [](const FigurasMes &f) { return QVariant(f.base); }, base, false},
-        {QStringLiteral("Empenhada"), [](const FigurasMes &f) { return QVariant(f.empenhado); }, empenhada, false},
-        {QStringLiteral("Liquidada"), [](const FigurasMes &f) { return QVariant(f.liquidado); }, liquidada, false},
-        {QStringLiteral("Paga"), [](const FigurasMes &f) { return QVariant(f.pago); }, paga, false},
-        {QStringLiteral("% empenhada"), [](const FigurasMes &f) { return f.empenhadoPer; }, empenhada, true},
-        {QStringLiteral("% liquidada"), [](const FigurasMes &f) { return f.liquidadoPer; }, liquidada, true},
-        {QStringLiteral("% paga"), [](const FigurasMes &f) { return f.pagoPer; }, paga, true},
+        {QStringLiteral("% empenhada"), [](const FigurasMes &f) { return f.empenhadoPer; }, CorEmpenhada, Qt::SolidLine, QLegend::MarkerShapeCircle},
+        {QStringLiteral("% liquidada"), [](const FigurasMes &f) { return f.liquidadoPer; }, CorLiquidada, Qt::DashLine, QLegend::MarkerShapeTriangle},
+        {QStringLiteral("% paga"), [](const FigurasMes &f) { return f.pagoPer; }, CorPaga, Qt::DashDotLine, QLegend::MarkerShapeRotatedRectangle},
     };
+}
+
+QList<Medida> medidasQuantias()
+{
+    return {
+        {QStringLiteral("Base (arrecadação)"), [](const FigurasMes &f) { return QVariant(f.base); }, QColor(60, 60, 60), Qt::SolidLine,
+         QLegend::MarkerShapeRectangle},
+        {QStringLiteral("Mínimo (15% da base)"), [](const FigurasMes &f) { return QVariant(f.minimo); }, QColor(200, 30, 30), Qt::DotLine,
+         QLegend::MarkerShapeStar},
+        {QStringLiteral("Empenhada"), [](const FigurasMes &f) { return QVariant(f.empenhado); }, CorEmpenhada, Qt::SolidLine, QLegend::MarkerShapeCircle},
+        {QStringLiteral("Liquidada"), [](const FigurasMes &f) { return QVariant(f.liquidado); }, CorLiquidada, Qt::DashLine, QLegend::MarkerShapeTriangle},
+        {QStringLiteral("Paga"), [](const FigurasMes &f) { return QVariant(f.pago); }, CorPaga, Qt::DashDotLine, QLegend::MarkerShapeRotatedRectangle},
+    };
+}
+
+// The picture of a point: the same shape as the series' legend entry.
+QImage imagemPonto(QLegend::MarkerShape forma, const QColor &cor)
+{
+    const int lado = 11;
+    QImage imagem(lado, lado, QImage::Format_ARGB32_Premultiplied);
+    imagem.fill(Qt::transparent);
+    QPainter p(&imagem);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(cor.darker(130), 1));
+    p.setBrush(cor);
+    const QRectF r(1, 1, lado - 2, lado - 2);
+    switch (forma) {
+    case QLegend::MarkerShapeCircle:
+        p.drawEllipse(r);
+        break;
+    case QLegend::MarkerShapeTriangle:
+        p.drawPolygon(QPolygonF({QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()}));
+        break;
+    case QLegend::MarkerShapeRotatedRectangle:
+        p.drawPolygon(QPolygonF({QPointF(r.center().x(), r.top()), QPointF(r.right(), r.center().y()), QPointF(r.center().x(), r.bottom()),
+                                 QPointF(r.left(), r.center().y())}));
+        break;
+    case QLegend::MarkerShapeStar: {
+        QPolygonF estrela;
+        for (int i = 0; i < 10; ++i) {
+            const double raio = (i % 2 ? 0.45 : 1.0) * r.width() / 2;
+            const double angulo = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+            estrela << r.center() + QPointF(raio * std::cos(angulo), raio * std::sin(angulo));
+        }
+        p.drawPolygon(estrela);
+        break;
+    }
+    default:
+        p.drawRect(r.adjusted(1, 1, -1, -1));
+    }
+    return imagem;
 }
 
 // The value axis ends on a round number above the largest value.
@@ -135,15 +187,20 @@ QString TextoPonto(const Resultado &resultado, int indice)
     return texto;
 }
 
-QChart *Cria(const Resultado &resultado)
+namespace {
+QChart *novoGrafico(const QString &titulo)
 {
     auto *grafico = new QChart;
-    grafico->setTitle(QStringLiteral("<b>%1</b> — valores em %2")
-                          .arg(AcompanhamentoSaude::Titulo, resultado.divisor == 1000 ? QStringLiteral("R$ 1000") : QStringLiteral("R$ 1")));
+    grafico->setTitle(titulo);
     grafico->setAnimationOptions(QChart::NoAnimation);
     grafico->legend()->setAlignment(Qt::AlignBottom);
     grafico->setBackgroundBrush(Qt::white);
+    grafico->setMargins(QMargins(4, 4, 4, 4));
+    return grafico;
+}
 
+QCategoryAxis *eixoDosMeses(QChart *grafico, const Resultado &resultado)
+{
     const int n = int(resultado.meses.size());
     auto *eixoMeses = new QCategoryAxis;
     eixoMeses->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -152,27 +209,51 @@ QChart *Cria(const Resultado &resultado)
         eixoMeses->append(AcompanhamentoSaude::NomeMes(resultado.meses[i].fim), i + 1);
     eixoMeses->setGridLineVisible(false);
     grafico->addAxis(eixoMeses, Qt::AlignBottom);
+    return eixoMeses;
+}
 
-    double maiorQuantia = 0, maiorPercentual = 15;
-    const QList<Medida> lista = medidas();
+QLineSeries *serieDaMedida(QChart *grafico, const Resultado &resultado, const Medida &m, const std::function<void(QLineSeries *)> &anexa)
+{
+    auto *s = new QLineSeries(grafico);
+    s->setName(m.nome);
+    for (int i = 0; i < resultado.meses.size(); ++i) {
+        const QVariant v = m.valor(resultado.meses[i]);
+        if (!v.isNull())
+            s->append(i + 1, v.toDouble());
+    }
+    s->setPen(QPen(m.cor, 2.2, m.traco));
+    s->setLightMarker(imagemPonto(m.forma, m.cor));
+    s->setMarkerSize(11);
+    anexa(s);
+    for (QLegendMarker *marcador : grafico->legend()->markers(s))
+        marcador->setShape(m.forma);
+    QObject::connect(s, &QLineSeries::hovered, s, [resultado, s](const QPointF &ponto, bool dentro) { mostraDica(resultado, s, ponto, dentro); });
+    return s;
+}
+} // namespace
+
+QChart *Cria(const Resultado &resultado)
+{
+    // The question the window answers: how much of the base went to health, against the
+    // constitutional minimum.
+    QChart *grafico = novoGrafico(QStringLiteral("<b>Aplicação em saúde: % da base de impostos</b>"));
+    const int n = int(resultado.meses.size());
+    QCategoryAxis *eixoMeses = eixoDosMeses(grafico, resultado);
+
+    double maiorPercentual = 15;
+    const QList<Medida> lista = medidasPercentuais();
     for (const FigurasMes &f : resultado.meses)
         for (const Medida &m : lista)
-            (m.percentual ? maiorPercentual : maiorQuantia) = std::max(m.percentual ? maiorPercentual : maiorQuantia, m.valor(f).toDouble());
-    const double topoQuantia = topoRedondo(maiorQuantia), topoPercentual = topoRedondo(maiorPercentual);
-
-    auto *eixoQuantia = eixoValores(topoQuantia, [](double v) { return brasil().toString(v, 'f', 0); });
-    eixoQuantia->setTitleText(resultado.divisor == 1000 ? QStringLiteral("R$ 1000") : QStringLiteral("R$"));
-    grafico->addAxis(eixoQuantia, Qt::AlignLeft);
-
+            maiorPercentual = std::max(maiorPercentual, m.valor(f).toDouble());
+    const double topoPercentual = topoRedondo(maiorPercentual);
     auto *eixoPercentual = eixoValores(topoPercentual, [](double v) { return brasil().toString(v, 'f', 1) + QStringLiteral(" %"); });
     eixoPercentual->setTitleText(QStringLiteral("% da base"));
-    eixoPercentual->setGridLineVisible(false);
-    grafico->addAxis(eixoPercentual, Qt::AlignRight);
+    grafico->addAxis(eixoPercentual, Qt::AlignLeft);
 
-    auto anexa = [&](QLineSeries *s, bool percentual) {
+    auto anexa = [&](QLineSeries *s) {
         grafico->addSeries(s);
         s->attachAxis(eixoMeses);
-        s->attachAxis(percentual ? eixoPercentual : eixoQuantia);
+        s->attachAxis(eixoPercentual);
     };
 
     // The trimester and quadrimester ends, behind the figures; one legend entry per kind.
@@ -181,41 +262,54 @@ QChart *Cria(const Resultado &resultado)
         const int mes = resultado.meses[i].fim.month();
         if (AcompanhamentoSaude::FimDeTrimestre(mes)) {
             QLineSeries *s = linhaVertical(grafico, i + 1, topoPercentual, QColor(120, 120, 200), Qt::DashLine, QStringLiteral("Fim de trimestre"));
-            anexa(s, true);
+            anexa(s);
+            grafico->legend()->markers(s).first()->setShape(QLegend::MarkerShapeFromSeries);
             grafico->legend()->markers(s).first()->setVisible(!legendaTrimestre);
             legendaTrimestre = true;
         }
         if (AcompanhamentoSaude::FimDeQuadrimestre(mes)) {
             QLineSeries *s = linhaVertical(grafico, i + 1 + 0.06, topoPercentual, QColor(150, 100, 60), Qt::DotLine,
                                            QStringLiteral("Fim de quadrimestre"));
-            anexa(s, true);
+            anexa(s);
+            grafico->legend()->markers(s).first()->setShape(QLegend::MarkerShapeFromSeries);
             grafico->legend()->markers(s).first()->setVisible(!legendaQuadrimestre);
             legendaQuadrimestre = true;
         }
-    }
-
-    for (const Medida &m : lista) {
-        auto *s = new QLineSeries(grafico);
-        s->setName(m.nome);
-        for (int i = 0; i < n; ++i) {
-            const QVariant v = m.valor(resultado.meses[i]);
-            if (!v.isNull())
-                s->append(i + 1, v.toDouble());
-        }
-        QPen caneta(m.cor, m.percentual ? 2.0 : 2.5, m.percentual ? Qt::DashLine : Qt::SolidLine);
-        s->setPen(caneta);
-        s->setPointsVisible(true);
-        anexa(s, m.percentual);
-        QObject::connect(s, &QLineSeries::hovered, s,
-                         [resultado, s](const QPointF &ponto, bool dentro) { mostraDica(resultado, s, ponto, dentro); });
     }
 
     auto *minimo = new QLineSeries(grafico);
     minimo->setName(QStringLiteral("Mínimo constitucional (15%)"));
     minimo->append(0.5, 15);
     minimo->append(std::max(1, n) + 0.5, 15);
-    minimo->setPen(QPen(QColor(200, 30, 30), 2.5));
-    anexa(minimo, true);
+    minimo->setPen(QPen(QColor(200, 30, 30), 3));
+    anexa(minimo);
+    grafico->legend()->markers(minimo).first()->setShape(QLegend::MarkerShapeFromSeries);
+
+    for (const Medida &m : lista)
+        serieDaMedida(grafico, resultado, m, anexa);
+    return grafico;
+}
+
+QChart *CriaValores(const Resultado &resultado)
+{
+    const QString unidade = resultado.divisor == 1000 ? QStringLiteral("R$ 1000") : QStringLiteral("R$ 1");
+    QChart *grafico = novoGrafico(QStringLiteral("<b>Base e despesa com saúde</b> — valores em %1").arg(unidade));
+    QCategoryAxis *eixoMeses = eixoDosMeses(grafico, resultado);
+    double maiorQuantia = 0;
+    const QList<Medida> lista = medidasQuantias();
+    for (const FigurasMes &f : resultado.meses)
+        for (const Medida &m : lista)
+            maiorQuantia = std::max(maiorQuantia, m.valor(f).toDouble());
+    auto *eixoQuantia = eixoValores(topoRedondo(maiorQuantia), [](double v) { return brasil().toString(v, 'f', 0); });
+    eixoQuantia->setTitleText(resultado.divisor == 1000 ? QStringLiteral("R$ 1000") : QStringLiteral("R$"));
+    grafico->addAxis(eixoQuantia, Qt::AlignLeft);
+    auto anexa = [&](QLineSeries *s) {
+        grafico->addSeries(s);
+        s->attachAxis(eixoMeses);
+        s->attachAxis(eixoQuantia);
+    };
+    for (const Medida &m : lista)
+        serieDaMedida(grafico, resultado, m, anexa);
     return grafico;
 }
 
@@ -223,10 +317,15 @@ namespace {
 // Lays the chart out at `tamanho` and draws it into `alvo`, keeping its proportions.
 void desenha(const Resultado &resultado, const QSize &tamanho, QPainter &pintor, const QRectF &alvo)
 {
+    // The percentages above, the amounts below: the picture holds both views of the window.
     QGraphicsScene cena;
-    QChart *grafico = Cria(resultado);
-    cena.addItem(grafico);   // the scene owns the chart from here on
-    grafico->setGeometry(QRectF(QPointF(0, 0), QSizeF(tamanho)));
+    QChart *percentual = Cria(resultado);
+    QChart *valores = CriaValores(resultado);
+    cena.addItem(percentual);   // the scene owns the charts from here on
+    cena.addItem(valores);
+    const double alturaPercentual = tamanho.height() * 0.58;
+    percentual->setGeometry(QRectF(0, 0, tamanho.width(), alturaPercentual));
+    valores->setGeometry(QRectF(0, alturaPercentual, tamanho.width(), tamanho.height() - alturaPercentual));
     cena.setSceneRect(QRectF(QPointF(0, 0), QSizeF(tamanho)));
     cena.render(&pintor, alvo, cena.sceneRect(), Qt::KeepAspectRatio);
 }
@@ -243,23 +342,17 @@ QImage Imagem(const Resultado &resultado, const QSize &tamanho)
     return imagem;
 }
 
-void Salva(const Resultado &resultado, const QString &arquivo, const QSize &tamanho)
+bool NomeDePdf(const QString &arquivo)
 {
-    auto falha = [&](const QString &motivo) {
-        return Error(QStringLiteral("Não foi possível gravar o gráfico \"%1\": %2").arg(QDir::toNativeSeparators(arquivo), motivo));
-    };
-    if (arquivo.trimmed().isEmpty())
-        throw Error(QStringLiteral("Informe o nome do arquivo do gráfico."));
-    const QFileInfo info(arquivo);
-    if (!info.absoluteDir().exists())
-        throw falha(QStringLiteral("a pasta \"%1\" não existe.").arg(QDir::toNativeSeparators(info.absolutePath())));
-    if (info.isDir())
-        throw falha(QStringLiteral("o nome é de uma pasta."));
+    return QFileInfo(arquivo).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
+}
 
+QByteArray Conteudo(const Resultado &resultado, bool comoPdf, const QSize &tamanho)
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (info.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
+    if (comoPdf) {
         QPdfWriter pdf(&buffer);
         pdf.setTitle(AcompanhamentoSaude::Titulo);
         pdf.setCreator(QStringLiteral("Velsaro"));
@@ -268,17 +361,19 @@ void Salva(const Resultado &resultado, const QString &arquivo, const QSize &tama
         QPainter pintor(&pdf);
         pintor.setRenderHint(QPainter::Antialiasing);
         desenha(resultado, tamanho, pintor, QRectF(pintor.viewport()));
-        pintor.end();
+        if (!pintor.end())
+            throw Error(QStringLiteral("O gráfico não pôde ser montado em PDF."));
     } else if (!Imagem(resultado, tamanho).save(&buffer, "PNG")) {
-        throw falha(QStringLiteral("a imagem não pôde ser montada."));
+        throw Error(QStringLiteral("O gráfico não pôde ser montado como imagem."));
     }
-    buffer.close();
+    return bytes;
+}
 
-    QSaveFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly))
-        throw falha(saida.errorString());
-    if (saida.write(bytes) != bytes.size() || !saida.commit())
-        throw falha(saida.errorString());
+void Salva(const Resultado &resultado, const QString &arquivo, const QSize &tamanho)
+{
+    // The target is refused (or not) before the chart is drawn.
+    checkOutputTarget(arquivo);
+    writeFileAtomically(arquivo, Conteudo(resultado, NomeDePdf(arquivo), tamanho));
 }
 
 } // namespace GraficoAcompanhamento

@@ -1,5 +1,7 @@
 #include "shell/Inicializacao.h"
 
+#include "shell/Configuracao.h"
+
 #include "shell/ClienteTelemetria.h"
 #include "shell/Configuracao.h"
 #include "shell/PrincipalVelsaro.h"
@@ -39,6 +41,32 @@ QString MensagemBibliotecaAusente(const QString &biblioteca)
                          "opção \"Biblioteca para Conexão Nova\" .\r\rO Sistema será finalizado.");
 }
 
+namespace {
+// Words of Qt's file dialogs that its Portuguese catalogue lacks (the file icon provider's
+// kinds moved to a class of their own that the catalogue does not know yet).
+class TraducoesComplementares : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *contexto, const char *texto, const char *desambiguacao, int n) const override
+    {
+        Q_UNUSED(desambiguacao);
+        Q_UNUSED(n);
+        if (qstrcmp(contexto, "QAbstractFileIconProvider") != 0 && qstrcmp(contexto, "QFileSystemModel") != 0)
+            return QString();
+        static const struct {
+            const char *de;
+            const char *para;
+        } palavras[] = {{"Folder", "Pasta"}, {"Drive", "Unidade"}, {"File", "Arquivo"}, {"Unknown", "Desconhecido"}, {"Shortcut", "Atalho"},
+                        {"Alias", "Atalho"}, {"File Folder", "Pasta de arquivos"}};
+        for (const auto &p : palavras)
+            if (qstrcmp(texto, p.de) == 0)
+                return QString::fromUtf8(p.para);
+        return QString();
+    }
+};
+} // namespace
+
 bool AplicaIdiomaPortugues()
 {
     // The program speaks Brazilian Portuguese whatever the environment's locale: dates,
@@ -54,6 +82,7 @@ bool AplicaIdiomaPortugues()
         return false;
     }
     QCoreApplication::installTranslator(traducao);
+    QCoreApplication::installTranslator(new TraducoesComplementares(QCoreApplication::instance()));
     traducaoQt = traducao;
     return true;
 }

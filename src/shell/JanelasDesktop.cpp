@@ -3,6 +3,8 @@
 #include "diagnostics/caixamensagem.h"
 #include "platform/report/report.h"
 #include "shell/AguardeVista.h"
+#include "shell/JanelaOrigem.h"
+#include "shell/Utilitarios.h"
 
 namespace {
 class EsperaJanela : public JanelasRelatorio::Espera {
@@ -24,7 +26,18 @@ std::unique_ptr<JanelasRelatorio::Espera> JanelasDesktop::aguarde()
     return std::make_unique<EsperaJanela>(m_dono);
 }
 
+void JanelasDesktop::informa(const QString &texto)
+{
+    MostraNaBarraDeStatus(texto);
+    CaixaMensagem::mostra(nullptr, texto, QStringLiteral("Informação"), CaixaMensagem::Icone::Informacao);
+}
+
 void JanelasDesktop::mostra(Report &relatorio)
 {
     relatorio.preview(m_dono);
+}
+
+void JanelasDesktop::origem(const PedidoOrigem &pedido, QWidget *pai)
+{
+    JanelaOrigem::Abre(pedido, pai ? pai : m_dono.data());
 }

@@ -13,6 +13,8 @@ public:
     void aviso(const QString &texto) override;
     std::unique_ptr<Espera> aguarde() override;
     void mostra(Report &relatorio) override;
+    void origem(const PedidoOrigem &pedido, QWidget *pai) override;
+    void informa(const QString &texto) override;
 
 private:
     QPointer<QWidget> m_dono;

@@ -5,6 +5,7 @@
 #include "shell/UAcompanhamento.h"
 #include "shell/UDefineAssina.h"
 #include "shell/UMenuAnexos.h"
+#include "shell/JanelaConferencia.h"
 #include "shell/Utilitarios.h"
 #include "data/TClientDataSet.h"
 #include "shell/UParametros.h"
@@ -180,11 +181,19 @@ void TFrmPrincipalVelsaro::montaMenu()
     AcAcompanhamento = mnAcompanhamento->addAction(QStringLiteral("     Acompanhamento da Aplicação em Saúde"));
     AcAcompanhamento->setObjectName(QStringLiteral("AcAcompanhamento"));
     connect(AcAcompanhamento, &QAction::triggered, this, &TFrmPrincipalVelsaro::AcAcompanhamentoExecute);
+    AcConferencia = mnAcompanhamento->addAction(QStringLiteral("     Conferência do Diário"));
+    AcConferencia->setObjectName(QStringLiteral("AcConferencia"));
+    connect(AcConferencia, &QAction::triggered, this, &TFrmPrincipalVelsaro::AcConferenciaExecute);
 }
 
 void TFrmPrincipalVelsaro::AcAcompanhamentoExecute()
 {
     TFrmAcompanhamento::Abre(this);
+}
+
+void TFrmPrincipalVelsaro::AcConferenciaExecute()
+{
+    JanelaConferencia::Abre(this);
 }
 
 void TFrmPrincipalVelsaro::montaBarraStatus()

@@ -37,6 +37,7 @@ public:
     QAction *AcDefineAssina;
     QMenu *mnAcompanhamento;
     QAction *AcAcompanhamento;
+    QAction *AcConferencia;
     QLabel *StatusBar1[4];
 
     void FormCreate();
@@ -47,6 +48,7 @@ public:
     void AcDefineAssinaExecute();
     // Opens the year's follow-up of the application in health.
     void AcAcompanhamentoExecute();
+    void AcConferenciaExecute();
 
     // How the period dialogs opened from the list of quadros make their report modules
     // (the dialog's default unless handed over).

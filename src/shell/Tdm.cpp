@@ -87,8 +87,9 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &conexao, bool anterior)
 {
     conexao.close();
     const int anosAntes = anterior ? 1 : 0;
-    if (!TestaConexao(ArquivoBaseDoAno(anosAntes), anterior ? QStringLiteral("DA") : QStringLiteral("D")))
-        throw FimDoPrograma(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    const ResultadoTesteConexao teste = TestaConexaoDetalhado(ArquivoBaseDoAno(anosAntes), anterior ? QStringLiteral("DA") : QStringLiteral("D"));
+    if (!teste.abriu)
+        throw FimDoPrograma(MensagemBaseNaoEncontrada(teste));
     conexao.defineAcesso(AcessoSuite(CaminhoBaseDoAno(anosAntes)));
 }
 

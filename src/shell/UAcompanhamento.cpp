@@ -6,11 +6,15 @@
 #include "diagnostics/caixamensagem.h"
 #include "platform/errors.h"
 #include "platform/spreadsheet/xlsxfile.h"
+#include "platform/ui/filedialogs.h"
+#include "shell/TCadCli.h"
+#include "shell/Utilitarios.h"
 
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
-#include <QFileDialog>
+#include <QDir>
+#include <QGraphicsOpacityEffect>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -23,6 +27,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QThread>
 #include <QVBoxLayout>
@@ -36,11 +41,11 @@ TFrmAcompanhamento::EscolhaArquivo &escolhaArquivo()
     return escolha;
 }
 
-QString pedeArquivo(QWidget *dono, const QString &filtros, QString *filtroEscolhido)
+QString pedeArquivo(QWidget *dono, const QString &filtros, QString *filtroEscolhido, const QString &proposto)
 {
     if (escolhaArquivo())
         return escolhaArquivo()(dono, filtros, filtroEscolhido);
-    return QFileDialog::getSaveFileName(dono, QStringLiteral("Salvar"), QString(), filtros, filtroEscolhido);
+    return FileDialogs::askSaveFileName(dono, QStringLiteral("Salvar"), proposto, filtros, filtroEscolhido);
 }
 
 const QString FiltroPng = QStringLiteral("Imagem PNG (*.png)");
@@ -67,7 +72,8 @@ TFrmAcompanhamento::TFrmAcompanhamento(const AcessoBanco &acesso, QWidget *paren
       BtnSalvarGrafico(new QPushButton(QStringLiteral("Salvar &gráfico..."), this)),
       BtnSalvarPlanilha(new QPushButton(QStringLiteral("Salvar como &planilha..."), this)), BtnFechar(new QPushButton(QStringLiteral("&Fechar"), this)),
       ProgressBar1(new QProgressBar(this)), lblSituacao(new QLabel(this)), lblSemLancamentos(new QLabel(this)), Grafico(new QChartView(this)),
-      Tabela(new QTableWidget(this)), m_acesso(acesso), m_paginas(new QStackedWidget(this))
+      GraficoValores(new QChartView(this)), Abas(new QTabWidget(this)), Tabela(new QTableWidget(this)), m_acesso(acesso),
+      m_paginas(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("FrmAcompanhamento"));
     setWindowTitle(AcompanhamentoSaude::Titulo);
@@ -108,9 +114,15 @@ TFrmAcompanhamento::TFrmAcompanhamento(const AcessoBanco &acesso, QWidget *paren
     andamento->addWidget(ProgressBar1, 1);
     andamento->addWidget(lblSituacao, 2);
 
+    // The percentage against the minimum is the question the window answers: its chart
+    // comes first and takes the window's room; the amounts and the table are beside it.
     Grafico->setObjectName(QStringLiteral("Grafico"));
-    Grafico->setRenderHint(QPainter::Antialiasing);
-    Grafico->setMinimumHeight(300);
+    GraficoValores->setObjectName(QStringLiteral("GraficoValores"));
+    for (QChartView *v : {Grafico, GraficoValores}) {
+        v->setRenderHint(QPainter::Antialiasing);
+        v->setMinimumHeight(260);
+        v->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
     Tabela->setObjectName(QStringLiteral("Tabela"));
     Tabela->setColumnCount(int(AcompanhamentoSaude::TitulosColunas().size()));
     Tabela->setHorizontalHeaderLabels(AcompanhamentoSaude::TitulosColunas());
@@ -118,16 +130,15 @@ TFrmAcompanhamento::TFrmAcompanhamento(const AcessoBanco &acesso, QWidget *paren
     Tabela->setSelectionBehavior(QAbstractItemView::SelectRows);
     Tabela->verticalHeader()->setVisible(false);
     Tabela->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    auto *divisao = new QSplitter(Qt::Vertical, this);
-    divisao->addWidget(Grafico);
-    divisao->addWidget(Tabela);
-    divisao->setStretchFactor(0, 3);
-    divisao->setStretchFactor(1, 2);
+    Abas->setObjectName(QStringLiteral("Abas"));
+    Abas->addTab(Grafico, QStringLiteral("Aplicação (% da base)"));
+    Abas->addTab(GraficoValores, QStringLiteral("Valores"));
+    Abas->addTab(Tabela, QStringLiteral("Tabela mensal"));
 
     lblSemLancamentos->setObjectName(QStringLiteral("lblSemLancamentos"));
     lblSemLancamentos->setAlignment(Qt::AlignCenter);
     lblSemLancamentos->setWordWrap(true);
-    m_paginas->addWidget(divisao);
+    m_paginas->addWidget(Abas);
     m_paginas->addWidget(lblSemLancamentos);
 
     auto *layout = new QVBoxLayout(this);
@@ -164,8 +175,10 @@ void TFrmAcompanhamento::Calcula()
     BtnSalvarGrafico->setEnabled(false);
     BtnSalvarPlanilha->setEnabled(false);
     ProgressBar1->setRange(0, 0);
+    ProgressBar1->setValue(0);
     ProgressBar1->setVisible(true);
-    lblSituacao->setText(QStringLiteral("Calculando o Quadro 5 de cada mês..."));
+    lblSituacao->setText(QStringLiteral("Calculando o Quadro 5 de cada mês em %1...").arg(divisor() == 1000 ? QStringLiteral("R$ 1000") : QStringLiteral("R$ 1")));
+    acinzenta(true);
 
     const AcessoBanco acesso = m_acesso;
     const int unidade = divisor();
@@ -187,6 +200,25 @@ void TFrmAcompanhamento::Calcula()
     });
     connect(m_thread, &QThread::finished, this, &TFrmAcompanhamento::concluiCalculo);
     m_thread->start();
+}
+
+void TFrmAcompanhamento::acinzenta(bool sim)
+{
+    // What is shown belongs to the former unit while the new one is computed: greyed and
+    // out of reach until the figures arrive.
+    Abas->setEnabled(!sim);
+    if (sim) {
+        auto *efeito = new QGraphicsOpacityEffect(Abas);
+        efeito->setOpacity(0.3);
+        Abas->setGraphicsEffect(efeito);
+    } else {
+        Abas->setGraphicsEffect(nullptr);
+    }
+}
+
+bool TFrmAcompanhamento::acinzentado() const
+{
+    return !Abas->isEnabled();
 }
 
 void TFrmAcompanhamento::interrompeCalculo()
@@ -240,9 +272,13 @@ void TFrmAcompanhamento::mostraResultado()
         return;
     }
     m_paginas->setCurrentIndex(0);
-    QChart *anterior = Grafico->chart();
-    Grafico->setChart(GraficoAcompanhamento::Cria(m_resultado));
-    delete anterior;
+    for (auto [vista, grafico] : {std::pair{Grafico, GraficoAcompanhamento::Cria(m_resultado)},
+                                  std::pair{GraficoValores, GraficoAcompanhamento::CriaValores(m_resultado)}}) {
+        QChart *anterior = vista->chart();
+        vista->setChart(grafico);
+        delete anterior;
+    }
+    acinzenta(false);
     preencheTabela();
     const FigurasMes &ultimo = m_resultado.meses.last();
     lblSituacao->setText(QStringLiteral("De janeiro a %1; último lançamento do Diário AUDESP em %2.")
@@ -280,6 +316,7 @@ void TFrmAcompanhamento::SalvaGrafico(const QString &arquivo)
 {
     try {
         GraficoAcompanhamento::Salva(m_resultado, arquivo);
+        informaGravado(arquivo);
     } catch (const Error &e) {
         CaixaMensagem::mostra(this, e.message(), QStringLiteral("Erro"), CaixaMensagem::Icone::Erro);
     }
@@ -293,15 +330,45 @@ void TFrmAcompanhamento::SalvaPlanilha(const QString &arquivo)
         }
         const auto cabecalho = AcompanhamentoSaude::Cabecalho(m_conexaoCabecalho, m_resultado);
         writeXlsxFile({AcompanhamentoSaude::Planilha(m_resultado, cabecalho)}, arquivo, {AcompanhamentoSaude::Titulo, QStringLiteral("Velsaro")});
+        informaGravado(arquivo);
     } catch (const Error &e) {
         CaixaMensagem::mostra(this, e.message(), QStringLiteral("Erro"), CaixaMensagem::Icone::Erro);
     }
 }
 
+void TFrmAcompanhamento::informaGravado(const QString &arquivo)
+{
+    const QString texto = QStringLiteral("Arquivo salvo: %1").arg(QDir::toNativeSeparators(arquivo));
+    lblSituacao->setText(texto);
+    MostraNaBarraDeStatus(texto);
+}
+
+QString TFrmAcompanhamento::NomeArquivoProposto(const AcompanhamentoSaude::Resultado &resultado, int divisor, const QString &entidade)
+{
+    QString nome = QStringLiteral("Acompanhamento Saúde");
+    if (!resultado.meses.isEmpty()) {
+        const QDate ultimo = resultado.meses.last().fim;
+        nome += QStringLiteral(" - jan a %1").arg(AcompanhamentoSaude::NomeMes(ultimo).replace(QLatin1Char('/'), QLatin1Char(' ')));
+    }
+    if (divisor == 1000)
+        nome += QStringLiteral(" - R$ 1000");
+    if (!entidade.trimmed().isEmpty())
+        nome += QStringLiteral(" - ") + entidade.trimmed();
+    return FileDialogs::safeFileName(nome);
+}
+
+QString TFrmAcompanhamento::nomeProposto(const QString &sufixo) const
+{
+    QString entidade;
+    if (Tdm *dm = Tdm::instancia(); dm && dm->CADCLI)
+        entidade = dm->CADCLI->CLNT1();
+    return NomeArquivoProposto(m_resultado, m_resultado.divisor, entidade) + QLatin1Char('.') + sufixo;
+}
+
 void TFrmAcompanhamento::BtnSalvarGraficoClick()
 {
     QString filtro = FiltroPng;
-    const QString arquivo = pedeArquivo(this, FiltroPng + QStringLiteral(";;") + FiltroPdf, &filtro);
+    const QString arquivo = pedeArquivo(this, FiltroPng + QStringLiteral(";;") + FiltroPdf, &filtro, nomeProposto(QStringLiteral("png")));
     if (!arquivo.isEmpty())
         SalvaGrafico(comSufixo(arquivo, filtro == FiltroPdf ? QStringLiteral("pdf") : QStringLiteral("png")));
 }
@@ -309,7 +376,7 @@ void TFrmAcompanhamento::BtnSalvarGraficoClick()
 void TFrmAcompanhamento::BtnSalvarPlanilhaClick()
 {
     QString filtro = FiltroXlsx;
-    const QString arquivo = pedeArquivo(this, FiltroXlsx, &filtro);
+    const QString arquivo = pedeArquivo(this, FiltroXlsx, &filtro, nomeProposto(QStringLiteral("xlsx")));
     if (!arquivo.isEmpty())
         SalvaPlanilha(comSufixo(arquivo, QStringLiteral("xlsx")));
 }

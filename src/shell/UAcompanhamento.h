@@ -15,6 +15,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTableWidget;
+class QTabWidget;
 class QThread;
 class TFDConnection;
 
@@ -33,7 +34,9 @@ public:
     QProgressBar *ProgressBar1;
     QLabel *lblSituacao;
     QLabel *lblSemLancamentos;
-    QChartView *Grafico;
+    QChartView *Grafico;          // the percentages against the minimum (the first tab)
+    QChartView *GraficoValores;   // the amounts
+    QTabWidget *Abas;
     QTableWidget *Tabela;
 
     // Starts computing the year in the unit chosen (a running computation is cancelled
@@ -49,6 +52,12 @@ public:
     // Asks for a file name to save (empty: cancelled). Replaceable for tests.
     using EscolhaArquivo = std::function<QString(QWidget *dono, const QString &filtros, QString *filtroEscolhido)>;
     static EscolhaArquivo DefineEscolhaArquivo(EscolhaArquivo escolha);
+
+    // The file name the save dialogs propose: the follow-up, its months, the unit and the
+    // entity.
+    static QString NomeArquivoProposto(const AcompanhamentoSaude::Resultado &resultado, int divisor, const QString &entidade);
+    // Whether the charts are greyed while a new unit is computed.
+    bool acinzentado() const;
 
     // Opens the window modally over `dono` on the year's database of the shared connection.
     static void Abre(QWidget *dono);
@@ -69,6 +78,9 @@ private:
     void BtnSalvarGraficoClick();
     void BtnSalvarPlanilhaClick();
     int divisor() const;
+    void acinzenta(bool sim);
+    void informaGravado(const QString &arquivo);
+    QString nomeProposto(const QString &sufixo) const;
 
     AcessoBanco m_acesso;
     TFDConnection *m_conexaoCabecalho = nullptr;   // reads the entity for the spreadsheet heading

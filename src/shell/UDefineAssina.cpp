@@ -2,6 +2,7 @@
 
 #include "shell/Configuracao.h"
 #include "shell/Tdm.h"
+#include "shell/TCadCli.h"
 #include "shell/Utilitarios.h"
 #include "data/DocumentosXmlDB.h"
 #include "data/TFDConnection.h"
@@ -17,6 +18,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,17 +29,58 @@
 using namespace DocumentoAssinatura;
 
 namespace {
-// Typed text turns upper case as it is typed, the cursor staying where it was.
-void maiusculas(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &texto) {
+// Typed text turns upper case as it is typed. Keys go in already upper-cased through the
+// edit's own insert, so each keystroke stays one step of the field's undo; text that
+// arrives otherwise (a paste) is replaced by an edit of its own, still undoable.
+class Maiusculas : public QObject {
+public:
+    explicit Maiusculas(QLineEdit *edit) : QObject(edit), m_edit(edit)
+    {
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textEdited, this, &Maiusculas::corrige);
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto == m_edit && evento->type() == QEvent::KeyPress && !m_edit->isReadOnly()) {
+            auto *tecla = static_cast<QKeyEvent *>(evento);
+            const QString texto = tecla->text();
+            const bool comando = tecla->modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+            if (!comando && !texto.isEmpty() && texto.at(0).isPrint() && texto.toUpper() != texto) {
+                m_edit->insert(texto.toUpper());
+                emit m_edit->textEdited(m_edit->text());
+                return true;
+            }
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    void corrige(const QString &texto)
+    {
         const QString alto = texto.toUpper();
         if (alto == texto)
             return;
-        const int cursor = edit->cursorPosition();
-        edit->setText(alto);
-        edit->setCursorPosition(cursor);
-    });
+        const int cursor = m_edit->cursorPosition();
+        m_edit->selectAll();
+        m_edit->insert(alto);
+        m_edit->setCursorPosition(cursor);
+    }
+
+    QLineEdit *m_edit;
+};
+
+void maiusculas(QLineEdit *edit)
+{
+    new Maiusculas(edit);
+}
+
+// Room for a name or role of 60 characters in capitals, as the suite's signers are typed.
+int larguraSessentaCaracteres(const QWidget *w)
+{
+    const QString amostra = QStringLiteral("MARCOS ANTÔNIO DOS SANTOS OLIVEIRA - CONTADOR CRC 1SP234567/O");
+    return w->fontMetrics().horizontalAdvance(amostra.left(60)) + 16;
 }
 
 int ladoDoNome(const QString &lado)
@@ -76,7 +119,8 @@ TFDefineAssina::TFDefineAssina(QWidget *parent)
 
     const QString titulos[] = {QStringLiteral("Assinatura da Esquerda"), QStringLiteral("Assinatura do Centro"),
                                QStringLiteral("Assinatura da Direita")};
-    auto *lados = new QHBoxLayout;
+    // One panel above the other: each edit gets the width of a full name.
+    auto *lados = new QVBoxLayout;
     for (int i = 0; i < NumeroLados; ++i) {
         const QString prefixo = Prefixo(Lado(i));
         Painel &p = paineis[i];
@@ -99,12 +143,23 @@ TFDefineAssina::TFDefineAssina(QWidget *parent)
         p.EdtCpf->setMaxLength(20);
         for (QLineEdit *e : {p.EdtNome, p.EdtCargo, p.EdtCpf})
             maiusculas(e);
-        auto *form = new QFormLayout(p.grupo);
-        form->addRow(p.chkMostra);
-        form->addRow(QStringLiteral("Redefinir para:"), p.cboTipo);
-        form->addRow(QStringLiteral("Nome:"), p.EdtNome);
-        form->addRow(QStringLiteral("Cargo:"), p.EdtCargo);
-        form->addRow(QStringLiteral("CPF:"), p.EdtCpf);
+        for (QLineEdit *e : {p.EdtNome, p.EdtCargo})
+            e->setMinimumWidth(larguraSessentaCaracteres(e));
+        p.EdtCpf->setMinimumWidth(p.EdtCpf->fontMetrics().horizontalAdvance(QStringLiteral("000.000.000-00")) + 40);
+        auto *form = new QGridLayout(p.grupo);
+        form->setVerticalSpacing(4);
+        form->addWidget(p.chkMostra, 0, 0, 1, 2);
+        auto *tipo = new QHBoxLayout;
+        tipo->addWidget(new QLabel(QStringLiteral("Redefinir para:"), p.grupo));
+        tipo->addWidget(p.cboTipo);
+        form->addLayout(tipo, 0, 2, 1, 2, Qt::AlignRight);
+        form->addWidget(new QLabel(QStringLiteral("Nome:"), p.grupo), 1, 0);
+        form->addWidget(p.EdtNome, 1, 1, 1, 3);
+        form->addWidget(new QLabel(QStringLiteral("Cargo:"), p.grupo), 2, 0);
+        form->addWidget(p.EdtCargo, 2, 1, 1, 3);
+        form->addWidget(new QLabel(QStringLiteral("CPF:"), p.grupo), 3, 0);
+        form->addWidget(p.EdtCpf, 3, 1, 1, 1, Qt::AlignLeft);
+        form->setColumnStretch(1, 1);
         lados->addWidget(p.grupo);
         connect(p.cboTipo, &QComboBox::currentIndexChanged, this, [this, i, prefixo](int) { PreencheTipo(prefixo, paineis[i].cboTipo->currentText()); });
     }
@@ -172,6 +227,28 @@ QString TFDefineAssina::CodigoEmpresaDoItem(const QString &item)
     return QString::number(n);
 }
 
+QString TFDefineAssina::empresaEmUso() const
+{
+    Tdm *dm = Tdm::instancia();
+    if (!dm || !dm->CADCLI)
+        return QString();
+    return dm->CADCLI->Empresa().trimmed();
+}
+
+int TFDefineAssina::ItemDaEmpresa(const QString &codEmpresa) const
+{
+    if (codEmpresa.isEmpty())
+        return -1;
+    const QString procurado = CodigoNormalizado(codEmpresa);
+    for (int i = 0; i < cboEmp->count(); ++i) {
+        const QString item = cboEmp->itemText(i);
+        const qsizetype traco = item.indexOf(QStringLiteral(" - "));
+        if (traco > 0 && CodigoNormalizado(item.left(traco)) == procurado)
+            return i;
+    }
+    return -1;
+}
+
 void TFDefineAssina::abreDocumento()
 {
     m_documentoIlegivel = false;
@@ -203,6 +280,13 @@ void TFDefineAssina::FormShow()
         cboEmp->setCurrentIndex(cboEmp->count() > 0 ? 0 : -1);
     }
     VarCodEMP = QStringLiteral("0");
+    // The dialog opens on the entity whose program is running, when the list has it.
+    const int propria = ItemDaEmpresa(empresaEmUso());
+    if (propria > 0) {
+        const QSignalBlocker bloqueio(cboEmp);
+        cboEmp->setCurrentIndex(propria);
+        VarCodEMP = CodigoEmpresaDoItem(cboEmp->currentText());
+    }
     varcodunidade.clear();
     abreDocumento();
     CarregaPaineis(QString());

@@ -43,6 +43,8 @@ public:
     // the second is a blank; normalised ("05" becomes "5"). Throws ConversionError when
     // it is not a number.
     static QString CodigoEmpresaDoItem(const QString &item);
+    // The list item of an entity code (compared as numbers); -1 when it has none.
+    int ItemDaEmpresa(const QString &codEmpresa) const;
 
     // The handlers, public so that the dialog can be driven directly.
     void FormShow();
@@ -58,6 +60,8 @@ protected:
 
 private:
     void abreDocumento();
+    // EMPRESA of the entity record of the running program; empty without one.
+    QString empresaEmUso() const;
     MemDataSet &cds() const;
     QString caminhoDocumento() const;
 

@@ -1,6 +1,9 @@
 #include "shell/Utilitarios.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QMainWindow>
+#include <QStatusBar>
 
 // Outside any namespace, as Qt's resource macro requires.
 static void registraRecursos()
@@ -84,4 +87,16 @@ void CarregaRecursosShell()
 {
     static const bool feito = (registraRecursos(), true);
     Q_UNUSED(feito);
+}
+
+void MostraNaBarraDeStatus(const QString &texto)
+{
+    const auto janelas = QApplication::topLevelWidgets();
+    for (QWidget *w : janelas)
+        if (auto *principal = qobject_cast<QMainWindow *>(w)) {
+            QString linha = texto;
+            linha.replace(QLatin1Char('\r'), QLatin1Char(' '));
+            principal->statusBar()->showMessage(linha, 15000);
+            return;
+        }
 }

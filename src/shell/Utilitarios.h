@@ -35,3 +35,8 @@ void DefineVersaoPlanilha(const QString &texto);
 // The pictures of the shell (banner, glyphs, icons) live in Qt resources of a static
 // library; this makes sure they are registered before a window asks for them.
 void CarregaRecursosShell();
+
+// A line for the main window's status bar (for a while; the panels come back after it):
+// what a save or a publication wants the user to see once the dialog is gone. Nothing
+// happens when there is no main window.
+void MostraNaBarraDeStatus(const QString &texto);

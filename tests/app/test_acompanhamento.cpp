@@ -264,7 +264,9 @@ TEST_F(Acompanhamento, DestinoInvalidoNaoGravaNada)
     for (const auto &c : casos) {
         const SaidaVelsaro r = c.gerar ? gerar(QStringLiteral("1"), QStringLiteral("30/04/2024"), c.args) : acompanhamento(c.args);
         EXPECT_EQ(r.status, 1) << c.args.join(' ').toStdString();
-        EXPECT_TRUE(r.saida.contains(QStringLiteral("Não foi possível gravar"))) << r.saida.toStdString();
+        // The file door's words: a missing folder, or a name taken by a folder.
+        EXPECT_TRUE(r.saida.contains(QStringLiteral("Não foi possível gravar")) || r.saida.contains(QStringLiteral("não é um arquivo comum")))
+            << r.saida.toStdString();
     }
     EXPECT_FALSE(QDir(saida.file(QStringLiteral("nao"))).exists());
     const QStringList restos = QDir(saida.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);

@@ -221,7 +221,9 @@ TEST_F(Assinaturas, LadoDesmarcadoSomeComSuaLinhaMesmoComNome)
     EXPECT_EQ(linhasAssinatura().size(), 2);
 }
 
-TEST_F(Assinaturas, VariasEntidadesAssinaOPrimeiroRegistroQueEOUltimoDefinido)
+// A database of several entities: each report signs with the record of the entity it
+// prints (EMPRESA 1 here), not with the definition saved last.
+TEST_F(Assinaturas, VariasEntidadesAssinaComORegistroDaEntidadeImpressa)
 {
     MemDataSet cds;
     CriaEstrutura(cds);
@@ -232,8 +234,44 @@ TEST_F(Assinaturas, VariasEntidadesAssinaOPrimeiroRegistroQueEOUltimoDefinido)
     ASSERT_EQ(cds.recordCount(), 2);
     guardaDocumento(DataPacket::write(cds));
     const QString t = imprime(2);
-    EXPECT_TRUE(t.contains(QStringLiteral("SEGUNDO PRESIDENTE")));
-    EXPECT_FALSE(t.contains(QStringLiteral("PRIMEIRA PREFEITA")));
+    EXPECT_TRUE(t.contains(QStringLiteral("PRIMEIRA PREFEITA REVISTA")));
+    EXPECT_FALSE(t.contains(QStringLiteral("SEGUNDO PRESIDENTE")));
+}
+
+// Which record signs: the entity's own, else "0 - CONSOLIDADO", else the first (a
+// document of a single other entity prints as it always did).
+TEST(AssinaturaDaEntidade, RegistroEscolhido)
+{
+    struct Caso {
+        const char *nome;
+        QStringList entidades;   // the document's records, first to last
+        QString impressa;
+        RegistroAssinatura esperado;
+        QString assinante;       // the left signer of the chosen record
+    };
+    const Caso casos[] = {
+        {"entidade com registro", {QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("1")}, QStringLiteral("1"), RegistroAssinatura::DaEntidade,
+         QStringLiteral("ASSINA 1")},
+        {"código com zeros", {QStringLiteral("3"), QStringLiteral("1")}, QStringLiteral("01"), RegistroAssinatura::DaEntidade, QStringLiteral("ASSINA 1")},
+        {"só o consolidado", {QStringLiteral("3"), QStringLiteral("0")}, QStringLiteral("1"), RegistroAssinatura::Consolidado, QStringLiteral("ASSINA 0")},
+        {"nenhum dos dois", {QStringLiteral("3"), QStringLiteral("5")}, QStringLiteral("1"), RegistroAssinatura::Primeiro, QStringLiteral("ASSINA 3")},
+        {"entidade desconhecida", {QStringLiteral("3"), QStringLiteral("0")}, QString(), RegistroAssinatura::Consolidado, QStringLiteral("ASSINA 0")},
+        {"documento vazio", {}, QStringLiteral("1"), RegistroAssinatura::Nenhum, QString()},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QList<Definicao> definicoes;
+        for (const QString &e : c.entidades)
+            definicoes << definicao(e, {QStringLiteral("ASSINA ") + e});
+        MemDataSet cds;
+        CriaEstrutura(cds);
+        if (!definicoes.isEmpty())
+            DataPacket::read(cds, Documento(definicoes));
+        EXPECT_EQ(PosicionaParaEntidade(cds, c.impressa), c.esperado);
+        if (c.esperado != RegistroAssinatura::Nenhum) {
+            EXPECT_EQ(LeAssinante(cds, Esquerda).nome, c.assinante);
+        }
+    }
 }
 
 TEST_F(Assinaturas, DocumentoDaOutraPlataformaImportadoDoArquivoAntigoUmaVez)

@@ -30,6 +30,9 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 inline std::ostream &operator<<(std::ostream &out, const QString &texto) { return out << texto.toStdString(); }
 
 namespace {
@@ -483,6 +486,42 @@ TEST_F(Gerenciador, AlterarNoDesignerPerguntaESalva)
     EXPECT_EQ(tituloDe(relatorio), QStringLiteral("DEPOIS"));
 }
 
+// What the designer hands back is checked as an import is: a layout the report could not
+// print (a measure no page holds, a pipeline it does not have) is refused with its reason
+// and not stored.
+TEST_F(Gerenciador, AlterarParaLayoutQueNaoImprimeNaoSalvaEDizPorque)
+{
+    insereLinha(QStringLiteral("Editável"), QStringLiteral("N"), xmlSimples(QStringLiteral("ANTES")));
+    auto j = abre();
+    const struct {
+        std::function<void(ReportTemplate &)> estraga;
+        const char *trecho;
+    } casos[] = {
+        {[](ReportTemplate &t) { t.findComponent(QStringLiteral("ppTitulo"))->setWidth(std::numeric_limits<double>::infinity()); },
+         "\"ppTitulo\", o atributo width"},
+        {[](ReportTemplate &t) { t.findComponent(QStringLiteral("ppLinha"))->setTop(-4); }, "atributo top"},
+        {[](ReportTemplate &t) { t.detail()->setHeight(1e30); }, "faixa \"ppDetailBand1\", o atributo height"},
+        {[](ReportTemplate &t) { t.setMainPipeline(QStringLiteral("Desconhecida")); }, "fonte de dados \"Desconhecida\""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.trecho);
+        caixas.clear();
+        ASSERT_TRUE(j->selecionaLinha(QStringLiteral("Editável")));
+        auto anterior = TFRelatorio::trocaDesigner([&](QWidget *, const Report &) {
+            auto modelo = modeloSimples(QStringLiteral("DEPOIS"));
+            c.estraga(*modelo);
+            return modelo;
+        });
+        respostas = {CaixaMensagem::Sim};
+        j->BtnAlterarClick();
+        TFRelatorio::trocaDesigner(std::move(anterior));
+        ASSERT_EQ(caixas.size(), 1);
+        EXPECT_TRUE(caixas.first().texto.contains(QString::fromUtf8(c.trecho))) << caixas.first().texto.toStdString();
+        EXPECT_TRUE(caixas.first().texto.contains(QStringLiteral("não foi salvo"))) << caixas.first().texto.toStdString();
+        EXPECT_TRUE(banco.valor(QStringLiteral("SELECT LAYOUT FROM RB_RELATORIOS WHERE NOME = 'Editável'")).toByteArray().contains("ANTES"));
+    }
+}
+
 TEST_F(Gerenciador, AlterarSemSalvarDeixaOBanco)
 {
     insereLinha(QStringLiteral("Editável"), QStringLiteral("N"), xmlSimples(QStringLiteral("ANTES")));
@@ -635,7 +674,8 @@ TEST_F(QuadroComLayoutGravado, PadraoGravadoImprimeEOriginalVolta)
 {
     // The title, and the version caption of the footer.
     EXPECT_EQ(imprimeQuadro1().count(QStringLiteral("Receitas de Impostos")), 2);
-    ASSERT_TRUE(dm->GravaComoPadrao(QStringLiteral("TdmQuadroSaude1"), QStringLiteral("Relatorio"), QStringLiteral("q1.RTM"),
+    TdmQuadroSaude1 modelo(nullptr, AcessoBanco {QStringLiteral("/nao/usado.fdb")});
+    ASSERT_TRUE(dm->GravaComoPadrao(QStringLiteral("TdmQuadroSaude1"), *modelo.Relatorio, QStringLiteral("q1.RTM"),
                                     quadro1ComTitulo(QStringLiteral("Impostos do Município"))));
     EXPECT_EQ(linhas(QStringLiteral("TDMQUADROSAUDE1")), QStringList({QStringLiteral("q1.RTM=S")}));
     const QString comPadrao = imprimeQuadro1();

@@ -595,7 +595,7 @@ TEST_F(ImpressaoQuadro, CaminhoQueNaoSePodeGravarDaMensagemClaraESemArquivo)
         m->exportaPdf(InicioTrimestre, FimTrimestre, semPasta);
         FAIL() << "sem erro";
     } catch (const Error &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível gravar o arquivo PDF"))) << e.message();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível gravar \"%1\"").arg(semPasta))) << e.message();
         EXPECT_TRUE(e.message().contains(QStringLiteral("não existe")));
     }
     EXPECT_FALSE(QFile::exists(semPasta));

@@ -289,7 +289,10 @@ TEST_F(Publicacao, QuadroImpressoPublicadoComAssinaturasNoPdf)
         pedidos.clear();
         resposta = CaixaMensagem::Sim;
         EXPECT_TRUE(m->Imprime(InicioTrimestre, FimTrimestre, QDate(2024, 1, 1), QDate(2024, 3, 31), true, t1, 0));
-        EXPECT_EQ(pedidos.size(), 1);
+        // After the write the user is told what was published.
+        ASSERT_EQ(pedidos.size(), 2);
+        EXPECT_EQ(pedidos[1].texto, QStringLiteral("QUADRO 3 - DESPESAS ORÇAMENTÁRIAS publicado no Portal da Transparência.\r"
+                                                   "Período: 1º trimestre (01/01/2024 a 31/03/2024)."));
     }
     EXPECT_EQ(mostrados, 3);
 

@@ -18,7 +18,11 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QSet>
+#include <QTabWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -85,18 +89,44 @@ TEST_F(JanelaAcompanhamento, GraficoSobreATabelaComProgresso)
     EXPECT_EQ(janela.Tabela->item(2, 2)->text(), QStringLiteral("72.300,70"));
     EXPECT_EQ(janela.Tabela->item(2, 9)->text(), QStringLiteral("45,64 %"));
 
+    // The main chart: percentages against the minimum; the amounts in a chart of their own.
     QChart *grafico = janela.Grafico->chart();
     ASSERT_NE(grafico, nullptr);
     QStringList nomes;
     for (QAbstractSeries *s : grafico->series())
         nomes << s->name();
-    for (const char *nome : {"Base (arrecadação)", "Empenhada", "Liquidada", "Paga", "% empenhada", "% liquidada", "% paga",
-                             "Mínimo constitucional (15%)", "Fim de trimestre", "Fim de quadrimestre"})
+    for (const char *nome : {"% empenhada", "% liquidada", "% paga", "Mínimo constitucional (15%)", "Fim de trimestre", "Fim de quadrimestre"})
         EXPECT_TRUE(nomes.contains(QString::fromUtf8(nome))) << nome;
+    EXPECT_FALSE(nomes.contains(QStringLiteral("Base (arrecadação)")));
     for (QAbstractSeries *s : grafico->series()) {
         if (s->name() == QStringLiteral("Mínimo constitucional (15%)")) {
             EXPECT_DOUBLE_EQ(static_cast<QLineSeries *>(s)->at(0).y(), 15.0);
         }
+    }
+    QChart *quantias = janela.GraficoValores->chart();
+    ASSERT_NE(quantias, nullptr);
+    QStringList nomesValores;
+    for (QAbstractSeries *s : quantias->series())
+        nomesValores << s->name();
+    for (const char *nome : {"Base (arrecadação)", "Mínimo (15% da base)", "Empenhada", "Liquidada", "Paga"})
+        EXPECT_TRUE(nomesValores.contains(QString::fromUtf8(nome))) << nome;
+    EXPECT_EQ(janela.Abas->currentWidget(), janela.Grafico);
+
+    // Every measure has its own legend mark and dash: none is told apart by colour alone.
+    for (QChart *g : {grafico, quantias}) {
+        QSet<int> formas;
+        QSet<int> tracos;
+        int medidas = 0;
+        for (QLegendMarker *m : g->legend()->markers()) {
+            if (!m->isVisible() || m->shape() == QLegend::MarkerShapeFromSeries)
+                continue;
+            ++medidas;
+            formas.insert(int(m->shape()));
+            tracos.insert(int(static_cast<QLineSeries *>(m->series())->pen().style()));
+        }
+        EXPECT_GE(medidas, 3);
+        EXPECT_EQ(formas.size(), medidas);
+        EXPECT_GE(tracos.size(), 3);
     }
     EXPECT_TRUE(GraficoAcompanhamento::TextoPonto(janela.resultado(), 2).contains(QStringLiteral("fim do 1º trimestre")));
     EXPECT_TRUE(janela.BtnSalvarGrafico->isEnabled());
@@ -113,6 +143,32 @@ TEST_F(JanelaAcompanhamento, UnidadeMilRecalcula)
     ASSERT_TRUE(fim.wait(120000));
     EXPECT_EQ(janela.resultado().divisor, 1000);
     EXPECT_EQ(janela.Tabela->item(2, 2)->text(), QStringLiteral("72,30"));
+}
+
+// While another unit is computed the former figures are greyed and out of reach.
+TEST_F(JanelaAcompanhamento, TrocarUnidadeAcinzentaOGraficoAnterior)
+{
+    TFrmAcompanhamento janela(AcessoBanco {s_base->banco().path()});
+    ASSERT_TRUE(calculaEEspera(janela));
+    EXPECT_FALSE(janela.acinzentado());
+    QSignalSpy fim(&janela, &TFrmAcompanhamento::calculoConcluido);
+    janela.rbUnidade1000->setChecked(true);
+    EXPECT_TRUE(janela.acinzentado());
+    EXPECT_TRUE(janela.lblSituacao->text().contains(QStringLiteral("R$ 1000")));
+    ASSERT_TRUE(fim.wait(120000));
+    EXPECT_FALSE(janela.acinzentado());
+    EXPECT_TRUE(janela.GraficoValores->chart()->title().contains(QStringLiteral("R$ 1000")));
+}
+
+TEST(NomeAcompanhamento, ArquivoPropostoTemMesesUnidadeEEntidade)
+{
+    AcompanhamentoSaude::Resultado r;
+    r.divisor = 1000;
+    AcompanhamentoSaude::FigurasMes f;
+    f.fim = QDate(2024, 5, 31);
+    r.meses << f;
+    EXPECT_EQ(TFrmAcompanhamento::NomeArquivoProposto(r, 1000, QStringLiteral("PREFEITURA MUNICIPAL DE TESTE")),
+              QStringLiteral("Acompanhamento Saúde - jan a mai 2024 - R$ 1000 - PREFEITURA MUNICIPAL DE TESTE"));
 }
 
 TEST_F(JanelaAcompanhamento, SalvaGraficoEPlanilha)

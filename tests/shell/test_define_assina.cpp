@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace DocumentoAssinatura;
@@ -57,7 +58,7 @@ protected:
 BaseDoTeste *DefineAssina::s_base = nullptr;
 } // namespace
 
-TEST_F(DefineAssina, AoMostrarListaAsEntidadesEComecaPeloConsolidado)
+TEST_F(DefineAssina, AoMostrarListaAsEntidadesEComecaPelaEntidadeEmUso)
 {
     CaixasGravadas caixas;
     TFDefineAssina d;
@@ -67,7 +68,9 @@ TEST_F(DefineAssina, AoMostrarListaAsEntidadesEComecaPeloConsolidado)
     EXPECT_EQ(d.cboEmp->itemText(0), QStringLiteral("0 - CONSOLIDADO"));
     EXPECT_EQ(d.cboEmp->itemText(1), QStringLiteral("1 - PREFEITURA MUNICIPAL DE TESTE"));
     EXPECT_EQ(d.cboEmp->itemText(2), QStringLiteral("2 - CAMARA MUNICIPAL"));
-    EXPECT_EQ(d.VarCodEMP, QStringLiteral("0"));
+    // The entity record of the running program is EMPRESA 1.
+    EXPECT_EQ(d.cboEmp->currentIndex(), 1);
+    EXPECT_EQ(d.VarCodEMP, QStringLiteral("1"));
     EXPECT_EQ(d.NOME_XML_ASSINATURA, QStringLiteral("ASSINATURA_RELATORIO_SAUDE.XML"));
     for (const auto &p : d.paineis) {
         EXPECT_TRUE(p.chkMostra->isChecked());
@@ -76,6 +79,61 @@ TEST_F(DefineAssina, AoMostrarListaAsEntidadesEComecaPeloConsolidado)
         EXPECT_EQ(p.cboTipo->itemText(5), QStringLiteral("SECRETÁRIO DE FINANÇAS"));
     }
     EXPECT_TRUE(caixas.pedidos.isEmpty());
+    d.close();
+}
+
+// Opened with definitions of its entity, the dialog shows them at once.
+TEST_F(DefineAssina, AbreComOsPaineisDaEntidadeEmUsoPreenchidos)
+{
+    Definicao outra, propria;
+    outra.codEmpresa = QStringLiteral("2");
+    outra.lados[Esquerda] = {true, QStringLiteral("GESTOR DO FUNDO"), QStringLiteral("GESTOR"), QString(), 0};
+    propria.codEmpresa = QStringLiteral("1");
+    propria.lados[Esquerda] = {true, QStringLiteral("PREFEITO DA CIDADE"), QStringLiteral("PREFEITO MUNICIPAL"), QString(), 1};
+    propria.lados[Centro] = {true, QStringLiteral("CONTADORA DA CIDADE"), QStringLiteral("CONTADORA"), QString(), 2};
+    // The fund's definition saved last comes first in the document.
+    {
+        TFDConnection conexao;
+        conexao.params().database = s_base->banco().path();
+        conexao.params().user = BancoTeste::usuario();
+        conexao.params().password = BancoTeste::senha();
+        conexao.execute(QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (:N, :A)"),
+                        {{QStringLiteral("N"), NOME_XML_ASSINATURA}, {QStringLiteral("A"), Documento({outra, propria})}});
+        conexao.close();
+    }
+    CaixasGravadas caixas;
+    TFDefineAssina d;
+    d.show();
+    EXPECT_EQ(d.VarCodEMP, QStringLiteral("1"));
+    EXPECT_EQ(painel(d, Esquerda).EdtNome->text(), QStringLiteral("PREFEITO DA CIDADE"));
+    EXPECT_EQ(painel(d, Centro).EdtNome->text(), QStringLiteral("CONTADORA DA CIDADE"));
+    EXPECT_EQ(painel(d, Centro).cboTipo->currentIndex(), 2);
+    d.close();
+}
+
+// Names and roles of 60 characters are seen whole; upper-casing keeps the field's undo.
+TEST_F(DefineAssina, CamposParaSessentaCaracteresEMaiusculasComDesfazer)
+{
+    CaixasGravadas caixas;
+    TFDefineAssina d;
+    d.show();
+    const QString sessenta = QStringLiteral("MARCOS ANTÔNIO PEREIRA DA SILVA FILHO - CONTADOR CRC 1SP2345");
+    ASSERT_EQ(sessenta.size(), 60);
+    for (const auto &p : d.paineis)
+        for (QLineEdit *e : {p.EdtNome, p.EdtCargo})
+            EXPECT_GE(e->width() - 8, e->fontMetrics().horizontalAdvance(sessenta)) << e->objectName().toStdString();
+
+    QLineEdit *nome = painel(d, Direita).EdtNome;
+    nome->setFocus();
+    QTest::keyClicks(nome, QStringLiteral("ana"));
+    EXPECT_EQ(nome->text(), QStringLiteral("ANA"));
+    nome->insert(QStringLiteral(" maria"));   // text that arrives otherwise is upper-cased too
+    QTest::keyClicks(nome, QStringLiteral("x"));
+    EXPECT_EQ(nome->text(), QStringLiteral("ANA MARIAX"));
+    EXPECT_TRUE(nome->isUndoAvailable());
+    nome->undo();
+    EXPECT_NE(nome->text(), QStringLiteral("ANA MARIAX"));
+    EXPECT_EQ(nome->text(), nome->text().toUpper());
     d.close();
 }
 
@@ -95,6 +153,7 @@ TEST_F(DefineAssina, RedefinirParaPreencheDaTabelaDeEmpresasOuRecarregaDoDocumen
     CaixasGravadas caixas;
     TFDefineAssina d;
     d.show();
+    d.cboEmp->setCurrentIndex(0);
     // "0 - CONSOLIDADO" has no TABEMPRESA row: the panel comes back from the document.
     painel(d, Centro).EdtNome->setText(QStringLiteral("DIGITADO"));
     painel(d, Centro).cboTipo->setCurrentIndex(2);

@@ -4,6 +4,7 @@
 #include "shell/Inicializacao.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLocale>
 #include <QPushButton>
@@ -24,6 +25,8 @@ TEST(Idioma, DialogosDoQtECalendarioEmPortugues)
 
     QCalendarWidget calendario;
     EXPECT_EQ(calendario.locale().name(), QStringLiteral("pt_BR"));
+    // Words of the file dialogs that Qt's catalogue lacks.
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"), QStringLiteral("Pasta"));
     // A second call changes nothing and still answers true.
     EXPECT_TRUE(AplicaIdiomaPortugues());
 }

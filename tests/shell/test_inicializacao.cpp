@@ -13,6 +13,7 @@
 #include "support/temppasta.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -78,9 +79,38 @@ TEST(Inicializacao, BaseInacessivelMostraAMensagemESaiSemJanela)
     DefinePastaExecutavel(QString());
     ASSERT_EQ(caixas.pedidos.size(), 1);
     EXPECT_EQ(caixas.pedidos[0].titulo, QStringLiteral("Erro na Base de Dados"));
-    EXPECT_EQ(caixas.pedidos[0].texto, QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    EXPECT_EQ(caixas.pedidos[0].texto, QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r"
+                                                      "Arquivo procurado: %1/ARQ2024/TAVU2024.FDB (não existe).")
+                                           .arg(pasta.path()));
     EXPECT_EQ(Tdm::instancia(), nullptr);
     EXPECT_FALSE(existeJanelaPrincipal());
+}
+
+// A file that is there but is no database: the same sentence, then the path and why.
+TEST(Inicializacao, BaseDanificadaDizOCaminhoEOMotivo)
+{
+    TempPasta pasta;
+    QFile ini(pasta.file(QStringLiteral("Tavu.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[TAVU]\r\nAno=2024\r\nCaminho_Base_Dados=%1/\r\nSO_Servidor=LINUX\r\n").arg(pasta.path()).toUtf8());
+    ini.close();
+    ASSERT_TRUE(QDir(pasta.path()).mkpath(QStringLiteral("ARQ2024")));
+    const QString arquivo = pasta.path() + QStringLiteral("/ARQ2024/TAVU2024.FDB");
+    QFile danificado(arquivo);
+    ASSERT_TRUE(danificado.open(QIODevice::WriteOnly));
+    danificado.write(QByteArray(64 * 1024, 'x'));
+    danificado.close();
+    DefinePastaExecutavel(pasta.path());
+    CaixasGravadas caixas;
+    EXPECT_EQ(IniciaPrograma(*qApp, contexto()), 1);
+    DefinePastaExecutavel(QString());
+    ASSERT_EQ(caixas.pedidos.size(), 1);
+    const QStringList linhas = caixas.pedidos[0].texto.split(QLatin1Char('\r'));
+    ASSERT_EQ(linhas.size(), 2) << caixas.pedidos[0].texto.toStdString();
+    EXPECT_EQ(linhas[0], QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("Arquivo: ") + arquivo + QStringLiteral(". Motivo: "))) << linhas[1].toStdString();
+    EXPECT_FALSE(linhas[1].contains(QLatin1String("database"), Qt::CaseInsensitive)) << linhas[1].toStdString();
+    EXPECT_EQ(Tdm::instancia(), nullptr);
 }
 
 TEST(Inicializacao, InicioCompletoAbreAJanelaPrincipalEFechaComEla)
@@ -184,7 +214,8 @@ TEST(Inicializacao, ConexaoQueFalhaDepoisDoInicioMostraAMensagemEEncerra)
         EXPECT_EQ(resultado, 1);
         ASSERT_FALSE(caixas.pedidos.isEmpty());
         EXPECT_EQ(caixas.pedidos.last().titulo, QStringLiteral("Erro na Base de Dados"));
-        EXPECT_EQ(caixas.pedidos.last().texto, QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+        EXPECT_TRUE(caixas.pedidos.last().texto.startsWith(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r")))
+            << caixas.pedidos.last().texto.toStdString();
         for (const auto &p : caixas.pedidos)
             EXPECT_FALSE(p.texto.contains(QStringLiteral("Fim do programa"))) << p.texto.toStdString();
         EXPECT_EQ(Tdm::instancia(), nullptr);

@@ -84,8 +84,9 @@ TEST_F(JanelaPrincipal, BarrasMenuEStatus)
     ASSERT_EQ(menus.size(), 2);
     EXPECT_EQ(menus[0]->text(), QStringLiteral("     Configurações e Parâmetros    "));
     EXPECT_EQ(menus[1]->text(), QStringLiteral("     Acompanhamento    "));
-    ASSERT_EQ(janela->mnAcompanhamento->actions().size(), 1);
+    ASSERT_EQ(janela->mnAcompanhamento->actions().size(), 2);
     EXPECT_EQ(janela->mnAcompanhamento->actions()[0]->text(), QStringLiteral("     Acompanhamento da Aplicação em Saúde"));
+    EXPECT_EQ(janela->mnAcompanhamento->actions()[1]->text(), QStringLiteral("     Conferência do Diário"));
     EXPECT_TRUE(janela->AcAcompanhamento->isEnabled());
     const QList<QAction *> itens = janela->mnConfiguracoes->actions();
     ASSERT_EQ(itens.size(), 2);

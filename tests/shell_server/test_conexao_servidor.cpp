@@ -69,7 +69,8 @@ TEST_F(ServidorTest, SenhaErradaEncerraComAMensagem)
         std::unique_ptr<Tdm> dm(Tdm::Cria(ContextoUsuario{}));
         FAIL() << "conectou com senha errada";
     } catch (const FimDoPrograma &fim) {
-        EXPECT_EQ(fim.mensagem(), QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+        EXPECT_TRUE(fim.mensagem().startsWith(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r")));
+        EXPECT_TRUE(fim.mensagem().contains(QStringLiteral("usuário ou senha"))) << fim.mensagem().toStdString();
     }
     EXPECT_EQ(Tdm::instancia(), nullptr);
 }

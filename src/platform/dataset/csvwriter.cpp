@@ -3,8 +3,9 @@
 #include "platform/errors.h"
 #include "platform/dataset/memdataset.h"
 
+#include "platform/files/filedoor.h"
+
 #include <QDate>
-#include <QSaveFile>
 
 namespace {
 QString cell(const QVariant &v, FieldType type)
@@ -51,7 +52,5 @@ QByteArray datasetToCsv(MemDataSet &dataset)
 
 void writeCsvFile(MemDataSet &dataset, const QString &path)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(datasetToCsv(dataset)) < 0 || !f.commit())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
+    writeFileAtomically(path, datasetToCsv(dataset));
 }

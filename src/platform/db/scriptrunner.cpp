@@ -1,6 +1,7 @@
 #include "platform/db/scriptrunner.h"
 #include "platform/db/firebirdclient.h"
 #include "platform/db/firebirdstatus.h"
+#include "platform/files/filedoor.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -132,10 +133,7 @@ QList<ScriptStatement> ScriptRunner::split(const QString &script)
 
 void ScriptRunner::runFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Não foi possível ler o script %1: %2").arg(path, file.errorString()));
-    run(QString::fromUtf8(file.readAll()));
+    run(QString::fromUtf8(readUserFile(path, MaxScriptBytes, QStringLiteral("o script"))));
 }
 
 ScriptCommand ScriptRunner::classify(const QString &text)

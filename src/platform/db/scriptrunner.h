@@ -56,8 +56,11 @@ public:
     // server's text followed by the script line ("Script, linha N: ..."); what DDL ran
     // before stays, uncommitted DML of the failing run is rolled back.
     void run(const QString &script);
-    // Reads the file (UTF-8) and runs it. A file that cannot be read raises Error.
+    // Reads the file (UTF-8) and runs it. A file that cannot be read raises Error; so
+    // does anything but a regular file of at most MaxScriptBytes (platform/files).
     void runFile(const QString &path);
+    // The largest script read from a file.
+    static constexpr qint64 MaxScriptBytes = qint64(64) * 1024 * 1024;
 
     // Statements sent to the database by the runs so far (commands excluded).
     int statementsExecuted() const { return m_executed; }

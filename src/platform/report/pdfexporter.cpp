@@ -1,13 +1,16 @@
 #include "platform/report/pdfexporter.h"
 #include "platform/errors.h"
+#include "platform/files/filedoor.h"
 #include "platform/report/pagepainter.h"
+#include "platform/report/reportvalidation.h"
 #include <QBuffer>
 #include <QDateTime>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
+
+#include <cmath>
 
 namespace {
 
@@ -60,10 +63,35 @@ QByteArray withAuthor(const QByteArray &pdf, const PdfDocumentInfo &info)
     return out;
 }
 
+[[noreturn]] void unfinished(const QString &reason)
+{
+    throw Error(QStringLiteral("O relatório não pôde ser gravado em PDF: %1. Nenhum PDF foi gerado.").arg(reason));
+}
+
+// A page or a drawing the writer cannot place (a measure not finite, or far off any
+// paper) would give content streams no reader opens: such a document is refused whole.
+void checkDrawable(const RenderedDocument &document)
+{
+    const double w = document.pageSize.width(), h = document.pageSize.height();
+    if (!std::isfinite(w) || !std::isfinite(h) || w <= 0 || h <= 0 || w > ReportValidation::MaxMillimetres
+        || h > ReportValidation::MaxMillimetres)
+        unfinished(QStringLiteral("o tamanho da página (%1 x %2 mm) não é válido").arg(w).arg(h));
+    const double limit = 10 * ReportValidation::MaxMillimetres;
+    auto placeable = [limit](double v) { return std::isfinite(v) && std::abs(v) <= limit; };
+    for (int p = 0; p < document.pageCount(); ++p)
+        for (const DrawItem &item : document.pages[p].items) {
+            const QRectF &r = item.rect;
+            if (!placeable(r.x()) || !placeable(r.y()) || !placeable(r.width()) || !placeable(r.height())
+                || !std::isfinite(item.penWidth) || (item.type == DrawItem::Type::Text && !std::isfinite(item.font.size)))
+                unfinished(QStringLiteral("a página %1 tem um elemento com medidas inválidas").arg(p + 1));
+        }
+}
+
 } // namespace
 
 QByteArray PdfExporter::toBytes(const RenderedDocument &document, const PdfDocumentInfo &info)
 {
+    checkDrawable(document);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -76,23 +104,25 @@ QByteArray PdfExporter::toBytes(const RenderedDocument &document, const PdfDocum
         const QPageSize size(QSizeF(std::min(w, h), std::max(w, h)), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
         writer.setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         QPainter painter(&writer);
+        if (!painter.isActive())
+            unfinished(QStringLiteral("o gerador de PDF não pôde começar"));
         const double pixelsPerMm = writer.resolution() / 25.4;
         for (int i = 0; i < document.pageCount(); ++i) {
-            if (i > 0)
-                writer.newPage();
+            if (i > 0 && !writer.newPage())
+                unfinished(QStringLiteral("a página %1 não pôde ser iniciada").arg(i + 1));
             PagePainter::paint(painter, document.pages[i], pixelsPerMm);
         }
-        painter.end();
+        if (!painter.end())
+            unfinished(QStringLiteral("o gerador de PDF não terminou o documento"));
     }
+    if (!buffer.data().startsWith("%PDF-") || !buffer.data().trimmed().endsWith("%%EOF"))
+        unfinished(QStringLiteral("o documento gerado está incompleto"));
     return withAuthor(buffer.data(), info);
 }
 
 void PdfExporter::writeFile(const RenderedDocument &document, const PdfDocumentInfo &info, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo PDF \"%1\": %2").arg(path, file.errorString()));
-    const QByteArray bytes = toBytes(document, info);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo PDF \"%1\": %2").arg(path, file.errorString()));
+    // The target is refused before the document is made, and replaced only by a whole one.
+    checkOutputTarget(path);
+    writeFileAtomically(path, toBytes(document, info));
 }

@@ -11,8 +11,10 @@ struct PdfDocumentInfo {
 // Writes rendered pages as PDF with QPdfWriter; the text stays real, selectable text.
 class PdfExporter {
 public:
+    // Raises Error when the writer did not finish the document cleanly (a page or a
+    // drawing it cannot place, a painter that did not end): no half-made PDF leaves here.
     static QByteArray toBytes(const RenderedDocument &document, const PdfDocumentInfo &info);
-    // Writes next to `path` and renames on success, so a failed export leaves no
-    // partial file; raises Error when the file cannot be written.
+    // Writes through the file door (the target checked, written beside and renamed), so a
+    // failed export leaves no partial file; raises Error when the file cannot be written.
     static void writeFile(const RenderedDocument &document, const PdfDocumentInfo &info, const QString &path);
 };

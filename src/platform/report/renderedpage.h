@@ -8,6 +8,15 @@
 #include <QString>
 #include <QVector>
 
+// The data a printed field shows: its pipeline, row and field (no pipeline: not a field).
+struct DataCellRef {
+    QString pipeline;
+    QString field;
+    int row = -1;
+    bool isValid() const { return !pipeline.isEmpty() && !field.isEmpty() && row >= 0; }
+    bool operator==(const DataCellRef &) const = default;
+};
+
 struct DrawItem {
     enum class Type { Text, Line, Rect, Ellipse, RoundedRect, Image };
 
@@ -22,6 +31,7 @@ struct DrawItem {
     QColor brushColor;    // invalid: no fill
     QImage image;
     bool hasPageTokens = false; // page number/count still to be filled in by the paginator
+    DataCellRef cell;     // what a field prints, for the preview to say where a value is from
 
     static DrawItem textItem(const QRectF &rect, const QString &text, const ReportFont &font, int flags)
     {

@@ -2,6 +2,7 @@
 #include "platform/report/reportengine.h"
 #include "platform/report/reportpreview.h"
 #include "platform/report/reportserializer.h"
+#include "platform/report/reportvalidation.h"
 #include "platform/errors.h"
 
 Report::Report() : m_layout(std::make_unique<ReportTemplate>()) {}
@@ -29,13 +30,25 @@ QStringList Report::requiredNames() const
 
 void Report::checkLayout(const ReportTemplate &layout, const QString &source) const
 {
+    ReportValidation::checkMeasures(layout, source);
+    const QString subject = source.isEmpty() ? QStringLiteral("O layout") : QStringLiteral("O layout \"%1\"").arg(source);
     const QStringList names = requiredNames();
     for (const QString &name : names) {
         if (layout.findBand(name) || layout.findComponent(name))
             continue;
-        const QString subject = source.isEmpty() ? QStringLiteral("O layout") : QStringLiteral("O layout \"%1\"").arg(source);
         throw Error(QStringLiteral("%1 não tem a faixa ou o componente \"%2\" de que o relatório precisa.").arg(subject, name));
     }
+    // A report that prints over pipelines knows them all: a layout naming another would
+    // fail every print.
+    if (m_pipelines.isEmpty())
+        return;
+    for (const QString &pipeline : ReportValidation::pipelines(layout))
+        if (!m_pipelines.contains(pipeline)) {
+            QStringList known = m_pipelines.keys();
+            known.sort();
+            throw Error(QStringLiteral("%1 usa a fonte de dados \"%2\", que o relatório não tem (tem: %3).")
+                            .arg(subject, pipeline, known.join(QStringLiteral(", "))));
+        }
 }
 
 QByteArray Report::layoutXml() const { return ReportSerializer::toXml(*m_layout); }
@@ -106,8 +119,11 @@ std::unique_ptr<ReportPreview> Report::createPreview(QWidget *parent) const
 {
     auto preview = std::make_unique<ReportPreview>(render(), m_info, parent);
     preview->printer() = m_printer;
+    preview->setProposedFileName(m_proposedFileName);
     for (const PreviewExport &e : m_exports)
         preview->addExport(e);
+    if (m_cellAction.run)
+        preview->setCellAction(m_cellAction);
     return preview;
 }
 

@@ -33,7 +33,9 @@ public:
     // is refused by the loaders below (the bands of band handlers are required too).
     void setRequiredNames(const QStringList &names) { m_requiredNames = names; }
     QStringList requiredNames() const;
-    // Raises Error naming `source` and the first missing band or component.
+    // Raises Error naming `source` and the first fault: a measure that is not finite,
+    // negative or absurd, a missing band or component, or (when the report has pipelines)
+    // a pipeline it does not have. The one check of a layout before it is stored or used.
     void checkLayout(const ReportTemplate &layout, const QString &source) const;
 
     // The template as XML bytes or files (what a layout store keeps whole). Loading
@@ -62,6 +64,9 @@ public:
     Band *band(const QString &name) const { return m_layout->findBand(name); }
 
     void setDocumentInfo(const PdfDocumentInfo &info) { m_info = info; }
+    // The file name (without suffix) the preview's save dialogs propose.
+    void setProposedFileName(const QString &name) { m_proposedFileName = name; }
+    const QString &proposedFileName() const { return m_proposedFileName; }
     const PdfDocumentInfo &documentInfo() const { return m_info; }
     // The print date and time of the system variables (default: when rendered).
     void setPrintDateTime(const QDateTime &when) { m_printDateTime = when; }
@@ -82,6 +87,8 @@ public:
     // A further way of saving that the preview offers (see PreviewExport).
     void addPreviewExport(PreviewExport exportKind) { m_exports.append(std::move(exportKind)); }
     const QList<PreviewExport> &previewExports() const { return m_exports; }
+    // What the preview offers on a printed field (double-click and context menu).
+    void setPreviewCellAction(PreviewCellAction action) { m_cellAction = std::move(action); }
 
 private:
     QString m_name;
@@ -91,7 +98,9 @@ private:
     QHash<QString, BandHook> m_bandHooks;
     ReportHook m_beforePrint;
     PdfDocumentInfo m_info;
+    QString m_proposedFileName;
     QDateTime m_printDateTime;
     ReportPrinter m_printer;
     QList<PreviewExport> m_exports;
+    PreviewCellAction m_cellAction;
 };

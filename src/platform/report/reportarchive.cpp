@@ -1,8 +1,8 @@
 #include "platform/report/reportarchive.h"
 #include "platform/errors.h"
+#include "platform/files/filedoor.h"
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 const QByteArray kMagic("VELSARO-PAGES");
@@ -87,16 +87,10 @@ RenderedDocument ReportArchive::fromBytes(const QByteArray &bytes)
 
 void ReportArchive::writeFile(const RenderedDocument &document, const QString &path)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = toBytes(document);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QStringLiteral("Não foi possível gravar o relatório em \"%1\": %2").arg(path, file.errorString()));
+    writeFileAtomically(path, toBytes(document));
 }
 
 RenderedDocument ReportArchive::readFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Não foi possível abrir o relatório \"%1\": %2").arg(path, file.errorString()));
-    return fromBytes(file.readAll());
+    return fromBytes(readUserFile(path, MaxArchiveBytes, QStringLiteral("o relatório")));
 }

@@ -1,6 +1,7 @@
 #include "platform/report/reportdesigner.h"
 
 #include "platform/report/report.h"
+#include "platform/report/pagepainter.h"
 #include "platform/report/reportfonts.h"
 #include "platform/report/reportpreview.h"
 #include "platform/errors.h"
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,12 +31,50 @@ constexpr double BandGap = 2;    // pixels between bands
 constexpr double EdgeGrip = 3;   // pixels around a band's lower edge that grab it
 constexpr double HandleSize = 6;
 
+// Millimetres as the panel's spin boxes write them: the application's locale, one decimal.
+QString millimetres(double value)
+{
+    return QLocale().toString(value, 'f', 1) + QStringLiteral(" mm");
+}
+
 QString bandCaption(const Band &band)
 {
     static const char *const kinds[] = {"Cabeçalho", "Título", "Cabeçalho de grupo", "Detalhe", "Rodapé de grupo", "Sumário", "Rodapé"};
-    return QStringLiteral("%1 (%2) - %3 mm").arg(band.name(), QString::fromUtf8(kinds[int(band.kind())])).arg(band.height(), 0, 'f', 1);
+    return QStringLiteral("%1 (%2) - %3").arg(band.name(), QString::fromUtf8(kinds[int(band.kind())]), millimetres(band.height()));
+}
+
+// What the canvas shows in a text component: a label's text; a placeholder for the rest.
+QString shownText(const ReportComponent &c)
+{
+    if (auto *label = dynamic_cast<const LabelComponent *>(&c))
+        return label->text();
+    if (auto *field = dynamic_cast<const FieldComponent *>(&c))
+        return QStringLiteral("[%1]").arg(field->field());
+    if (auto *sum = dynamic_cast<const SumComponent *>(&c))
+        return QStringLiteral("Σ[%1]").arg(sum->field());
+    return QStringLiteral("Página n de m");
 }
 } // namespace
+
+QString ReportDesigner::caption(const ReportComponent &c)
+{
+    auto quoted = [](const QString &text) {
+        const QString one = text.simplified();
+        return one.size() > 40 ? QStringLiteral("\"%1…\"").arg(one.left(40)) : QStringLiteral("\"%1\"").arg(one);
+    };
+    switch (c.kind()) {
+    case ComponentKind::Label: return QStringLiteral("Rótulo ") + quoted(static_cast<const LabelComponent &>(c).text());
+    case ComponentKind::Field: return QStringLiteral("Campo ") + static_cast<const FieldComponent &>(c).field();
+    case ComponentKind::Sum: return QStringLiteral("Soma de ") + static_cast<const SumComponent &>(c).field();
+    case ComponentKind::SystemVariable: return QStringLiteral("Número da página");
+    case ComponentKind::Line: return QStringLiteral("Linha");
+    case ComponentKind::Shape: return QStringLiteral("Retângulo");
+    case ComponentKind::Image: return QStringLiteral("Imagem");
+    case ComponentKind::Region: return QStringLiteral("Região");
+    case ComponentKind::Subreport: return QStringLiteral("Sub-relatório");
+    }
+    return c.name();
+}
 
 // ---- canvas -------------------------------------------------------------------------
 
@@ -123,7 +163,7 @@ QRectF DesignCanvas::componentRect(const QString &name) const
     const Band *band = m_model.bandOf(name);
     if (!c || !band)
         return {};
-    QRectF geometry = c->geometry();
+    QRectF geometry(c->geometry().topLeft(), ReportDesignModel::printedSize(*c, isTextComponent(c->kind()) ? shownText(*c) : QString()));
     if (name == m_model.selected() && m_drag != Drag::None && m_drag != Drag::BandHeight)
         geometry = m_liveGeometry;
     const QPointF origin = toCanvas(band, m_model.positionInBand(name) - c->geometry().topLeft() + geometry.topLeft());
@@ -228,23 +268,19 @@ void DesignCanvas::paintComponent(QPainter &painter, const ReportComponent &c, c
         painter.drawText(r.adjusted(3, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Sub-relatório %1").arg(c.name()));
         break;
     default: {
+        // Drawn by the painter of the printed page, so the canvas shows the text where and
+        // how it prints; a field's placeholder stays inside its box, where its value goes.
         const auto &text = static_cast<const TextComponent &>(c);
-        QString shown;
-        if (auto *label = dynamic_cast<const LabelComponent *>(&c))
-            shown = label->text();
-        else if (auto *field = dynamic_cast<const FieldComponent *>(&c))
-            shown = QStringLiteral("[%1]").arg(field->field());
-        else if (auto *sum = dynamic_cast<const SumComponent *>(&c))
-            shown = QStringLiteral("Σ[%1]").arg(sum->field());
-        else
-            shown = QStringLiteral("Página n de m");
-        QFont f = ReportFonts::toQFont(text.font(), text.font().size);
-        f.setPixelSize(std::max(1, int(text.font().size * PointInMm * m_scale)));
-        painter.setFont(f);
         painter.setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 1, Qt::DotLine));
         painter.drawRect(r);
-        painter.setPen(text.font().color);
-        painter.drawText(r, int(text.alignment()) | Qt::TextDontClip, shown);
+        RenderedPage page;
+        DrawItem item = DrawItem::textItem(QRectF(0, 0, r.width() / m_scale, r.height() / m_scale), shownText(c), text.font(),
+                                           int(text.alignment()) | (text.wordWrap() ? Qt::TextWordWrap : 0));
+        item.brushColor = text.background();
+        page.items.append(item);
+        if (c.kind() != ComponentKind::Label)
+            painter.setClipRect(r, Qt::IntersectClip);
+        PagePainter::paint(painter, page, m_scale, r.topLeft());
         break;
     }
     }
@@ -326,7 +362,10 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF p = event->position();
     if (m_drag == Drag::None) {
-        setCursor(bandEdgeAt(p) && componentAt(p).isEmpty() ? Qt::SizeVerCursor : Qt::ArrowCursor);
+        const QString under = componentAt(p);
+        setCursor(bandEdgeAt(p) && under.isEmpty() ? Qt::SizeVerCursor : Qt::ArrowCursor);
+        const ReportComponent *c = under.isEmpty() ? nullptr : m_model.component(under);
+        setToolTip(c ? QStringLiteral("%1 (%2)").arg(ReportDesigner::caption(*c), under) : QString());
         return;
     }
     const QPointF delta = (p - m_pressPoint) / m_scale;
@@ -341,7 +380,8 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent *event)
         m_liveGeometry = QRectF(m_startGeometry.topLeft(), QSizeF(std::max(0.5, snap(m_startGeometry.width() + delta.x())),
                                                                   std::max(0.0, snap(m_startGeometry.height() + delta.y()))));
         break;
-    case Drag::BandHeight: m_liveHeight = std::max(0.0, snap(m_startHeight + delta.y())); break;
+    // A band stops at the lowest edge of what it holds.
+    case Drag::BandHeight: m_liveHeight = std::max(m_model.contentBottom(m_dragBand), snap(m_startHeight + delta.y())); break;
     case Drag::None: break;
     }
     update();
@@ -409,20 +449,27 @@ ReportDesigner::ReportDesigner(const ReportTemplate &layout, const Report *repor
     add(QStringLiteral("Imagem"), QStringLiteral("incluiImagem"), [this] { addComponent(ComponentKind::Image); });
     m_tools->addSeparator();
     add(QStringLiteral("Excluir"), QStringLiteral("exclui"), [this] { deleteSelected(); });
-    QAction *undo = m_model.undoStack().createUndoAction(this, QStringLiteral("Desfazer"));
-    undo->setObjectName(QStringLiteral("desfaz"));
+    // Fixed captions, so no button moves as the history changes; what would be undone or
+    // redone is in the tooltip.
+    QUndoStack &history = m_model.undoStack();
+    QAction *undo = add(QStringLiteral("Desfazer"), QStringLiteral("desfaz"), [&history] { history.undo(); });
     undo->setShortcut(QKeySequence::Undo);
-    m_tools->addAction(undo);
-    QAction *redo = m_model.undoStack().createRedoAction(this, QStringLiteral("Refazer"));
-    redo->setObjectName(QStringLiteral("refaz"));
+    QAction *redo = add(QStringLiteral("Refazer"), QStringLiteral("refaz"), [&history] { history.redo(); });
     redo->setShortcut(QKeySequence::Redo);
-    m_tools->addAction(redo);
+    auto updateHistory = [undo, redo, &history] {
+        undo->setEnabled(history.canUndo());
+        redo->setEnabled(history.canRedo());
+        undo->setToolTip(history.canUndo() ? QStringLiteral("Desfazer: %1").arg(history.undoText()) : QStringLiteral("Nada a desfazer"));
+        redo->setToolTip(history.canRedo() ? QStringLiteral("Refazer: %1").arg(history.redoText()) : QStringLiteral("Nada a refazer"));
+    };
+    connect(&history, &QUndoStack::indexChanged, this, updateHistory);
+    updateHistory();
     m_tools->addSeparator();
     add(QStringLiteral("Zoom +"), QStringLiteral("zoomMais"), [this] { m_canvas->setScale(m_canvas->scale() * 1.25); });
     add(QStringLiteral("Zoom -"), QStringLiteral("zoomMenos"), [this] { m_canvas->setScale(m_canvas->scale() / 1.25); });
     add(QStringLiteral("Visualizar"), QStringLiteral("visualiza"), [this] { showPreview(); });
     m_tools->addSeparator();
-    m_ok = add(QStringLiteral("Ok"), QStringLiteral("ok"), [this] { accept(); });
+    m_ok = add(QStringLiteral("Ok"), QStringLiteral("ok"), [this] { acceptIfPrintable(); });
     add(QStringLiteral("Cancelar"), QStringLiteral("cancela"), [this] { reject(); });
 
     m_canvas = new DesignCanvas(m_model);
@@ -434,7 +481,15 @@ ReportDesigner::ReportDesigner(const ReportTemplate &layout, const Report *repor
     panel->setObjectName(QStringLiteral("propriedades"));
     panel->setMinimumWidth(260);
     auto *form = new QFormLayout(panel);
+    m_caption = new QLabel(panel);
+    m_caption->setObjectName(QStringLiteral("descricao"));
+    m_caption->setWordWrap(true);
+    QFont bold = m_caption->font();
+    bold.setBold(true);
+    m_caption->setFont(bold);
     m_name = new QLabel(panel);
+    m_name->setObjectName(QStringLiteral("nomeInterno"));
+    m_name->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_text = new QLineEdit(panel);
     m_text->setObjectName(QStringLiteral("texto"));
     m_field = new QLineEdit(panel);
@@ -460,13 +515,15 @@ ReportDesigner::ReportDesigner(const ReportTemplate &layout, const Report *repor
         s->setDecimals(1);
         s->setSingleStep(0.5);
         s->setSuffix(QStringLiteral(" mm"));
+        s->setLocale(QLocale());
         return s;
     };
     m_left = mm();
     m_top = mm();
     m_width = mm();
     m_height = mm();
-    form->addRow(QStringLiteral("Nome"), m_name);
+    form->addRow(QStringLiteral("Componente"), m_caption);
+    form->addRow(QStringLiteral("Nome interno"), m_name);
     form->addRow(QStringLiteral("Texto"), m_text);
     form->addRow(QStringLiteral("Campo"), m_field);
     form->addRow(QStringLiteral("Fonte"), m_fontFamily);
@@ -515,9 +572,72 @@ std::unique_ptr<ReportTemplate> ReportDesigner::edit(const Report &report, QWidg
 {
     ReportDesigner designer(report.layout(), &report, parent);
     designer.setWindowState(designer.windowState() | Qt::WindowMaximized);
-    if (designer.exec() != QDialog::Accepted)
+    if (designer.exec() != QDialog::Accepted || !designer.isModified())
         return nullptr;
     return designer.takeResult();
+}
+
+bool ReportDesigner::isPrintable()
+{
+    // The report's own check of a layout: what it could not print is not handed back.
+    if (m_report) {
+        try {
+            m_report->checkLayout(m_model.layout(), QString());
+        } catch (const Error &error) {
+            QMessageBox::warning(this, QStringLiteral("Atenção"), error.message() + QStringLiteral("\n\nO layout não foi salvo."));
+            return false;
+        }
+    }
+    return true;
+}
+
+void ReportDesigner::acceptIfPrintable()
+{
+    if (isPrintable())
+        accept();
+}
+
+bool ReportDesigner::isModified() const
+{
+    return !m_model.undoStack().isClean();
+}
+
+QMessageBox::StandardButton ReportDesigner::askSave()
+{
+    if (m_saveQuestion)
+        return m_saveQuestion();
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Salvar alterações"),
+                         QStringLiteral("Deseja Salvar as Alterações feitas no Relatório Selecionado?"),
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    question.setObjectName(QStringLiteral("perguntaSalvar"));
+    question.button(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
+    question.button(QMessageBox::No)->setText(QStringLiteral("Não"));
+    question.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    question.setDefaultButton(QMessageBox::Yes);
+    question.setEscapeButton(QMessageBox::Cancel);
+    return QMessageBox::StandardButton(question.exec());
+}
+
+void ReportDesigner::done(int result)
+{
+    // Every way out (Ok, Cancelar, Esc, the title bar) with changes asks first: Sim keeps
+    // them, Não drops them, Cancelar stays in the designer.
+    if (!isModified()) {
+        QDialog::done(result);
+        return;
+    }
+    switch (askSave()) {
+    case QMessageBox::Yes:
+        // A layout that could not print is not kept: the designer stays open.
+        if (isPrintable())
+            QDialog::done(QDialog::Accepted);
+        break;
+    case QMessageBox::No:
+        QDialog::done(QDialog::Rejected);
+        break;
+    default:
+        break;
+    }
 }
 
 void ReportDesigner::addComponent(ComponentKind kind)
@@ -558,6 +678,7 @@ void ReportDesigner::refreshPanel()
     const QString name = m_model.selected();
     const ReportComponent *c = m_model.component(name);
     m_name->setText(name);
+    m_caption->setText(c ? caption(*c) : QString());
     auto value = [&](P p) { return c ? m_model.property(name, p) : QVariant(); };
     m_text->setText(value(P::Text).toString());
     m_text->setEnabled(value(P::Text).isValid());

@@ -4,11 +4,14 @@
 // the mouse or the arrow keys (Shift resizes), added from the tool bar and deleted; a
 // panel edits the selected component's properties; band heights follow their lower edge;
 // every step can be undone and redone; the preview renders the template against the
-// report's live data. "Ok" hands the edited template back.
+// report's live data. Leaving with changes asks whether to keep them; "Sim" hands the
+// edited template back.
 #include "platform/report/reportdesignmodel.h"
 
 #include <QDialog>
+#include <QMessageBox>
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -85,8 +88,18 @@ public:
     std::unique_ptr<ReportTemplate> takeResult() { return m_model.takeLayout(); }
 
     // Opens the designer maximised and modal over the report's template: the edited
-    // template, or null when the user cancelled.
+    // template when the user changed it and chose to keep the changes, else null.
     static std::unique_ptr<ReportTemplate> edit(const Report &report, QWidget *parent = nullptr);
+
+    // Whether the template differs from the one given (the history is not at its start).
+    bool isModified() const;
+    // The question asked before leaving with changes: Yes (keep), No (drop) or Cancel
+    // (stay). Replaceable for tests; by default a message box.
+    void setSaveQuestion(std::function<QMessageBox::StandardButton()> question) { m_saveQuestion = std::move(question); }
+    // A readable caption of a component for the user: its kind and its text or field.
+    static QString caption(const ReportComponent &component);
+
+    void done(int result) override;
 
     void addComponent(ComponentKind kind);
     void deleteSelected();
@@ -96,7 +109,12 @@ public:
     QLineEdit *textEdit() const { return m_text; }
 
 private:
+    // "Ok": hands the template back only when the report accepts it (Report::checkLayout);
+    // otherwise says what is wrong and stays open.
+    bool isPrintable();
+    void acceptIfPrintable();
     void refreshPanel();
+    QMessageBox::StandardButton askSave();
     void setProperty(ReportDesignModel::Property property, const QVariant &value);
 
     ReportDesignModel m_model;
@@ -105,7 +123,9 @@ private:
     QScrollArea *m_scroll;
     QToolBar *m_tools;
     QAction *m_ok = nullptr;
+    QLabel *m_caption;
     QLabel *m_name;
+    std::function<QMessageBox::StandardButton()> m_saveQuestion;
     QLineEdit *m_text;
     QLineEdit *m_field;
     QComboBox *m_fontFamily;

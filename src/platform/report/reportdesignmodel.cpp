@@ -1,5 +1,7 @@
 #include "platform/report/reportdesignmodel.h"
 
+#include "platform/report/textmeasurer.h"
+
 #include <QUndoCommand>
 
 namespace {
@@ -240,10 +242,42 @@ bool ReportDesignModel::removeComponent(const QString &name)
     return done;
 }
 
+QSizeF ReportDesignModel::printedSize(const ReportComponent &c, const QString &shownText)
+{
+    QSizeF size = c.geometry().size();
+    if (!isTextComponent(c.kind()) || (size.width() > 0 && size.height() > 0))
+        return size;
+    static TextMeasurer measurer;
+    const auto &text = static_cast<const TextComponent &>(c);
+    if (size.width() <= 0)
+        size.setWidth(measurer.textWidth(text.font(), shownText));
+    if (size.height() <= 0)
+        size.setHeight(measurer.lineHeight(text.font()));
+    return size;
+}
+
+double ReportDesignModel::contentBottom(const QString &bandName) const
+{
+    const Band *band = m_layout->findBand(bandName);
+    if (!band)
+        return 0;
+    double bottom = 0;
+    std::function<void(const ComponentContainer &, double)> walk = [&](const ComponentContainer &container, double top) {
+        for (const auto &c : container.components()) {
+            const QString shown = c->kind() == ComponentKind::Label ? static_cast<const LabelComponent &>(*c).text() : QStringLiteral("X");
+            bottom = std::max(bottom, top + c->top() + printedSize(*c, shown).height());
+            if (auto *region = dynamic_cast<const RegionComponent *>(c.get()))
+                walk(*region, top + c->top());
+        }
+    };
+    walk(*band, 0);
+    return bottom;
+}
+
 bool ReportDesignModel::setBandHeight(const QString &bandName, double height)
 {
     Band *band = m_layout->findBand(bandName);
-    height = std::max(0.0, height);
+    height = std::max({0.0, height, contentBottom(bandName)});
     if (!band || qFuzzyCompare(band->height() + 1, height + 1))
         return false;
     return apply(QStringLiteral("Altura de %1").arg(bandName), [&](ReportTemplate &layout) {

@@ -22,6 +22,7 @@ public:
     const ReportTemplate &layout() const { return *m_layout; }
     std::unique_ptr<ReportTemplate> takeLayout() { return m_layout->clone(); }
     QUndoStack &undoStack() { return m_undo; }
+    const QUndoStack &undoStack() const { return m_undo; }
 
     // The bands the designer shows, top to bottom (those of the template itself).
     std::vector<Band *> bands() const { return m_layout->bands(); }
@@ -46,7 +47,15 @@ public:
     // (left, top); answers its new name and selects it.
     QString addComponent(ComponentKind kind, const QString &bandName, double left, double top);
     bool removeComponent(const QString &name);
+    // A band is never made lower than its contents: the height stops at the lowest edge
+    // of its components (the user moves them up first to go further).
     bool setBandHeight(const QString &bandName, double height);
+    // The lowest edge of the band's components, in millimetres from its top (0 when empty).
+    // A text without a height of its own counts one line of its font.
+    double contentBottom(const QString &bandName) const;
+    // The size a component prints at: its own, or, for a text without a width or a
+    // height, the width of its text and one line of its font (as the engine lays it out).
+    static QSizeF printedSize(const ReportComponent &component, const QString &shownText);
     bool setProperty(const QString &name, Property property, const QVariant &value);
     QVariant property(const QString &name, Property property) const;
 

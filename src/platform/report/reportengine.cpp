@@ -388,6 +388,12 @@ private:
                                                int(text.alignment()) | (text.wordWrap() ? Qt::TextWordWrap : 0));
             item.brushColor = text.background();
             item.hasPageTokens = component.kind() == ComponentKind::SystemVariable;
+            if (component.kind() == ComponentKind::Field) {
+                // The cell behind the text: another pipeline prints its first row.
+                const auto &field = static_cast<const FieldComponent &>(component);
+                const bool own = field.pipeline().isEmpty() || field.pipeline() == pipelineName();
+                item.cell = DataCellRef{own ? pipelineName() : field.pipeline(), field.field(), own ? row : 0};
+            }
             if (text.wordWrap() && text.stretch()) {
                 const double needed = m_run.measurer.wrappedHeight(text.font(), width, item.text, item.textFlags);
                 if (needed > h) {

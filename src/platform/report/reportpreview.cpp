@@ -2,19 +2,24 @@
 #include "platform/errors.h"
 #include "platform/report/pagepainter.h"
 #include "platform/report/reportarchive.h"
+#include "platform/ui/filedialogs.h"
 #include <QAction>
 #include <QComboBox>
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QContextMenuEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -30,6 +35,9 @@ class PreviewPageView : public QWidget {
 public:
     explicit PreviewPageView(QWidget *parent) : QWidget(parent) {}
 
+    std::function<void(const QPoint &)> onDoubleClick;
+    std::function<void(const QPoint &, const QPoint &)> onContextMenu;
+
     void show(const RenderedPage *page, const QSizeF &pageMm, double pixelsPerMm)
     {
         m_page = page;
@@ -40,6 +48,16 @@ public:
     }
 
 protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        if (onDoubleClick)
+            onDoubleClick(event->position().toPoint());
+    }
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        if (onContextMenu)
+            onContextMenu(event->pos(), event->globalPos());
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -118,6 +136,9 @@ ReportPreview::ReportPreview(RenderedDocument document, PdfDocumentInfo info, QW
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_view = new PreviewPageView(m_scroll);
+    m_view->setObjectName(QStringLiteral("pagina"));
+    m_view->onDoubleClick = [this](const QPoint &p) { activateCell(p); };
+    m_view->onContextMenu = [this](const QPoint &p, const QPoint &global) { cellMenu(p, global); };
     m_scroll->setWidget(m_view);
 
     auto *splitter = new QSplitter(this);
@@ -131,6 +152,10 @@ ReportPreview::ReportPreview(RenderedDocument document, PdfDocumentInfo info, QW
     layout->setSpacing(0);
     layout->addWidget(toolbar);
     layout->addWidget(splitter, 1);
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(QStringLiteral("situacao"));
+    m_status->setSizeGripEnabled(false);
+    layout->addWidget(m_status);
 
     m_thumbnailTimer = new QTimer(this);
     m_thumbnailTimer->setInterval(0);
@@ -285,13 +310,27 @@ void ReportPreview::openArchive(const QString &path)
     setDocument(ReportArchive::readFile(path));
 }
 
-QString ReportPreview::chooseFile(bool save, const QString &filters, QString *selectedFilter)
+QString ReportPreview::chooseFile(bool save, const QString &filters, QString *selectedFilter, const QString &suffix)
 {
     if (m_fileChooser)
         return m_fileChooser(this, save, filters, selectedFilter);
-    if (save)
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Salvar"), QString(), filters, selectedFilter);
-    return QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"), QString(), filters, selectedFilter);
+    if (save) {
+        QString proposed = FileDialogs::safeFileName(m_proposedFileName);
+        if (!proposed.isEmpty() && !suffix.isEmpty())
+            proposed += QLatin1Char('.') + suffix;
+        return FileDialogs::askSaveFileName(this, QStringLiteral("Salvar"), proposed, filters, selectedFilter);
+    }
+    return FileDialogs::askOpenFileName(this, QStringLiteral("Abrir"), QString(), filters, selectedFilter);
+}
+
+void ReportPreview::showSaved(const QString &path)
+{
+    m_status->showMessage(QStringLiteral("Arquivo salvo: %1").arg(QDir::toNativeSeparators(path)));
+}
+
+QString ReportPreview::statusText() const
+{
+    return m_status->currentMessage();
 }
 
 void ReportPreview::printDocument()
@@ -306,13 +345,14 @@ void ReportPreview::printDocument()
 void ReportPreview::saveDocument()
 {
     QString filter = pdfFilter(); // PDF is the default choice
-    QString path = chooseFile(true, pdfFilter() + QStringLiteral(";;") + archiveFilter(), &filter);
+    QString path = chooseFile(true, pdfFilter() + QStringLiteral(";;") + archiveFilter(), &filter, QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += filter == archiveFilter() ? QStringLiteral(".vrp") : QStringLiteral(".pdf");
     try {
         saveToFile(path);
+        showSaved(path);
     } catch (const Error &error) {
         QMessageBox::warning(this, QStringLiteral("Erro"), error.message());
     }
@@ -333,13 +373,14 @@ QAction *ReportPreview::addExport(const PreviewExport &exportKind)
 void ReportPreview::runExport(const PreviewExport &exportKind)
 {
     QString filter = exportKind.filter;
-    QString path = chooseFile(true, exportKind.filter, &filter);
+    QString path = chooseFile(true, exportKind.filter, &filter, exportKind.suffix);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty() && !exportKind.suffix.isEmpty())
         path += QLatin1Char('.') + exportKind.suffix;
     try {
         exportKind.write(path);
+        showSaved(path);
     } catch (const Error &error) {
         QMessageBox::warning(this, QStringLiteral("Erro"), error.message());
     }
@@ -356,4 +397,54 @@ void ReportPreview::openDocument()
     } catch (const Error &error) {
         QMessageBox::warning(this, QStringLiteral("Erro"), error.message());
     }
+}
+
+QWidget *ReportPreview::pageView() const
+{
+    return m_view;
+}
+
+QRectF ReportPreview::viewRect(const QRectF &itemMm) const
+{
+    const double s = scale();
+    return QRectF(kPageGap + itemMm.left() * s, kPageGap + itemMm.top() * s, itemMm.width() * s, itemMm.height() * s);
+}
+
+DataCellRef ReportPreview::cellAt(const QPoint &viewPos) const
+{
+    if (m_current < 0 || m_current >= pageCount())
+        return {};
+    const double s = scale();
+    if (s <= 0)
+        return {};
+    const QPointF mm((viewPos.x() - kPageGap) / s, (viewPos.y() - kPageGap) / s);
+    const QVector<DrawItem> &items = m_document.pages.at(m_current).items;
+    // The last one painted is the one on top.
+    for (auto it = items.crbegin(); it != items.crend(); ++it)
+        if (it->cell.isValid() && it->rect.contains(mm))
+            return it->cell;
+    return {};
+}
+
+void ReportPreview::activateCell(const QPoint &viewPos)
+{
+    if (!m_cellAction.run)
+        return;
+    const DataCellRef cell = cellAt(viewPos);
+    if (cell.isValid())
+        m_cellAction.run(cell, this);
+}
+
+void ReportPreview::cellMenu(const QPoint &viewPos, const QPoint &globalPos)
+{
+    if (!m_cellAction.run)
+        return;
+    const DataCellRef cell = cellAt(viewPos);
+    if (!cell.isValid())
+        return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("menuCelula"));
+    QAction *action = menu.addAction(m_cellAction.text);
+    if (menu.exec(globalPos) == action)
+        m_cellAction.run(cell, this);
 }

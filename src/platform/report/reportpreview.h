@@ -14,6 +14,7 @@ class QLabel;
 class QListWidget;
 class QScrollArea;
 class QSpinBox;
+class QStatusBar;
 class QToolBar;
 class QTimer;
 class PreviewPageView;
@@ -26,6 +27,13 @@ struct PreviewExport {
     QString filter;   // file dialog filter, "Planilha (*.xlsx)"
     QString suffix;   // appended when the name has none, without the dot
     std::function<void(const QString &path)> write;
+};
+
+// What the preview does with a printed field that its user points at (a double-click, or
+// the context menu's action `text`): `run` gets the field's data cell and the preview.
+struct PreviewCellAction {
+    QString text;
+    std::function<void(const DataCellRef &cell, QWidget *parent)> run;
 };
 
 class ReportPreview : public QDialog {
@@ -42,10 +50,24 @@ public:
     void setDocument(RenderedDocument document);
     ReportPrinter &printer() { return m_printer; }
     void setFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
+    // The name the save dialogs propose, without suffix (each adds its own).
+    void setProposedFileName(const QString &name) { m_proposedFileName = name; }
+    const QString &proposedFileName() const { return m_proposedFileName; }
+    // The line under the pages that says what the last save wrote.
+    QString statusText() const;
     // Adds the action of a further export after "Salvar"; answers it.
     QAction *addExport(const PreviewExport &exportKind);
     // Runs an export as its action does: asks for the file, writes, reports a failure.
     void runExport(const PreviewExport &exportKind);
+
+    void setCellAction(PreviewCellAction action) { m_cellAction = std::move(action); }
+    // The data cell printed at a point of the page view (its widget coordinates); invalid
+    // where no field is printed.
+    DataCellRef cellAt(const QPoint &viewPos) const;
+    // The widget that shows the page (what a double-click or the context menu hits).
+    QWidget *pageView() const;
+    // Where a page item is shown, in the page view's coordinates.
+    QRectF viewRect(const QRectF &itemMm) const;
 
     int pageCount() const { return m_document.pageCount(); }
     int currentPage() const { return m_current; } // 0-based
@@ -81,12 +103,18 @@ private:
     void renderSomeThumbnails();
     void updateView();
     void updateControls();
-    QString chooseFile(bool save, const QString &filters, QString *selectedFilter);
+    QString chooseFile(bool save, const QString &filters, QString *selectedFilter, const QString &suffix = QString());
+    void showSaved(const QString &path);
+    void activateCell(const QPoint &viewPos);
+    void cellMenu(const QPoint &viewPos, const QPoint &globalPos);
 
     RenderedDocument m_document;
     PdfDocumentInfo m_info;
     ReportPrinter m_printer;
     FileChooser m_fileChooser;
+    PreviewCellAction m_cellAction;
+    QString m_proposedFileName;
+    QStatusBar *m_status = nullptr;
     int m_current = 0;
     ZoomMode m_zoomMode = ZoomMode::FitWidth;
     int m_percent = 100;

@@ -1,8 +1,9 @@
 #include "platform/report/reportserializer.h"
 #include "platform/errors.h"
+#include "platform/files/filedoor.h"
+#include "platform/report/reportvalidation.h"
 #include <QDomDocument>
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -530,8 +531,9 @@ std::unique_ptr<ReportTemplate> read(const QByteArray &xml)
 
 std::unique_ptr<ReportTemplate> ReportSerializer::fromXml(const QByteArray &xml, const QString &source)
 {
+    std::unique_ptr<ReportTemplate> layout;
     try {
-        return read(xml);
+        layout = read(xml);
     } catch (const Invalid &e) {
         QString where;
         if (e.line > 0)
@@ -542,19 +544,17 @@ std::unique_ptr<ReportTemplate> ReportSerializer::fromXml(const QByteArray &xml,
         throw Error(QStringLiteral("%1 não é um layout de relatório válido: %2%3.")
                         .arg(subject, e.detail, where.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(where)));
     }
+    // Well formed is not enough: a measure no page can hold would reach the PDF writer.
+    ReportValidation::checkMeasures(*layout, source);
+    return layout;
 }
 
 void ReportSerializer::saveToFile(const ReportTemplate &layout, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toXml(layout)) < 0 || !file.commit())
-        throw Error(QStringLiteral("Não foi possível gravar o layout de relatório em \"%1\": %2").arg(path, file.errorString()));
+    writeFileAtomically(path, toXml(layout));
 }
 
 std::unique_ptr<ReportTemplate> ReportSerializer::loadFromFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Não foi possível abrir o layout de relatório \"%1\": %2").arg(path, file.errorString()));
-    return fromXml(file.readAll(), path);
+    return fromXml(readUserFile(path, MaxLayoutBytes, QStringLiteral("o layout de relatório")), path);
 }

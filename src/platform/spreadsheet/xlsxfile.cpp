@@ -1,13 +1,12 @@
 #include "platform/spreadsheet/xlsxfile.h"
 
 #include "platform/errors.h"
+#include "platform/files/filedoor.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <cstdio>
 #include <xlsxwriter.h>
@@ -114,22 +113,9 @@ lxw_error writeSheet(lxw_worksheet *sheet, const SheetTable &table, Formats &for
 
 void writeXlsxFile(const QList<SheetTable> &tables, const QString &path, const WorkbookInfo &info)
 {
-    if (path.trimmed().isEmpty())
-        throw Error(QStringLiteral("Informe o nome do arquivo da planilha."));
-    const QFileInfo target(path);
-    if (!target.absoluteDir().exists())
-        throw Error(failure(path, QStringLiteral("a pasta \"%1\" não existe.").arg(QDir::toNativeSeparators(target.absolutePath()))));
-    if (target.isDir())
-        throw Error(failure(path, QStringLiteral("o nome é de uma pasta.")));
-    if (target.exists() && !target.isWritable())
-        throw Error(failure(path, QStringLiteral("o arquivo existente não pode ser alterado.")));
-
-    // The temporary name is reserved here and handed to the library, which writes it anew.
-    QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.tmp").arg(target.fileName())));
-    if (!temp.open())
-        throw Error(failure(path, QStringLiteral("a pasta \"%1\" não aceita gravação.").arg(QDir::toNativeSeparators(target.absolutePath()))));
-    const QString tempPath = temp.fileName();
-    temp.close();
+    // The door checks the target and reserves the name beside it that the library writes.
+    OutputFiles outputs;
+    const QString tempPath = outputs.add(path);
 
     const QByteArray tempName = QFile::encodeName(tempPath);
     lxw_workbook *workbook = workbook_new(tempName.constData());
@@ -169,15 +155,7 @@ void writeXlsxFile(const QList<SheetTable> &tables, const QString &path, const W
     const lxw_error closed = workbook_close(workbook);
     if (error == LXW_NO_ERROR)
         error = closed;
-    if (error != LXW_NO_ERROR) {
-        QFile::remove(tempPath);
+    if (error != LXW_NO_ERROR)
         throw Error(failure(path, QString::fromUtf8(lxw_strerror(error))));
-    }
-    QFile::setPermissions(tempPath, target.exists() ? target.permissions()
-                                                    : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    // rename() replaces the target in one step: a reader sees the old file or the new one.
-    if (std::rename(tempName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        QFile::remove(tempPath);
-        throw Error(failure(path, QStringLiteral("o arquivo não pôde ser substituído.")));
-    }
+    outputs.commit();
 }

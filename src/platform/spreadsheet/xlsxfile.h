@@ -31,11 +31,11 @@ struct WorkbookInfo {
     QString author;
 };
 
-// Writes the tables to `path`, whole or not at all: the file is built beside the target
-// under a temporary name and renamed over it only when complete, so a failure leaves an
-// existing file untouched and no partial file behind. Raises Error (in Portuguese, with
-// the file name and the reason) when the folder is missing, the name is a folder, or the
-// file cannot be written.
+// Writes the tables to `path` through the file door, whole or not at all: the target is
+// checked (platform/files/filedoor.h), the file is built beside it under a temporary name
+// and renamed over it only when complete, so a failure leaves an existing file untouched
+// and no partial file behind. Raises Error (in Portuguese, with the file name and the
+// reason) when the target is refused or the file cannot be written.
 void writeXlsxFile(const QList<SheetTable> &tables, const QString &path, const WorkbookInfo &info = {});
 
 // A sheet name Excel accepts: forbidden characters replaced by "-", at most 31 characters,

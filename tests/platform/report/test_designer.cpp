@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -173,13 +174,164 @@ TEST_F(Designer, JanelaComMouseETeclado)
     QTest::mouseClick(tela, Qt::LeftButton, Qt::NoModifier, tela->componentRect(nome).center().toPoint());
     janela.textEdit()->setText(QStringLiteral("SOMA FINAL"));
     QMetaObject::invokeMethod(janela.textEdit(), "editingFinished");
+    int perguntas = 0;
+    janela.setSaveQuestion([&] {
+        ++perguntas;
+        return QMessageBox::Yes;
+    });
     janela.actionOk()->trigger();
+    EXPECT_EQ(perguntas, 1);
     EXPECT_EQ(janela.result(), QDialog::Accepted);
     const auto resultado = janela.takeResult();
     EXPECT_EQ(static_cast<const LabelComponent *>(resultado->findComponent(nome))->text(), QStringLiteral("SOMA FINAL"));
     Report editado(resultado->clone());
     editado.setPipeline(QStringLiteral("Dados"), &dados);
     EXPECT_TRUE(textos(editado.render().pages.first()).contains(QStringLiteral("SOMA FINAL")));
+}
+
+// Every way out of the designer with changes asks first (Sim keeps them, Não drops them,
+// Cancelar stays); without changes nothing is asked.
+TEST_F(Designer, PerguntaAntesDeSairComAlteracoes)
+{
+    enum class Saida { Ok, Cancelar, Fechar };
+    struct Caso {
+        const char *nome;
+        Saida saida;
+        bool altera;
+        QMessageBox::StandardButton resposta;
+        bool aberta;          // still open after the attempt
+        int resultado;        // when closed
+    };
+    const Caso casos[] = {
+        {"Cancelar e Sim", Saida::Cancelar, true, QMessageBox::Yes, false, QDialog::Accepted},
+        {"Cancelar e Não", Saida::Cancelar, true, QMessageBox::No, false, QDialog::Rejected},
+        {"Cancelar e Cancelar", Saida::Cancelar, true, QMessageBox::Cancel, true, 0},
+        {"fechar a janela e Cancelar", Saida::Fechar, true, QMessageBox::Cancel, true, 0},
+        {"fechar a janela e Não", Saida::Fechar, true, QMessageBox::No, false, QDialog::Rejected},
+        {"Ok e Não", Saida::Ok, true, QMessageBox::No, false, QDialog::Rejected},
+        {"Ok e Cancelar", Saida::Ok, true, QMessageBox::Cancel, true, 0},
+        {"Cancelar sem alterações", Saida::Cancelar, false, QMessageBox::Cancel, false, QDialog::Rejected},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto modelo = modeloAgrupado();
+        ReportDesigner janela(*modelo);
+        janela.show();
+        int perguntas = 0;
+        janela.setSaveQuestion([&] {
+            ++perguntas;
+            return c.resposta;
+        });
+        if (c.altera) {
+            janela.model().select(QStringLiteral("lblTotal"));
+            janela.deleteSelected();
+        }
+        switch (c.saida) {
+        case Saida::Ok: janela.actionOk()->trigger(); break;
+        case Saida::Cancelar: janela.findChild<QAction *>(QStringLiteral("cancela"))->trigger(); break;
+        case Saida::Fechar: janela.close(); break;
+        }
+        EXPECT_EQ(perguntas, c.altera ? 1 : 0);
+        EXPECT_EQ(janela.isVisible(), c.aberta);
+        if (!c.aberta) {
+            EXPECT_EQ(janela.result(), c.resultado);
+        } else {
+            // Staying keeps the work: the deleted component is still gone.
+            EXPECT_EQ(janela.model().component(QStringLiteral("lblTotal")), nullptr);
+        }
+        janela.setSaveQuestion([] { return QMessageBox::No; });
+    }
+}
+
+// A band stops at the lowest edge of its contents; past them only when they move up.
+TEST_F(Designer, FaixaNaoEncolheAbaixoDoConteudo)
+{
+    ReportDesignModel modelo(*modeloAgrupado());
+    const QString resumo = QStringLiteral("Resumo");
+    const double fundo = modelo.contentBottom(resumo);
+    ASSERT_GT(fundo, 1.0);
+    modelo.setBandHeight(resumo, 2);
+    EXPECT_DOUBLE_EQ(modelo.layout().summary()->height(), fundo);
+    for (const QString &nome : {QStringLiteral("lblTotal"), QStringLiteral("somaTotal")})
+        modelo.moveTo(nome, modelo.component(nome)->left(), 0);
+    modelo.setBandHeight(resumo, 2);
+    EXPECT_LT(modelo.layout().summary()->height(), fundo);
+    EXPECT_GE(modelo.layout().summary()->height(), modelo.contentBottom(resumo));
+}
+
+// What the canvas draws is what prints: each text's box on the canvas, in millimetres from
+// its band, is the box the engine lays out on the page (a text sized by its content too).
+TEST_F(Designer, TelaEImpressaoConcordam)
+{
+    auto modelo = modeloAgrupado();
+    auto *automatico = rotulo(*modelo->summary(), QStringLiteral("lblAuto"), QStringLiteral("TAMANHO PELO TEXTO"), 80, 2, 0, 0);
+    Q_UNUSED(automatico);
+    TableDataSource dados = tabelaGrupos({{QStringLiteral("A"), QStringLiteral("Um"), 1.0}});
+    Report relatorio(modelo->clone());
+    relatorio.setPipeline(QStringLiteral("Dados"), &dados);
+    const RenderedDocument impresso = relatorio.render();
+    ReportDesigner janela(relatorio.layout(), &relatorio);
+    janela.resize(1200, 900);
+    janela.show();
+    DesignCanvas *tela = janela.canvas();
+    const double margem = relatorio.layout().page().margins.left();
+
+    struct Caso {
+        const char *componente;
+        const char *texto;
+    };
+    const Caso casos[] = {{"lblTitulo", "RELATORIO DE TESTE"}, {"lblTotal", "TOTAL GERAL"}, {"lblAuto", "TAMANHO PELO TEXTO"}};
+    double topoFaixaResumo = -1;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.componente);
+        const QString nome = QString::fromLatin1(c.componente);
+        const DrawItem *achado = nullptr;
+        for (const DrawItem &item : impresso.pages.last().items)
+            if (item.type == DrawItem::Type::Text && item.text == QString::fromLatin1(c.texto))
+                achado = &item;
+        if (!achado)
+            for (const DrawItem &item : impresso.pages.first().items)
+                if (item.type == DrawItem::Type::Text && item.text == QString::fromLatin1(c.texto))
+                    achado = &item;
+        ASSERT_NE(achado, nullptr);
+        const Band *faixa = janela.model().bandOf(nome);
+        const QRectF tela_px = tela->componentRect(nome);
+        const QPointF origem = tela->toCanvas(faixa, QPointF(0, 0));
+        const QRectF naTela((tela_px.left() - origem.x()) / tela->scale(), (tela_px.top() - origem.y()) / tela->scale(), tela_px.width() / tela->scale(),
+                            tela_px.height() / tela->scale());
+        EXPECT_NEAR(naTela.left(), achado->rect.left() - margem, 0.05);
+        EXPECT_NEAR(naTela.width(), achado->rect.width(), 0.05);
+        EXPECT_NEAR(naTela.height(), achado->rect.height(), 0.05);
+        // Within one band the texts keep their distances: the band's top on the page is
+        // the same seen from each of them.
+        if (faixa->name() == QStringLiteral("Resumo")) {
+            const double topo = achado->rect.top() - naTela.top();
+            if (topoFaixaResumo < 0)
+                topoFaixaResumo = topo;
+            EXPECT_NEAR(topo, topoFaixaResumo, 0.05);
+        }
+    }
+}
+
+// The panel names a component for the user and shows its internal name; band captions
+// and the panel write millimetres alike.
+TEST_F(Designer, DescricaoENomeInternoNoPainel)
+{
+    const auto modelo = modeloAgrupado();
+    ReportDesigner janela(*modelo);
+    janela.model().select(QStringLiteral("fldGrupo"));
+    EXPECT_EQ(janela.findChild<QLabel *>(QStringLiteral("descricao"))->text(), QStringLiteral("Campo GRUPO"));
+    EXPECT_EQ(janela.findChild<QLabel *>(QStringLiteral("nomeInterno"))->text(), QStringLiteral("fldGrupo"));
+    janela.model().select(QStringLiteral("lblTotal"));
+    EXPECT_EQ(janela.findChild<QLabel *>(QStringLiteral("descricao"))->text(), QStringLiteral("Rótulo \"TOTAL GERAL\""));
+    // Fixed captions on the history buttons; what they would do is in the tooltip.
+    QAction *desfaz = janela.findChild<QAction *>(QStringLiteral("desfaz"));
+    ASSERT_NE(desfaz, nullptr);
+    EXPECT_FALSE(desfaz->isEnabled());
+    janela.deleteSelected();
+    EXPECT_EQ(desfaz->text(), QStringLiteral("Desfazer"));
+    EXPECT_TRUE(desfaz->isEnabled());
+    EXPECT_TRUE(desfaz->toolTip().startsWith(QStringLiteral("Desfazer: "))) << desfaz->toolTip().toStdString();
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QPrinter>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 class Saidas : public ::testing::Test {
@@ -40,6 +43,31 @@ TEST_F(Saidas, PaisagemSaiComAPaginaDeitada)
     EXPECT_TRUE(info.value(QStringLiteral("Page size")).startsWith(QStringLiteral("842 x 595"))) << info.value(QStringLiteral("Page size"));
 }
 
+// A document the PDF writer cannot place (a measure not finite, or far off any paper) is
+// refused whole: no PDF is made of it, and an earlier file stays.
+TEST_F(Saidas, DocumentoComMedidaInvalidaNaoViraPdf)
+{
+    const QString caminho = pasta.file(QStringLiteral("r.pdf"));
+    QFile antigo(caminho);
+    ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    antigo.write("antigo");
+    antigo.close();
+    const double infinito = std::numeric_limits<double>::infinity();
+    const QRectF rects[] = {QRectF(10, 10, infinito, 5), QRectF(10, std::nan(""), 10, 5), QRectF(1e30, 10, 10, 5)};
+    for (const QRectF &r : rects) {
+        RenderedDocument documento = report.render();
+        ASSERT_FALSE(documento.pages.isEmpty());
+        documento.pages.first().items.append(DrawItem::textItem(r, QStringLiteral("x"), ReportFont(), 0));
+        EXPECT_THROW(PdfExporter::toBytes(documento, {}), Error);
+        EXPECT_THROW(PdfExporter::writeFile(documento, {}, caminho), Error);
+    }
+    RenderedDocument semPagina = report.render();
+    semPagina.pageSize = QSizeF(infinito, 297);
+    EXPECT_THROW(PdfExporter::toBytes(semPagina, {}), Error);
+    ASSERT_TRUE(antigo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(antigo.readAll(), QByteArray("antigo"));
+}
+
 TEST_F(Saidas, CaminhoQueNaoPodeSerGravadoLevantaErroENaoDeixaArquivo)
 {
     const QString semPasta = pasta.file(QStringLiteral("nao-existe/relatorio.pdf"));
@@ -50,7 +78,9 @@ TEST_F(Saidas, CaminhoQueNaoPodeSerGravadoLevantaErroENaoDeixaArquivo)
             report.exportPdf(caminho);
             ADD_FAILURE() << "gravou em " << caminho;
         } catch (const Error &error) {
-            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Não foi possível gravar o arquivo PDF"))) << error.message();
+            // The file door's words: the folder missing, or the name taken by a folder.
+            EXPECT_TRUE(error.message().contains(QStringLiteral("não existe")) || error.message().contains(QStringLiteral("é uma pasta")))
+                << error.message();
             EXPECT_TRUE(error.message().contains(caminho));
         }
     }

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -131,4 +132,44 @@ TEST_F(Visualizacao, ImprimirUsaODialogoDeImpressao)
     EXPECT_EQ(chamadas, 1);
 }
 
+} // namespace
+
+namespace {
+// A double-click on a printed field hands its pipeline, row and field to the action the
+// report installed; anywhere else it does nothing.
+TEST(VisualizacaoCelula, DuploCliqueEntregaACelulaDoCampo)
+{
+    garanteAplicacao();
+    TableDataSource dados{QStringList{QStringLiteral("GRUPO"), QStringLiteral("NOME"), QStringLiteral("VALOR")}};
+    for (int i = 1; i <= 100; ++i)
+        dados.addRow(QVariantList{QStringLiteral("UNICO"), QStringLiteral("Linha %1").arg(i), i});
+    Report report{modeloAgrupado()};
+    report.setPipeline(QStringLiteral("Dados"), &dados);
+    QList<DataCellRef> recebidas;
+    report.setPreviewCellAction({QStringLiteral("De onde vem este valor?"), [&](const DataCellRef &cell, QWidget *) { recebidas << cell; }});
+    const std::unique_ptr<ReportPreview> preview = report.createPreview();
+    preview->show();
+
+    // Row 50 (index 49) lies past the first page: find its NOME on whichever page.
+    int pagina = -1;
+    QRectF onde;
+    for (int p = 0; p < preview->pageCount() && pagina < 0; ++p)
+        for (const DrawItem &item : preview->document().pages.at(p).items)
+            if (item.text == QStringLiteral("Linha 50")) {
+                pagina = p;
+                onde = item.rect;
+            }
+    ASSERT_GT(pagina, 0);
+    preview->setCurrentPage(pagina);
+    QWidget *vista = preview->pageView();
+    const QPoint centro = preview->viewRect(onde).center().toPoint();
+    EXPECT_EQ(preview->cellAt(centro), (DataCellRef{QStringLiteral("Dados"), QStringLiteral("NOME"), 49}));
+    QTest::mouseDClick(vista, Qt::LeftButton, Qt::NoModifier, centro);
+    ASSERT_EQ(recebidas.size(), 1);
+    EXPECT_EQ(recebidas.first(), (DataCellRef{QStringLiteral("Dados"), QStringLiteral("NOME"), 49}));
+
+    // The page's grey margin holds no field.
+    QTest::mouseDClick(vista, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_EQ(recebidas.size(), 1);
+}
 } // namespace

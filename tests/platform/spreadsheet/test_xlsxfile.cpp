@@ -98,8 +98,8 @@ TEST(XlsxWriter, DestinoQueNaoPodeSerGravadoNaoDeixaNada)
         QString arquivo;
         const char *trecho;
     } casos[] = {{pasta.file(QStringLiteral("nao/existe/x.xlsx")), "não existe"},
-                 {pasta.file(QStringLiteral("umapasta")), "é de uma pasta"},
-                 {existente, "Não foi possível gravar a planilha"},
+                 {pasta.file(QStringLiteral("umapasta")), "é uma pasta"},
+                 {existente, "sem permissão de gravação"},
                  {QString(), "Informe o nome"}};
     const bool root = QFileInfo(pasta.path()).isWritable();   // root writes anywhere
     for (const auto &c : casos) {

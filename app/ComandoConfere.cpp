@@ -1,0 +1,96 @@
+#include "ComandoConfere.h"
+
+#include "PeriodoSemJanela.h"
+#include "TextoErroSemJanela.h"
+#include "data/TFDConnection.h"
+#include "platform/cli/optionparser.h"
+#include "platform/errors.h"
+#include "platform/files/filedoor.h"
+#include "reports/ConferenciaDiario.h"
+#include "shell/Configuracao.h"
+#include "shell/Tdm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+QList<QCommandLineOption> opcoesConfere()
+{
+    QList<QCommandLineOption> o = {
+        {QStringLiteral("csv"), QStringLiteral("Arquivo onde gravar a tabela dos motivos em CSV."), QStringLiteral("ARQUIVO")},
+        {QStringLiteral("detalhes"),
+         QStringLiteral("Lista também os lançamentos de cada motivo (na saída padrão, ou, com --csv, num arquivo ao lado: NOME_lancamentos.csv).")},
+    };
+    o += PeriodoSemJanela::opcoes();
+    return o;
+}
+
+QString arquivoDetalhes(const QString &csv)
+{
+    const QFileInfo info(csv);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral("_lancamentos.csv"));
+}
+
+int executa(PeriodoSemJanela &periodo, const QString &arquivoCsv, bool detalhes, const ContextoUsuario &contexto)
+{
+    QTextStream err(stderr);
+    QTextStream out(stdout);
+    const QString ini = CaminhoTavuIni();
+    if (!QFileInfo::exists(ini)) {
+        err << QStringLiteral("O arquivo de configuração não foi encontrado: %1\n").arg(QDir::toNativeSeparators(ini));
+        return 1;
+    }
+    OutputFiles saidas;
+    const QString csv = arquivoCsv.isEmpty() ? QString() : saidas.add(arquivoCsv);
+    const QString csvDetalhes = arquivoCsv.isEmpty() || !detalhes ? QString() : saidas.add(arquivoDetalhes(arquivoCsv));
+
+    TFDConnection conexao(AcessoSuite(CaminhoBaseDoAno()));
+    if (const QString erro = periodo.resolve(conexao, contexto); !erro.isEmpty()) {
+        err << erro << "\n";
+        return 1;
+    }
+    const ConferenciaDiario::Resultado r = ConferenciaDiario::Confere(&conexao, periodo.fim);
+    const QByteArray tabela = ConferenciaDiario::Csv(r);
+    const QByteArray lancamentos = detalhes ? ConferenciaDiario::CsvLancamentos(&conexao, r) : QByteArray();
+    conexao.close();
+    auto grava = [](const QString &arquivo, const QByteArray &bytes) {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+            throw Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(arquivo));
+    };
+    if (!csv.isEmpty())
+        grava(csv, tabela);
+    if (!csvDetalhes.isEmpty())
+        grava(csvDetalhes, lancamentos);
+    saidas.commit();
+    if (csv.isEmpty()) {
+        out << QString::fromUtf8(tabela);
+        if (detalhes)
+            out << "\n" << QString::fromUtf8(lancamentos);
+    }
+    return 0;
+}
+} // namespace
+
+int comandoConfere(const QStringList &args, const ContextoUsuario &contexto)
+{
+    QTextStream err(stderr);
+    OptionParser opcoes(QStringLiteral("velsaro confere"),
+                        QStringLiteral("Conferência do Diário AUDESP: os lançamentos que os quadros deixam de fora ou não sabem nomear, por motivo."),
+                        opcoesConfere());
+    if (const std::optional<int> saida = opcoes.parseOrExitStatus(args))
+        return *saida;
+    PeriodoSemJanela periodo;
+    if (const QString erro = periodo.le(opcoes); !erro.isEmpty()) {
+        err << erro << "\n";
+        return 1;
+    }
+    try {
+        return executa(periodo, opcoes.value(QStringLiteral("csv")), opcoes.isSet(QStringLiteral("detalhes")), contexto);
+    } catch (...) {
+        err << TextoErroSemJanela(std::current_exception()) << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,166 @@
+#include "ComandoOrigem.h"
+
+#include "PeriodoSemJanela.h"
+#include "TextoErroSemJanela.h"
+#include "data/TFDConnection.h"
+#include "diagnostics/caixamensagem.h"
+#include "platform/cli/optionparser.h"
+#include "platform/errors.h"
+#include "platform/files/filedoor.h"
+#include "reports/OrigemQuadro.h"
+#include "shell/Configuracao.h"
+#include "shell/Tdm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+QList<QCommandLineOption> opcoesOrigem()
+{
+    QList<QCommandLineOption> o = {
+        {QStringLiteral("quadro"), QStringLiteral("O quadro: 1, 2, 3 ou 5."), QStringLiteral("{1|2|3|5}")},
+        {QStringLiteral("conjunto"), QStringLiteral("O conjunto de dados, como gerar --csv nomeia seu arquivo (cdsQ1, cdsQ5A ...); padrão: o único do quadro."),
+         QStringLiteral("NOME")},
+        {QStringLiteral("linha"), QStringLiteral("A linha de dados (a partir de 1) no CSV do conjunto."), QStringLiteral("L")},
+        {QStringLiteral("coluna"), QStringLiteral("O nome da coluna no CSV do conjunto (ACUMULADO, PAGO ...)."), QStringLiteral("COLUNA")},
+        {QStringLiteral("unidade"), QStringLiteral("Unidade dos valores: 1 (R$1, padrão) ou 1000 (R$1000)."), QStringLiteral("{1|1000}")},
+        {QStringLiteral("csv"), QStringLiteral("Arquivo onde gravar os lançamentos em CSV."), QStringLiteral("ARQUIVO")},
+        {QStringLiteral("xlsx"), QStringLiteral("Arquivo onde gravar os lançamentos como planilha (XLSX)."), QStringLiteral("ARQUIVO")},
+    };
+    o += PeriodoSemJanela::opcoes();
+    return o;
+}
+
+struct PedidoComando {
+    int quadro = 0;
+    QString conjunto, coluna, csv, xlsx;
+    int linha = 0;
+    int unidade = 1;
+    PeriodoSemJanela periodo;
+};
+
+QString lePedido(const OptionParser &opcoes, PedidoComando &p)
+{
+    const QString quadro = opcoes.value(QStringLiteral("quadro"));
+    if (quadro.isEmpty())
+        return QStringLiteral("Informe o quadro (--quadro 1, 2, 3 ou 5)");
+    bool ok = false;
+    p.quadro = quadro.toInt(&ok);
+    if (!ok || (p.quadro != 1 && p.quadro != 2 && p.quadro != 3 && p.quadro != 5))
+        return QStringLiteral("Quadro inválido: \"%1\" (use 1, 2, 3 ou 5)").arg(quadro);
+    p.conjunto = opcoes.value(QStringLiteral("conjunto")).trimmed();
+    const QString linha = opcoes.value(QStringLiteral("linha"));
+    if (linha.isEmpty())
+        return QStringLiteral("Informe a linha (--linha L, a partir de 1)");
+    p.linha = linha.trimmed().toInt(&ok);
+    if (!ok || p.linha < 1)
+        return QStringLiteral("Linha inválida: \"%1\" (use um número a partir de 1)").arg(linha);
+    p.coluna = opcoes.value(QStringLiteral("coluna")).trimmed();
+    if (p.coluna.isEmpty())
+        return QStringLiteral("Informe a coluna (--coluna NOME, como no CSV do conjunto)");
+    if (opcoes.isSet(QStringLiteral("unidade"))) {
+        const QString v = opcoes.value(QStringLiteral("unidade"));
+        if (v != QLatin1String("1") && v != QLatin1String("1000"))
+            return QStringLiteral("Unidade inválida: \"%1\" (use 1 ou 1000)").arg(v);
+        p.unidade = v.toInt();
+    }
+    p.csv = opcoes.value(QStringLiteral("csv"));
+    p.xlsx = opcoes.value(QStringLiteral("xlsx"));
+    return p.periodo.le(opcoes);
+}
+
+void gravaBytes(const QString &arquivo, const QByteArray &bytes)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(arquivo));
+    f.close();
+}
+
+int executa(PedidoComando &pedido, const ContextoUsuario &contexto)
+{
+    QTextStream err(stderr);
+    QTextStream out(stdout);
+    const QString ini = CaminhoTavuIni();
+    if (!QFileInfo::exists(ini)) {
+        err << QStringLiteral("O arquivo de configuração não foi encontrado: %1\n").arg(QDir::toNativeSeparators(ini));
+        return 1;
+    }
+    // Every target is checked before the quadro is generated.
+    OutputFiles saidas;
+    const QString csv = pedido.csv.isEmpty() ? QString() : saidas.add(pedido.csv);
+    const QString xlsx = pedido.xlsx.isEmpty() ? QString() : saidas.add(pedido.xlsx);
+
+    const AcessoBanco acesso = AcessoSuite(CaminhoBaseDoAno());
+    {
+        TFDConnection conexao(acesso);
+        if (const QString erro = pedido.periodo.resolve(conexao, contexto); !erro.isEmpty()) {
+            err << erro << "\n";
+            return 1;
+        }
+        conexao.close();
+    }
+    PedidoOrigem p;
+    p.acesso = acesso;
+    p.quadro = pedido.quadro;
+    p.conjunto = pedido.conjunto;
+    p.linha = pedido.linha;
+    p.coluna = pedido.coluna;
+    p.fim = pedido.periodo.fim;
+    p.divisor = pedido.unidade;
+    ResultadoOrigem r;
+    try {
+        r = OrigemQuadro::Calcula(p);
+    } catch (const CelulaSemOrigem &e) {
+        err << e.message() << "\n";
+        return 1;
+    }
+    if (!csv.isEmpty())
+        gravaBytes(csv, OrigemQuadro::Csv(r));
+    if (!xlsx.isEmpty())
+        writeXlsxFile({OrigemQuadro::Planilha(r)}, xlsx, {QStringLiteral("De onde vem este valor"), QStringLiteral("Velsaro")});
+    saidas.commit();
+    if (csv.isEmpty() && xlsx.isEmpty())
+        out << QString::fromUtf8(OrigemQuadro::Csv(r));
+    else
+        out << OrigemQuadro::Descricao(r) << QStringLiteral(": %1 lançamento(s)\n").arg(r.lancamentos.size());
+    if (r.divisor == 1000)
+        out << QStringLiteral("Valor no quadro (R$ 1000): %1\n").arg(OrigemQuadro::textoValor(r.valorQuadro));
+    out << QStringLiteral("Total: %1\n").arg(OrigemQuadro::textoCentavos(r.totalCentavos));
+    return 0;
+}
+} // namespace
+
+int comandoOrigem(const QStringList &args, const ContextoUsuario &contexto)
+{
+    QTextStream err(stderr);
+    OptionParser opcoes(QStringLiteral("velsaro origem"),
+                        QStringLiteral("De onde vem um valor de um quadro: os lançamentos do Diário AUDESP que o compõem, cada um com sua "
+                                       "contribuição."),
+                        opcoesOrigem());
+    if (const std::optional<int> saida = opcoes.parseOrExitStatus(args))
+        return *saida;
+    PedidoComando pedido;
+    if (const QString erro = lePedido(opcoes, pedido); !erro.isEmpty()) {
+        err << erro << "\n";
+        return 1;
+    }
+    // No one is at the screen: a message box becomes one line of the error output.
+    CaixaMensagem::Apresentador anterior = CaixaMensagem::trocaApresentador([&err](const CaixaMensagem::Pedido &p) {
+        err << CaixaMensagem::textoVisivel(p.texto).split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char(' ')) << "\n";
+        err.flush();
+        return p.padrao != CaixaMensagem::Nenhum ? p.padrao : CaixaMensagem::Ok;
+    });
+    struct Restaura {
+        CaixaMensagem::Apresentador &anterior;
+        ~Restaura() { CaixaMensagem::trocaApresentador(std::move(anterior)); }
+    } restaura{anterior};
+    try {
+        return executa(pedido, contexto);
+    } catch (...) {
+        err << TextoErroSemJanela(std::current_exception()) << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+// What a template must satisfy before it is stored or printed, beyond being well formed:
+// every measure a number that a page can hold, and (against a report) only the pipelines
+// the report prints with. A template from outside (an imported file, a stored row, the
+// designer's result) passes here; what fails is refused with the element and attribute
+// named, so a wrong measure never reaches the PDF writer.
+#include <QString>
+#include <QStringList>
+
+class ReportTemplate;
+
+namespace ReportValidation {
+
+// Millimetres beyond any paper: a page side, a margin, a position or a size above this
+// is a mistake, not a layout.
+inline constexpr double MaxMillimetres = 5000;
+// Points of a font size or a pen weight.
+inline constexpr double MaxPoints = 1000;
+
+// Raises Error naming `source` (may be empty), the element and the attribute of the first
+// measure that is not finite, is negative or is absurd.
+void checkMeasures(const ReportTemplate &layout, const QString &source);
+
+// Every pipeline the template names: its main pipeline, its subreports', and those of
+// fields, sums and images (empty names left out), each once.
+QStringList pipelines(const ReportTemplate &layout);
+
+} // namespace ReportValidation

@@ -1,0 +1,121 @@
+#include "quadros/RastreioQuadro.h"
+
+#include "platform/dataset/memdataset.h"
+#include "platform/errors.h"
+
+#include <algorithm>
+#include <map>
+
+void Rastreio::Celula::junta(const Celula &outra, int sinal)
+{
+    if (!outra.naoSoma.isEmpty() && naoSoma.isEmpty())
+        naoSoma = outra.naoSoma;
+    for (Parcela p : outra.parcelas) {
+        p.sinal *= sinal;
+        parcelas.push_back(std::move(p));
+    }
+}
+
+Rastreio::Parcela RastreioQuadro::parcela(const std::vector<int> &grupos, bool despesa, bool debitoMenosCredito, int sinal,
+                                          const SomaLancamentos &soma)
+{
+    Rastreio::Parcela p;
+    p.grupos = std::make_shared<const std::vector<int>>(grupos);
+    p.despesa = despesa;
+    p.debitoMenosCredito = debitoMenosCredito;
+    p.sinal = sinal;
+    // SUM(a) - SUM(b) is null when either side has no amount at all; the quadro stores 0.
+    p.nula = soma.debitos == 0 || soma.creditos == 0;
+    return p;
+}
+
+RastreioQuadro::Linha &RastreioQuadro::linha(MemDataSet *CDS)
+{
+    const std::shared_ptr<MemRow> atual = CDS->currentRow();
+    if (!atual)
+        throw Error(QStringLiteral("O conjunto %1 não tem linha atual.").arg(CDS->objectName()));
+    Linha &l = m_linhas[atual.get()];
+    l.guarda = atual;
+    return l;
+}
+
+void RastreioQuadro::define(MemDataSet *CDS, const QString &coluna, Rastreio::Celula celula)
+{
+    linha(CDS).celulas.insert(coluna, std::move(celula));
+}
+
+void RastreioQuadro::soma(MemDataSet *CDS, const QString &coluna, const Rastreio::Celula &celula, int sinal)
+{
+    linha(CDS).celulas[coluna].junta(celula, sinal);
+}
+
+void RastreioQuadro::naoSoma(MemDataSet *CDS, const QString &coluna, const QString &motivo)
+{
+    Rastreio::Celula c;
+    c.naoSoma = motivo;
+    linha(CDS).celulas.insert(coluna, c);
+}
+
+Rastreio::Celula RastreioQuadro::celula(const MemRow *linha, const QString &coluna) const
+{
+    const auto it = m_linhas.constFind(linha);
+    if (it == m_linhas.cend())
+        return {};
+    return it->celulas.value(coluna);
+}
+
+Rastreio::Celula RastreioQuadro::celula(MemDataSet *CDS, const QString &coluna) const
+{
+    return celula(CDS->currentRow().get(), coluna);
+}
+
+Rastreio::Celula RastreioQuadro::somaFiltrada(MemDataSet *CDS, const QString &coluna) const
+{
+    Rastreio::Celula total;
+    CDS->first();
+    while (!CDS->eof()) {
+        total.junta(celula(CDS, coluna), 1);
+        CDS->next();
+    }
+    return total;
+}
+
+std::vector<Rastreio::Contribuicao> RastreioQuadro::contribuicoes(const Rastreio::Celula &celula) const
+{
+    if (!m_diario)
+        throw Error(QStringLiteral("A leitura do diário não foi guardada para a origem dos valores."));
+    // Keyed by (kind, posting key): a posting that reaches the cell twice adds up.
+    std::map<std::pair<bool, qint64>, Rastreio::Contribuicao> porChave;
+    const QString motivoNulo =
+        QStringLiteral("soma nula: no grupo da linha, DEBIT ou CREDI não tem nenhum valor, e o quadro conta 0");
+    for (const Rastreio::Parcela &p : celula.parcelas) {
+        if (!p.grupos)
+            continue;
+        for (int g : *p.grupos) {
+            const std::vector<LancamentoDiario> &lancamentos =
+                p.despesa ? m_diario->despesas()[size_t(g)].lancamentos : m_diario->receitas()[size_t(g)].lancamentos;
+            for (const LancamentoDiario &l : lancamentos) {
+                auto [it, novo] = porChave.try_emplace({p.despesa, l.chave});
+                Rastreio::Contribuicao &c = it->second;
+                if (novo) {
+                    c.lancamento = &l;
+                    c.grupo = g;
+                    c.despesa = p.despesa;
+                }
+                if (p.nula) {
+                    if (c.motivo.isEmpty())
+                        c.motivo = motivoNulo;
+                    continue;
+                }
+                // A null amount counts as nothing in SUM.
+                const qint64 valor = p.debitoMenosCredito ? l.debito - l.credito : l.credito - l.debito;
+                c.centavos += p.sinal * valor;
+            }
+        }
+    }
+    std::vector<Rastreio::Contribuicao> lista;
+    lista.reserve(porChave.size());
+    for (auto &par : porChave)
+        lista.push_back(std::move(par.second));
+    return lista;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// Where each amount of a generated quadro comes from. When a generation runs with a
+// RastreioQuadro in its context, the generators note, for every value they store, the
+// groups of journal postings that made it and how they counted them (which side minus
+// which, with what sign, whether the null rule zeroed the sum); formula rows and Quadro 5
+// note the union of the cells they add. The journal is then read keeping the posting keys
+// (PedidoDiario::chaves), so a cell can be answered posting by posting, from the very read
+// and the very decisions that produced it.
+#include "quadros/DiarioAgregado.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct MemRow;
+class MemDataSet;
+
+namespace Rastreio {
+
+// One result row of a pass as the generator used it: its groups (indices into the
+// journal read's receitas() or despesas()), the side it takes, its sign in the cell,
+// and whether the pass's sum was null (a side without any amount), which stores 0.
+struct Parcela {
+    std::shared_ptr<const std::vector<int>> grupos;
+    bool despesa = false;
+    bool debitoMenosCredito = true;
+    int sinal = 1;
+    bool nula = false;
+};
+
+// What a cell is: a sum of parcels, or something that is not a sum of postings.
+struct Celula {
+    std::vector<Parcela> parcelas;
+    QString naoSoma;   // when not empty: why the cell is not a sum of postings
+
+    void junta(const Celula &outra, int sinal);
+};
+
+// One posting as it counts in a cell.
+struct Contribuicao {
+    const LancamentoDiario *lancamento = nullptr;
+    int grupo = -1;
+    bool despesa = false;
+    qint64 centavos = 0;   // signed, as the cell counts it
+    QString motivo;        // why it counts as 0 (the null rule), empty otherwise
+};
+
+} // namespace Rastreio
+
+class RastreioQuadro {
+public:
+    // The journal read the generation used (kept alive for the answers).
+    void defineDiario(std::shared_ptr<const DiarioAgregado> diario) { m_diario = std::move(diario); }
+    const DiarioAgregado *diario() const { return m_diario.get(); }
+
+    // The current row of `CDS` (after its post): the cell becomes `celula`, or gets it added.
+    void define(MemDataSet *CDS, const QString &coluna, Rastreio::Celula celula);
+    void soma(MemDataSet *CDS, const QString &coluna, const Rastreio::Celula &celula, int sinal = 1);
+    void naoSoma(MemDataSet *CDS, const QString &coluna, const QString &motivo);
+
+    // The cell of the current row of `CDS`; an empty sum when nothing was noted.
+    Rastreio::Celula celula(MemDataSet *CDS, const QString &coluna) const;
+    Rastreio::Celula celula(const MemRow *linha, const QString &coluna) const;
+    // The union of a column's cells over the rows that pass the dataset's filter.
+    Rastreio::Celula somaFiltrada(MemDataSet *CDS, const QString &coluna) const;
+
+    // The postings of a cell, one per posting key (a posting counted twice adds up), in
+    // the order of the keys. Needs the read to have kept the keys.
+    std::vector<Rastreio::Contribuicao> contribuicoes(const Rastreio::Celula &celula) const;
+
+    // A parcel of a pass's result row.
+    static Rastreio::Parcela parcela(const std::vector<int> &grupos, bool despesa, bool debitoMenosCredito, int sinal,
+                                     const SomaLancamentos &soma);
+
+private:
+    struct Linha {
+        std::shared_ptr<MemRow> guarda;   // keeps the row's address from being reused
+        QHash<QString, Rastreio::Celula> celulas;
+    };
+    Linha &linha(MemDataSet *CDS);
+    std::shared_ptr<const DiarioAgregado> m_diario;
+    QHash<const MemRow *, Linha> m_linhas;
+};

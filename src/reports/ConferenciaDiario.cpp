@@ -1,0 +1,221 @@
+#include "reports/ConferenciaDiario.h"
+
+#include "reports/DadosCabecalho.h"
+#include "reports/OrigemQuadro.h"
+#include "data/TFDQuery.h"
+#include "platform/errors.h"
+#include "quadros/UClasseSaudeQuadro1.h"
+#include "quadros/UClasseSaudeQuadro2.h"
+#include "quadros/UClasseSaudeQuadro3.h"
+
+#include <cmath>
+
+namespace ConferenciaDiario {
+
+namespace {
+struct Definicao {
+    const char *codigo;
+    const char *descricao;
+};
+
+const Definicao kMotivos[] = {
+    {"SEM_DATA", "Lançamento sem data (DATAE nula): nenhum quadro o conta"},
+    {"FORA_DO_EXERCICIO", "Data fora do exercício do banco"},
+    {"SEM_TIPO", "Lançamento sem tipo (IE nulo)"},
+    {"VALOR_NULO", "Débito ou crédito nulo"},
+    {"RECEITA_SEM_NOME", "Receita (contas dos Quadros 1 e 2) cujo código não tem nome em RECTAB"},
+    {"FICHA_INEXISTENTE", "Ficha de despesa (FICHA_DES) que não existe em DESDIS"},
+    {"EMPENHO_INEXISTENTE", "Empenho (PKEMP) que não existe em DESPES"},
+    {"DESPESA_SEM_CLASSIFICACAO", "Despesa (contas do Quadro 3) cuja função ou subfunção não se resolve"},
+};
+
+// The accounts a part of the quadros reads, as a condition with named parameters.
+QString contas(const QList<QByteArray> &prefixos, const QString &nome, QVariantMap &parametros)
+{
+    QStringList testes;
+    for (int i = 0; i < prefixos.size(); ++i) {
+        const QString p = QStringLiteral("%1%2").arg(nome).arg(i);
+        testes << QStringLiteral("P.BALCO STARTING WITH :%1").arg(p);
+        parametros.insert(p, QString::fromLatin1(prefixos.at(i)));
+    }
+    return testes.isEmpty() ? QStringLiteral("(1 = 0)") : QStringLiteral("(") + testes.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+}
+
+// The function and subfunction as the expenditure quadro resolves them (Quadro 3's COALESCE).
+const QString kFuncao = QStringLiteral(
+    "COALESCE(P.CDFUNCAO, (SELECT FIRST 1 D.FUNCAO FROM DESDIS D WHERE D.FICHA = P.FICHA_DES), "
+    "(SELECT FIRST 1 SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2) FROM DESPES E WHERE E.PKEMP = P.PKEMP))");
+const QString kSubfuncao = QStringLiteral(
+    "COALESCE(P.CDSUBFUNCAO, (SELECT FIRST 1 D.SUBFUNCAO FROM DESDIS D WHERE D.FICHA = P.FICHA_DES), "
+    "(SELECT FIRST 1 SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3) FROM DESPES E WHERE E.PKEMP = P.PKEMP))");
+
+// The WHERE condition of a reason.
+QString condicao(const QString &codigo, const Resultado &r, QVariantMap &parametros)
+{
+    parametros.insert(QStringLiteral("FIM"), r.fim);
+    const QString noPeriodo = QStringLiteral("P.DATAE <= :FIM AND ");
+    if (codigo == QLatin1String("SEM_DATA")) {
+        parametros.clear();
+        return QStringLiteral("P.DATAE IS NULL");
+    }
+    if (codigo == QLatin1String("FORA_DO_EXERCICIO")) {
+        parametros.clear();
+        parametros.insert(QStringLiteral("INICIO_ANO"), QDate(r.exercicio, 1, 1));
+        parametros.insert(QStringLiteral("FIM_ANO"), QDate(r.exercicio, 12, 31));
+        return QStringLiteral("(P.DATAE < :INICIO_ANO OR P.DATAE > :FIM_ANO)");
+    }
+    if (codigo == QLatin1String("SEM_TIPO"))
+        return noPeriodo + QStringLiteral("P.IE IS NULL");
+    if (codigo == QLatin1String("VALOR_NULO"))
+        return noPeriodo + QStringLiteral("(P.DEBIT IS NULL OR P.CREDI IS NULL)");
+    if (codigo == QLatin1String("RECEITA_SEM_NOME")) {
+        const PedidoDiario receitas = TEnsinoQ1::Pedido().juntando(TEnsinoQ2::Pedido());
+        return noPeriodo + contas(receitas.contasReceita, QStringLiteral("R"), parametros)
+            + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM RECTAB R WHERE R.CODRENUMERO = (P.CODRE||'0000') AND R.NOMRE IS NOT NULL)");
+    }
+    if (codigo == QLatin1String("FICHA_INEXISTENTE"))
+        return noPeriodo + QStringLiteral("P.FICHA_DES IS NOT NULL AND NOT EXISTS (SELECT 1 FROM DESDIS D WHERE D.FICHA = P.FICHA_DES)");
+    if (codigo == QLatin1String("EMPENHO_INEXISTENTE"))
+        return noPeriodo + QStringLiteral("P.PKEMP IS NOT NULL AND NOT EXISTS (SELECT 1 FROM DESPES E WHERE E.PKEMP = P.PKEMP)");
+    if (codigo == QLatin1String("DESPESA_SEM_CLASSIFICACAO"))
+        return noPeriodo + contas(TEnsinoQ3::Pedido().contasDespesa, QStringLiteral("D"), parametros) + QStringLiteral(" AND (") + kFuncao
+            + QStringLiteral(" IS NULL OR ") + kSubfuncao + QStringLiteral(" IS NULL)");
+    throw Error(QStringLiteral("Motivo desconhecido: %1").arg(codigo));
+}
+
+qint64 centavos(const QVariant &v)
+{
+    return v.isNull() ? 0 : qint64(std::llround(v.toDouble() * 100.0));
+}
+
+QString celulaCsv(const QVariant &v, bool valor)
+{
+    if (v.isNull())
+        return QString();
+    if (valor)
+        return OrigemQuadro::textoCentavos(v.toLongLong());
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(Qt::ISODate);
+    QString s = v.toString();
+    if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n')))
+        s = QLatin1Char('"') + s.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    return s;
+}
+} // namespace
+
+QStringList Codigos()
+{
+    QStringList c;
+    for (const Definicao &d : kMotivos)
+        c << QLatin1String(d.codigo);
+    return c;
+}
+
+QString Descricao(const QString &codigo)
+{
+    for (const Definicao &d : kMotivos)
+        if (codigo == QLatin1String(d.codigo))
+            return QString::fromUtf8(d.descricao);
+    return codigo;
+}
+
+Resultado Confere(DbConnection *Conexao, const QDate &fim)
+{
+    Resultado r;
+    r.fim = fim;
+    {
+        DadosCabecalho dados(Conexao);
+        dados.abre();
+        const QString exercicio = dados.exercicio();
+        bool ok = false;
+        r.exercicio = exercicio.toInt(&ok);
+        if (!ok || r.exercicio < 1900)
+            throw Error(QStringLiteral("O exercício da entidade (CADCLI.MEXER = \"%1\") não é um ano.").arg(exercicio));
+    }
+    for (const Definicao &d : kMotivos) {
+        Motivo m;
+        m.codigo = QLatin1String(d.codigo);
+        m.descricao = QString::fromUtf8(d.descricao);
+        QVariantMap parametros;
+        const QString onde = condicao(m.codigo, r, parametros);
+        TFDQuery q(Conexao);
+        q.setSql(QStringLiteral("SELECT COUNT(*) AS QUANTIDADE, SUM(P.DEBIT) AS DEBITO, SUM(P.CREDI) AS CREDITO FROM CONDIA_TCE P WHERE ") + onde);
+        for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+            q.setParam(it.key(), it.value());
+        q.open();
+        if (!q.eof()) {
+            m.quantidade = q.value(QStringLiteral("QUANTIDADE")).toLongLong();
+            m.debito = centavos(q.value(QStringLiteral("DEBITO")));
+            m.credito = centavos(q.value(QStringLiteral("CREDITO")));
+        }
+        q.close();
+        r.motivos << m;
+    }
+    return r;
+}
+
+QStringList ColunasLancamentos()
+{
+    return {QStringLiteral("PK_CONDIA_TCE"), QStringLiteral("DATAE"),     QStringLiteral("BALCO"), QStringLiteral("IE"),
+            QStringLiteral("CODRE"),         QStringLiteral("FICHA_DES"), QStringLiteral("PKEMP"), QStringLiteral("DEBIT"),
+            QStringLiteral("CREDI")};
+}
+
+QList<QVariantList> Lancamentos(DbConnection *Conexao, const Resultado &resultado, const QString &codigo)
+{
+    QVariantMap parametros;
+    const QString onde = condicao(codigo, resultado, parametros);
+    TFDQuery q(Conexao);
+    q.setSql(QStringLiteral("SELECT P.PK_CONDIA_TCE, P.DATAE, P.BALCO, P.IE, P.CODRE, P.FICHA_DES, P.PKEMP, P.DEBIT, P.CREDI FROM CONDIA_TCE P WHERE ")
+             + onde + QStringLiteral(" ORDER BY P.PK_CONDIA_TCE"));
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    q.open();
+    QList<QVariantList> linhas;
+    const QStringList colunas = ColunasLancamentos();
+    for (; !q.eof(); q.next()) {
+        QVariantList linha;
+        for (const QString &c : colunas) {
+            const QVariant v = q.value(c);
+            if (c == QLatin1String("DEBIT") || c == QLatin1String("CREDI"))
+                linha << (v.isNull() ? QVariant() : QVariant(centavos(v)));
+            else if (c == QLatin1String("BALCO") || c == QLatin1String("CODRE"))
+                linha << (v.isNull() ? QVariant() : QVariant(v.toString().trimmed()));
+            else
+                linha << v;
+        }
+        linhas << linha;
+    }
+    q.close();
+    return linhas;
+}
+
+QByteArray Csv(const Resultado &r)
+{
+    QString out = QStringLiteral("MOTIVO,QUANTIDADE,DEBITO,CREDITO\n");
+    for (const Motivo &m : r.motivos)
+        out += QStringLiteral("%1,%2,%3,%4\n")
+                   .arg(m.codigo)
+                   .arg(m.quantidade)
+                   .arg(OrigemQuadro::textoCentavos(m.debito), OrigemQuadro::textoCentavos(m.credito));
+    return out.toUtf8();
+}
+
+QByteArray CsvLancamentos(DbConnection *Conexao, const Resultado &r)
+{
+    const QStringList colunas = ColunasLancamentos();
+    QString out = QStringLiteral("MOTIVO,") + colunas.join(QLatin1Char(',')) + QLatin1Char('\n');
+    for (const Motivo &m : r.motivos) {
+        if (m.quantidade == 0)
+            continue;
+        for (const QVariantList &linha : Lancamentos(Conexao, r, m.codigo)) {
+            QStringList celulas{m.codigo};
+            for (int i = 0; i < linha.size(); ++i)
+                celulas << celulaCsv(linha.at(i), colunas.at(i) == QLatin1String("DEBIT") || colunas.at(i) == QLatin1String("CREDI"));
+            out += celulas.join(QLatin1Char(',')) + QLatin1Char('\n');
+        }
+    }
+    return out.toUtf8();
+}
+
+} // namespace ConferenciaDiario

@@ -1,0 +1,51 @@
+#pragma once
+// The check of the journal before the quadros go out: the postings that the quadros leave
+// out or cannot name, by reason, with how many there are and their debit and credit sums.
+// The period's end matters to the reasons about what the quadros of that period read
+// (postings dated up to it); a posting without a date, or dated outside the exercise year
+// of the database, is counted whatever the period. A posting with several faults counts
+// under each of its reasons.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class DbConnection;
+
+namespace ConferenciaDiario {
+
+struct Motivo {
+    QString codigo;       // SEM_DATA, FORA_DO_EXERCICIO ...
+    QString descricao;    // in words, for the window
+    qint64 quantidade = 0;
+    qint64 debito = 0;    // cents
+    qint64 credito = 0;   // cents
+};
+
+struct Resultado {
+    int exercicio = 0;
+    QDate fim;
+    QList<Motivo> motivos;   // every reason, in the fixed order, those without postings included
+};
+
+// The reasons' codes in their order.
+QStringList Codigos();
+// What a reason means, in words.
+QString Descricao(const QString &codigo);
+
+// Reads the exercise year from the entity record (CADCLI.MEXER) and counts every reason.
+// Raises Error when the exercise is not a year; database errors as they come.
+Resultado Confere(DbConnection *Conexao, const QDate &fim);
+
+// The postings of one reason: the columns below, one row per posting in key order
+// (amounts in cents or null).
+QStringList ColunasLancamentos();
+QList<QVariantList> Lancamentos(DbConnection *Conexao, const Resultado &resultado, const QString &codigo);
+
+// MOTIVO,QUANTIDADE,DEBITO,CREDITO, one row per reason.
+QByteArray Csv(const Resultado &resultado);
+// The postings of the reasons with any, as CSV: MOTIVO followed by ColunasLancamentos().
+QByteArray CsvLancamentos(DbConnection *Conexao, const Resultado &resultado);
+
+} // namespace ConferenciaDiario

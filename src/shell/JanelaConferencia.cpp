@@ -1,0 +1,174 @@
+#include "shell/JanelaConferencia.h"
+
+#include "diagnostics/caixamensagem.h"
+#include "platform/errors.h"
+#include "platform/files/filedoor.h"
+#include "reports/AcompanhamentoSaude.h"
+#include "shell/Tdm.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+QString valorTela(qint64 centavos)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(double(centavos) / 100.0, 'f', 2);
+}
+
+struct CursorEspera {
+    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
+};
+} // namespace
+
+JanelaConferencia::JanelaConferencia(const AcessoBanco &acesso, QWidget *parent)
+    : QDialog(parent), m_acesso(acesso), m_fim(new QDateEdit(this)), m_tabela(new QTableWidget(this))
+{
+    setWindowTitle(QStringLiteral("Conferência do Diário"));
+    setObjectName(QStringLiteral("JanelaConferencia"));
+    resize(900, 420);
+    auto *layout = new QVBoxLayout(this);
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(new QLabel(QStringLiteral("Lançamentos até"), this));
+    m_fim->setObjectName(QStringLiteral("edDataFinal"));
+    m_fim->setCalendarPopup(true);
+    m_fim->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    topo->addWidget(m_fim);
+    auto *conferir = new QPushButton(QStringLiteral("Conferir"), this);
+    conferir->setObjectName(QStringLiteral("btnConferir"));
+    topo->addWidget(conferir);
+    topo->addStretch(1);
+    layout->addLayout(topo);
+
+    m_tabela->setObjectName(QStringLiteral("tabelaMotivos"));
+    m_tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tabela->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tabela->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tabela->setColumnCount(5);
+    m_tabela->setHorizontalHeaderLabels(
+        {QStringLiteral("Motivo"), QStringLiteral("Descrição"), QStringLiteral("Quantidade"), QStringLiteral("Débito"), QStringLiteral("Crédito")});
+    m_tabela->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    layout->addWidget(m_tabela, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Um duplo clique num motivo lista seus lançamentos."), this));
+
+    auto *botoes = new QDialogButtonBox(this);
+    QPushButton *csv = botoes->addButton(QStringLiteral("Salvar CSV"), QDialogButtonBox::ActionRole);
+    csv->setObjectName(QStringLiteral("btnCsv"));
+    QPushButton *fechar = botoes->addButton(QStringLiteral("Fechar"), QDialogButtonBox::RejectRole);
+    fechar->setObjectName(QStringLiteral("btnFechar"));
+    layout->addWidget(botoes);
+    connect(conferir, &QPushButton::clicked, this, &JanelaConferencia::confere);
+    connect(csv, &QPushButton::clicked, this, &JanelaConferencia::salvaCsv);
+    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_tabela, &QTableWidget::cellDoubleClicked, this, [this](int linha, int) { mostraLancamentos(linha); });
+
+    // Up to the exercise's latest posting, the period the quadros would print now.
+    QDate fim;
+    {
+        TFDConnection conexao(m_acesso);
+        fim = AcompanhamentoSaude::UltimaDataDoExercicio(&conexao);
+        conexao.close();
+    }
+    m_fim->setDate(fim.isValid() ? fim : QDate::currentDate());
+}
+
+void JanelaConferencia::confere()
+{
+    const CursorEspera espera;
+    TFDConnection conexao(m_acesso);
+    m_resultado = ConferenciaDiario::Confere(&conexao, m_fim->date());
+    conexao.close();
+    m_tabela->setRowCount(int(m_resultado.motivos.size()));
+    for (int r = 0; r < m_resultado.motivos.size(); ++r) {
+        const ConferenciaDiario::Motivo &m = m_resultado.motivos.at(r);
+        const QStringList textos = {m.codigo, m.descricao, QString::number(m.quantidade), valorTela(m.debito), valorTela(m.credito)};
+        for (int c = 0; c < textos.size(); ++c) {
+            auto *item = new QTableWidgetItem(textos.at(c));
+            if (c >= 2)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (m.quantidade > 0) {
+                QFont f = item->font();
+                f.setBold(true);
+                item->setFont(f);
+            }
+            m_tabela->setItem(r, c, item);
+        }
+    }
+    m_tabela->resizeColumnToContents(0);
+}
+
+void JanelaConferencia::mostraLancamentos(int linha)
+{
+    if (linha < 0 || linha >= m_resultado.motivos.size())
+        return;
+    const ConferenciaDiario::Motivo &m = m_resultado.motivos.at(linha);
+    QList<QVariantList> lancamentos;
+    {
+        const CursorEspera espera;
+        TFDConnection conexao(m_acesso);
+        lancamentos = ConferenciaDiario::Lancamentos(&conexao, m_resultado, m.codigo);
+        conexao.close();
+    }
+    QDialog janela(this);
+    janela.setObjectName(QStringLiteral("JanelaLancamentosMotivo"));
+    janela.setWindowTitle(QStringLiteral("Conferência do Diário - %1").arg(m.codigo));
+    janela.resize(900, 500);
+    auto *layout = new QVBoxLayout(&janela);
+    layout->addWidget(new QLabel(m.descricao, &janela));
+    auto *tabela = new QTableWidget(&janela);
+    tabela->setObjectName(QStringLiteral("tabelaLancamentos"));
+    tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const QStringList colunas = ConferenciaDiario::ColunasLancamentos();
+    tabela->setColumnCount(int(colunas.size()));
+    tabela->setHorizontalHeaderLabels(colunas);
+    tabela->setRowCount(int(lancamentos.size()));
+    for (int r = 0; r < lancamentos.size(); ++r)
+        for (int c = 0; c < colunas.size(); ++c) {
+            const QVariant &v = lancamentos.at(r).value(c);
+            const bool valor = colunas.at(c) == QLatin1String("DEBIT") || colunas.at(c) == QLatin1String("CREDI");
+            QString texto;
+            if (!v.isNull())
+                texto = valor ? valorTela(v.toLongLong())
+                              : (v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy")) : v.toString());
+            tabela->setItem(r, c, new QTableWidgetItem(texto));
+        }
+    tabela->resizeColumnsToContents();
+    layout->addWidget(tabela, 1);
+    auto *botoes = new QDialogButtonBox(QDialogButtonBox::Close, &janela);
+    connect(botoes, &QDialogButtonBox::rejected, &janela, &QDialog::reject);
+    layout->addWidget(botoes);
+    janela.exec();
+}
+
+void JanelaConferencia::salvaCsv()
+{
+    if (m_resultado.motivos.isEmpty())
+        confere();
+    QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar a conferência"), QString(), QStringLiteral("Arquivo CSV (*.csv)"));
+    if (arquivo.isEmpty())
+        return;
+    if (!arquivo.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
+        arquivo += QStringLiteral(".csv");
+    try {
+        writeFileAtomically(arquivo, ConferenciaDiario::Csv(m_resultado));
+    } catch (const Error &e) {
+        CaixaMensagem::mostra(this, e.message(), QStringLiteral("Atenção"), CaixaMensagem::Icone::Aviso);
+    }
+}
+
+void JanelaConferencia::Abre(QWidget *dono)
+{
+    Tdm *dm = Tdm::instancia();
+    JanelaConferencia janela(dm ? dm->Conexao->acesso() : AcessoBanco{}, dono);
+    janela.confere();
+    janela.exec();
+}

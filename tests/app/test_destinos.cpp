@@ -1,0 +1,227 @@
+// Every command that writes a file, against every target that must not be written: the
+// database in use (itself, a hard link and a symbolic link to it), the configuration
+// file, a FIFO, a folder, a missing folder and, when the test runs as root, a device node
+// made in its own folder. Each run is refused with exit 1 and leaves the target as it was.
+// And a command whose standard output cannot be written fails instead of reporting success.
+#include "support/bancoteste.h"
+#include "support/comandovelsaro.h"
+#include "support/temppasta.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray bytesDe(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray local(const QString &caminho)
+{
+    return QFile::encodeName(caminho);
+}
+
+class Destinos : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        banco = new BancoTeste();
+        QFile script(QStringLiteral(VELSARO_TEST_DATA_DIR "/diario_golden.sql"));
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        banco->executaScript(QString::fromUtf8(script.readAll()));
+        banco->escreveTavuIni();
+    }
+    static void TearDownTestSuite()
+    {
+        delete banco;
+        banco = nullptr;
+    }
+    static QString tavuIni() { return banco->pasta() + QStringLiteral("/Tavu.ini"); }
+    static BancoTeste *banco;
+};
+BancoTeste *Destinos::banco = nullptr;
+
+// A hostile target: made at `lugar` (or elsewhere, for the installation's own files), it
+// answers the path to give the command; `intacto` tells whether it is still what it was.
+struct Alvo {
+    const char *nome;
+    std::function<QString(const QString &lugar)> prepara;
+    std::function<bool(const QString &caminho)> intacto;
+    bool soComoArquivo = false;   // a missing folder is a normal place for a folder of outputs
+};
+
+// A command writing one output at `destino`; a folder of outputs when `pasta` is set (its
+// file cdsQ1.csv is then the place of the target).
+struct Comando {
+    const char *nome;
+    std::function<QStringList(const QString &destino)> argumentos;
+    bool pasta = false;
+};
+
+} // namespace
+
+TEST_F(Destinos, TodoComandoQueGravaRecusaDestinosPerigososSemTocarNeles)
+{
+    const QString pastaBanco = banco->pasta();
+    auto gerar = [pastaBanco](const QStringList &saida) {
+        return QStringList {QStringLiteral("--pasta"), pastaBanco, QStringLiteral("gerar"), QStringLiteral("--quadro"), QStringLiteral("1"),
+                            QStringLiteral("--inicio"), QStringLiteral("01/01/2024"), QStringLiteral("--fim"), QStringLiteral("30/04/2024")}
+               + saida;
+    };
+    auto acompanhamento = [pastaBanco](const QStringList &saida) {
+        return QStringList {QStringLiteral("--pasta"), pastaBanco, QStringLiteral("acompanhamento")} + saida;
+    };
+    const Comando comandos[] = {
+        {"gerar --pdf", [&](const QString &d) { return gerar({QStringLiteral("--pdf"), d}); }},
+        {"gerar --xlsx", [&](const QString &d) { return gerar({QStringLiteral("--xlsx"), d}); }},
+        {"gerar --csv", [&](const QString &d) { return gerar({QStringLiteral("--csv"), d}); }, true},
+        {"acompanhamento --csv", [&](const QString &d) { return acompanhamento({QStringLiteral("--csv"), d}); }},
+        {"acompanhamento --xlsx", [&](const QString &d) { return acompanhamento({QStringLiteral("--xlsx"), d}); }},
+        {"acompanhamento --png", [&](const QString &d) { return acompanhamento({QStringLiteral("--png"), d}); }},
+        {"layout exportar",
+         [&](const QString &d) {
+             return QStringList {QStringLiteral("--pasta"), pastaBanco, QStringLiteral("layout"), QStringLiteral("exportar"), QStringLiteral("--quadro"),
+                                 QStringLiteral("1"), d};
+         }},
+    };
+
+    const QString bancoPath = banco->path();
+    const QByteArray bancoAntes = bytesDe(bancoPath);
+    const QByteArray iniAntes = bytesDe(tavuIni());
+    ASSERT_FALSE(bancoAntes.isEmpty());
+    ASSERT_FALSE(iniAntes.isEmpty());
+    auto bancoIntacto = [&](const QString &) { return bytesDe(bancoPath) == bancoAntes; };
+    auto tipo = [](const QString &caminho, mode_t esperado) {
+        struct stat st;
+        return ::lstat(local(caminho).constData(), &st) == 0 && (st.st_mode & S_IFMT) == esperado;
+    };
+    std::vector<Alvo> alvos = {
+        {"o banco de dados", [&](const QString &) { return bancoPath; }, bancoIntacto},
+        {"uma ligação física ao banco",
+         [&](const QString &lugar) {
+             EXPECT_EQ(::link(local(bancoPath).constData(), local(lugar).constData()), 0);
+             return lugar;
+         },
+         [&](const QString &caminho) { return bancoIntacto(caminho) && bytesDe(caminho) == bancoAntes; }},
+        {"um link simbólico ao banco",
+         [&](const QString &lugar) {
+             EXPECT_EQ(::symlink(local(bancoPath).constData(), local(lugar).constData()), 0);
+             return lugar;
+         },
+         [&](const QString &caminho) {
+             return bancoIntacto(caminho) && QFileInfo(caminho).isSymLink()
+                    && QFileInfo(caminho).canonicalFilePath() == QFileInfo(bancoPath).canonicalFilePath();
+         }},
+        {"o Tavu.ini", [&](const QString &) { return tavuIni(); }, [&](const QString &) { return bytesDe(tavuIni()) == iniAntes; }},
+        {"um FIFO",
+         [&](const QString &lugar) {
+             EXPECT_EQ(::mkfifo(local(lugar).constData(), 0600), 0);
+             return lugar;
+         },
+         [&](const QString &caminho) { return tipo(caminho, S_IFIFO); }},
+        {"uma pasta",
+         [&](const QString &lugar) {
+             EXPECT_TRUE(QDir().mkpath(lugar));
+             return lugar;
+         },
+         [&](const QString &caminho) { return tipo(caminho, S_IFDIR) && QDir(caminho).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot); }},
+        {"uma pasta que não existe",
+         [&](const QString &lugar) { return QFileInfo(lugar).absolutePath() + QStringLiteral("/nao/existe/") + QFileInfo(lugar).fileName(); },
+         [&](const QString &caminho) { return !QFileInfo::exists(QFileInfo(caminho).absolutePath()); }, true},
+    };
+    // A device only where the test may make one: its own node, in its own folder.
+    if (::geteuid() == 0)
+        alvos.push_back({"um dispositivo",
+                         [&](const QString &lugar) {
+                             EXPECT_EQ(::mknod(local(lugar).constData(), S_IFCHR | 0600, makedev(1, 3)), 0);
+                             return lugar;
+                         },
+                         [&](const QString &caminho) {
+                             struct stat st;
+                             return ::lstat(local(caminho).constData(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 3);
+                         }});
+
+    for (const Comando &c : comandos)
+        for (const Alvo &a : alvos) {
+            if (c.pasta && a.soComoArquivo)
+                continue;
+            SCOPED_TRACE(std::string(c.nome) + " em " + a.nome);
+            TempPasta area;
+            // For a folder of outputs, the target stands where its first file goes.
+            const QString pastaSaida = area.file(QStringLiteral("saida"));
+            if (c.pasta) {
+                ASSERT_TRUE(QDir().mkpath(pastaSaida));
+            }
+            const QString lugar = c.pasta ? pastaSaida + QStringLiteral("/cdsQ1.csv") : area.file(QStringLiteral("destino.out"));
+            const QString alvo = a.prepara(lugar);
+            const bool alvoDentro = alvo == lugar;
+            const QString argumento = c.pasta && alvoDentro ? pastaSaida : alvo;
+            const SaidaVelsaro r = executaVelsaro(c.argumentos(argumento));
+            EXPECT_EQ(r.status, 1) << r.saida.toStdString();
+            EXPECT_TRUE(r.saida.contains(argumento) || r.saida.contains(alvo)) << r.saida.toStdString();
+            EXPECT_TRUE(a.intacto(alvo));
+            EXPECT_EQ(bytesDe(bancoPath), bancoAntes);
+            EXPECT_EQ(bytesDe(tavuIni()), iniAntes);
+            // Nothing was left beside the target either.
+            const QString pastaDoAlvo = c.pasta ? pastaSaida : area.path();
+            QStringList esperados;
+            if (alvoDentro && QFileInfo(lugar).absolutePath() == pastaDoAlvo)
+                esperados << QFileInfo(lugar).fileName();
+            EXPECT_EQ(QDir(pastaDoAlvo).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                      c.pasta && !alvoDentro ? QStringList() : esperados);
+        }
+}
+
+namespace {
+// Runs the program with its standard output open for reading only, so that every write to
+// it fails; the error output is captured.
+SaidaVelsaro executaSemSaida(const QStringList &args, const QString &arquivoSoLeitura)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.setProgram(QStringLiteral("/bin/sh"));
+    p.setArguments(QStringList {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" 1<\"$SO_LEITURA\""), QStringLiteral(VELSARO_BINARY)} + args);
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("SO_LEITURA"), arquivoSoLeitura);
+    p.setProcessEnvironment(ambiente);
+    p.start();
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+}
+} // namespace
+
+TEST_F(Destinos, SaidaPadraoQueNaoAceitaEscritaEhFalha)
+{
+    TempPasta area;
+    const QString soLeitura = area.file(QStringLiteral("so_leitura.txt"));
+    {
+        QFile f(soLeitura);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("intacto\n");
+    }
+    const QStringList comandos[] = {
+        {QStringLiteral("--pasta"), banco->pasta(), QStringLiteral("acompanhamento")},
+        {QStringLiteral("--pasta"), banco->pasta(), QStringLiteral("publicacoes")},
+        {QStringLiteral("gerar"), QStringLiteral("--help")},
+    };
+    for (const QStringList &args : comandos) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        // The same command with a working output succeeds.
+        ASSERT_EQ(executaVelsaro(args).status, 0);
+        const SaidaVelsaro r = executaSemSaida(args, soLeitura);
+        EXPECT_EQ(r.status, 1) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains(QStringLiteral("Não foi possível escrever na saída padrão"))) << r.saida.toStdString();
+        EXPECT_EQ(r.saida.trimmed().count(QLatin1Char('\n')), 0) << r.saida.toStdString();
+    }
+    EXPECT_EQ(bytesDe(soLeitura), QByteArray("intacto\n"));
+}
