@@ -3,9 +3,11 @@
 #include "audit/AmbienteAuditoria.h"
 #include "audit/MaquinaLocal.h"
 #include "audit/uDm_Log.h"
+#include "diagnostics/tfrmappexception.h"
 #include "data/TFDConnection.h"
 #include "maintenance/TFDScripts.h"
 #include "platform/cli/optionparser.h"
+#include "platform/db/query.h"
 #include "platform/db/scriptrunner.h"
 #include "platform/errors.h"
 #include "platform/files/filedoor.h"
@@ -20,7 +22,17 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+// A backup the service may read: a regular file of any believable size.
+constexpr qint64 kLimiteCopia = qint64(1) << 40;
 
 struct Pedido {
     QString acao;
@@ -95,6 +107,8 @@ QString descreveFalha(const QString &oQue, const Error &e, const TFDScripts &u, 
     else if (codigo == 335544472 || detalhe.contains(QLatin1String("user name and password are not defined")))
         causa = administrador ? QStringLiteral("usuário ou senha do administrador do servidor recusados")
                               : QStringLiteral("usuário ou senha do banco de dados recusados");
+    if (causa.isEmpty())
+        causa = TraducaoMensagemMotor(detalhe);
     if (!causa.isEmpty())
         return oQue + QStringLiteral(": ") + causa + QStringLiteral(" (") + detalhe + QLatin1Char(')');
     return oQue + QStringLiteral(": ") + detalhe;
@@ -265,22 +279,17 @@ private:
 
     int backup(QString &resumo, QString &registro)
     {
-        const QString arquivo = QFileInfo(m_pedido.arquivo).absoluteFilePath();
-        m_falhaDe = QStringLiteral("Não foi possível fazer a cópia de segurança em %1").arg(arquivo);
-        const bool existia = QFileInfo::exists(arquivo);
+        const QString arquivo = m_pedido.arquivo.trimmed().isEmpty() ? m_pedido.arquivo : QFileInfo(m_pedido.arquivo).absoluteFilePath();
+        m_falhaDe = QStringLiteral("Não foi possível fazer a cópia de segurança em \"%1\"").arg(arquivo);
+        // The service writes beside the target; the copy takes its name only when whole, so
+        // an interrupted backup leaves the previous one as it was.
+        OutputFiles saida;
+        const QString temporario = saida.add(arquivo);
         TLinhasProgresso linhas = progresso();
-        try {
-            m_utilitario.execBackup(arquivo, false, &linhas);
-        } catch (const Error &) {
-            if (!existia && QFileInfo::exists(arquivo))
-                QFile::remove(arquivo); // a half-written copy is no copy
-            throw;
-        }
+        m_utilitario.execBackup(temporario, false, &linhas);
+        saida.commit();
         const QFileInfo info(arquivo);
-        resumo = info.exists() ? QStringLiteral("Cópia de segurança de %1 gravada em %2 (%3 bytes).")
-                                     .arg(m_utilitario.pDatabase(), arquivo)
-                                     .arg(info.size())
-                               : QStringLiteral("Cópia de segurança de %1 gravada em %2.").arg(m_utilitario.pDatabase(), arquivo);
+        resumo = QStringLiteral("Cópia de segurança de %1 gravada em %2 (%3 bytes).").arg(m_utilitario.pDatabase(), arquivo).arg(info.size());
         registro = resumo;
         return 0;
     }
@@ -291,13 +300,13 @@ private:
         const QString destino = m_pedido.destino.isEmpty() ? m_utilitario.pDatabase()
                                                            : QFileInfo(m_pedido.destino).absoluteFilePath();
         m_falhaDe = QStringLiteral("Não foi possível restaurar %1 em %2").arg(arquivo, destino);
-        if (!m_utilitario.pComServidor() && !QFileInfo::exists(arquivo)) {
-            resumo = QStringLiteral("Arquivo de cópia de segurança não encontrado: %1").arg(arquivo);
-            registro = resumo;
-            return 1;
-        }
+        // The backup is read by the service; here it must at least be a regular file (a
+        // server elsewhere reads a path of its own machine).
+        if (!m_utilitario.pComServidor() || QFileInfo::exists(arquivo))
+            checkInputFile(arquivo, kLimiteCopia, QStringLiteral("a cópia de segurança"));
+        const bool bancoDaInstalacao = mesmoArquivo(destino, m_utilitario.pDatabase());
         if (!m_pedido.substituir) {
-            if (m_pedido.destino.isEmpty() || mesmoArquivo(destino, m_utilitario.pDatabase())) {
+            if (m_pedido.destino.isEmpty() || bancoDaInstalacao) {
                 resumo = QStringLiteral("A restauração substituiria o banco de dados da instalação (%1): informe --destino "
                                         "com outro arquivo, ou --substituir para confirmar.")
                              .arg(m_utilitario.pDatabase());
@@ -308,24 +317,156 @@ private:
                 return 1;
             }
         }
-        // The restore works on a utility of its own, pointed at the destination.
+        // Only the installation's database may be replaced on purpose; any other target is
+        // checked as every output is (no device, folder, configuration file ...).
+        if (!bancoDaInstalacao)
+            checkOutputTarget(destino);
+        else if (const QFileInfo info(destino); info.exists() && !info.isFile())
+            throw Error(QStringLiteral("O destino \"%1\" não é um arquivo comum.").arg(destino));
+        const bool existe = QFileInfo::exists(destino);
+        if (existe)
+            recusaSeEmUso(destino);
+
+        // The backup is restored into a new file beside the target and proven there; the
+        // target is not touched until then.
+        const QString novo = QFileInfo(destino).absolutePath() + QStringLiteral("/.") + QFileInfo(destino).fileName()
+                             + QStringLiteral(".restaurando");
+        QFile::remove(novo);
+        struct RemoveNovo {
+            QString caminho;
+            bool manter = false;
+            ~RemoveNovo()
+            {
+                if (!manter)
+                    QFile::remove(caminho);
+            }
+        } removeNovo{novo};
+        QObject dm;
+        TFDScripts alvo(&dm);
+        alvo._paramsConfig = m_utilitario._paramsConfig;
+        alvo._paramsConfig.Server_Port_Database = localNoMesmoServidor(m_utilitario, novo);
+        alvo.setParamsConfig();
+        // The engine's restore asks on the terminal for the next volume of a truncated
+        // backup; nobody is there to answer a headless command.
+        if (const int nulo = ::open("/dev/null", O_RDONLY | O_CLOEXEC); nulo >= 0) {
+            ::dup2(nulo, STDIN_FILENO);
+            ::close(nulo);
+        }
+        TLinhasProgresso linhas = progresso();
+        alvo.execRestore(arquivo, false, &linhas, false);
+        provaRestauracao(alvo, linhas.Lines());
+
+        if (existe)
+            trocaArquivo(novo, destino);
+        else if (std::rename(QFile::encodeName(novo).constData(), QFile::encodeName(destino).constData()) != 0)
+            throw Error(QStringLiteral("não foi possível dar ao banco restaurado o nome %1: %2").arg(destino, QString::fromLocal8Bit(std::strerror(errno))));
+        removeNovo.manter = true;
+        resumo = QStringLiteral("Banco de dados restaurado de %1 em %2.").arg(arquivo, destino);
+        registro = resumo;
+        return 0;
+    }
+
+    // Refuses a target that another program has open: replacing it under them would lose
+    // their work or hand them a file that changes under their feet.
+    void recusaSeEmUso(const QString &destino)
+    {
         QObject dm;
         TFDScripts alvo(&dm);
         alvo._paramsConfig = m_utilitario._paramsConfig;
         alvo._paramsConfig.Server_Port_Database = localNoMesmoServidor(m_utilitario, destino);
         alvo.setParamsConfig();
-        const bool existia = QFileInfo::exists(destino);
-        TLinhasProgresso linhas = progresso();
+        int outras = 0;
         try {
-            alvo.execRestore(arquivo, false, &linhas, m_pedido.substituir);
-        } catch (const Error &) {
-            if (!existia && QFileInfo::exists(destino))
-                QFile::remove(destino); // nothing half-restored stays behind
+            alvo.testCnx(true);
+            DbQuery q(alvo.conexao());
+            q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                    "AND COALESCE(MON$SYSTEM_FLAG, 0) = 0"));
+            q.open();
+            outras = q.asInteger(QStringLiteral("N"));
+            q.close();
+        } catch (const Error &e) {
+            alvo.closeCnx();
+            // Another process (or a server) holding the file keeps this one from opening it.
+            const QString t = e.message();
+            if (t.contains(QLatin1String("already opened"), Qt::CaseInsensitive) || t.contains(QLatin1String("\"lock\""))
+                || t.contains(QLatin1String("lock\" operation")))
+                throw Error(QStringLiteral("o banco de dados %1 está em uso por outro programa; feche os programas conectados a ele "
+                                           "e tente de novo (nada foi alterado)").arg(destino));
+            // A target that does not open at all (damaged, not a database) may be replaced.
+            return;
+        }
+        alvo.closeCnx();
+        if (outras > 0)
+            throw Error(QStringLiteral("o banco de dados %1 está em uso: %2 outra(s) conexão(ões) aberta(s); feche os programas "
+                                       "conectados a ele e tente de novo (nada foi alterado)").arg(destino).arg(outras));
+    }
+
+    // A restored database is taken only when the service finished without a word of error,
+    // the engine's validation finds nothing and the suite's key tables are there with the
+    // entity row.
+    void provaRestauracao(TFDScripts &alvo, const QStringList &saida)
+    {
+        static const QRegularExpression falha(QStringLiteral("ERROR|incomplete|Done with volume|unexpected end"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        for (const QString &linha : saida)
+            if (linha.contains(falha))
+                throw Error(QStringLiteral("a cópia de segurança está incompleta ou danificada (%1)").arg(linha.simplified()));
+        TLinhasProgresso validacao;
+        alvo.execAnalyze(false, &validacao);
+        if (!validacao.Lines().isEmpty())
+            throw Error(QStringLiteral("a validação do banco restaurado encontrou problemas: %1")
+                            .arg(validacao.Lines().join(QStringLiteral(" - ")).simplified()));
+        try {
+            alvo.testCnx(true);
+            DbQuery q(alvo.conexao());
+            for (const char *tabela : {"CADCLI", "CONDIA_TCE"}) {
+                q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '%1'").arg(QLatin1String(tabela)));
+                q.open();
+                const bool existe = q.asInteger(QStringLiteral("N")) > 0;
+                q.close();
+                if (!existe)
+                    throw Error(QStringLiteral("o banco restaurado não tem a tabela %1 do sistema").arg(QLatin1String(tabela)));
+            }
+            q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM CADCLI"));
+            q.open();
+            const int entidades = q.asInteger(QStringLiteral("N"));
+            q.close();
+            if (entidades == 0)
+                throw Error(QStringLiteral("o banco restaurado não tem o registro da entidade (CADCLI vazia): a cópia de segurança "
+                                           "está incompleta"));
+        } catch (...) {
+            alvo.closeCnx();
             throw;
         }
-        resumo = QStringLiteral("Banco de dados restaurado de %1 em %2.").arg(arquivo, destino);
-        registro = resumo;
-        return 0;
+        alvo.closeCnx();
+    }
+
+    // Puts `novo` in the place of `destino`: the old file stays reachable as
+    // "<destino>.anterior" until the new one has its name, and goes only then.
+    static void trocaArquivo(const QString &novo, const QString &destino)
+    {
+        const QByteArray alvo = QFile::encodeName(destino);
+        const QByteArray anterior = QFile::encodeName(destino + QStringLiteral(".anterior"));
+        const QByteArray restaurado = QFile::encodeName(novo);
+        struct stat antigo;
+        if (::stat(alvo.constData(), &antigo) == 0) {
+            // The restored file gets the owner and permissions of the one it replaces.
+            if (::chown(restaurado.constData(), antigo.st_uid, antigo.st_gid) != 0) {
+                // not the owner's to give: it keeps this process's owner
+            }
+            ::chmod(restaurado.constData(), antigo.st_mode & 07777);
+        }
+        ::unlink(anterior.constData());
+        if (::link(alvo.constData(), anterior.constData()) != 0)
+            throw Error(QStringLiteral("não foi possível preservar o banco atual como %1.anterior: %2")
+                            .arg(destino, QString::fromLocal8Bit(std::strerror(errno))));
+        if (std::rename(restaurado.constData(), alvo.constData()) != 0) {
+            const QString motivo = QString::fromLocal8Bit(std::strerror(errno));
+            ::unlink(anterior.constData());
+            throw Error(QStringLiteral("não foi possível pôr o banco restaurado no lugar de %1: %2 (o banco atual não foi alterado)")
+                            .arg(destino, motivo));
+        }
+        ::unlink(anterior.constData());
     }
 
     int script(QString &resumo, QString &registro)
@@ -343,9 +484,16 @@ private:
         if (!ok) {
             for (const QString &l : m_utilitario.pErrorScriptExec().split(QLatin1Char('\r'), Qt::SkipEmptyParts))
                 m_err << l << Qt::endl;
-            resumo = m_pedido.transacao
-                         ? QStringLiteral("O script %1 falhou; nada dele foi gravado.").arg(origem)
-                         : QStringLiteral("O script %1 falhou; o que foi confirmado antes do erro permanece.").arg(origem);
+            const int falhas = int(m_utilitario.pErrorScriptExec().count(QStringLiteral("Erro script ")));
+            if (m_pedido.transacao)
+                resumo = QStringLiteral("O script %1 falhou; nada dele foi gravado.").arg(origem);
+            else if (falhas > 0)
+                resumo = QStringLiteral("O script %1 terminou com %2 comando(s) com erro (acima); os demais comandos foram "
+                                        "executados e gravados.")
+                             .arg(origem)
+                             .arg(falhas);
+            else
+                resumo = QStringLiteral("O script %1 falhou (veja acima).").arg(origem);
             registro = resumo + QStringLiteral("\r\n") + m_utilitario.pErrorScriptExec() + QStringLiteral("\r\n") + texto;
             return 1;
         }

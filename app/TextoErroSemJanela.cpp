@@ -66,5 +66,7 @@ QString TextoErroSemJanela(std::exception_ptr erro)
             return CaixaMensagem::textoVisivel(texto);
     } catch (...) {
     }
+    if (const QString traducao = TraducaoMensagemMotor(original); !traducao.isEmpty())
+        return traducao + QStringLiteral(" (") + original.simplified() + QLatin1Char(')');
     return textoOriginal(erro);
 }

@@ -11,6 +11,7 @@
 #include "TextoErroSemJanela.h"
 #include "demo/comandodemo.h"
 #include "diagnostics/aplicacaovelsaro.h"
+#include "diagnostics/encerramento.h"
 #include "platform/cli/optionparser.h"
 #include "shell/ArquivoIni.h"
 #include "shell/Configuracao.h"
@@ -184,6 +185,8 @@ int executaPrograma(int argc, char *argv[])
                     RegistraArquivosEmUso();
                 } catch (const std::exception &) {
                 }
+                // A signal ends the command at once and cleanly, also during a wait.
+                const TerminoSemJanela termino;
                 // A closed pipe is a write error to report, not a signal that ends the run.
                 std::signal(SIGPIPE, SIG_IGN);
                 return confereSaidaPadrao(s->executa(resto.mid(1), contexto), err);

@@ -611,11 +611,12 @@ QVariant TdmNewLog::getUsuarioCPF(const QString &_Usuario, const QString &_CPF)
     if (sqlAux->connection() && sqlAux->connection()->isConnected()) {
         vUsuarioAtivo = _Usuario.trimmed();
         vUsuarioCPF.clear();
-        // The name is a LIKE pattern, bound as a parameter.
+        // The name is a LIKE pattern, bound as a parameter. Typed as the column it is
+        // compared with, a name longer than SENHA.NOME would fail the whole audit row.
         sqlAux->close();
-        sqlAux->setSql(QStringLiteral("SELECT FIRST 1 CPF FROM SENHA WHERE (TRIM(UPPER(NOME)) LIKE :NOME) ")
+        sqlAux->setSql(QStringLiteral("SELECT FIRST 1 CPF FROM SENHA WHERE (TRIM(UPPER(NOME)) LIKE CAST(:NOME AS VARCHAR(255))) ")
                        + filtroEntidade() + QStringLiteral("ORDER BY CPF DESC"));
-        sqlAux->setParam(QStringLiteral("NOME"), _Usuario.trimmed().toUpper());
+        sqlAux->setParam(QStringLiteral("NOME"), _Usuario.trimmed().toUpper().left(255));
         sqlAux->open();
         if (!sqlAux->eof() && !semPontuacao(sqlAux->asString(QStringLiteral("CPF"))).isEmpty()) {
             vUsuarioCPF = sqlAux->asString(QStringLiteral("CPF")).trimmed();
@@ -648,9 +649,9 @@ void TdmNewLog::setUsuarioCPF(const QString &_vTAVU_Login, const QString &_vTAVU
         return;
     }
     if (!login.isEmpty() && !cpf.isEmpty() && conectado && !semPontuacao(cpf).isEmpty()) {
-        if (consulta(QStringLiteral("SELECT FIRST 1 NOME FROM SENHA WHERE (TRIM(LOGIN) LIKE  :LOGIN) ") + filtro
+        if (consulta(QStringLiteral("SELECT FIRST 1 NOME FROM SENHA WHERE (TRIM(LOGIN) LIKE CAST(:LOGIN AS VARCHAR(255))) ") + filtro
                          + QStringLiteral("ORDER BY CPF DESC"),
-                     {{QStringLiteral("LOGIN"), login}})) {
+                     {{QStringLiteral("LOGIN"), login.left(255)}})) {
             vUsuarioAtivo = sqlAux->asString(QStringLiteral("NOME")).trimmed();
             vUsuarioCPF = cpf;
             sqlAux->close();
@@ -659,10 +660,10 @@ void TdmNewLog::setUsuarioCPF(const QString &_vTAVU_Login, const QString &_vTAVU
         sqlAux->close();
     }
     if (!login.isEmpty() && !nome.isEmpty() && conectado) {
-        if (consulta(QStringLiteral("SELECT FIRST 1 CPF FROM SENHA WHERE (TRIM(LOGIN) LIKE  :LOGIN) AND "
-                                    "(TRIM(UPPER(NOME)) LIKE :NOME) ")
+        if (consulta(QStringLiteral("SELECT FIRST 1 CPF FROM SENHA WHERE (TRIM(LOGIN) LIKE CAST(:LOGIN AS VARCHAR(255))) AND "
+                                    "(TRIM(UPPER(NOME)) LIKE CAST(:NOME AS VARCHAR(255))) ")
                          + filtro + QStringLiteral("ORDER BY CPF DESC"),
-                     {{QStringLiteral("LOGIN"), login}, {QStringLiteral("NOME"), nome.toUpper()}})
+                     {{QStringLiteral("LOGIN"), login.left(255)}, {QStringLiteral("NOME"), nome.toUpper().left(255)}})
             && !semPontuacao(sqlAux->asString(QStringLiteral("CPF"))).isEmpty()) {
             vUsuarioAtivo = nome;
             vUsuarioCPF = sqlAux->asString(QStringLiteral("CPF")).trimmed();
@@ -672,9 +673,9 @@ void TdmNewLog::setUsuarioCPF(const QString &_vTAVU_Login, const QString &_vTAVU
         sqlAux->close();
     }
     if (!login.isEmpty() && cpf.isEmpty() && conectado) {
-        if (consulta(QStringLiteral("SELECT FIRST 1 NOME, CPF FROM SENHA WHERE (TRIM(LOGIN) LIKE  :LOGIN) ") + filtro
+        if (consulta(QStringLiteral("SELECT FIRST 1 NOME, CPF FROM SENHA WHERE (TRIM(LOGIN) LIKE CAST(:LOGIN AS VARCHAR(255))) ") + filtro
                          + QStringLiteral("ORDER BY CPF DESC"),
-                     {{QStringLiteral("LOGIN"), login}})
+                     {{QStringLiteral("LOGIN"), login.left(255)}})
             && !semPontuacao(sqlAux->asString(QStringLiteral("CPF"))).isEmpty()) {
             vUsuarioAtivo = sqlAux->asString(QStringLiteral("NOME")).trimmed();
             vUsuarioCPF = sqlAux->asString(QStringLiteral("CPF")).trimmed();
@@ -684,9 +685,9 @@ void TdmNewLog::setUsuarioCPF(const QString &_vTAVU_Login, const QString &_vTAVU
         sqlAux->close();
     }
     if (!nome.isEmpty() && cpf.isEmpty() && conectado) {
-        if (consulta(QStringLiteral("SELECT FIRST 1 CPF FROM SENHA WHERE (TRIM(UPPER(NOME)) LIKE :NOME) ") + filtro
+        if (consulta(QStringLiteral("SELECT FIRST 1 CPF FROM SENHA WHERE (TRIM(UPPER(NOME)) LIKE CAST(:NOME AS VARCHAR(255))) ") + filtro
                          + QStringLiteral("ORDER BY CPF DESC"),
-                     {{QStringLiteral("NOME"), nome.toUpper()}})
+                     {{QStringLiteral("NOME"), nome.toUpper().left(255)}})
             && !semPontuacao(sqlAux->asString(QStringLiteral("CPF"))).isEmpty()) {
             vUsuarioAtivo = nome;
             vUsuarioCPF = sqlAux->asString(QStringLiteral("CPF")).trimmed();

@@ -17,9 +17,10 @@ void TFDConnection::defineAcesso(const AcessoBanco &acesso)
     params().database = acesso.banco;
     params().user = acesso.usuario;
     params().password = acesso.senha;
+    params().lockTimeoutSeconds = acesso.esperaBloqueio;
 }
 
 AcessoBanco TFDConnection::acesso() const
 {
-    return {params().database, params().user, params().password};
+    return {params().database, params().user, params().password, params().lockTimeoutSeconds};
 }

@@ -16,6 +16,8 @@ struct AcessoBanco {
     QString banco;   // "path" (local, embedded) or "host:path", "host/port:path"
     QString usuario = UsuarioPadraoSuite;
     QString senha = SenhaPadraoSuite;
+    // Seconds a statement waits on a row another session holds; 0 without limit.
+    int esperaBloqueio = 0;
 };
 
 class TFDConnection : public DbConnection {

@@ -1,4 +1,5 @@
 #include "data/uDm_Base.h"
+#include "platform/db/transaction.h"
 
 #include "data/TClientDataSet.h"
 #include "data/TFDQuery.h"
@@ -203,24 +204,19 @@ void TdmBase::_Salvar(const QVariant &Tabelas, const QVariant &Dados, QVariant &
     };
     if (!FConexao)
         throw DataError(QStringLiteral("Sem conexão com o banco de dados."));
-    FConexao->startTransaction();
     int falhas = 0;
     try {
+        TransactionGuard transacao(*FConexao);
         for (const DataSetRegistrado &d : alvos)
             if (d.dataSet->changeCount() > 0 && d.provider)
                 falhas += d.provider->applyUpdates(*d.dataSet, 0);
         if (falhas > 0) {
-            FConexao->rollback();
+            transacao.rollback();
             fechaTodos();
             return;
         }
-        FConexao->commit();
+        transacao.commit();
     } catch (...) {
-        try {
-            FConexao->rollback();
-        } catch (const Error &) {
-            // the first error is the one the caller must see
-        }
         fechaTodos();
         throw;
     }

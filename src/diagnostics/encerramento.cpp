@@ -88,3 +88,32 @@ TerminoPorSinal::~TerminoPorSinal()
     }
     delete m_estado;
 }
+
+namespace {
+extern "C" void aoSinalSemJanela(int sinal)
+{
+    // Only async-signal-safe work here.
+    static const char aviso[] = "Programa interrompido por um sinal: a opera\xc3\xa7\xc3\xa3o em curso n\xc3\xa3o foi conclu\xc3\xad"
+                                "da (o que n\xc3\xa3o foi confirmado no banco de dados foi desfeito).\n";
+    ssize_t escrito = ::write(2, aviso, sizeof aviso - 1);
+    (void)escrito;
+    ::_exit(128 + sinal);
+}
+} // namespace
+
+TerminoSemJanela::TerminoSemJanela() : m_anteriores(new struct sigaction[3])
+{
+    struct sigaction acao;
+    std::memset(&acao, 0, sizeof acao);
+    acao.sa_handler = aoSinalSemJanela;
+    sigfillset(&acao.sa_mask);
+    for (int i = 0; i < 3; ++i)
+        sigaction(kSinais[i], &acao, &m_anteriores[i]);
+}
+
+TerminoSemJanela::~TerminoSemJanela()
+{
+    for (int i = 0; i < 3; ++i)
+        sigaction(kSinais[i], &m_anteriores[i], nullptr);
+    delete[] m_anteriores;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <csignal>
 // The program's clean end from wherever it stands: every modal window (dialogs, message
 // boxes, the report preview) is closed, innermost first, then every window, and every
 // running event loop is left; the outermost answers `codigo`. What the windows and the
@@ -23,4 +24,21 @@ public:
 private:
     struct Estado;
     Estado *m_estado;
+};
+
+// While an object of this class lives, SIGTERM, SIGINT and SIGHUP end a headless command at
+// once, with one line on standard error and the code 128 + the signal's number, wherever the
+// command stands (also while a statement waits on a lock): the database client's own
+// handlers would tear its connections down under the running statement. The server rolls
+// back what was not committed; files are only renamed into place once whole. The previous
+// handlers come back when the object goes.
+class TerminoSemJanela {
+public:
+    TerminoSemJanela();
+    ~TerminoSemJanela();
+    TerminoSemJanela(const TerminoSemJanela &) = delete;
+    TerminoSemJanela &operator=(const TerminoSemJanela &) = delete;
+
+private:
+    struct sigaction *m_anteriores;
 };

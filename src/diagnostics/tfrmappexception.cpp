@@ -301,7 +301,10 @@ std::optional<Resposta> decide(const std::exception &E)
     }
     if (dynamic_cast<const DatabaseError *>(&E) || dynamic_cast<const DataError *>(&E)) {
         const Tipo tipo = dynamic_cast<const DatabaseError *>(&E) ? Tipo::AcessoBanco : Tipo::Banco;
-        return aplicaRegras(regrasBanco(), M, tipo, M.isEmpty() ? std::nullopt : std::optional<Resposta>(informa(M)));
+        // A text no rule knows: the engine's common English words get their Portuguese ones in front.
+        const QString traducao = TraducaoMensagemMotor(M);
+        const QString texto = traducao.isEmpty() ? M : traducao + QStringLiteral("\r\r") + M;
+        return aplicaRegras(regrasBanco(), M, tipo, M.isEmpty() ? std::nullopt : std::optional<Resposta>(informa(texto)));
     }
     if (dynamic_cast<const ConversionError *>(&E))
         return informa(QStringLiteral("Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa permitida! "
@@ -375,6 +378,46 @@ void TfrmAppException::AppException(QObject *Sender, const std::exception &E)
     Q_UNUSED(Sender);
     if (const std::optional<Resposta> resposta = decide(E))
         executa(*resposta);
+}
+
+QString TraducaoMensagemMotor(const QString &M)
+{
+    struct Traducao {
+        const char *trecho;
+        const char *texto;
+    };
+    // The most specific first: one error may carry several of these lines.
+    static const Traducao traducoes[] = {
+        {"lock time-out on wait transaction",
+         "Tempo de espera esgotado: um registro que esta operação precisa está bloqueado por outra sessão, que o alterou e ainda não "
+         "confirmou. Tente de novo quando a outra sessão terminar."},
+        {"Database already opened with engine instance",
+         "O banco de dados está em uso por outro programa (o servidor Firebird ou outro programa que abre o arquivo diretamente)."},
+        {"is in use", "O objeto do banco de dados está em uso por outra conexão; feche os programas conectados e tente de novo."},
+        {"lock conflict on no wait transaction", "O registro está bloqueado por outra sessão; tente de novo em instantes."},
+        {"update conflicts with concurrent update", "O registro foi alterado por outra sessão ao mesmo tempo; tente de novo."},
+        {"Your user name and password are not defined", "Usuário ou senha do banco de dados recusados pelo servidor."},
+        {"user name and password are not defined", "Usuário ou senha do banco de dados recusados pelo servidor."},
+        {"read-only database", "O banco de dados está somente para leitura: nada pode ser gravado nele."},
+        {"read-only transaction", "A operação tentou gravar numa transação somente de leitura."},
+        {"Unable to complete network request", "Falha de rede: o servidor de banco de dados não pôde ser alcançado."},
+        {"Error reading data from the connection", "Falha de rede: a conexão com o servidor de banco de dados caiu."},
+        {"Error writing data to the connection", "Falha de rede: a conexão com o servidor de banco de dados caiu."},
+        {"connection lost to database", "Falha de rede: a conexão com o servidor de banco de dados caiu."},
+        {"Integer overflow", "Estouro de número inteiro: um valor calculado passou do limite do campo."},
+        {"numeric overflow", "Estouro numérico: um valor passou do limite do campo."},
+        {"Cannot transliterate character between character sets",
+         "Um texto tem caracteres que não existem no conjunto de caracteres do banco de dados (WIN1252)."},
+        {"string right truncation", "Um texto é maior que o campo do banco de dados que o recebe."},
+        {"expected backup description record", "O arquivo não é uma cópia de segurança (backup) do Firebird."},
+        {"Backup incomplete", "A cópia de segurança está incompleta (arquivo truncado)."},
+        {"unexpected end of file on backup file", "A cópia de segurança está incompleta (arquivo truncado)."},
+        {"No permission for CREATE DATABASE", "O usuário do banco de dados não tem permissão para criar bancos neste servidor."},
+    };
+    for (const Traducao &t : traducoes)
+        if (M.contains(QLatin1String(t.trecho), Qt::CaseInsensitive))
+            return QString::fromUtf8(t.texto);
+    return QString();
 }
 
 QString TextoErroAplicacao(const std::exception &E)

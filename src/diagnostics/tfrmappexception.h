@@ -46,5 +46,10 @@ private:
 // who report an error without a window, such as the headless commands.
 QString TextoErroAplicacao(const std::exception &E);
 
+// The Portuguese words for the engine's common English texts (database in use, wrong
+// password, read-only database, network failure, integer overflow, characters that do not
+// transliterate, a row locked by another session ...); empty when the text is none of them.
+QString TraducaoMensagemMotor(const QString &M);
+
 // Treatment of a database error text that the caller has already caught. Always true.
 bool TrataErroBanco(const QString &M);

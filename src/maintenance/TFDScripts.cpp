@@ -4,12 +4,15 @@
 #include "platform/db/firebirdservice.h"
 #include "platform/db/query.h"
 #include "platform/db/scriptrunner.h"
+#include "platform/db/transaction.h"
 #include "platform/errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace {
 std::function<void(DbConnection &)> &desligaLog()
@@ -403,9 +406,9 @@ bool TFDScripts::execScripts(const QString &_sqls, int _nroScript, bool usaTrans
                 // The script runs all the same; the database may then log its changes.
             }
         }
-        executaScript(FScript, usaTransaction);
+        const int erros = executaScript(FScript, usaTransaction);
         configuraConexao();
-        return true;
+        return erros == 0;
     } catch (const Error &e) {
         acrescentaErro(FErrorScriptExec, e.message());
         try {
@@ -419,61 +422,116 @@ bool TFDScripts::execScripts(const QString &_sqls, int _nroScript, bool usaTrans
     }
 }
 
-void TFDScripts::executaScript(const QString &texto, bool usaTransaction)
+namespace {
+// ROLLBACK TO [SAVEPOINT] x undoes part of the transaction and keeps it going.
+bool voltaAoPontoSalvo(const QString &texto)
 {
+    const QString u = texto.simplified().toUpper();
+    return u.startsWith(QLatin1String("ROLLBACK TO ")) || u.startsWith(QLatin1String("ROLLBACK WORK TO "));
+}
+
+// Statements that end or replace the running transaction.
+bool controlaTransacao(const QString &texto)
+{
+    const ScriptCommand tipo = ScriptRunner::classify(texto);
+    if (tipo == ScriptCommand::Commit || tipo == ScriptCommand::Quit)
+        return true;
+    if (tipo == ScriptCommand::Rollback)
+        return !voltaAoPontoSalvo(texto);
+    const QString u = texto.simplified().toUpper();
+    return u == QLatin1String("SET TRANSACTION") || u.startsWith(QLatin1String("SET TRANSACTION "));
+}
+} // namespace
+
+int TFDScripts::executaScript(const QString &texto, bool usaTransaction)
+{
+    const QList<ScriptStatement> comandos = ScriptRunner::split(texto);
+    if (usaTransaction) {
+        // A script run as one transaction may not end it halfway: what came before a COMMIT
+        // would stay although the script failed.
+        QStringList recusados;
+        for (const ScriptStatement &s : comandos)
+            if (controlaTransacao(s.text))
+                recusados << ScriptRunner::where(s);
+        if (!recusados.isEmpty())
+            throw Error(QStringLiteral("Erro script %1: o script tem comandos que encerram a transação (COMMIT, ROLLBACK, "
+                                       "SET TRANSACTION, QUIT), que não cabem num script executado em uma transação; "
+                                       "nenhum comando foi executado.\r%2")
+                            .arg(FNroScriptExec)
+                            .arg(recusados.join(QLatin1Char('\r'))));
+    }
     // A script that commits by itself runs without automatic commit.
     const QString maiusculo = texto.toUpper();
     const bool autoCommit = !(maiusculo.contains(QLatin1String("COMMIT WORK;")) || maiusculo.contains(QLatin1String("COMMIT;")));
     DbConnection &c = *_FDConnection;
     c.open();
-    if (usaTransaction && !c.inTransaction())
-        c.startTransaction();
+    std::optional<TransactionGuard> transacao;
+    if (usaTransaction)
+        transacao.emplace(c);
+    int erros = 0;
+    // In one transaction the first error ends the script (and undoes it); otherwise each
+    // error is collected and the script goes on.
+    const auto falha = [&](const QString &mensagem) {
+        if (usaTransaction)
+            throw Error(mensagem);
+        acrescentaErro(FErrorScriptExec, mensagem);
+        ++erros;
+    };
 
-    for (const ScriptStatement &s : ScriptRunner::split(texto)) {
-        switch (ScriptRunner::classify(s.text)) {
+    for (const ScriptStatement &s : comandos) {
+        ScriptCommand tipo = ScriptRunner::classify(s.text);
+        if (tipo == ScriptCommand::Rollback && voltaAoPontoSalvo(s.text))
+            tipo = ScriptCommand::Statement;
+        switch (tipo) {
         case ScriptCommand::Commit:
-            if (c.inTransaction())
-                c.commit();
-            if (usaTransaction)
-                c.startTransaction();
+            if (transacao) {
+                transacao->commit();
+                transacao.reset();
+            }
             continue;
         case ScriptCommand::Rollback:
-            if (c.inTransaction())
-                c.rollback();
-            if (usaTransaction)
-                c.startTransaction();
+            if (transacao) {
+                transacao->rollback();
+                transacao.reset();
+            }
             continue;
         case ScriptCommand::Exit:
-            if (c.inTransaction())
-                c.commit();
-            return;
+            if (transacao)
+                transacao->commit();
+            return erros;
         case ScriptCommand::Quit:
-            if (c.inTransaction())
-                c.rollback();
-            return;
+            if (transacao)
+                transacao->rollback();
+            return erros;
         case ScriptCommand::Ignored:
             continue;
         case ScriptCommand::BadDialect:
-            throw Error(QStringLiteral("Erro script %1: somente o dialeto SQL 3 é aceito.\r%2")
-                            .arg(FNroScriptExec)
-                            .arg(ScriptRunner::where(s)));
+            falha(QStringLiteral("Erro script %1: somente o dialeto SQL 3 é aceito.\r%2").arg(FNroScriptExec).arg(ScriptRunner::where(s)));
+            continue;
         case ScriptCommand::Unsupported:
-            throw Error(QStringLiteral("Erro script %1: comando não suportado.\r%2")
-                            .arg(FNroScriptExec)
-                            .arg(ScriptRunner::where(s)));
+            falha(QStringLiteral("Erro script %1: comando não suportado.\r%2").arg(FNroScriptExec).arg(ScriptRunner::where(s)));
+            continue;
         case ScriptCommand::Statement:
             break;
         }
-        if (!autoCommit && !c.inTransaction())
-            c.startTransaction();
+        if (!autoCommit && !transacao)
+            transacao.emplace(c);
         try {
-            c.executeDirect(s.text);
+            if (transacao) {
+                c.executeDirect(s.text);
+            } else {
+                // Each statement committed on its own, and a refused commit is its failure.
+                TransactionGuard propria(c);
+                c.executeDirect(s.text);
+                propria.commit();
+            }
         } catch (const Error &e) {
-            throw Error(QStringLiteral("Erro script %1: %2\r%3").arg(FNroScriptExec).arg(e.message(), ScriptRunner::where(s)));
+            falha(QStringLiteral("Erro script %1: %2\r%3").arg(FNroScriptExec).arg(e.message(), ScriptRunner::where(s)));
         }
     }
-    if (c.inTransaction())
-        c.commit();
+    if (transacao)
+        transacao->commit();
+    return erros;
 }
 
 // ---------------------------------------------------------------- services

@@ -123,7 +123,9 @@ private:
     // A progress line as it is shown: names (and passwords) of the logins masked.
     QString linhaProgresso(const QString &linha, bool mostraUsuario) const;
     std::function<void(const QString &)> saidaProgresso(bool mostraUsuario, TLinhasProgresso *linhas) const;
-    void executaScript(const QString &texto, bool usaTransaction);
+    // Answers how many statements failed (collected in pErrorScriptExec) when the script
+    // does not run in one transaction; in one, the first failure is thrown.
+    int executaScript(const QString &texto, bool usaTransaction);
 
     QObject *FDM;
     DbConnection *_FDConnection;

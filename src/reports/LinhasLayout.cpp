@@ -1,4 +1,5 @@
 #include "reports/LinhasLayout.h"
+#include "platform/db/transaction.h"
 
 #include "data/TClientDataSet.h"
 #include "diagnostics/tfrmappexception.h"
@@ -17,35 +18,15 @@ const QDateTime &Epoca()
     return epoca;
 }
 
-// The transaction of one save: begun unless one is active, rolled back when it goes
-// unless confirmed.
+// The transaction of one save: the program's guard (begun unless one is active, rolled
+// back when it goes unless confirmed).
 class TransacaoSalvamento {
 public:
-    explicit TransacaoSalvamento(DbConnection &conexao) : m_conexao(conexao), m_propria(!conexao.inTransaction())
-    {
-        if (m_propria)
-            m_conexao.startTransaction();
-    }
-    ~TransacaoSalvamento()
-    {
-        if (m_propria && !m_feita) {
-            try {
-                m_conexao.rollback();
-            } catch (...) {
-            }
-        }
-    }
-    void confirma()
-    {
-        if (m_propria)
-            m_conexao.commit();
-        m_feita = true;
-    }
+    explicit TransacaoSalvamento(DbConnection &conexao) : m_guarda(conexao) {}
+    void confirma() { m_guarda.commit(); }
 
 private:
-    DbConnection &m_conexao;
-    bool m_propria;
-    bool m_feita = false;
+    TransactionGuard m_guarda;
 };
 } // namespace
 

@@ -7,11 +7,15 @@
 #include "platform/dataset/provider.h"
 #include "diagnostics/caixamensagem.h"
 #include "diagnostics/mostramensagem.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "platform/errors.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 // Position (from 1) of the publication right among the user's permission flags.
@@ -29,7 +33,79 @@ const Periodo kPeriodos[] = {
     {0, QLatin1Char('4'), "01/10/", "31/12/"}, {1, QLatin1Char('1'), "01/01/", "30/04/"}, {1, QLatin1Char('2'), "01/05/", "31/08/"},
     {1, QLatin1Char('3'), "01/09/", "31/12/"},
 };
+// How a write of the row failed against another session's work.
+enum class Disputa { Nenhuma, Conflito, Bloqueio };
+
+Disputa disputa(const Error &e)
+{
+    const QString t = e.message();
+    if (t.contains(QLatin1String("lock time-out"), Qt::CaseInsensitive))
+        return Disputa::Bloqueio;
+    static const char *const conflitos[] = {"update conflicts with concurrent update", "deadlock", "lock conflict",
+                                            "violation of PRIMARY or UNIQUE KEY constraint"};
+    for (const char *c : conflitos)
+        if (t.contains(QLatin1String(c), Qt::CaseInsensitive))
+            return Disputa::Conflito;
+    return Disputa::Nenhuma;
+}
+
+// A publication that meets another one of the same key (both saw no row, or both changed
+// it) starts again and updates the row the other left.
+constexpr int kTentativas = 8;
+
+bool indiceExiste(DbConnection &conexao)
+{
+    TFDQuery q(&conexao);
+    q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM RDB$INDICES WHERE RDB$INDEX_NAME = :NOME"));
+    q.setParam(QStringLiteral("NOME"), PublicacaoWeb::NomeIndicePublicacao());
+    q.open();
+    const bool existe = q.asInteger(QStringLiteral("N")) > 0;
+    q.close();
+    return existe;
+}
+
+bool temColunaDB(DbConnection &conexao)
+{
+    TFDQuery q(&conexao);
+    q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'TAB_TRANSP_WEB' "
+                            "AND RDB$FIELD_NAME = 'DB'"));
+    q.open();
+    const bool tem = q.asInteger(QStringLiteral("N")) > 0;
+    q.close();
+    return tem;
+}
 } // namespace
+
+void PublicacaoWeb::GarantePublicacaoUnica(DbConnection &conexao)
+{
+    for (int vez = 0; vez < 5; ++vez) {
+        try {
+            if (indiceExiste(conexao))
+                return;
+            const bool comDB = temColunaDB(conexao);
+            // Rows already repeated by concurrent publications: the one a republication
+            // updates (found first, the lowest CODIGO) stays.
+            {
+                TransactionGuard transacao(conexao);
+                conexao.execute(QStringLiteral("DELETE FROM TAB_TRANSP_WEB T WHERE EXISTS (SELECT 1 FROM TAB_TRANSP_WEB O "
+                                               "WHERE O.EXERCICIO = T.EXERCICIO AND O.ENTIDADE = T.ENTIDADE AND O.GRUPO = T.GRUPO "
+                                               "AND O.SUBGRUPO = T.SUBGRUPO AND O.CODIGOREL = T.CODIGOREL AND O.PERIODO = T.PERIODO")
+                                + (comDB ? QStringLiteral(" AND O.DB = T.DB") : QString()) + QStringLiteral(" AND O.CODIGO < T.CODIGO)"));
+                transacao.commit();
+            }
+            TransactionGuard transacao(conexao);
+            conexao.executeDirect(QStringLiteral("CREATE UNIQUE INDEX %1 ON TAB_TRANSP_WEB (EXERCICIO, ENTIDADE, GRUPO, SUBGRUPO, "
+                                                 "CODIGOREL, PERIODO%2)")
+                                      .arg(NomeIndicePublicacao(), comDB ? QStringLiteral(", DB") : QString()));
+            transacao.commit();
+            return;
+        } catch (const Error &) {
+            // Another publication creating it at the same time, or rows written meanwhile:
+            // look again.
+            QThread::msleep(200);
+        }
+    }
+}
 
 bool PeriodoPublicacaoConfere(int PeriodoSelc, const QString &MesRef, const QString &DataIni, const QString &DataFim, const QString &Exercicio)
 {
@@ -160,6 +236,51 @@ void PublicacaoWeb::gravaLinha(const QString &Exercicio, const QString &Entidade
 {
     if (!m_contexto.conexao)
         throw Error(QStringLiteral("Sem conexão com o banco de dados."));
+    DbConnection &conexao = *m_contexto.conexao;
+    GarantePublicacaoUnica(conexao);
+    for (int tentativa = 1;; ++tentativa) {
+        QElapsedTimer tempo;
+        tempo.start();
+        try {
+            // The lookup and the write in one transaction.
+            TransactionGuard transacao(conexao);
+            gravaLinhaUmaVez(Exercicio, Entidade, Grupo, Subgrupo, Sigla, Titulo, Periodo, Item, pdf);
+            transacao.commit();
+            return;
+        } catch (const Error &e) {
+            // The server words a wait that ran out as it words a conflict; a conflict that
+            // came only after the whole wait is the other session's lock still held.
+            const int espera = conexao.params().lockTimeoutSeconds;
+            Disputa d = disputa(e);
+            if (d == Disputa::Conflito && espera > 0 && tempo.elapsed() >= qint64(espera) * 1000 - 250)
+                d = Disputa::Bloqueio;
+            switch (d) {
+            case Disputa::Conflito:
+                if (tentativa < kTentativas)
+                    continue;
+                throw;
+            case Disputa::Bloqueio: {
+                const QString bloqueado = QStringLiteral("a publicação de %1, período \"%2\", no Portal da Transparência (tabela TAB_TRANSP_WEB)")
+                                              .arg(Sigla, Periodo);
+                if (m_contexto.continuaAguardando && m_contexto.continuaAguardando(bloqueado))
+                    continue;
+                throw Error(QStringLiteral("O registro d%1 está bloqueado por outra sessão, que o alterou e ainda não "
+                                           "confirmou; a publicação desistiu após %2 segundo(s) de espera. Tente de novo "
+                                           "quando a outra sessão terminar.")
+                                .arg(bloqueado)
+                                .arg(conexao.params().lockTimeoutSeconds));
+            }
+            case Disputa::Nenhuma:
+                throw;
+            }
+        }
+    }
+}
+
+void PublicacaoWeb::gravaLinhaUmaVez(const QString &Exercicio, const QString &Entidade, const QString &Grupo, const QString &Subgrupo,
+                                     const QString &Sigla, const QString &Titulo, const QString &Periodo, const QString &Item,
+                                     const QByteArray &pdf)
+{
     TFDQuery SQLTAB_TRANSP_WEB(m_contexto.conexao);
     // The row of the same period first, then one that has none yet.
     SQLTAB_TRANSP_WEB.setSql(QStringLiteral("SELECT * FROM TAB_TRANSP_WEB WHERE EXERCICIO = :EXERCICIO AND ENTIDADE = :ENTIDADE "
@@ -203,7 +324,7 @@ void PublicacaoWeb::gravaLinha(const QString &Exercicio, const QString &Entidade
         DSTABWEB.setValue(QStringLiteral("ENTIDADE"), Entidade);
     DSTABWEB.setValue(QStringLiteral("PDF"), pdf);
     DSTABWEB.post();
-    // One change, in a transaction of its own: refused, it leaves the table as it was.
+    // One change, in the caller's transaction: refused, it leaves the table as it was.
     QString erro;
     if (saveDataSet(DSTABWEB, DSPTAB_TRANSP_WEB, *m_contexto.conexao, &erro) > 0)
         throw DatabaseError(erro);

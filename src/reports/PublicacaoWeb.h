@@ -21,6 +21,10 @@ struct ContextoPublicacao {
     QString nomeUsuario;
     QString chaveCifra;                // key of the suite's text cipher (SENHA)
     bool vPublicaPortal = false;       // publish without asking
+    // Asked when the row to write stays locked by another session beyond the connection's
+    // wait: true waits once more. Without it (headless) the publication gives up with a
+    // message naming the locked row.
+    std::function<bool(const QString &oQueEstaBloqueado)> continuaAguardando;
 };
 
 enum class RecusaPublicacao { Nenhuma, EntidadeNaoPublica, UsuarioSemDireito, ErroNaVerificacao };
@@ -54,6 +58,12 @@ public:
                              const QString &Sigla, const QString &Titulo, const QString &Periodo, const QString &Arquivo,
                              Report *Relatorio, const QString &Item);
 
+    // Makes sure TAB_TRANSP_WEB holds at most one row per publication key: creates the
+    // unique index when it is missing, first keeping of each key that is already repeated
+    // only the row a republication updates (the lowest CODIGO). Failures are not fatal.
+    static void GarantePublicacaoUnica(DbConnection &conexao);
+    static QString NomeIndicePublicacao() { return QStringLiteral("UNQ_TAB_TRANSP_WEB_PUBLICACAO"); }
+
     // The entity's number in a shared database, from the filter fragment; -1 without one.
     int numeroDB() const;
 
@@ -68,6 +78,8 @@ private:
     QString filtro(const QString &TPFILTRO) const;
     void gravaLinha(const QString &Exercicio, const QString &Entidade, const QString &Grupo, const QString &Subgrupo,
                     const QString &Sigla, const QString &Titulo, const QString &Periodo, const QString &Item, const QByteArray &pdf);
+    void gravaLinhaUmaVez(const QString &Exercicio, const QString &Entidade, const QString &Grupo, const QString &Subgrupo,
+                          const QString &Sigla, const QString &Titulo, const QString &Periodo, const QString &Item, const QByteArray &pdf);
 
     ContextoPublicacao m_contexto;
 };

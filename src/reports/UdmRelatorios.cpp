@@ -1,4 +1,5 @@
 #include "reports/UdmRelatorios.h"
+#include "platform/db/transaction.h"
 #include "reports/PontosAuditoria.h"
 
 #include "reports/LinhasLayout.h"
@@ -229,20 +230,14 @@ bool TdmRelatorios::LimpaPadroes(const QString &FORMULARIO, const QString &COMPO
 {
     const QString form = FORMULARIO.toUpper();
     const QString report = COMPONENTE.toUpper();
-    DbConnection &conexao = *m_ambiente.Conexao;
-    const bool propria = !conexao.inTransaction();
-    if (propria)
-        conexao.startTransaction();
     try {
+        TransactionGuard transacao(*m_ambiente.Conexao);
         limpaPadroes(form, report);
+        transacao.commit();
     } catch (const DatabaseError &e) {
-        if (propria)
-            conexao.rollback();
         TrataErroBanco(e.message());
         return false;
     }
-    if (propria)
-        conexao.commit();
     LayoutAlterado(QStringLiteral("PADRAO"), form, report, QString());
     return true;
 }

@@ -251,9 +251,16 @@ QString SenhaBanco()
     return LeConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("SenhaBanco"), SenhaPadraoSuite);
 }
 
+int EsperaBloqueio()
+{
+    bool ok = false;
+    const int segundos = LeConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("EsperaBloqueio"), QString()).trimmed().toInt(&ok);
+    return ok && segundos >= 0 ? segundos : kEsperaBloqueioPadrao;
+}
+
 AcessoBanco AcessoSuite(const QString &banco)
 {
-    return AcessoBanco{banco, UsuarioBanco(), SenhaBanco()};
+    return AcessoBanco{banco, UsuarioBanco(), SenhaBanco(), EsperaBloqueio()};
 }
 
 QString NomeArquivoBase(const QString &ano)

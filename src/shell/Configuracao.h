@@ -52,6 +52,10 @@ QString UsuarioBanco();
 QString SenhaBanco();
 // The configured user and password for the database `banco`.
 AcessoBanco AcessoSuite(const QString &banco);
+// How long (seconds) a statement waits on a row that another session holds before it gives
+// up: [VELSARO] EsperaBloqueio, 0 without limit.
+constexpr int kEsperaBloqueioPadrao = 30;
+int EsperaBloqueio();
 
 // The file name of the year's database ("TAVU" + year + ".FDB").
 QString NomeArquivoBase(const QString &ano);

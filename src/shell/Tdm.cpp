@@ -9,6 +9,7 @@
 #include "platform/dataset/provider.h"
 #include "platform/errors.h"
 #include "reports/PublicacaoWeb.h"
+#include "diagnostics/caixamensagem.h"
 
 #include <QWidget>
 
@@ -141,6 +142,16 @@ ContextoPublicacao Tdm::contextoPublicacao() const
     c.nomeUsuario = m_contexto.nome;
     c.chaveCifra = ChaveCifra();
     c.vPublicaPortal = vPublicaPortal;
+    // On the desktop a row held by another session is named, and the user may give up.
+    c.continuaAguardando = [](const QString &bloqueado) {
+        return CaixaMensagem::mostra(nullptr,
+                                     QStringLiteral("O registro d%1 está bloqueado por outra sessão, que o alterou e ainda não confirmou.\r\r"
+                                                    "Deseja continuar aguardando? (Não desiste da publicação.)")
+                                         .arg(bloqueado),
+                                     QStringLiteral("Aguardando registro bloqueado"), CaixaMensagem::Icone::Pergunta,
+                                     CaixaMensagem::Sim | CaixaMensagem::Nao, CaixaMensagem::Nao)
+               == CaixaMensagem::Sim;
+    };
     return c;
 }
 

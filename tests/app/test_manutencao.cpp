@@ -4,10 +4,16 @@
 #include "support/bancoteste.h"
 #include "support/temppasta.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 struct Resultado {
@@ -38,6 +44,18 @@ protected:
         f.open(QIODevice::WriteOnly);
         f.write(texto);
         return caminho;
+    }
+    static QByteArray resumo(const QString &arquivo)
+    {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::ReadOnly))
+            return QByteArray("(sem arquivo)");
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+    }
+    static QByteArray bytes(const QString &arquivo)
+    {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     static QString ultimaLinha(const QString &texto)
     {
@@ -148,4 +166,172 @@ TEST_F(ManutencaoTest, BancoSemLogAindaFunciona)
     const Resultado r = manutencao({QStringLiteral("versao")});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.erros.contains(QStringLiteral("não foi registrada no log de auditoria")));
+}
+
+// A backup that cannot be trusted never replaces the database, nor does any backup while
+// another program has the database open: exit 1, the database byte for byte as it was,
+// nothing left beside it. A good one replaces it, and the old file goes once it is replaced.
+TEST_F(ManutencaoTest, RestauracaoSoSubstituiComUmBancoProvado)
+{
+    for (int i = 1; i <= 12; ++i)
+        banco.executa(QStringLiteral("INSERT INTO CONFIG_TAVU (MODULO, PARAMETRO, VALOR) VALUES ('SAUDE', 'P%1', '%2')")
+                          .arg(i)
+                          .arg(QString(200, QLatin1Char('x'))));
+    const QString boa = pasta.file(QStringLiteral("boa.fbk"));
+    ASSERT_EQ(manutencao({QStringLiteral("backup"), boa}).status, 0);
+    const QByteArray copia = bytes(boa);
+    ASSERT_GT(copia.size(), 4096);
+    // Damage spread over the file, as a failing disk leaves it (a backup carries no checksum:
+    // a change inside a text value alone restores as that text).
+    QByteArray trocada = copia;
+    for (qsizetype i = 512; i < trocada.size(); i += 1000)
+        trocada[i] = char(trocada.at(i) ^ 0x5A);
+
+    struct Caso {
+        const char *nome;
+        QByteArray conteudo;
+        bool emUso;
+    };
+    const Caso casos[] = {
+        {"truncada", copia.left(copia.size() / 2), false},
+        {"bytes trocados", trocada, false},
+        {"vazia", QByteArray(), false},
+        {"banco em uso", copia, true},
+    };
+    const QString anterior = banco.path() + QStringLiteral(".anterior");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString arquivo = escreve(QStringLiteral("caso.fbk"), c.conteudo);
+        // The same file (not replaced), with the same rows (the command's own audit row aside).
+        struct stat antes;
+        ASSERT_EQ(::stat(QFile::encodeName(banco.path()).constData(), &antes), 0);
+        std::unique_ptr<FirebirdAttachment> outroPrograma;
+        if (c.emUso)
+            outroPrograma = std::make_unique<FirebirdAttachment>(banco.path(), BancoTeste::usuario(), BancoTeste::senha());
+        const Resultado r = manutencao({QStringLiteral("restaura"), arquivo, QStringLiteral("--destino"), banco.path(), QStringLiteral("--substituir")});
+        if (outroPrograma)
+            outroPrograma->detach();
+        outroPrograma.reset();
+        EXPECT_EQ(r.status, 1) << r.saida.toStdString() << r.erros.toStdString();
+        EXPECT_TRUE(ultimaLinha(r.erros).startsWith(QStringLiteral("Não foi possível restaurar"))) << r.erros.toStdString();
+        if (c.emUso) {
+            EXPECT_TRUE(r.erros.contains(QStringLiteral("em uso"))) << r.erros.toStdString();
+        }
+        struct stat depois;
+        ASSERT_EQ(::stat(QFile::encodeName(banco.path()).constData(), &depois), 0);
+        EXPECT_EQ(depois.st_ino, antes.st_ino);
+        EXPECT_FALSE(QFile::exists(anterior));
+        EXPECT_EQ(QDir(banco.pasta()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("restaurando")), QStringList());
+        EXPECT_EQ(banco.valor(QStringLiteral("SELECT COUNT(*) FROM CONFIG_TAVU")).toLongLong(), 12);
+        EXPECT_EQ(banco.valor(QStringLiteral("SELECT CLNT1 FROM CADCLI")).toString(), QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"));
+    }
+
+    banco.executa(QStringLiteral("DELETE FROM CONFIG_TAVU WHERE PARAMETRO <> 'P1'"));
+    const Resultado r = manutencao({QStringLiteral("restaura"), boa, QStringLiteral("--destino"), banco.path(), QStringLiteral("--substituir")});
+    ASSERT_EQ(r.status, 0) << r.saida.toStdString() << r.erros.toStdString();
+    EXPECT_EQ(banco.valor(QStringLiteral("SELECT COUNT(*) FROM CONFIG_TAVU")).toLongLong(), 12);
+    EXPECT_FALSE(QFile::exists(anterior));
+}
+
+// The backup's target goes through the program's one door: what is not a plain new or
+// old backup file is refused (exit 1, left as it was); the copy takes its name only once
+// whole, so a backup killed on the way leaves the previous one intact.
+TEST_F(ManutencaoTest, BackupSoSubstituiOAlvoQuandoInteiro)
+{
+    const QString ini = banco.pasta() + QStringLiteral("/Tavu.ini");
+    const QString vinculo = pasta.file(QStringLiteral("vinculo.fbk"));
+    ASSERT_EQ(::link(QFile::encodeName(banco.path()).constData(), QFile::encodeName(vinculo).constData()), 0);
+    const QString simbolico = pasta.file(QStringLiteral("simbolico.fbk"));
+    ASSERT_TRUE(QFile::link(banco.path(), simbolico));
+    const QString fifo = pasta.file(QStringLiteral("fifo.fbk"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString alvos[] = {banco.path(), vinculo, simbolico, ini, fifo, pasta.path(), pasta.file(QStringLiteral("nao/existe.fbk")), QString()};
+    for (const QString &alvo : alvos) {
+        SCOPED_TRACE(alvo.toStdString());
+        // (The database itself gets the command's audit row; its rows are checked below.)
+        const QByteArray antes = alvo == ini ? resumo(alvo) : QByteArray();
+        const Resultado r = manutencao({QStringLiteral("backup"), alvo});
+        EXPECT_EQ(r.status, 1) << r.saida.toStdString() << r.erros.toStdString();
+        if (!antes.isEmpty()) {
+            EXPECT_EQ(resumo(alvo), antes);
+        }
+    }
+    EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+    EXPECT_EQ(banco.valor(QStringLiteral("SELECT CLNT1 FROM CADCLI")).toString(), QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"));
+
+    // A database big enough for the backup to take a while.
+    banco.executaScript(QStringLiteral("SET TERM ^ ;\n"
+                                       "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN\n"
+                                       "  WHILE (I < 60000) DO BEGIN\n"
+                                       "    INSERT INTO CONFIG_TAVU (MODULO, PARAMETRO, VALOR) VALUES ('SAUDE', 'P' || :I, LPAD('', 400, 'v'));\n"
+                                       "    I = I + 1;\n"
+                                       "  END\n"
+                                       "END^\n"
+                                       "SET TERM ; ^\n"));
+    const QString copia = pasta.file(QStringLiteral("copia.fbk"));
+    const QByteArray velha("a copia de seguranca anterior, inteira");
+    escreve(QStringLiteral("copia.fbk"), velha);
+    QProcess p;
+    p.start(QStringLiteral(VELSARO_BINARY), {QStringLiteral("--pasta"), banco.pasta(), QStringLiteral("manutencao"), QStringLiteral("backup"), copia});
+    ASSERT_TRUE(p.waitForStarted());
+    // Killed once the service is writing the new copy.
+    bool escrevendo = false;
+    for (int volta = 0; volta < 6000 && !escrevendo && p.state() == QProcess::Running; ++volta) {
+        for (const QFileInfo &f : QDir(pasta.path()).entryInfoList(QDir::Files | QDir::Hidden))
+            if (f.fileName().startsWith(QStringLiteral(".copia.fbk")) && f.size() > 0)
+                escrevendo = true;
+        if (!escrevendo)
+            QThread::msleep(5);
+    }
+    ASSERT_TRUE(escrevendo) << "o backup terminou antes de ser interrompido";
+    ::kill(pid_t(p.processId()), SIGKILL);
+    p.waitForFinished();
+    EXPECT_EQ(bytes(copia), velha);
+}
+
+// Scripts tell the truth: one run as a transaction may not end it halfway (refused, nothing
+// runs); one that is not goes on after a failed statement and names every failure; a commit
+// the database refuses is a failure and leaves nothing.
+TEST_F(ManutencaoTest, ScriptsDizemOQueFicou)
+{
+    const auto conta = [this]() { return banco.valor(QStringLiteral("SELECT COUNT(*) FROM CONFIG_TAVU")).toLongLong(); };
+    const QString comCommit = escreve(QStringLiteral("commit.sql"),
+                                      "INSERT INTO CONFIG_TAVU (MODULO, PARAMETRO, VALOR) VALUES ('SAUDE', 'A', '1');\n"
+                                      "COMMIT;\n"
+                                      "INSERT INTO CONFIG_TAVU (MODULO, PARAMETRO, VALOR) VALUES ('SAUDE', 'B', '1');\n");
+    const Resultado recusado = manutencao({QStringLiteral("script"), comCommit, QStringLiteral("--transacao")});
+    EXPECT_EQ(recusado.status, 1);
+    EXPECT_TRUE(recusado.erros.contains(QStringLiteral("COMMIT"))) << recusado.erros.toStdString();
+    EXPECT_TRUE(ultimaLinha(recusado.erros).contains(QStringLiteral("nada dele foi gravado")));
+    EXPECT_EQ(conta(), 0);
+
+    const QString comErros = escreve(QStringLiteral("erros.sql"),
+                                     "INSERT INTO CONFIG_TAVU (MODULO, PARAMETRO, VALOR) VALUES ('SAUDE', 'A', '1');\n"
+                                     "INSERT INTO NAO_EXISTE VALUES (1);\n"
+                                     "INSERT INTO CONFIG_TAVU (MODULO, PARAMETRO, VALOR) VALUES ('SAUDE', 'B', '1');\n"
+                                     "UPDATE TAMBEM_NAO_EXISTE SET X = 1;\n"
+                                     "INSERT INTO CONFIG_TAVU (MODULO, PARAMETRO, VALOR) VALUES ('SAUDE', 'C', '1');\n");
+    const Resultado continua = manutencao({QStringLiteral("script"), comErros});
+    EXPECT_EQ(continua.status, 1);
+    EXPECT_TRUE(continua.erros.contains(QStringLiteral("NAO_EXISTE"))) << continua.erros.toStdString();
+    EXPECT_TRUE(continua.erros.contains(QStringLiteral("TAMBEM_NAO_EXISTE"))) << continua.erros.toStdString();
+    EXPECT_TRUE(ultimaLinha(continua.erros).contains(QStringLiteral("2 comando(s) com erro"))) << continua.erros.toStdString();
+    EXPECT_EQ(conta(), 3);
+
+    banco.executaScript(QStringLiteral("CREATE EXCEPTION E_COMMIT_RECUSADO 'commit recusado pelo banco';\n"
+                                       "SET TERM ^ ;\n"
+                                       "CREATE TRIGGER T_COMMIT_RECUSADO ACTIVE ON TRANSACTION COMMIT AS\n"
+                                       "BEGIN\n"
+                                       "  IF (EXISTS(SELECT 1 FROM CONFIG_TAVU WHERE PARAMETRO = 'RECUSA')) THEN\n"
+                                       "    EXCEPTION E_COMMIT_RECUSADO;\n"
+                                       "END^\n"
+                                       "SET TERM ; ^\n"));
+    const QString recusa = escreve(QStringLiteral("recusa.sql"),
+                                   "INSERT INTO CONFIG_TAVU (MODULO, PARAMETRO, VALOR) VALUES ('SAUDE', 'RECUSA', '1');\n");
+    for (const QStringList &opcoes : {QStringList{}, QStringList{QStringLiteral("--transacao")}}) {
+        const Resultado r = manutencao(QStringList{QStringLiteral("script"), recusa} + opcoes);
+        EXPECT_EQ(r.status, 1) << r.saida.toStdString();
+        EXPECT_TRUE(r.erros.contains(QStringLiteral("commit recusado pelo banco"))) << r.erros.toStdString();
+        EXPECT_EQ(conta(), 3);
+    }
 }

@@ -132,3 +132,20 @@ TEST_F(PublicarDemo, RecusadaSaiComTresEUmaLinhaEmPortugues)
     FirebirdAttachment banco(s_pasta->path() + QStringLiteral("/ARQ2024/TAVU2024.FDB"), QStringLiteral("GFKXPJR4"), QStringLiteral("kzub"));
     banco.execute(QStringLiteral("UPDATE CADCLI SET TRANSP_WEB = 'S'"));
 }
+
+// A user name longer than the suite's user table holds still gets the publication's audit
+// row, with as much of the name as the column takes.
+TEST_F(PublicarDemo, NomeDeUsuarioLongoNaoPerdeALinhaDeAuditoria)
+{
+    for (const int tamanho : {200, 300}) {
+        const QString nome = QString(tamanho, QChar(0x00C7));
+        const Resultado r = velsaro({QStringLiteral("--pasta"), s_pasta->path(), QStringLiteral("--usuario-nome"), nome, QStringLiteral("gerar"),
+                                     QStringLiteral("--quadro"), QStringLiteral("2"), QStringLiteral("--periodo"), QStringLiteral("Q1"),
+                                     QStringLiteral("--publicar"), QStringLiteral("--usuario-codigo"), QStringLiteral("1")});
+        ASSERT_EQ(r.status, 0) << r.saida.toStdString();
+        EXPECT_FALSE(r.saida.contains(QStringLiteral("LOG_DB"))) << r.saida.toStdString();
+        const QList<QVariantList> l = linhas(QStringLiteral("SELECT USUARIO FROM LOG_DB ORDER BY PK_LOG_DB DESC ROWS 1"));
+        ASSERT_EQ(l.size(), 1);
+        EXPECT_EQ(l[0][0].toString(), nome.left(255));
+    }
+}

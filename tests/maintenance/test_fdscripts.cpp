@@ -175,9 +175,11 @@ TEST_F(TFDScriptsBanco, ScriptComErroNaTransacaoNaoDeixaNada)
     EXPECT_EQ(banco.valor(QStringLiteral("SELECT COUNT(*) FROM CONFIG_TAVU")).toLongLong(), 0);
     EXPECT_EQ(banco.valor(QStringLiteral("SELECT CLNT1 FROM CADCLI")).toString(), QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"));
 
-    // Without the transaction, each statement before the error stands on its own.
+    // Without the transaction, each statement stands on its own: the error is collected and
+    // the script goes on.
     EXPECT_FALSE(t.u.execScripts(script, 4, false, true));
-    EXPECT_EQ(banco.valor(QStringLiteral("SELECT COUNT(*) FROM CONFIG_TAVU")).toLongLong(), 1);
+    EXPECT_TRUE(t.u.pErrorScriptExec().contains(QStringLiteral("TABELA_QUE_NAO_EXISTE")));
+    EXPECT_EQ(banco.valor(QStringLiteral("SELECT COUNT(*) FROM CONFIG_TAVU")).toLongLong(), 2);
     EXPECT_EQ(banco.valor(QStringLiteral("SELECT CLNT1 FROM CADCLI")).toString(), QStringLiteral("MUDOU"));
 }
 

@@ -4,6 +4,7 @@
 #include "ambiente.h"
 
 #include "reports/ModuloQuadroBase.h"
+#include "shell/Configuracao.h"
 #include "shell/Tdm.h"
 #include "shell/UQuadroGeral.h"
 #include "support/bancoteste.h"
@@ -83,12 +84,12 @@ TEST_F(ImprimirTest, CadaQuadroVaiDoDialogoAoRelatorio)
 }
 
 // The shared connection and the connection of the report module that the dialog makes
-// both read what other transactions committed and wait on locks.
+// both read what other transactions committed and wait on locks, for the configured time.
 TEST_F(ImprimirTest, ConexoesLeemOQueFoiConfirmado)
 {
     const TransacaoAtual compartilhada = TransacaoAtual::de(*s_base->dm()->Conexao);
     EXPECT_EQ(compartilhada.isolamento, 2);
-    EXPECT_EQ(compartilhada.esperaBloqueio, -1);
+    EXPECT_EQ(compartilhada.esperaBloqueio, kEsperaBloqueioPadrao);
 
     TFrmQuadroGeral dialogo;
     dialogo.defineQuadro(3);
@@ -98,5 +99,5 @@ TEST_F(ImprimirTest, ConexoesLeemOQueFoiConfirmado)
     EXPECT_EQ(modulo->Conn->params().database, s_base->dm()->Conexao->params().database);
     const TransacaoAtual doModulo = TransacaoAtual::de(*modulo->Conn);
     EXPECT_EQ(doModulo.isolamento, 2);
-    EXPECT_EQ(doModulo.esperaBloqueio, -1);
+    EXPECT_EQ(doModulo.esperaBloqueio, kEsperaBloqueioPadrao);
 }

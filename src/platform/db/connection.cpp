@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include "platform/errors.h"
+#include "platform/db/firebirdmessages.h"
 #include "platform/db/query.h"
 
 #include <QAtomicInt>
@@ -94,6 +95,7 @@ void DbConnection::open()
         return;
     if (m_beforeConnect)
         m_beforeConnect(*this);
+    locateFirebirdMessages();
     QSqlDatabase db = database();
     if (!db.isValid())
         throw DatabaseError(QStringLiteral("O driver do Firebird (QIBASE) não está disponível."));
@@ -108,7 +110,7 @@ void DbConnection::open()
         throwDatabaseError(db.lastError(), QStringLiteral("Não foi possível conectar ao banco de dados."), serverHost());
     m_inTransaction = false;
     m_handle = db.driver()->handle().toUInt();
-    setTransactionBlock(m_handle, transactionParameterBlock(m_params.isolation, m_params.waitOnLocks));
+    setTransactionBlock(m_handle, transactionParameterBlock(m_params.isolation, m_params.waitOnLocks, m_params.lockTimeoutSeconds));
 }
 
 void DbConnection::close()
@@ -116,9 +118,14 @@ void DbConnection::close()
     QSqlDatabase db = database();
     if (!db.isOpen())
         return;
+    // What was not committed is not kept: a connection that goes takes its open work back.
     if (m_inTransaction) {
+        try {
+            rollback();
+        } catch (const Error &) {
+            // the server drops the transaction with the attachment
+        }
         m_inTransaction = false;
-        db.commit();
     }
     db.close();
     setTransactionBlock(m_handle, {});
@@ -146,9 +153,11 @@ void DbConnection::commit()
     if (!m_inTransaction)
         return;
     QSqlDatabase db = database();
-    m_inTransaction = false;
+    // Still in the transaction until the server has committed it: a failed commit leaves it
+    // to be rolled back.
     if (!db.commit())
         throwDatabaseError(db.lastError(), QString(), serverHost());
+    m_inTransaction = false;
 }
 
 void DbConnection::rollback()
@@ -156,9 +165,11 @@ void DbConnection::rollback()
     if (!m_inTransaction)
         return;
     QSqlDatabase db = database();
-    m_inTransaction = false;
-    if (!db.rollback())
+    // The driver forgets its transaction after a failed commit, which the server still
+    // holds open: that one is rolled back by the handle it was started with.
+    if (!db.rollback() && !rollbackStartedTransaction(m_handle))
         throwDatabaseError(db.lastError(), QString(), serverHost());
+    m_inTransaction = false;
 }
 
 void DbConnection::execute(const QString &sql, const QVariantMap &params)

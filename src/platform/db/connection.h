@@ -23,6 +23,9 @@ struct ConnectionParams {
     // that another transaction holds.
     TransactionIsolation isolation = TransactionIsolation::Snapshot;
     bool waitOnLocks = true;
+    // How long a statement waits on a row that another transaction holds before it fails
+    // with a lock time-out; 0 waits without limit.
+    int lockTimeoutSeconds = 0;
 };
 
 class DbConnection : public QObject {
@@ -43,7 +46,7 @@ public:
 
     // Opens the connection (no-op when already open). Throws DatabaseError.
     void open();
-    // Closes it; an open transaction is committed first.
+    // Closes it; an open transaction is rolled back first (so does the destructor).
     void close();
     bool isConnected() const;
     void setConnected(bool on) { on ? open() : close(); }

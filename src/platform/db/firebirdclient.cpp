@@ -1,5 +1,6 @@
 #include "platform/db/firebirdclient.h"
 #include "platform/db/firebirdstatus.h"
+#include "platform/db/firebirdmessages.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -12,6 +13,7 @@ using namespace Firebird;
 
 IMaster *firebirdMaster()
 {
+    locateFirebirdMessages();
     static IMaster *master = fb_get_master_interface();
     return master;
 }

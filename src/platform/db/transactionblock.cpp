@@ -18,6 +18,13 @@ QHash<unsigned int, QByteArray> &registry()
     return blocks;
 }
 
+// The transaction each attachment started last.
+QHash<unsigned int, isc_tr_handle> &started()
+{
+    static QHash<unsigned int, isc_tr_handle> handles;
+    return handles;
+}
+
 // One database of isc_start_multiple's list (the client library's layout).
 struct TransactionElement {
     isc_db_handle *database;
@@ -26,7 +33,7 @@ struct TransactionElement {
 };
 } // namespace
 
-QByteArray transactionParameterBlock(TransactionIsolation isolation, bool waitOnLocks)
+QByteArray transactionParameterBlock(TransactionIsolation isolation, bool waitOnLocks, int lockTimeoutSeconds)
 {
     QByteArray block;
     block.append(char(isc_tpb_version3));
@@ -38,16 +45,38 @@ QByteArray transactionParameterBlock(TransactionIsolation isolation, bool waitOn
         block.append(char(isc_tpb_concurrency));
     }
     block.append(char(waitOnLocks ? isc_tpb_wait : isc_tpb_nowait));
+    if (waitOnLocks && lockTimeoutSeconds > 0) {
+        // tag, length, value (little-endian)
+        block.append(char(isc_tpb_lock_timeout));
+        block.append(char(4));
+        for (int i = 0; i < 4; ++i)
+            block.append(char((unsigned(lockTimeoutSeconds) >> (8 * i)) & 0xFF));
+    }
     return block;
 }
 
 void setTransactionBlock(unsigned int databaseHandle, const QByteArray &block)
 {
     const QMutexLocker lock(&registryMutex);
-    if (block.isEmpty())
+    if (block.isEmpty()) {
         registry().remove(databaseHandle);
-    else
+        started().remove(databaseHandle);
+    } else {
         registry().insert(databaseHandle, block);
+    }
+}
+
+bool rollbackStartedTransaction(unsigned int databaseHandle)
+{
+    isc_tr_handle handle = 0;
+    {
+        const QMutexLocker lock(&registryMutex);
+        handle = started().take(databaseHandle);
+    }
+    if (!handle)
+        return false;
+    ISC_STATUS_ARRAY status;
+    return isc_rollback_transaction(status, &handle) == 0;
 }
 
 // Takes the place of the client library's function (exported from the executable, so
@@ -75,5 +104,10 @@ extern "C" ISC_STATUS isc_start_transaction(ISC_STATUS *status, isc_tr_handle *t
             }
         }
     }
-    return isc_start_multiple(status, transaction, count, elements.data());
+    const ISC_STATUS result = isc_start_multiple(status, transaction, count, elements.data());
+    if (result == 0 && count == 1 && elements[0].database && transaction) {
+        const QMutexLocker lock(&registryMutex);
+        started().insert(static_cast<unsigned int>(*elements[0].database), *transaction);
+    }
+    return result;
 }

@@ -12,9 +12,15 @@
 
 enum class TransactionIsolation { Snapshot, ReadCommitted };
 
-// The parameter block of a read-write transaction of that isolation, waiting on locks or not.
-QByteArray transactionParameterBlock(TransactionIsolation isolation, bool waitOnLocks);
+// The parameter block of a read-write transaction of that isolation, waiting on locks or not;
+// a wait ends with a lock time-out error after `lockTimeoutSeconds` (0: no limit).
+QByteArray transactionParameterBlock(TransactionIsolation isolation, bool waitOnLocks, int lockTimeoutSeconds = 0);
 
 // Registers (or, with an empty block, forgets) the block of an attachment, by the
 // driver's database handle.
 void setTransactionBlock(unsigned int databaseHandle, const QByteArray &block);
+
+// Rolls back the transaction last started on an attachment (by the driver's database
+// handle). The driver forgets a transaction whose commit failed although the server still
+// holds it open; this ends it. Answers whether a transaction was rolled back.
+bool rollbackStartedTransaction(unsigned int databaseHandle);

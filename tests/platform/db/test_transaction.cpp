@@ -81,3 +81,48 @@ TEST_F(GuardaTransacao, DentroDeOutraTransacaoQuemComecouTermina)
     conexao.rollback();
     EXPECT_EQ(documentos(), 0);
 }
+
+// A commit the server refuses (a database trigger raises on commit): the error reaches the
+// caller, the connection is still in the transaction until the guard rolls it back, and
+// nothing of it is stored. A connection that closes, or goes, with work open rolls it back.
+TEST_F(GuardaTransacao, CommitRecusadoNaoGravaECloseDesfaz)
+{
+    banco.executaScript(QStringLiteral("CREATE EXCEPTION E_COMMIT_RECUSADO 'commit recusado';\n"
+                                       "SET TERM ^ ;\n"
+                                       "CREATE TRIGGER T_COMMIT_RECUSADO ACTIVE ON TRANSACTION COMMIT AS\n"
+                                       "BEGIN\n"
+                                       "  IF (EXISTS(SELECT 1 FROM XMLFORFILES WHERE NOMEARQUIVO = 'RECUSA.XML')) THEN\n"
+                                       "    EXCEPTION E_COMMIT_RECUSADO;\n"
+                                       "END^\n"
+                                       "SET TERM ; ^\n"));
+    try {
+        TransactionGuard t(conexao);
+        insere(QStringLiteral("RECUSA.XML"));
+        t.commit();
+        ADD_FAILURE() << "commit recusado dado por feito";
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("commit recusado"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(conexao.inTransaction());
+    EXPECT_EQ(documentos(), 0);
+
+    // The same connection works on after the refused commit.
+    {
+        TransactionGuard t(conexao);
+        insere(QStringLiteral("A.XML"));
+        t.commit();
+    }
+    EXPECT_EQ(documentos(), 1);
+
+    conexao.startTransaction();
+    insere(QStringLiteral("B.XML"));
+    conexao.close();
+    EXPECT_EQ(documentos(), 1);
+    {
+        DbConnection outra;
+        outra.params() = conexao.params();
+        outra.startTransaction();
+        outra.execute(QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO) VALUES ('C.XML')"));
+    }
+    EXPECT_EQ(documentos(), 1);
+}

@@ -1,0 +1,191 @@
+// Publications of the same quadro and period through a Firebird server at the same time:
+// one row of TAB_TRANSP_WEB whatever the race (rows a race left repeated before are merged),
+// and a publication that meets a row another session holds waits a bounded time, says what
+// is locked, and ends cleanly on a signal.
+#include "support/temppasta.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <vector>
+
+namespace {
+QString servidor()
+{
+    return qEnvironmentVariable("VELSARO_SERVIDOR_TESTE");
+}
+
+const QString kPeriodo = QStringLiteral("1 - Janeiro - Fevereiro - Março - Abril");
+const QString kChave = QStringLiteral("EXERCICIO = '2024' AND ENTIDADE = '1' AND GRUPO = 'PRESTACAO' AND SUBGRUPO = 'RELPRESTACAO' "
+                                      "AND CODIGOREL = 'QUADRO 1_SAÚDE'");
+
+class PublicacoesConcorrentes : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (servidor().isEmpty())
+            return;
+        s_pasta = new TempPasta;
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(VELSARO_BINARY), {QStringLiteral("demo"), QStringLiteral("--pasta"), s_pasta->path(), QStringLiteral("--lancamentos"),
+                                                 QStringLiteral("1500")});
+        p.waitForFinished(300000);
+        ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pasta;
+        s_pasta = nullptr;
+    }
+    void SetUp() override
+    {
+        if (servidor().isEmpty())
+            GTEST_SKIP() << "sem servidor Firebird de teste (VELSARO_SERVIDOR_TESTE)";
+        escreveIni(30);
+        auto c = conexao();
+        c->execute(QStringLiteral("DELETE FROM TAB_TRANSP_WEB"));
+    }
+
+    static QString banco() { return s_pasta->path() + QStringLiteral("/ARQ2024/TAVU2024.FDB"); }
+
+    static void escreveIni(int esperaBloqueio)
+    {
+        QFile ini(s_pasta->path() + QStringLiteral("/Tavu.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QStringLiteral("[TAVU]\r\nAno=2024\r\nServidor=%1\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=%2/\r\nDiretorio_Servidor=%2/\r\n"
+                                 "[VELSARO]\r\nEsperaBloqueio=%3\r\n")
+                      .arg(servidor(), s_pasta->path())
+                      .arg(esperaBloqueio)
+                      .toUtf8());
+    }
+
+    // A connection of the test's own through the server (the server holds the file).
+    static std::unique_ptr<DbConnection> conexao()
+    {
+        auto c = std::make_unique<DbConnection>();
+        c->params().database = servidor() + QLatin1Char(':') + banco();
+        c->params().user = QStringLiteral("GFKXPJR4");
+        c->params().password = QStringLiteral("kzub");
+        c->params().charset = QStringLiteral("UTF8");
+        c->open();
+        return c;
+    }
+    static QVariant valor(const QString &sql)
+    {
+        auto c = conexao();
+        DbQuery q(c.get());
+        q.setSql(sql);
+        q.open();
+        const QVariant v = q.eof() ? QVariant() : q.value(0);
+        q.close();
+        return v;
+    }
+
+    static std::unique_ptr<QProcess> publica()
+    {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QStringLiteral(VELSARO_BINARY), {QStringLiteral("--pasta"), s_pasta->path(), QStringLiteral("gerar"), QStringLiteral("--quadro"),
+                                                 QStringLiteral("1"), QStringLiteral("--periodo"), QStringLiteral("Q1"), QStringLiteral("--publicar"),
+                                                 QStringLiteral("--usuario-codigo"), QStringLiteral("1")});
+        return p;
+    }
+
+    static TempPasta *s_pasta;
+};
+TempPasta *PublicacoesConcorrentes::s_pasta = nullptr;
+} // namespace
+
+TEST_F(PublicacoesConcorrentes, UmaLinhaPorQuadroEPeriodo)
+{
+    {
+        // Rows a race of an earlier program repeated (the demonstration has no unique index yet).
+        auto c = conexao();
+        for (int i = 0; i < 2; ++i)
+            c->execute(QStringLiteral("INSERT INTO TAB_TRANSP_WEB (CODIGO, EXERCICIO, ENTIDADE, GRUPO, SUBGRUPO, CODIGOREL, RELATORIO, PERIODO, PDF) "
+                                      "VALUES (0, '2024', '1', 'PRESTACAO', 'RELPRESTACAO', 'QUADRO 1_SAÚDE', 'VELHO', :P, 'velho')"),
+                       {{QStringLiteral("P"), kPeriodo}});
+    }
+    std::vector<std::unique_ptr<QProcess>> publicacoes;
+    for (int i = 0; i < 4; ++i)
+        publicacoes.push_back(publica());
+    for (const auto &p : publicacoes) {
+        ASSERT_TRUE(p->waitForFinished(300000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TAB_TRANSP_WEB WHERE ") + kChave).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TAB_TRANSP_WEB WHERE RELATORIO = 'VELHO'")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UNQ_TAB_TRANSP_WEB_PUBLICACAO'")).toInt(), 1);
+
+    // And again, the index in place, on an existing row.
+    publicacoes.clear();
+    for (int i = 0; i < 4; ++i)
+        publicacoes.push_back(publica());
+    for (const auto &p : publicacoes) {
+        ASSERT_TRUE(p->waitForFinished(300000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TAB_TRANSP_WEB WHERE ") + kChave).toInt(), 1);
+}
+
+TEST_F(PublicacoesConcorrentes, LinhaBloqueadaEsperaComLimiteESinalEncerra)
+{
+    {
+        auto p = publica();
+        ASSERT_TRUE(p->waitForFinished(300000));
+        ASSERT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+    }
+    // Another session changes the row and does not commit.
+    auto outra = conexao();
+    outra->startTransaction();
+    outra->execute(QStringLiteral("UPDATE TAB_TRANSP_WEB SET RELATORIO = 'EM EDIÇÃO' WHERE ") + kChave);
+
+    escreveIni(2);
+    {
+        auto p = publica();
+        ASSERT_TRUE(p->waitForFinished(300000));
+        const QString saida = QString::fromUtf8(p->readAll());
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 1) << saida.toStdString();
+        EXPECT_TRUE(saida.contains(QStringLiteral("bloqueado por outra sessão"))) << saida.toStdString();
+        EXPECT_TRUE(saida.contains(QStringLiteral("TAB_TRANSP_WEB"))) << saida.toStdString();
+    }
+
+    // Without a limit it waits, until a signal ends it cleanly.
+    escreveIni(0);
+    auto p = publica();
+    ASSERT_TRUE(p->waitForStarted());
+    auto monitor = conexao();
+    int esperando = 0;
+    for (int volta = 0; volta < 1200 && esperando == 0 && p->state() == QProcess::Running; ++volta) {
+        monitor->close();
+        monitor->open();
+        DbQuery q(monitor.get());
+        q.setSql(QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                "AND MON$SQL_TEXT CONTAINING 'TAB_TRANSP_WEB'"));
+        q.open();
+        esperando = q.value(0).toInt();
+        q.close();
+        if (esperando == 0)
+            QThread::msleep(100);
+    }
+    monitor->close();
+    ASSERT_EQ(esperando, 1) << p->readAll().toStdString();
+    ::kill(pid_t(p->processId()), SIGTERM);
+    ASSERT_TRUE(p->waitForFinished(60000));
+    const QString saida = QString::fromUtf8(p->readAll());
+    EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << saida.toStdString();
+    EXPECT_EQ(p->exitCode(), 128 + SIGTERM) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("interrompido"))) << saida.toStdString();
+    outra->rollback();
+    outra->close();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TAB_TRANSP_WEB WHERE ") + kChave).toInt(), 1);
+}
