@@ -3,7 +3,6 @@
 // thread, by one network manager that lives there and keeps several requests open at
 // once; the window that caused a request never waits. At exit the client gives the
 // requests on their way a short grace, then aborts the rest quietly and ends the thread.
-#include <QNetworkRequest>
 #include <QSet>
 
 #include <condition_variable>
@@ -12,6 +11,7 @@
 #include <mutex>
 
 class QNetworkAccessManager;
+class QNetworkRequest;
 class QNetworkReply;
 class QObject;
 class QThread;

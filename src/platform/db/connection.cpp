@@ -17,8 +17,7 @@ namespace {
 bool isBrokenLink(const QString &text)
 {
     static const char *const lines[] = {"Error writing data to the connection", "Error reading data from the connection",
-                                        "connection lost to database", "Connection lost to database",
-                                        "connection shutdown"};
+                                        "connection lost to database", "Connection lost to database"};
     for (const char *line : lines)
         if (text.contains(QLatin1String(line)))
             return true;
@@ -106,7 +105,13 @@ void DbConnection::open()
             m_params.database, m_params.user, m_params.password,
             m_params.charset.isEmpty() ? QStringLiteral("UTF8") : m_params.charset, m_params.role);
     } catch (const ServerError &e) {
-        throwDatabaseError(e, QStringLiteral("Error opening database"), serverHost());
+        // The server's words only: the path is in them where it matters.
+        QString words = e.message();
+        const qsizetype context = words.lastIndexOf(QLatin1String("\nBanco de dados: "));
+        if (context >= 0)
+            words.truncate(context);
+        throwDatabaseError(ServerError(words, e.statusCode(), e.sqlCode()), QStringLiteral("Error opening database"),
+                           serverHost());
     }
 }
 
