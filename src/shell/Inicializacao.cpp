@@ -1,5 +1,7 @@
 #include "shell/Inicializacao.h"
 
+#include "shell/Configuracao.h"
+
 #include "shell/ClienteTelemetria.h"
 #include "shell/PrincipalVelsaro.h"
 #include "shell/Tdm.h"

@@ -88,7 +88,7 @@ TEST_F(PortaArquivos, DestinosHostisSaoRecusadosEFicamIntactos)
             writeFileAtomically(c.alvo, QByteArray("lixo"));
             ADD_FAILURE() << "aceito";
         } catch (const Error &e) {
-            EXPECT_TRUE(e.message().contains(QLatin1String(c.motivo))) << e.what();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.motivo))) << e.what();
         }
         EXPECT_EQ(conteudo(banco), antesBanco);
         EXPECT_EQ(conteudo(ini), antesIni);
@@ -139,7 +139,7 @@ TEST_F(PortaArquivos, LeituraSoDeArquivoComumDentroDoLimite)
             readUserFile(ruim, 1024 * 1024, QStringLiteral("o layout"));
             ADD_FAILURE() << "lido";
         } catch (const Error &e) {
-            EXPECT_TRUE(e.message().contains(QLatin1String("o layout"))) << e.what();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("o layout"))) << e.what();
         }
     }
 }
