@@ -80,16 +80,6 @@ namespace {
 
 constexpr unsigned kUtf8CharSet = 4;
 
-// Bytes per character of a character set the connection may use.
-int bytesPerChar(unsigned charSet)
-{
-    switch (charSet) {
-    case 3: return 3;    // UNICODE_FSS
-    case kUtf8CharSet: return 4;
-    default: return 1;
-    }
-}
-
 QByteArray readBlob(IAttachment *attachment, ITransaction *transaction, const ISC_QUAD &id, FirebirdStatus &st)
 {
     QByteArray data;
@@ -462,7 +452,9 @@ void DbQuery::run(bool wantRows)
             FieldDef def;
             def.name = QString::fromUtf8(out->getAlias(st.w(), i));
             def.type = fieldTypeOf(c);
-            def.size = def.type == FieldType::String ? int(c.length) / bytesPerChar(c.charSet) : 0;
+            // The size in bytes of the attachment's character set, as the datasets have
+            // always known it: a text that does not fit is the server's to refuse.
+            def.size = def.type == FieldType::String ? int(c.length) : 0;
             def.required = !out->isNullable(st.w(), i);
             defs << def;
         }

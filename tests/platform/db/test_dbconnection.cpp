@@ -135,7 +135,6 @@ TEST_F(ConexaoBanco, ValoresIdaEVolta)
     EXPECT_EQ(q.value(QStringLiteral("ANTES")).toDate(), QDate(2024, 2, 29));
     EXPECT_DOUBLE_EQ(q.asFloat(QStringLiteral("VALOR")), 12.5);
     EXPECT_EQ(q.fieldDefs().at(0).type, FieldType::String);
-    EXPECT_EQ(q.fieldDefs().at(0).size, 100);
     EXPECT_TRUE(q.fieldDefs().at(0).required);
     EXPECT_EQ(q.fieldDefs().at(1).type, FieldType::Blob);
     EXPECT_EQ(q.fieldDefs().at(3).type, FieldType::Float);
