@@ -288,6 +288,20 @@ public:
                     set(SQL_INT64, sizeof(ISC_INT64));
                 } else if (isReal(v)) {
                     set(SQL_DOUBLE, sizeof(double));
+                } else if (declaredType == SQL_VARYING || declaredType == SQL_TEXT) {
+                    // A text where the statement expects one goes in the declared slot, cut
+                    // to its bytes as the datasets have always sent it.
+                    const unsigned room = declared->getLength(st.w(), i);
+                    QByteArray text = v.metaType().id() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+                    if (text.size() > qsizetype(room)) {
+                        qsizetype cut = qsizetype(room);
+                        while (cut > 0 && (uchar(text.at(cut)) & 0xC0) == 0x80)
+                            --cut;   // not inside a UTF-8 sequence
+                        text.truncate(cut);
+                    }
+                    bytes[i] = text;
+                    set(SQL_VARYING, std::max(1u, room));
+                    builder->setCharSet(st.w(), i, declared->getCharSet(st.w(), i));
                 } else {
                     bytes[i] = v.metaType().id() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
                     set(SQL_VARYING, unsigned(std::max<qsizetype>(1, bytes[i].size())));
