@@ -7,7 +7,7 @@ BUILD="${VELSARO_BUILD:-$RAIZ/build}"
 # What the program needs to build and run (run.sh) ...
 PACOTES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libqt6sql6-ibase libgl-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libgl-dev qt6-translations-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev
   fonts-liberation2 fonts-dejavu-core fonts-urw-base35

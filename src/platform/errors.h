@@ -53,12 +53,16 @@ private:
 // "Unable to complete network request to host").
 class ServerError : public DataError {
 public:
-    ServerError(QString message, long statusCode) : DataError(std::move(message)), m_statusCode(statusCode) {}
+    ServerError(QString message, long statusCode, int sqlCode = 0)
+        : DataError(std::move(message)), m_statusCode(statusCode), m_sqlCode(sqlCode) {}
     long statusCode() const noexcept { return m_statusCode; }
+    // The SQL code of the same status (-204 for an unknown table ...), 0 when none.
+    int sqlCode() const noexcept { return m_sqlCode; }
     QString className() const override { return QStringLiteral("ServerError"); }
 
 private:
     long m_statusCode;
+    int m_sqlCode;
 };
 
 class ConversionError : public Error {

@@ -23,7 +23,6 @@
 #include <QLocale>
 #include <QTranslator>
 #include <QScreen>
-#include <QSqlDatabase>
 #include <memory>
 
 namespace {
@@ -90,10 +89,8 @@ bool AplicaIdiomaPortugues()
 bool BibliotecaClienteDisponivel(const OpcoesInicio &opcoes)
 {
     QLibrary biblioteca(opcoes.bibliotecaCliente);
-    if (!biblioteca.load())
-        return false;
-    // The library stays loaded: the driver uses it for the whole run.
-    return QSqlDatabase::isDriverAvailable(opcoes.driverSql);
+    // The library stays loaded: the connections use it for the whole run.
+    return biblioteca.load();
 }
 
 int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto)

@@ -7,19 +7,18 @@ class QApplication;
 struct ContextoUsuario;
 
 struct OpcoesInicio {
-    // The Firebird client library that must load, and the Qt SQL driver that must exist.
+    // The Firebird client library that must load.
     QString bibliotecaCliente = QStringLiteral("libfbclient.so.2");
-    QString driverSql = QStringLiteral("QIBASE");
 };
 
-// The message shown when the client library or the driver is missing.
+// The message shown when the client library is missing.
 QString MensagemBibliotecaAusente(const QString &biblioteca);
 
 // Brazilian Portuguese for the whole program: the default locale, and Qt's own translations
 // (qtbase_pt_BR) installed once. False when the translation file is missing.
 bool AplicaIdiomaPortugues();
 
-// True when the library loads and the driver is available.
+// True when the client library loads.
 bool BibliotecaClienteDisponivel(const OpcoesInicio &opcoes);
 
 // Runs the program: answers the message loop's result, or 1 when the start failed (its

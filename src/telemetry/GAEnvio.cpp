@@ -3,13 +3,8 @@
 #include "telemetry/GARede.h"
 
 #include <QDateTime>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
-
-#include <memory>
 
 namespace GAEnvio {
 
@@ -115,21 +110,7 @@ void EnviaRequisicao(const TDadosCliente &dados, TEstadoEnvio &estado, const TPa
     for (const auto &[nome, valor] : Cabecalhos(dados))
         pedido.setRawHeader(nome, valor);
     pedido.setTransferTimeout(kLimiteRequisicaoMs);
-
-    QNetworkAccessManager rede;
-    QEventLoop espera;
-    if (!estado.Registro.registraEspera(&espera))
-        return;
-    std::unique_ptr<QNetworkReply> resposta(rede.get(pedido));
-    QObject::connect(resposta.get(), &QNetworkReply::finished, &espera, &QEventLoop::quit);
-    if (!resposta->isFinished())
-        espera.exec();
-    estado.Registro.removeEspera(&espera);
-    // The answer is read and ignored; an unanswered request is dropped.
-    if (resposta->isFinished())
-        resposta->readAll();
-    else
-        resposta->abort();
+    estado.Registro.envia(pedido);
 }
 
 } // namespace GAEnvio

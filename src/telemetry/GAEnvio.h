@@ -1,6 +1,7 @@
 #pragma once
 // The wire side of the client: the common query pairs, the address of one request with
-// its percent-encoding, the headers, and the request itself on a sending thread.
+// its percent-encoding, the headers, and the request itself, made on the client's one
+// sending thread.
 #include "telemetry/GAAppInfo.h"
 #include "telemetry/GAParametros.h"
 #include "telemetry/RegistroEnvios.h"
@@ -27,8 +28,8 @@ struct TDadosCliente {
     TGoogleAppInfo AppInfo;
 };
 
-// Shared by the client and its sending threads: the two counters, read and written
-// atomically from any thread, and the threads themselves.
+// Shared by the client and its sending thread: the two counters, read and written
+// atomically from any thread, and the thread itself.
 struct TEstadoEnvio {
     std::atomic<qint64> Hits {0};
     std::atomic<qint64> UltimoEvento {0};
@@ -61,7 +62,7 @@ QByteArray MontaURL(const QString &url, const TParametros &params);
 // The headers every request carries, in order.
 QList<QPair<QByteArray, QByteArray>> Cabecalhos(const TDadosCliente &dados);
 
-// Sends one request and waits for it on the calling (sending) thread; nothing happens
+// Hands one request to the client's sending thread and returns at once; nothing happens
 // without a network or with a user that must not be counted; every failure is dropped.
 void EnviaRequisicao(const TDadosCliente &dados, TEstadoEnvio &estado, const TParametros &pParams, const TParametros &pBody);
 

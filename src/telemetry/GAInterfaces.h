@@ -1,7 +1,7 @@
 #pragma once
 // The telemetry client as the rest of the program sees it: the client, its application
 // info, the events it sends, the commands that carry one event each and the invoker that
-// runs those commands on threads of their own.
+// runs those commands on the client's sending thread.
 #include "telemetry/GAParametros.h"
 
 #include <QString>
@@ -60,13 +60,13 @@ class IInvoker {
 public:
     virtual ~IInvoker() = default;
     virtual IInvoker &Add(std::unique_ptr<ICommand> Command) = 0;
-    // Starts, for each command added, a new thread that runs it.
+    // Hands every command added to the sending thread, in their order.
     virtual void Execute() = 0;
 };
 
 // Every setter answers the client again, so calls can be chained. The events return at
-// once: each is prepared and sent on a thread of its own, and whatever goes wrong there
-// is dropped.
+// once: each is prepared and sent on the client's sending thread, and whatever goes wrong
+// there is dropped.
 class IGoogleAnalytics {
 public:
     virtual ~IGoogleAnalytics() = default;

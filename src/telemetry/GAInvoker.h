@@ -1,5 +1,5 @@
 #pragma once
-// Runs the commands it collects, each on a new thread of the client's registry.
+// Runs the commands it collects on the client's sending thread, in their order.
 #include "telemetry/GAInterfaces.h"
 
 #include <vector>

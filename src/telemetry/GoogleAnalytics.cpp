@@ -49,7 +49,7 @@ QString chaveAnalytics(const TAmbienteGoogleAnalytics &ambiente, const QString &
 class TComandoEvento final : public ICommand {
 public:
     // The last event time is taken now, before this event moves it: whether the request
-    // opens a session must not depend on which thread runs first.
+    // opens a session must not depend on when the sending thread runs it.
     TComandoEvento(std::unique_ptr<IGAEvento> evento, TDadosCliente dados, TEstadoEnvio &estado)
         : m_evento(std::move(evento)), m_dados(std::move(dados)), m_estado(estado), m_ultimoEvento(estado.UltimoEvento.load())
     {
@@ -76,7 +76,7 @@ IGoogleAnalytics &TGoogleAnalytics::New(const QString &AGooglePropertyID, const 
     std::unique_ptr<TGoogleAnalytics> &cliente = clienteUnico();
     if (!cliente) {
         cliente.reset(new TGoogleAnalytics(AGooglePropertyID, AUserID, ambiente));
-        // Threads must not outlive the application object.
+        // The sending thread must not outlive the application object.
         static bool rotinaFinal = false;
         if (!rotinaFinal) {
             qAddPostRoutine(&TGoogleAnalytics::Libera);

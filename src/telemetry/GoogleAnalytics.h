@@ -1,7 +1,7 @@
 #pragma once
 // The usage-telemetry client: one per process, created on first use. Each event becomes
-// one HTTP GET to the analytics service's collection endpoint, prepared and sent on a
-// thread of its own; the caller never waits and never hears of a failure.
+// one HTTP GET to the analytics service's collection endpoint, prepared and sent on the
+// client's one sending thread; the caller never waits and never hears of a failure.
 #include "telemetry/GAAppInfo.h"
 #include "telemetry/GAEnvio.h"
 #include "telemetry/GAInterfaces.h"
@@ -73,7 +73,7 @@ public:
     bool PrimeiraVisitaPendente() const { return m_primeiraVisita; }
     qint64 Hits() const { return m_estado->Hits.load(); }
     qint64 UltimoEvento() const { return m_estado->UltimoEvento.load(); }
-    // Requests whose threads are still running.
+    // Requests handed over and not finished yet.
     int RequisicoesEmAndamento() const { return m_estado->Registro.emAndamento(); }
 
     // How long the client waits at exit for requests on their way.
@@ -81,7 +81,7 @@ public:
 
 private:
     TGoogleAnalytics(const QString &AGooglePropertyID, const QString &AUserID, const TAmbienteGoogleAnalytics &ambiente);
-    // Hands the event to a thread of its own; `ultimoEvento` is the last event time after it.
+    // Hands the event to the sending thread; `ultimoEvento` is the last event time after it.
     IGoogleAnalytics &envia(std::unique_ptr<IGAEvento> evento, std::optional<qint64> ultimoEvento = std::nullopt);
 
     TDadosCliente m_dados;

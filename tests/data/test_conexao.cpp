@@ -17,7 +17,7 @@ TEST(TFDConnectionTest, TransacoesLeemOQueFoiConfirmadoEEsperamPeloBloqueio)
     EXPECT_EQ(conexao.params().user, UsuarioPadraoSuite);
     EXPECT_EQ(conexao.params().role, PapelSuite);
 
-    // The driver's own transaction around one statement.
+    // The transaction of a statement run on its own.
     const TransacaoAtual solta = TransacaoAtual::de(conexao);
     EXPECT_EQ(solta.isolamento, 2);
     EXPECT_EQ(solta.esperaBloqueio, -1);

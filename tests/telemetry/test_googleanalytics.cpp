@@ -187,6 +187,34 @@ TEST(GoogleAnalytics, ColetorQueNaoRespondeNaoSeguraQuemEnviou)
     EXPECT_TRUE(coletor.esperaConexoesFechadas());
 }
 
+namespace {
+QStringList avisos;
+void guardaAviso(QtMsgType, const QMessageLogContext &, const QString &texto)
+{
+    avisos << texto;
+}
+} // namespace
+
+TEST(GoogleAnalytics, SaidaComRequisicoesSemRespostaNaoEscreveNada)
+{
+    ColetorHttp coletor(ColetorHttp::Resposta::Nunca);
+    RedeSimulada rede(true);
+    ChavesEmMemoria chaves;
+    ClienteDoTeste cliente(chaves.ambiente(coletor.endereco()));
+
+    for (int i = 0; i < 3; ++i)
+        cliente->PageView(QStringLiteral("TFRelatorio"), QStringLiteral("TFRelatorio"));
+    ASSERT_TRUE(coletor.esperaRequisicoes(3));
+    EXPECT_EQ(cliente->RequisicoesEmAndamento(), 3);
+
+    avisos.clear();
+    const QtMessageHandler anterior = qInstallMessageHandler(guardaAviso);
+    TGoogleAnalytics::Libera();
+    qInstallMessageHandler(anterior);
+    EXPECT_EQ(avisos, QStringList());
+    EXPECT_TRUE(coletor.esperaConexoesFechadas());
+}
+
 TEST(GoogleAnalytics, RequisicaoEntregueLogoAntesDaSaidaAindaChega)
 {
     ColetorHttp coletor;

@@ -1,34 +1,19 @@
 #include "platform/db/connection.h"
 
-#include "platform/errors.h"
-#include "platform/db/firebirdmessages.h"
+#include "platform/db/dberror.h"
+#include "platform/db/firebirdclient.h"
 #include "platform/db/query.h"
+#include "platform/errors.h"
 
-#include <QAtomicInt>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <ibase.h>
 
-namespace {
-QAtomicInt connectionCounter;
-
-QString describe(const QSqlError &error)
-{
-    // The driver text holds the server's message lines joined by " - ".
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.driverText().trimmed();
-    else if (!error.driverText().trimmed().isEmpty() && !text.contains(error.driverText().trimmed()))
-        text = text + QStringLiteral(" (") + error.driverText().trimmed() + QStringLiteral(")");
-    return text;
-}
-} // namespace
+#include <QStringList>
 
 namespace {
 // A link to the server that broke under a statement. The client library's own text for it
-// starts with "Unable to complete network request to host"; the driver sometimes passes on
-// only the line that follows, so the program's handler would not know the error for what
-// it is.
+// starts with "Unable to complete network request to host"; under a statement it often
+// gives only the line that follows, so the program's handler would not know the error for
+// what it is.
 bool isBrokenLink(const QString &text)
 {
     static const char *const lines[] = {"Error writing data to the connection", "Error reading data from the connection",
@@ -38,19 +23,57 @@ bool isBrokenLink(const QString &text)
             return true;
     return false;
 }
+
+// The parameter block of a read-write transaction with the connection's isolation and
+// lock wait.
+QByteArray transactionParameterBlock(const ConnectionParams &params)
+{
+    QByteArray block;
+    block.append(char(isc_tpb_version3));
+    block.append(char(isc_tpb_write));
+    if (params.isolation == TransactionIsolation::ReadCommitted) {
+        block.append(char(isc_tpb_read_committed));
+        block.append(char(isc_tpb_rec_version));
+    } else {
+        block.append(char(isc_tpb_concurrency));
+    }
+    block.append(char(params.waitOnLocks ? isc_tpb_wait : isc_tpb_nowait));
+    if (params.waitOnLocks && params.lockTimeoutSeconds > 0) {
+        const quint32 seconds = quint32(params.lockTimeoutSeconds);
+        block.append(char(isc_tpb_lock_timeout));
+        block.append(char(sizeof seconds));
+        for (unsigned i = 0; i < sizeof seconds; ++i)
+            block.append(char((seconds >> (8 * i)) & 0xFF));
+    }
+    return block;
+}
 } // namespace
 
-void throwDatabaseError(const QSqlError &error, const QString &context, const QString &host)
+void throwDatabaseError(const ServerError &error, const QString &doing, const QString &host)
 {
-    QString text = describe(error);
+    QStringList lines;
+    for (QString line : error.message().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        line = line.trimmed();
+        if (line.startsWith(QLatin1Char('-')))
+            line = line.mid(1);
+        if (!line.isEmpty())
+            lines << line;
+    }
+    const QString serverText = lines.join(QStringLiteral(" - "));
+    QString text = serverText;
     if (text.isEmpty())
-        text = context;
+        text = doing;
+    else if (!doing.isEmpty())
+        text += QStringLiteral(" (") + doing + QLatin1Char(')');
     if (isBrokenLink(text) && !text.contains(QLatin1String("Unable to complete network request"), Qt::CaseInsensitive))
         text = QStringLiteral("Unable to complete network request to host \"%1\". - ").arg(host.isEmpty() ? QStringLiteral("localhost") : host) + text;
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
-    throw DatabaseError(text, ok ? code : 0, error.databaseText());
+    throw DatabaseError(text, error.sqlCode(), serverText);
 }
+
+struct DbConnection::Private {
+    std::unique_ptr<FirebirdAttachment> attachment;
+    std::unique_ptr<FirebirdTransaction> transaction;   // the explicit one
+};
 
 QString DbConnection::serverHost() const
 {
@@ -62,31 +85,11 @@ QString DbConnection::serverHost() const
     return db.left(colon).section(QLatin1Char('/'), 0, 0);
 }
 
-DbConnection::DbConnection(QObject *parent)
-    : QObject(parent), m_name(QStringLiteral("velsaro-%1").arg(connectionCounter.fetchAndAddRelaxed(1) + 1))
-{
-    QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_name);
-}
+DbConnection::DbConnection(QObject *parent) : QObject(parent), d(std::make_unique<Private>()) { }
 
 DbConnection::~DbConnection()
 {
-    try {
-        close();
-    } catch (...) {
-        // a connection that cannot even be closed has nothing left to lose
-    }
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        if (db.isOpen())
-            db.close();
-        setTransactionBlock(m_handle, {});
-    }
-    QSqlDatabase::removeDatabase(m_name);
-}
-
-QSqlDatabase DbConnection::database() const
-{
-    return QSqlDatabase::database(m_name, false);
+    close();
 }
 
 void DbConnection::open()
@@ -95,81 +98,106 @@ void DbConnection::open()
         return;
     if (m_beforeConnect)
         m_beforeConnect(*this);
-    locateFirebirdMessages();
-    QSqlDatabase db = database();
-    if (!db.isValid())
-        throw DatabaseError(QStringLiteral("O driver do Firebird (QIBASE) não está disponível."));
-    db.setDatabaseName(m_params.database);
-    db.setUserName(m_params.user);
-    db.setPassword(m_params.password);
-    QString options = QStringLiteral("ISC_DPB_LC_CTYPE=") + (m_params.charset.isEmpty() ? QStringLiteral("UTF8") : m_params.charset);
-    if (!m_params.role.isEmpty())
-        options += QStringLiteral(";ISC_DPB_SQL_ROLE_NAME=") + m_params.role;
-    db.setConnectOptions(options);
-    if (!db.open())
-        throwDatabaseError(db.lastError(), QStringLiteral("Não foi possível conectar ao banco de dados."), serverHost());
-    m_inTransaction = false;
-    m_handle = db.driver()->handle().toUInt();
-    setTransactionBlock(m_handle, transactionParameterBlock(m_params.isolation, m_params.waitOnLocks, m_params.lockTimeoutSeconds));
+    d->transaction.reset();
+    d->attachment.reset();
+    try {
+        d->attachment = std::make_unique<FirebirdAttachment>(
+            m_params.database, m_params.user, m_params.password,
+            m_params.charset.isEmpty() ? QStringLiteral("UTF8") : m_params.charset, m_params.role);
+    } catch (const ServerError &e) {
+        // The server's words only: the path is in them where it matters.
+        QString words = e.message();
+        const qsizetype context = words.lastIndexOf(QLatin1String("\nBanco de dados: "));
+        if (context >= 0)
+            words.truncate(context);
+        throwDatabaseError(ServerError(words, e.statusCode(), e.sqlCode()), QStringLiteral("Error opening database"),
+                           serverHost());
+    }
 }
 
 void DbConnection::close()
 {
-    QSqlDatabase db = database();
-    if (!db.isOpen())
-        return;
-    // What was not committed is not kept: a connection that goes takes its open work back.
-    if (m_inTransaction) {
+    // Nothing here may throw: it also runs in the destructor, and a link that broke has
+    // taken its transaction with it. Only commit() keeps work.
+    if (d->transaction) {
         try {
-            rollback();
-        } catch (const Error &) {
-            // the server drops the transaction with the attachment
+            d->transaction->rollback();
+        } catch (const std::exception &) {
         }
-        m_inTransaction = false;
+        d->transaction.reset();
     }
-    db.close();
-    setTransactionBlock(m_handle, {});
-    m_handle = 0;
+    if (d->attachment) {
+        try {
+            d->attachment->detach();
+        } catch (const std::exception &) {
+        }
+        d->attachment.reset();
+    }
 }
 
 bool DbConnection::isConnected() const
 {
-    return database().isOpen();
+    return d->attachment && d->attachment->isAttached();
+}
+
+bool DbConnection::inTransaction() const
+{
+    return d->transaction && d->transaction->isActive();
+}
+
+FirebirdAttachment &DbConnection::attachment()
+{
+    open();
+    return *d->attachment;
+}
+
+FirebirdTransaction *DbConnection::currentTransaction()
+{
+    return inTransaction() ? d->transaction.get() : nullptr;
+}
+
+std::unique_ptr<FirebirdTransaction> DbConnection::newTransaction()
+{
+    FirebirdAttachment &a = attachment();
+    try {
+        return std::make_unique<FirebirdTransaction>(a, transactionParameterBlock(m_params));
+    } catch (const ServerError &e) {
+        throwDatabaseError(e, QStringLiteral("Could not start transaction"), serverHost());
+    }
 }
 
 void DbConnection::startTransaction()
 {
-    if (m_inTransaction)
+    if (inTransaction())
         return;
-    open();
-    QSqlDatabase db = database();
-    if (!db.transaction())
-        throwDatabaseError(db.lastError(), QString(), serverHost());
-    m_inTransaction = true;
+    d->transaction = newTransaction();
 }
 
 void DbConnection::commit()
 {
-    if (!m_inTransaction)
+    if (!inTransaction())
         return;
-    QSqlDatabase db = database();
-    // Still in the transaction until the server has committed it: a failed commit leaves it
-    // to be rolled back.
-    if (!db.commit())
-        throwDatabaseError(db.lastError(), QString(), serverHost());
-    m_inTransaction = false;
+    try {
+        d->transaction->commit();
+    } catch (const ServerError &e) {
+        // Still open: the caller's rollback ends it.
+        throwDatabaseError(e, QStringLiteral("Unable to commit transaction"), serverHost());
+    }
+    d->transaction.reset();
 }
 
 void DbConnection::rollback()
 {
-    if (!m_inTransaction)
+    if (!d->transaction)
         return;
-    QSqlDatabase db = database();
-    // The driver forgets its transaction after a failed commit, which the server still
-    // holds open: that one is rolled back by the handle it was started with.
-    if (!db.rollback() && !rollbackStartedTransaction(m_handle))
-        throwDatabaseError(db.lastError(), QString(), serverHost());
-    m_inTransaction = false;
+    try {
+        d->transaction->rollback();
+    } catch (const ServerError &e) {
+        // A transaction whose rollback failed is gone with its link: forget it.
+        d->transaction.reset();
+        throwDatabaseError(e, QStringLiteral("Unable to rollback transaction"), serverHost());
+    }
+    d->transaction.reset();
 }
 
 void DbConnection::execute(const QString &sql, const QVariantMap &params)
@@ -183,17 +211,32 @@ void DbConnection::execute(const QString &sql, const QVariantMap &params)
 
 void DbConnection::executeDirect(const QString &sql)
 {
-    open();
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        throwDatabaseError(q.lastError(), QString(), serverHost());
+    FirebirdAttachment &a = attachment();
+    FirebirdTransaction *current = currentTransaction();
+    std::unique_ptr<FirebirdTransaction> own;
+    if (!current) {
+        own = newTransaction();
+        current = own.get();
+    }
+    try {
+        a.executeDirect(*current, sql);
+        if (own)
+            own->commit();
+    } catch (const ServerError &e) {
+        throwDatabaseError(e, QStringLiteral("Unable to execute query"), serverHost());
+    }
 }
 
 bool DbConnection::ping()
 {
     if (!isConnected())
         return false;
-    QSqlQuery q(database());
-    return q.exec(QStringLiteral("SELECT 1 FROM RDB$DATABASE")) && q.next();
+    try {
+        DbQuery q(this);
+        q.setSql(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+        q.open();
+        return !q.eof();
+    } catch (const std::exception &) {
+        return false;
+    }
 }

@@ -1,16 +1,16 @@
 #pragma once
-// A Firebird connection through Qt SQL's Firebird driver (QIBASE).
+// A Firebird connection through the client library's object API.
 //
 // Text travels as UTF-8 between client and server; the server transliterates to and
 // from the database's own character set (WIN1252), so every Unicode character that
 // code page has arrives intact.
-#include "platform/db/transactionblock.h"
-
 #include <QObject>
-#include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
+
+enum class TransactionIsolation { Snapshot, ReadCommitted };
 
 struct ConnectionParams {
     QString database;        // "path" (local, embedded) or "host:path", "host/port:path"
@@ -18,15 +18,17 @@ struct ConnectionParams {
     QString password;
     QString role;
     QString charset = QStringLiteral("UTF8");
-    // How every transaction of the connection sees the others' work (the driver's own
-    // transactions around single statements included), and whether it waits on a row
-    // that another transaction holds.
+    // How every transaction of the connection sees the others' work (the ones around
+    // single statements included), and whether it waits on a row that another
+    // transaction holds.
     TransactionIsolation isolation = TransactionIsolation::Snapshot;
     bool waitOnLocks = true;
-    // How long a statement waits on a row that another transaction holds before it fails
-    // with a lock time-out; 0 waits without limit.
+    // How long a wait on a lock may last, in seconds; 0 waits without limit.
     int lockTimeoutSeconds = 0;
 };
+
+class FirebirdAttachment;
+class FirebirdTransaction;
 
 class DbConnection : public QObject {
     Q_OBJECT
@@ -46,16 +48,18 @@ public:
 
     // Opens the connection (no-op when already open). Throws DatabaseError.
     void open();
-    // Closes it; an open transaction is rolled back first (so does the destructor).
+    // Closes it; an open transaction is rolled back first (only commit() keeps work).
     void close();
     bool isConnected() const;
     void setConnected(bool on) { on ? open() : close(); }
 
-    // Explicit transactions. Without one, every statement commits on its own.
+    // Explicit transactions. Without one, every statement commits on its own. The state
+    // changes only once the server did what was asked: after a failed commit the
+    // transaction is still open, and a rollback still ends it.
     void startTransaction();
     void commit();
     void rollback();
-    bool inTransaction() const { return m_inTransaction; }
+    bool inTransaction() const;
 
     // Runs one statement that returns no rows, with optional named parameters (":NAME").
     void execute(const QString &sql, const QVariantMap &params = {});
@@ -64,24 +68,25 @@ public:
     // server (procedure bodies of scripts use it for their variables). Rows are dropped.
     void executeDirect(const QString &sql);
 
-    // The underlying Qt connection, for the query class.
-    QSqlDatabase database() const;
-    QString connectionName() const { return m_name; }
-
     // The server's host of the database string, empty for a local database.
     QString serverHost() const;
 
     // Whether the connection still reaches the server (a trivial round trip).
     bool ping();
 
+    // The attachment behind the connection, opened when needed, for work the statement
+    // classes do not cover (cursors over many rows, bulk loads).
+    FirebirdAttachment &attachment();
+
+    // The explicit transaction in progress, null without one.
+    FirebirdTransaction *currentTransaction();
+    // A new transaction with the connection's parameters (isolation, lock wait), for a
+    // statement that runs on its own. Throws DatabaseError.
+    std::unique_ptr<FirebirdTransaction> newTransaction();
+
 private:
-    QString m_name;
+    struct Private;
     ConnectionParams m_params;
     std::function<void(DbConnection &)> m_beforeConnect;
-    bool m_inTransaction = false;
-    unsigned int m_handle = 0;   // the driver's database handle while open
+    std::unique_ptr<Private> d;
 };
-
-// Turns a failed Qt SQL operation into the program's database error, keeping the
-// server's words and SQL code.
-[[noreturn]] void throwDatabaseError(const class QSqlError &error, const QString &context = QString(), const QString &host = QString());

@@ -55,18 +55,19 @@ public:
     {
     }
 
-    ~Private()
+    ~Private() { freeStatement(); }
+
+    // Frees the prepared statement on the server; on a failure only the interface goes.
+    void freeStatement()
     {
+        if (!statement)
+            return;
         FirebirdStatus st;
         CheckStatusWrapper check(st.raw());
-        if (statement)
-            statement->free(&check);
-        if (message && message != rowMessage)
-            message->release();
-        if (rowMessage)
-            rowMessage->release();
-        if (builder)
-            builder->release();
+        statement->free(&check);
+        if (!(check.getState() & IStatus::STATE_ERRORS))
+            statement.forget();
+        statement.reset();
     }
 
     FirebirdAttachment &attachment;
@@ -75,10 +76,10 @@ public:
     Method method;
     int blockRows = 1;
     std::vector<Column> columns;
-    IMessageMetadata *rowMessage = nullptr; // one row, as the INSERT describes it
-    IMessageMetadata *message = nullptr;    // blockRows rows (== rowMessage for PreparedInsert)
-    IMetadataBuilder *builder = nullptr;    // ExecuteBlock: makes the message of a partial block
-    IStatement *statement = nullptr;
+    FirebirdRef<IMessageMetadata> rowMessage;   // one row, as the INSERT describes it
+    FirebirdRef<IMessageMetadata> blockMessage; // ExecuteBlock: blockRows rows
+    IMessageMetadata *message = nullptr;        // the one in use (either of the two above)
+    FirebirdRef<IStatement> statement;
     std::vector<unsigned> valueOffset;
     std::vector<unsigned> nullOffset;
     std::vector<unsigned char> buffer;
@@ -120,11 +121,11 @@ public:
                + QStringLiteral("END");
     }
 
-    IStatement *prepare(const QString &sql, FirebirdStatus &st)
+    FirebirdRef<IStatement> prepare(const QString &sql, FirebirdStatus &st)
     {
         const QByteArray text = sql.toUtf8();
-        return attachment.handle()->prepare(st.w(), transaction->handle(), text.size(), text.constData(), 3,
-                                            IStatement::PREPARE_PREFETCH_METADATA);
+        return FirebirdRef<IStatement>(attachment.handle()->prepare(st.w(), transaction->handle(), text.size(),
+                                                                    text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA));
     }
 
     void begin()
@@ -138,7 +139,7 @@ public:
         begin();
         FirebirdStatus st;
         try {
-            IStatement *single = prepare(insertText(), st);
+            FirebirdRef<IStatement> single = prepare(insertText(), st);
             rowMessage = single->getInputMetadata(st.w());
             const unsigned count = rowMessage->getCount(st.w());
             columns.resize(count);
@@ -151,18 +152,19 @@ public:
                 c.charSet = rowMessage->getCharSet(st.w(), i);
             }
             if (method == Method::PreparedInsert) {
-                statement = single;
-                message = rowMessage;
+                statement = std::move(single);
+                message = rowMessage.get();
                 blockRows = 1;
             } else {
                 single->free(st.w());
+                single.forget();
                 const unsigned rowLength = rowMessage->getMessageLength(st.w()) + 8;
                 const int textPerRow = int(blockText(1).size());
                 int rows = requestedRows > 0 ? requestedRows
                                              : std::min<int>({int(kMaxMessage / rowLength), kMaxStatementText / textPerRow,
                                                               kMaxRowsPerBlock});
                 blockRows = std::max(1, rows);
-                builder = firebirdMaster()->getMetadataBuilder(st.w(), unsigned(blockRows * n()));
+                FirebirdRef<IMetadataBuilder> builder(firebirdMaster()->getMetadataBuilder(st.w(), unsigned(blockRows * n())));
                 for (int r = 0; r < blockRows; ++r) {
                     for (int c = 0; c < n(); ++c) {
                         const unsigned i = unsigned(r * n() + c);
@@ -174,7 +176,8 @@ public:
                         builder->setCharSet(st.w(), i, col.charSet);
                     }
                 }
-                message = builder->getMetadata(st.w());
+                blockMessage = builder->getMetadata(st.w());
+                message = blockMessage.get();
                 statement = prepare(blockText(blockRows), st);
             }
             const unsigned total = message->getCount(st.w());
@@ -225,20 +228,13 @@ public:
             } else {
                 // A partial block (at a commit): the same buffer, whose first rows have
                 // the same layout in a message of fewer rows.
-                IMetadataBuilder *partialBuilder = message->getBuilder(st.w());
+                FirebirdRef<IMetadataBuilder> partialBuilder(message->getBuilder(st.w()));
                 partialBuilder->truncate(st.w(), unsigned(rows * n()));
-                IMessageMetadata *partial = partialBuilder->getMetadata(st.w());
-                partialBuilder->release();
-                IStatement *partialStatement = prepare(blockText(rows), st);
-                try {
-                    partialStatement->execute(st.w(), transaction->handle(), partial, buffer.data(), nullptr, nullptr);
-                } catch (...) {
-                    partialStatement->release();
-                    partial->release();
-                    throw;
-                }
+                FirebirdRef<IMessageMetadata> partial(partialBuilder->getMetadata(st.w()));
+                FirebirdRef<IStatement> partialStatement = prepare(blockText(rows), st);
+                partialStatement->execute(st.w(), transaction->handle(), partial.get(), buffer.data(), nullptr, nullptr);
                 partialStatement->free(st.w());
-                partial->release();
+                partialStatement.forget();
             }
         } catch (const FbException &e) {
             throwServerError(e.getStatus(), QStringLiteral("Tabela %1").arg(table));
@@ -256,14 +252,7 @@ FirebirdBulkInserter::FirebirdBulkInserter(FirebirdAttachment &attachment, const
 FirebirdBulkInserter::~FirebirdBulkInserter()
 {
     // Statements go before their transaction; uncommitted rows roll back with it.
-    FirebirdStatus st;
-    CheckStatusWrapper check(st.raw());
-    if (d->statement) {
-        d->statement->free(&check);
-        if (check.getState() & IStatus::STATE_ERRORS)
-            d->statement->release();
-        d->statement = nullptr;
-    }
+    d->freeStatement();
     d->transaction.reset();
 }
 

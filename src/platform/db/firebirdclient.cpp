@@ -2,6 +2,8 @@
 #include "platform/db/firebirdstatus.h"
 #include "platform/db/firebirdmessages.h"
 
+#include <ibase.h>
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -52,7 +54,8 @@ void throwServerError(IStatus *status, const QString &context)
     QString text = firebirdStatusText(status);
     if (!context.isEmpty())
         text += QLatin1Char('\n') + context;
-    throw ServerError(text, firebirdStatusCode(status));
+    const int sqlCode = status && (status->getState() & IStatus::STATE_ERRORS) ? int(isc_sqlcode(status->getErrors())) : 0;
+    throw ServerError(text, firebirdStatusCode(status), sqlCode);
 }
 
 // ---------------------------------------------------------------- FirebirdStatus
@@ -73,10 +76,8 @@ void createDatabase(const QString &database, const QString &user, const QString 
                     const QString &charset, int pageSize, bool forcedWrites)
 {
     FirebirdStatus st;
-    IXpbBuilder *dpb = nullptr;
-    IProvider *provider = nullptr;
     try {
-        dpb = firebirdUtil()->getXpbBuilder(st.w(), IXpbBuilder::DPB, nullptr, 0);
+        FirebirdRef<IXpbBuilder> dpb(firebirdUtil()->getXpbBuilder(st.w(), IXpbBuilder::DPB, nullptr, 0));
         dpb->insertString(st.w(), isc_dpb_user_name, user.toUtf8().constData());
         dpb->insertString(st.w(), isc_dpb_password, password.toUtf8().constData());
         dpb->insertInt(st.w(), isc_dpb_page_size, pageSize);
@@ -84,17 +85,13 @@ void createDatabase(const QString &database, const QString &user, const QString 
         dpb->insertString(st.w(), isc_dpb_set_db_charset, charset.toUtf8().constData());
         dpb->insertString(st.w(), isc_dpb_lc_ctype, "UTF8");
         dpb->insertInt(st.w(), isc_dpb_force_write, forcedWrites ? 1 : 0);
-        provider = firebirdMaster()->getDispatcher();
+        FirebirdRef<IProvider> provider(firebirdMaster()->getDispatcher());
         const QByteArray path = database.toUtf8();
-        IAttachment *attachment = provider->createDatabase(st.w(), path.constData(), dpb->getBufferLength(st.w()), dpb->getBuffer(st.w()));
+        FirebirdRef<IAttachment> attachment(
+            provider->createDatabase(st.w(), path.constData(), dpb->getBufferLength(st.w()), dpb->getBuffer(st.w())));
         attachment->detach(st.w());
-        provider->release();
-        dpb->dispose();
+        attachment.forget();
     } catch (const FbException &e) {
-        if (provider)
-            provider->release();
-        if (dpb)
-            dpb->dispose();
         throwServerError(e.getStatus(), QStringLiteral("Banco de dados: %1").arg(database));
     }
 }
@@ -102,30 +99,34 @@ void createDatabase(const QString &database, const QString &user, const QString 
 void setForcedWrites(const QString &database, const QString &user, const QString &password, bool on)
 {
     FirebirdStatus st;
-    IXpbBuilder *dpb = nullptr;
-    IProvider *provider = nullptr;
     try {
-        dpb = firebirdUtil()->getXpbBuilder(st.w(), IXpbBuilder::DPB, nullptr, 0);
+        FirebirdRef<IXpbBuilder> dpb(firebirdUtil()->getXpbBuilder(st.w(), IXpbBuilder::DPB, nullptr, 0));
         dpb->insertString(st.w(), isc_dpb_user_name, user.toUtf8().constData());
         dpb->insertString(st.w(), isc_dpb_password, password.toUtf8().constData());
         dpb->insertInt(st.w(), isc_dpb_force_write, on ? 1 : 0);
-        provider = firebirdMaster()->getDispatcher();
+        FirebirdRef<IProvider> provider(firebirdMaster()->getDispatcher());
         const QByteArray path = database.toUtf8();
-        IAttachment *attachment = provider->attachDatabase(st.w(), path.constData(), dpb->getBufferLength(st.w()),
-                                                           dpb->getBuffer(st.w()));
+        FirebirdRef<IAttachment> attachment(
+            provider->attachDatabase(st.w(), path.constData(), dpb->getBufferLength(st.w()), dpb->getBuffer(st.w())));
         attachment->detach(st.w());
-        provider->release();
-        dpb->dispose();
+        attachment.forget();
     } catch (const FbException &e) {
-        if (provider)
-            provider->release();
-        if (dpb)
-            dpb->dispose();
         throwServerError(e.getStatus(), QStringLiteral("Banco de dados: %1").arg(database));
     }
 }
 
 // ---------------------------------------------------------------- FirebirdTransaction
+
+FirebirdTransaction::FirebirdTransaction(FirebirdAttachment &attachment, const QByteArray &parameterBlock)
+{
+    FirebirdStatus st;
+    try {
+        m_handle = attachment.handle()->startTransaction(st.w(), unsigned(parameterBlock.size()),
+                                                         reinterpret_cast<const unsigned char *>(parameterBlock.constData()));
+    } catch (const FbException &e) {
+        throwServerError(e.getStatus());
+    }
+}
 
 FirebirdTransaction::FirebirdTransaction(FirebirdAttachment &attachment, Isolation isolation)
 {
@@ -150,11 +151,12 @@ FirebirdTransaction::~FirebirdTransaction()
 {
     if (!m_handle)
         return;
+    FirebirdRef<ITransaction> handle(std::exchange(m_handle, nullptr));
     FirebirdStatus st;
     CheckStatusWrapper check(st.raw());
-    m_handle->rollback(&check);
-    if (check.getState() & IStatus::STATE_ERRORS)
-        m_handle->release();
+    handle->rollback(&check);
+    if (!(check.getState() & IStatus::STATE_ERRORS))
+        handle.forget();
 }
 
 void FirebirdTransaction::commit()
@@ -202,10 +204,8 @@ FirebirdAttachment::FirebirdAttachment(const QString &database, const QString &u
     : m_database(database)
 {
     FirebirdStatus st;
-    IXpbBuilder *dpb = nullptr;
-    IProvider *provider = nullptr;
     try {
-        dpb = firebirdUtil()->getXpbBuilder(st.w(), IXpbBuilder::DPB, nullptr, 0);
+        FirebirdRef<IXpbBuilder> dpb(firebirdUtil()->getXpbBuilder(st.w(), IXpbBuilder::DPB, nullptr, 0));
         dpb->insertString(st.w(), isc_dpb_user_name, user.toUtf8().constData());
         dpb->insertString(st.w(), isc_dpb_password, password.toUtf8().constData());
         dpb->insertString(st.w(), isc_dpb_lc_ctype, charset.toUtf8().constData());
@@ -213,16 +213,10 @@ FirebirdAttachment::FirebirdAttachment(const QString &database, const QString &u
             dpb->insertString(st.w(), isc_dpb_sql_role_name, role.toUtf8().constData());
         if (!processName.isEmpty())
             dpb->insertString(st.w(), isc_dpb_process_name, processName.toUtf8().constData());
-        provider = firebirdMaster()->getDispatcher();
+        FirebirdRef<IProvider> provider(firebirdMaster()->getDispatcher());
         const QByteArray path = database.toUtf8();
         m_handle = provider->attachDatabase(st.w(), path.constData(), dpb->getBufferLength(st.w()), dpb->getBuffer(st.w()));
-        provider->release();
-        dpb->dispose();
     } catch (const FbException &e) {
-        if (provider)
-            provider->release();
-        if (dpb)
-            dpb->dispose();
         throwServerError(e.getStatus(), QStringLiteral("Banco de dados: %1").arg(database));
     }
 }
@@ -231,25 +225,24 @@ FirebirdAttachment::~FirebirdAttachment()
 {
     if (!m_handle)
         return;
+    FirebirdRef<IAttachment> handle(std::exchange(m_handle, nullptr));
     FirebirdStatus st;
     CheckStatusWrapper check(st.raw());
-    m_handle->detach(&check);
-    if (check.getState() & IStatus::STATE_ERRORS)
-        m_handle->release();
-    m_handle = nullptr;
+    handle->detach(&check);
+    if (!(check.getState() & IStatus::STATE_ERRORS))
+        handle.forget();
 }
 
 void FirebirdAttachment::detach()
 {
     if (!m_handle)
         return;
+    FirebirdRef<IAttachment> handle(std::exchange(m_handle, nullptr));
     FirebirdStatus st;
     try {
-        m_handle->detach(st.w());
-        m_handle = nullptr;
+        handle->detach(st.w());
+        handle.forget();
     } catch (const FbException &e) {
-        m_handle->release();
-        m_handle = nullptr;
         throwServerError(e.getStatus());
     }
 }
@@ -272,12 +265,39 @@ void FirebirdAttachment::execute(FirebirdTransaction &transaction, const QString
     }
 }
 
+void FirebirdAttachment::executeDirect(FirebirdTransaction &transaction, const QString &sql)
+{
+    FirebirdStatus st;
+    const QByteArray text = sql.toUtf8();
+    try {
+        FirebirdRef<IStatement> statement(m_handle->prepare(st.w(), transaction.handle(), text.size(), text.constData(), 3,
+                                                            IStatement::PREPARE_PREFETCH_METADATA));
+        FirebirdRef<IMessageMetadata> out(statement->getOutputMetadata(st.w()));
+        std::vector<unsigned char> buffer(out->getMessageLength(st.w()));
+        const unsigned type = statement->getType(st.w());
+        if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd) {
+            FirebirdRef<IResultSet> cursor(statement->openCursor(st.w(), transaction.handle(), nullptr, nullptr, out.get(), 0));
+            while (cursor->fetchNext(st.w(), buffer.data()) == IStatus::RESULT_OK) { }
+            cursor->close(st.w());
+            cursor.forget();
+        } else {
+            const bool rows = out->getCount(st.w()) > 0;
+            statement->execute(st.w(), transaction.handle(), nullptr, nullptr, rows ? out.get() : nullptr,
+                               rows ? buffer.data() : nullptr);
+        }
+        statement->free(st.w());
+        statement.forget();
+    } catch (const FbException &e) {
+        throwServerError(e.getStatus());
+    }
+}
+
 namespace {
 
 QByteArray readBlob(IAttachment *attachment, ITransaction *transaction, ISC_QUAD *id, FirebirdStatus &st)
 {
     QByteArray data;
-    IBlob *blob = attachment->openBlob(st.w(), transaction, id, 0, nullptr);
+    FirebirdRef<IBlob> blob(attachment->openBlob(st.w(), transaction, id, 0, nullptr));
     char buffer[32768];
     for (;;) {
         unsigned got = 0;
@@ -288,6 +308,7 @@ QByteArray readBlob(IAttachment *attachment, ITransaction *transaction, ISC_QUAD
             break;
     }
     blob->close(st.w());
+    blob.forget();
     return data;
 }
 
@@ -374,37 +395,26 @@ QList<QVariantList> FirebirdAttachment::select(FirebirdTransaction &transaction,
 {
     FirebirdStatus st;
     const QByteArray text = sql.toUtf8();
-    IStatement *statement = nullptr;
-    IMessageMetadata *meta = nullptr;
-    IResultSet *cursor = nullptr;
     QList<QVariantList> rows;
     try {
-        statement = m_handle->prepare(st.w(), transaction.handle(), text.size(), text.constData(), 3,
-                                      IStatement::PREPARE_PREFETCH_METADATA);
-        meta = statement->getOutputMetadata(st.w());
+        FirebirdRef<IStatement> statement(m_handle->prepare(st.w(), transaction.handle(), text.size(), text.constData(), 3,
+                                                            IStatement::PREPARE_PREFETCH_METADATA));
+        FirebirdRef<IMessageMetadata> meta(statement->getOutputMetadata(st.w()));
         const unsigned count = meta->getCount(st.w());
         std::vector<unsigned char> buffer(meta->getMessageLength(st.w()));
-        cursor = statement->openCursor(st.w(), transaction.handle(), nullptr, nullptr, meta, 0);
+        FirebirdRef<IResultSet> cursor(statement->openCursor(st.w(), transaction.handle(), nullptr, nullptr, meta.get(), 0));
         while (cursor->fetchNext(st.w(), buffer.data()) == IStatus::RESULT_OK) {
             QVariantList row;
             row.reserve(int(count));
             for (unsigned i = 0; i < count; ++i)
-                row.append(decodeValue(meta, i, buffer.data(), m_handle, transaction.handle(), st));
+                row.append(decodeValue(meta.get(), i, buffer.data(), m_handle, transaction.handle(), st));
             rows.append(row);
         }
         cursor->close(st.w());
-        cursor = nullptr;
-        meta->release();
-        meta = nullptr;
+        cursor.forget();
         statement->free(st.w());
-        statement = nullptr;
+        statement.forget();
     } catch (const FbException &e) {
-        if (cursor)
-            cursor->release();
-        if (meta)
-            meta->release();
-        if (statement)
-            statement->release();
         throwServerError(e.getStatus());
     }
     return rows;

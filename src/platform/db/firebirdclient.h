@@ -1,7 +1,8 @@
 #pragma once
 // Direct access to Firebird through its object-oriented client API, for the few jobs
-// that Qt SQL cannot do: creating a database, running isql scripts, loading large
-// amounts of rows quickly, reading an exact server status code.
+// behind the connection and query classes, and for the jobs they do not cover: creating a
+// database, running isql scripts, loading large amounts of rows quickly, reading an exact
+// server status code.
 //
 // A plain file path opens the database in-process through the embedded engine (no
 // server, no password check; SQL privileges still apply, so the user named here should
@@ -29,8 +30,8 @@ class IUtil;
 Firebird::IMaster *firebirdMaster();
 Firebird::IUtil *firebirdUtil();
 
-// Raises ServerError for a status that holds an error; `context` (when given) is
-// added on a line of its own after the server's text.
+// Raises ServerError for a status that holds an error (its ISC code and its SQL code);
+// `context` (when given) is added on a line of its own after the server's text.
 [[noreturn]] void throwServerError(Firebird::IStatus *status, const QString &context = QString());
 
 // The server's text for a status vector, as the client library formats it.
@@ -59,6 +60,8 @@ public:
     enum class Isolation { ReadCommitted, Snapshot, ReadOnlySnapshot };
 
     explicit FirebirdTransaction(FirebirdAttachment &attachment, Isolation isolation = Isolation::ReadCommitted);
+    // A transaction with its own parameter block (isc_tpb_* items, version byte first).
+    FirebirdTransaction(FirebirdAttachment &attachment, const QByteArray &parameterBlock);
     ~FirebirdTransaction();
     FirebirdTransaction(const FirebirdTransaction &) = delete;
     FirebirdTransaction &operator=(const FirebirdTransaction &) = delete;
@@ -99,6 +102,10 @@ public:
     void execute(const QString &sql);
     // Runs one statement without result rows inside `transaction`.
     void execute(FirebirdTransaction &transaction, const QString &sql);
+
+    // Runs a statement text as written inside `transaction`; rows it returns are read and
+    // dropped.
+    void executeDirect(FirebirdTransaction &transaction, const QString &sql);
 
     // Runs a query in a transaction of its own and answers all its rows. Values:
     // texts as QString, integers as qlonglong, scaled numerics and floats as double,

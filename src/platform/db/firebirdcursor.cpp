@@ -12,6 +12,12 @@ constexpr unsigned kUtf8CharSet = 4;   // the client library's number of UTF8
 const QDate kDayZero(1858, 11, 17);
 } // namespace
 
+struct FirebirdCursor::Handles {
+    FirebirdRef<IStatement> statement;
+    FirebirdRef<IMessageMetadata> meta;
+    FirebirdRef<IResultSet> cursor;
+};
+
 int FirebirdCursor::dayNumberOf(const QDate &date)
 {
     return int(kDayZero.daysTo(date));
@@ -19,22 +25,21 @@ int FirebirdCursor::dayNumberOf(const QDate &date)
 
 FirebirdCursor::FirebirdCursor(FirebirdAttachment &attachment, FirebirdTransaction &transaction, const QString &sql,
                                const QVariantList &params)
+    : m_handles(std::make_unique<Handles>())
 {
     FirebirdStatus st;
     const QByteArray text = sql.toUtf8();
-    IMessageMetadata *inMeta = nullptr;
-    IMetadataBuilder *builder = nullptr;
     try {
-        m_statement = attachment.handle()->prepare(st.w(), transaction.handle(), text.size(), text.constData(), 3,
+        FirebirdRef<IMessageMetadata> inMeta;
+        m_handles->statement = attachment.handle()->prepare(st.w(), transaction.handle(), text.size(), text.constData(), 3,
                                                    IStatement::PREPARE_PREFETCH_METADATA);
 
         // Parameters: the types of the values given, the server converts.
         std::vector<unsigned char> inBuffer;
         std::vector<QByteArray> texts(size_t(params.size()));
         if (!params.isEmpty()) {
-            IMessageMetadata *declared = m_statement->getInputMetadata(st.w());
-            builder = declared->getBuilder(st.w());
-            declared->release();
+            FirebirdRef<IMessageMetadata> declared(m_handles->statement->getInputMetadata(st.w()));
+            FirebirdRef<IMetadataBuilder> builder(declared->getBuilder(st.w()));
             for (int i = 0; i < params.size(); ++i) {
                 const QVariant &v = params.at(i);
                 const unsigned index = unsigned(i);
@@ -62,8 +67,6 @@ FirebirdCursor::FirebirdCursor(FirebirdAttachment &attachment, FirebirdTransacti
                 }
             }
             inMeta = builder->getMetadata(st.w());
-            builder->release();
-            builder = nullptr;
             inBuffer.assign(inMeta->getMessageLength(st.w()), 0);
             for (int i = 0; i < params.size(); ++i) {
                 const QVariant &v = params.at(i);
@@ -99,28 +102,21 @@ FirebirdCursor::FirebirdCursor(FirebirdAttachment &attachment, FirebirdTransacti
             }
         }
 
-        m_meta = m_statement->getOutputMetadata(st.w());
-        const unsigned count = m_meta->getCount(st.w());
+        m_handles->meta = m_handles->statement->getOutputMetadata(st.w());
+        const unsigned count = m_handles->meta->getCount(st.w());
         m_columns.resize(count);
         for (unsigned i = 0; i < count; ++i) {
             Column &c = m_columns[i];
-            c.type = m_meta->getType(st.w(), i) & ~1u;
-            c.scale = m_meta->getScale(st.w(), i);
-            c.offset = m_meta->getOffset(st.w(), i);
-            c.nullOffset = m_meta->getNullOffset(st.w(), i);
-            c.length = m_meta->getLength(st.w(), i);
+            c.type = m_handles->meta->getType(st.w(), i) & ~1u;
+            c.scale = m_handles->meta->getScale(st.w(), i);
+            c.offset = m_handles->meta->getOffset(st.w(), i);
+            c.nullOffset = m_handles->meta->getNullOffset(st.w(), i);
+            c.length = m_handles->meta->getLength(st.w(), i);
         }
-        m_buffer.assign(m_meta->getMessageLength(st.w()), 0);
-        m_cursor = m_statement->openCursor(st.w(), transaction.handle(), inMeta, inMeta ? inBuffer.data() : nullptr, m_meta, 0);
-        if (inMeta) {
-            inMeta->release();
-            inMeta = nullptr;
-        }
+        m_buffer.assign(m_handles->meta->getMessageLength(st.w()), 0);
+        m_handles->cursor = m_handles->statement->openCursor(st.w(), transaction.handle(), inMeta.get(), inMeta ? inBuffer.data() : nullptr,
+                                           m_handles->meta.get(), 0);
     } catch (const FbException &e) {
-        if (builder)
-            builder->release();
-        if (inMeta)
-            inMeta->release();
         release();
         throwServerError(e.getStatus());
     }
@@ -133,35 +129,33 @@ FirebirdCursor::~FirebirdCursor()
 
 void FirebirdCursor::release()
 {
-    if (m_cursor) {
+    // Closed and freed on the server when possible; the interfaces go in any case.
+    if (m_handles->cursor) {
         FirebirdStatus st;
         CheckStatusWrapper check(st.raw());
-        m_cursor->close(&check);
-        if (check.getState() & IStatus::STATE_ERRORS)
-            m_cursor->release();
-        m_cursor = nullptr;
+        m_handles->cursor->close(&check);
+        if (!(check.getState() & IStatus::STATE_ERRORS))
+            m_handles->cursor.forget();
+        m_handles->cursor.reset();
     }
-    if (m_meta) {
-        m_meta->release();
-        m_meta = nullptr;
-    }
-    if (m_statement) {
+    m_handles->meta.reset();
+    if (m_handles->statement) {
         FirebirdStatus st;
         CheckStatusWrapper check(st.raw());
-        m_statement->free(&check);
-        if (check.getState() & IStatus::STATE_ERRORS)
-            m_statement->release();
-        m_statement = nullptr;
+        m_handles->statement->free(&check);
+        if (!(check.getState() & IStatus::STATE_ERRORS))
+            m_handles->statement.forget();
+        m_handles->statement.reset();
     }
 }
 
 bool FirebirdCursor::next()
 {
-    if (!m_cursor)
+    if (!m_handles->cursor)
         return false;
     FirebirdStatus st;
     try {
-        if (m_cursor->fetchNext(st.w(), m_buffer.data()) == IStatus::RESULT_OK)
+        if (m_handles->cursor->fetchNext(st.w(), m_buffer.data()) == IStatus::RESULT_OK)
             return true;
     } catch (const FbException &e) {
         throwServerError(e.getStatus());

@@ -10,13 +10,8 @@
 #include <QByteArrayView>
 #include <QDate>
 #include <QVariantList>
+#include <memory>
 #include <vector>
-
-namespace Firebird {
-class IMessageMetadata;
-class IResultSet;
-class IStatement;
-}
 
 class FirebirdCursor {
 public:
@@ -54,9 +49,8 @@ private:
     };
     void release();
 
-    Firebird::IStatement *m_statement = nullptr;
-    Firebird::IMessageMetadata *m_meta = nullptr;
-    Firebird::IResultSet *m_cursor = nullptr;
+    struct Handles;
+    std::unique_ptr<Handles> m_handles;
     std::vector<unsigned char> m_buffer;
     std::vector<Column> m_columns;
 };

@@ -26,20 +26,12 @@ QString readText(const unsigned char *p, unsigned length)
     return QString::fromUtf8(reinterpret_cast<const char *>(p), int(length));
 }
 
-// Frees an XPB builder on every way out.
+// A parameter block being built, freed on every way out.
 class Spb {
 public:
-    Spb(FirebirdStatus &st, unsigned kind) : m_st(st)
-    {
-        m_builder = firebirdUtil()->getXpbBuilder(st.w(), kind, nullptr, 0);
-    }
-    ~Spb()
-    {
-        if (m_builder)
-            m_builder->dispose();
-    }
-    IXpbBuilder *operator->() const { return m_builder; }
-    IXpbBuilder *get() const { return m_builder; }
+    Spb(FirebirdStatus &st, unsigned kind) : m_st(st), m_builder(firebirdUtil()->getXpbBuilder(st.w(), kind, nullptr, 0)) { }
+    IXpbBuilder *operator->() const { return m_builder.get(); }
+    IXpbBuilder *get() const { return m_builder.get(); }
     void text(unsigned char tag, const QString &value)
     {
         m_builder->insertString(m_st.w(), tag, value.toUtf8().constData());
@@ -47,7 +39,7 @@ public:
 
 private:
     FirebirdStatus &m_st;
-    IXpbBuilder *m_builder = nullptr;
+    FirebirdRef<IXpbBuilder> m_builder;
 };
 
 } // namespace
@@ -60,7 +52,6 @@ QString FirebirdServiceManager::serviceName(const QString &host)
 FirebirdServiceManager::FirebirdServiceManager(const ServiceLogin &login)
 {
     FirebirdStatus st;
-    IProvider *provider = nullptr;
     try {
         Spb spb(st, IXpbBuilder::SPB_ATTACH);
         spb.text(isc_spb_user_name, login.user);
@@ -68,14 +59,11 @@ FirebirdServiceManager::FirebirdServiceManager(const ServiceLogin &login)
         if (!login.role.trimmed().isEmpty())
             spb.text(isc_spb_sql_role_name, login.role.trimmed());
         spb->insertInt(st.w(), isc_spb_connect_timeout, 15);
-        provider = firebirdMaster()->getDispatcher();
+        FirebirdRef<IProvider> provider(firebirdMaster()->getDispatcher());
         const QByteArray name = serviceName(login.host).toUtf8();
         m_service = provider->attachServiceManager(st.w(), name.constData(), spb->getBufferLength(st.w()),
                                                    spb->getBuffer(st.w()));
-        provider->release();
     } catch (const FbException &e) {
-        if (provider)
-            provider->release();
         throwServerError(e.getStatus());
     }
 }
@@ -84,11 +72,12 @@ FirebirdServiceManager::~FirebirdServiceManager()
 {
     if (!m_service)
         return;
+    FirebirdRef<IService> service(std::exchange(m_service, nullptr));
     FirebirdStatus st;
     CheckStatusWrapper check(st.raw());
-    m_service->detach(&check);
-    if (check.getState() & IStatus::STATE_ERRORS)
-        m_service->release();
+    service->detach(&check);
+    if (!(check.getState() & IStatus::STATE_ERRORS))
+        service.forget();
 }
 
 QByteArray FirebirdServiceManager::queryInfo(unsigned char item)

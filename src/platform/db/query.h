@@ -1,11 +1,11 @@
 #pragma once
 // An SQL statement on a DbConnection: parameters by name (":NAME"), a forward-only
-// cursor positioned on the first row after open(), typed field definitions.
+// reading positioned on the first row after open(), typed field definitions.
 #include "platform/db/fielddef.h"
 
 #include <QHash>
-#include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -65,14 +65,14 @@ protected:
     virtual void fieldDefsBuilt(FieldDefs &) { }
 
 private:
-    void prepareAndBind(QSqlQuery &q);
-    void fetchCurrent();
+    struct Result;
+    void run(bool wantRows);
 
     DbConnection *m_connection = nullptr;
     QString m_name;
     QString m_sql;
     QHash<QString, QVariant> m_params;   // upper-cased names
-    std::unique_ptr<QSqlQuery> m_query;
+    std::unique_ptr<Result> m_result;
     FieldDefs m_defs;
     QHash<QString, int> m_index;
     QVariantList m_row;

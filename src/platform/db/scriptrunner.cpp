@@ -213,8 +213,8 @@ void ScriptRunner::run(const QString &script)
             work = std::make_unique<FirebirdTransaction>(m_attachment);
 
         FirebirdStatus st;
-        IStatement *statement = nullptr;
-        IMessageMetadata *out = nullptr;
+        FirebirdRef<IStatement> statement;
+        FirebirdRef<IMessageMetadata> out;
         std::unique_ptr<FirebirdTransaction> ddl;
         if (looksLikeDdl)
             ddl = std::make_unique<FirebirdTransaction>(m_attachment);
@@ -234,36 +234,27 @@ void ScriptRunner::run(const QString &script)
             } else if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd) {
                 out = statement->getOutputMetadata(st.w());
                 std::vector<unsigned char> buffer(out->getMessageLength(st.w()) + 8);
-                IResultSet *cursor = statement->openCursor(st.w(), work->handle(), nullptr, nullptr, out, 0);
-                try {
-                    while (cursor->fetchNext(st.w(), buffer.data()) == IStatus::RESULT_OK) {
-                    }
-                    cursor->close(st.w());
-                } catch (...) {
-                    cursor->release();
-                    throw;
+                FirebirdRef<IResultSet> cursor(statement->openCursor(st.w(), work->handle(), nullptr, nullptr, out.get(), 0));
+                while (cursor->fetchNext(st.w(), buffer.data()) == IStatus::RESULT_OK) {
                 }
+                cursor->close(st.w());
+                cursor.forget();
             } else {
                 out = statement->getOutputMetadata(st.w());
                 const unsigned length = out->getMessageLength(st.w());
                 std::vector<unsigned char> buffer(length + 8);
-                statement->execute(st.w(), work->handle(), nullptr, nullptr, length ? out : nullptr,
+                statement->execute(st.w(), work->handle(), nullptr, nullptr, length ? out.get() : nullptr,
                                    length ? buffer.data() : nullptr);
             }
-            if (out) {
-                out->release();
-                out = nullptr;
-            }
+            out.reset();
             statement->free(st.w());
-            statement = nullptr;
+            statement.forget();
             if (ddl)
                 ddl->commit();
             ++m_executed;
         } catch (const FbException &e) {
-            if (out)
-                out->release();
-            if (statement)
-                statement->release();
+            out.reset();
+            statement.reset();
             // Copy the text before the transactions go: their rollback reuses no status,
             // but keep the order obvious.
             const QString message = firebirdStatusText(e.getStatus());
