@@ -76,7 +76,7 @@ bool temColunaDB(DbConnection &conexao)
 }
 } // namespace
 
-void PublicacaoWeb::GarantePublicacaoUnica(DbConnection &conexao)
+void PublicacaoWeb::GarantePublicacaoUnica(DbConnection &conexao, const QString &Grupo, const QString &Subgrupo)
 {
     for (int vez = 0; vez < 5; ++vez) {
         try {
@@ -87,10 +87,12 @@ void PublicacaoWeb::GarantePublicacaoUnica(DbConnection &conexao)
             // updates (found first, the lowest CODIGO) stays.
             {
                 TransactionGuard transacao(conexao);
-                conexao.execute(QStringLiteral("DELETE FROM TAB_TRANSP_WEB T WHERE EXISTS (SELECT 1 FROM TAB_TRANSP_WEB O "
+                conexao.execute(QStringLiteral("DELETE FROM TAB_TRANSP_WEB T WHERE T.GRUPO = :GRUPO AND T.SUBGRUPO = :SUBGRUPO "
+                                               "AND EXISTS (SELECT 1 FROM TAB_TRANSP_WEB O "
                                                "WHERE O.EXERCICIO = T.EXERCICIO AND O.ENTIDADE = T.ENTIDADE AND O.GRUPO = T.GRUPO "
                                                "AND O.SUBGRUPO = T.SUBGRUPO AND O.CODIGOREL = T.CODIGOREL AND O.PERIODO = T.PERIODO")
-                                + (comDB ? QStringLiteral(" AND O.DB = T.DB") : QString()) + QStringLiteral(" AND O.CODIGO < T.CODIGO)"));
+                                    + (comDB ? QStringLiteral(" AND O.DB = T.DB") : QString()) + QStringLiteral(" AND O.CODIGO < T.CODIGO)"),
+                                {{QStringLiteral("GRUPO"), Grupo}, {QStringLiteral("SUBGRUPO"), Subgrupo}});
                 transacao.commit();
             }
             TransactionGuard transacao(conexao);
@@ -237,7 +239,7 @@ void PublicacaoWeb::gravaLinha(const QString &Exercicio, const QString &Entidade
     if (!m_contexto.conexao)
         throw Error(QStringLiteral("Sem conexão com o banco de dados."));
     DbConnection &conexao = *m_contexto.conexao;
-    GarantePublicacaoUnica(conexao);
+    GarantePublicacaoUnica(conexao, Grupo, Subgrupo);
     for (int tentativa = 1;; ++tentativa) {
         QElapsedTimer tempo;
         tempo.start();

@@ -59,9 +59,12 @@ public:
                              Report *Relatorio, const QString &Item);
 
     // Makes sure TAB_TRANSP_WEB holds at most one row per publication key: creates the
-    // unique index when it is missing, first keeping of each key that is already repeated
-    // only the row a republication updates (the lowest CODIGO). Failures are not fatal.
-    static void GarantePublicacaoUnica(DbConnection &conexao);
+    // unique index when it is missing, first keeping of each key of this group and subgroup
+    // that is already repeated only the row a republication updates (the lowest CODIGO).
+    // Rows of other groups (other programs of the suite) are never touched: when they are
+    // repeated the index is not made and the guarded write alone keeps the key. Failures
+    // are not fatal.
+    static void GarantePublicacaoUnica(DbConnection &conexao, const QString &Grupo, const QString &Subgrupo);
     static QString NomeIndicePublicacao() { return QStringLiteral("UNQ_TAB_TRANSP_WEB_PUBLICACAO"); }
 
     // The entity's number in a shared database, from the filter fragment; -1 without one.

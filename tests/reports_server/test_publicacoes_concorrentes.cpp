@@ -189,3 +189,26 @@ TEST_F(PublicacoesConcorrentes, LinhaBloqueadaEsperaComLimiteESinalEncerra)
     outra->close();
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TAB_TRANSP_WEB WHERE ") + kChave).toInt(), 1);
 }
+
+TEST_F(PublicacoesConcorrentes, LinhasRepetidasDeOutrosProgramasFicamComoEstao)
+{
+    {
+        auto c = conexao();
+        if (valor(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UNQ_TAB_TRANSP_WEB_PUBLICACAO'")).toInt() > 0)
+            c->executeDirect(QStringLiteral("DROP INDEX UNQ_TAB_TRANSP_WEB_PUBLICACAO"));
+        // Another program of the suite publishes the same key twice on purpose.
+        for (int i = 0; i < 2; ++i)
+            c->execute(QStringLiteral("INSERT INTO TAB_TRANSP_WEB (CODIGO, EXERCICIO, ENTIDADE, GRUPO, SUBGRUPO, CODIGOREL, RELATORIO, PERIODO, PDF) "
+                                      "VALUES (0, '2024', '1', 'OUTRO', 'ANEXOS', 'ANEXO 1', 'ALHEIO', :P, 'alheio')"),
+                       {{QStringLiteral("P"), kPeriodo}});
+    }
+    for (int vez = 0; vez < 2; ++vez) {
+        auto p = publica();
+        ASSERT_TRUE(p->waitForFinished(300000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TAB_TRANSP_WEB WHERE RELATORIO = 'ALHEIO'")).toInt(), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TAB_TRANSP_WEB WHERE ") + kChave).toInt(), 1);
+    auto c = conexao();
+    c->execute(QStringLiteral("DELETE FROM TAB_TRANSP_WEB WHERE RELATORIO = 'ALHEIO'"));
+}
