@@ -66,6 +66,9 @@ struct Comando {
     const char *nome;
     std::function<QStringList(const QString &destino)> argumentos;
     bool pasta = false;
+    // The command records itself in the database's log (LOG_DB), refused or not: the
+    // database then stays the same file (inode) and does not shrink, but its bytes change.
+    bool registraNoBanco = false;
 };
 
 } // namespace
@@ -88,6 +91,23 @@ TEST_F(Destinos, TodoComandoQueGravaRecusaDestinosPerigososSemTocarNeles)
         {"acompanhamento --csv", [&](const QString &d) { return acompanhamento({QStringLiteral("--csv"), d}); }},
         {"acompanhamento --xlsx", [&](const QString &d) { return acompanhamento({QStringLiteral("--xlsx"), d}); }},
         {"acompanhamento --png", [&](const QString &d) { return acompanhamento({QStringLiteral("--png"), d}); }},
+        {"origem --csv",
+         [&](const QString &d) {
+             return QStringList {QStringLiteral("--pasta"), pastaBanco, QStringLiteral("origem"), QStringLiteral("--quadro"), QStringLiteral("1"),
+                                 QStringLiteral("--linha"), QStringLiteral("2"), QStringLiteral("--coluna"), QStringLiteral("ACUMULADO"),
+                                 QStringLiteral("--inicio"), QStringLiteral("01/01/2024"), QStringLiteral("--fim"), QStringLiteral("30/04/2024"),
+                                 QStringLiteral("--csv"), d};
+         }},
+        {"confere --csv",
+         [&](const QString &d) {
+             return QStringList {QStringLiteral("--pasta"), pastaBanco, QStringLiteral("confere"), QStringLiteral("--inicio"),
+                                 QStringLiteral("01/01/2024"), QStringLiteral("--fim"), QStringLiteral("30/04/2024"), QStringLiteral("--csv"), d};
+         }},
+        {"manutencao backup",
+         [&](const QString &d) {
+             return QStringList {QStringLiteral("--pasta"), pastaBanco, QStringLiteral("manutencao"), QStringLiteral("backup"), d};
+         },
+         false, true},
         {"layout exportar",
          [&](const QString &d) {
              return QStringList {QStringLiteral("--pasta"), pastaBanco, QStringLiteral("layout"), QStringLiteral("exportar"), QStringLiteral("--quadro"),
@@ -96,7 +116,7 @@ TEST_F(Destinos, TodoComandoQueGravaRecusaDestinosPerigososSemTocarNeles)
     };
 
     const QString bancoPath = banco->path();
-    const QByteArray bancoAntes = bytesDe(bancoPath);
+    QByteArray bancoAntes = bytesDe(bancoPath);
     const QByteArray iniAntes = bytesDe(tavuIni());
     ASSERT_FALSE(bancoAntes.isEmpty());
     ASSERT_FALSE(iniAntes.isEmpty());
@@ -166,7 +186,16 @@ TEST_F(Destinos, TodoComandoQueGravaRecusaDestinosPerigososSemTocarNeles)
             const QString alvo = a.prepara(lugar);
             const bool alvoDentro = alvo == lugar;
             const QString argumento = c.pasta && alvoDentro ? pastaSaida : alvo;
+            struct stat antes {};
+            ASSERT_EQ(::stat(local(bancoPath).constData(), &antes), 0);
             const SaidaVelsaro r = executaVelsaro(c.argumentos(argumento));
+            if (c.registraNoBanco) {
+                struct stat depois {};
+                ASSERT_EQ(::stat(local(bancoPath).constData(), &depois), 0);
+                EXPECT_EQ(depois.st_ino, antes.st_ino);
+                EXPECT_GE(depois.st_size, antes.st_size);
+                bancoAntes = bytesDe(bancoPath);
+            }
             EXPECT_EQ(r.status, 1) << r.saida.toStdString();
             EXPECT_TRUE(r.saida.contains(argumento) || r.saida.contains(alvo)) << r.saida.toStdString();
             EXPECT_TRUE(a.intacto(alvo));
