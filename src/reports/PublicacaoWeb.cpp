@@ -240,7 +240,18 @@ void PublicacaoWeb::gravaLinha(const QString &Exercicio, const QString &Entidade
         throw Error(QStringLiteral("Sem conexão com o banco de dados."));
     DbConnection &conexao = *m_contexto.conexao;
     GarantePublicacaoUnica(conexao, Grupo, Subgrupo);
+    const int esperaConexao = conexao.params().lockTimeoutSeconds;
+    // The connection's own wait comes back on every way out of an attempt.
+    struct EsperaDaTentativa {
+        DbConnection &conexao;
+        int original;
+        ~EsperaDaTentativa() { conexao.params().lockTimeoutSeconds = original; }
+    };
     for (int tentativa = 1;; ++tentativa) {
+        const EsperaDaTentativa restaura{conexao, esperaConexao};
+        if (tentativa == 1 && m_contexto.primeiraEspera > 0 && (esperaConexao == 0 || m_contexto.primeiraEspera < esperaConexao))
+            conexao.params().lockTimeoutSeconds = m_contexto.primeiraEspera;
+        const int espera = conexao.params().lockTimeoutSeconds;
         QElapsedTimer tempo;
         tempo.start();
         try {
@@ -252,7 +263,6 @@ void PublicacaoWeb::gravaLinha(const QString &Exercicio, const QString &Entidade
         } catch (const Error &e) {
             // The server words a wait that ran out as it words a conflict; a conflict that
             // came only after the whole wait is the other session's lock still held.
-            const int espera = conexao.params().lockTimeoutSeconds;
             Disputa d = disputa(e);
             if (d == Disputa::Conflito && espera > 0 && tempo.elapsed() >= qint64(espera) * 1000 - 250)
                 d = Disputa::Bloqueio;
@@ -270,7 +280,7 @@ void PublicacaoWeb::gravaLinha(const QString &Exercicio, const QString &Entidade
                                            "confirmou; a publicação desistiu após %2 segundo(s) de espera. Tente de novo "
                                            "quando a outra sessão terminar.")
                                 .arg(bloqueado)
-                                .arg(conexao.params().lockTimeoutSeconds));
+                                .arg(espera));
             }
             case Disputa::Nenhuma:
                 throw;

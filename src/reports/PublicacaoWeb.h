@@ -25,6 +25,10 @@ struct ContextoPublicacao {
     // wait: true waits once more. Without it (headless) the publication gives up with a
     // message naming the locked row.
     std::function<bool(const QString &oQueEstaBloqueado)> continuaAguardando;
+    // The first wait on a row another session holds, in seconds, before the user is asked
+    // (the desktop keeps it short, so a held row is named at once and the window does not
+    // sit frozen); 0: the connection's own wait from the start.
+    int primeiraEspera = 0;
 };
 
 enum class RecusaPublicacao { Nenhuma, EntidadeNaoPublica, UsuarioSemDireito, ErroNaVerificacao };

@@ -142,7 +142,9 @@ ContextoPublicacao Tdm::contextoPublicacao() const
     c.nomeUsuario = m_contexto.nome;
     c.chaveCifra = ChaveCifra();
     c.vPublicaPortal = vPublicaPortal;
-    // On the desktop a row held by another session is named, and the user may give up.
+    // On the desktop a row held by another session is named after a short first wait, and
+    // the user may give up or wait on (the configured wait each time).
+    c.primeiraEspera = 3;
     c.continuaAguardando = [](const QString &bloqueado) {
         return CaixaMensagem::mostra(nullptr,
                                      QStringLiteral("O registro d%1 está bloqueado por outra sessão, que o alterou e ainda não confirmou.\r\r"

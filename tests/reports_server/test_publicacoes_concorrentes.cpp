@@ -6,6 +6,8 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "diagnostics/caixamensagem.h"
+#include "reports/PublicacaoWeb.h"
 
 #include <QFile>
 #include <QProcess>
@@ -211,4 +213,57 @@ TEST_F(PublicacoesConcorrentes, LinhasRepetidasDeOutrosProgramasFicamComoEstao)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TAB_TRANSP_WEB WHERE ") + kChave).toInt(), 1);
     auto c = conexao();
     c->execute(QStringLiteral("DELETE FROM TAB_TRANSP_WEB WHERE RELATORIO = 'ALHEIO'"));
+}
+
+TEST_F(PublicacoesConcorrentes, NaJanelaALinhaBloqueadaEhNomeadaLogoEOUsuarioDesiste)
+{
+    {
+        auto p = publica();
+        ASSERT_TRUE(p->waitForFinished(300000));
+        ASSERT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+    }
+    // Another session changes the row and does not commit.
+    auto outra = conexao();
+    outra->startTransaction();
+    outra->execute(QStringLiteral("UPDATE TAB_TRANSP_WEB SET RELATORIO = 'EM EDIÇÃO' WHERE ") + kChave);
+
+    // The desktop's publication: the configured wait has no limit, the first one is short.
+    auto minha = conexao();
+    minha->params().lockTimeoutSeconds = 0;
+    ContextoPublicacao contexto;
+    contexto.conexao = minha.get();
+    contexto.exercicio = QStringLiteral("2024");
+    contexto.empresa = QStringLiteral("1");
+    contexto.primeiraEspera = 1;
+    QStringList perguntas;
+    contexto.continuaAguardando = [&perguntas](const QString &bloqueado) {
+        perguntas << bloqueado;
+        return false;
+    };
+    QList<CaixaMensagem::Pedido> caixas;
+    auto anterior = CaixaMensagem::trocaApresentador([&caixas](const CaixaMensagem::Pedido &p) {
+        caixas << p;
+        return CaixaMensagem::Ok;
+    });
+    TempPasta area;
+    const QString pdf = area.file(QStringLiteral("quadro.pdf"));
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\n%%EOF\n");
+    }
+    PublicacaoWeb publicacao(contexto);
+    const bool publicou = publicacao.PublicaRelatorioWeb(QStringLiteral("2024"), QStringLiteral("1"), QStringLiteral("PRESTACAO"),
+                                                         QStringLiteral("RELPRESTACAO"), QStringLiteral("QUADRO 1_SAÚDE"), QStringLiteral("T"),
+                                                         kPeriodo, pdf, nullptr, QString());
+    CaixaMensagem::trocaApresentador(std::move(anterior));
+    outra->rollback();
+
+    EXPECT_FALSE(publicou);
+    ASSERT_EQ(perguntas.size(), 1);
+    EXPECT_TRUE(perguntas.constFirst().contains(QStringLiteral("TAB_TRANSP_WEB"))) << perguntas.constFirst().toStdString();
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_TRUE(caixas.constFirst().texto.contains(QStringLiteral("bloqueado por outra sessão"))) << caixas.constFirst().texto.toStdString();
+    // The connection keeps its own wait for what comes next.
+    EXPECT_EQ(minha->params().lockTimeoutSeconds, 0);
 }
