@@ -14,7 +14,7 @@ class GuardaTransacao : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The database driver is a plugin, loaded through the application object.
+        // The connection is a QObject of the program; it lives under an application object, as there.
         if (!QCoreApplication::instance()) {
             static int argc = 1;
             static char nome[] = "test_transaction";
