@@ -55,15 +55,10 @@ int executa(PeriodoSemJanela &periodo, const QString &arquivoCsv, bool detalhes,
     const QByteArray tabela = ConferenciaDiario::Csv(r);
     const QByteArray lancamentos = detalhes ? ConferenciaDiario::CsvLancamentos(&conexao, r) : QByteArray();
     conexao.close();
-    auto grava = [](const QString &arquivo, const QByteArray &bytes) {
-        QFile f(arquivo);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-            throw Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(arquivo));
-    };
     if (!csv.isEmpty())
-        grava(csv, tabela);
+        writeTemporary(csv, tabela);
     if (!csvDetalhes.isEmpty())
-        grava(csvDetalhes, lancamentos);
+        writeTemporary(csvDetalhes, lancamentos);
     saidas.commit();
     if (csv.isEmpty()) {
         out << QString::fromUtf8(tabela);

@@ -71,14 +71,6 @@ QString lePedido(const OptionParser &opcoes, PedidoComando &p)
     return p.periodo.le(opcoes);
 }
 
-void gravaBytes(const QString &arquivo, const QByteArray &bytes)
-{
-    QFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(arquivo));
-    f.close();
-}
-
 int executa(PedidoComando &pedido, const ContextoUsuario &contexto)
 {
     QTextStream err(stderr);
@@ -118,7 +110,7 @@ int executa(PedidoComando &pedido, const ContextoUsuario &contexto)
         return 1;
     }
     if (!csv.isEmpty())
-        gravaBytes(csv, OrigemQuadro::Csv(r));
+        writeTemporary(csv, OrigemQuadro::Csv(r));
     if (!xlsx.isEmpty())
         writeXlsxFile({OrigemQuadro::Planilha(r)}, xlsx, {QStringLiteral("De onde vem este valor"), QStringLiteral("Velsaro")});
     saidas.commit();

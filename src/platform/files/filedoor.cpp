@@ -297,14 +297,19 @@ void checkOutputTarget(const QString &target)
     checkTarget(target, exists);
 }
 
+void writeTemporary(const QString &temporary, const QByteArray &bytes)
+{
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+        throw Error(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(temporary, file.errorString()));
+    file.close();
+}
+
 void writeFileAtomically(const QString &target, const QByteArray &bytes)
 {
     OutputFiles outputs;
     const QString temporary = outputs.add(target);
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
-        throw Error(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(target, file.errorString()));
-    file.close();
+    writeTemporary(temporary, bytes);
     outputs.commit();
 }
 

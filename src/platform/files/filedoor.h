@@ -77,6 +77,9 @@ private:
 // Refuses a target as OutputFiles::add would, without reserving anything.
 void checkOutputTarget(const QString &target);
 
+// Writes `bytes` into a temporary file that OutputFiles::add answered. Throws Error.
+void writeTemporary(const QString &temporary, const QByteArray &bytes);
+
 // Writes `bytes` to `target` through the door (checked, temporary file, rename).
 void writeFileAtomically(const QString &target, const QByteArray &bytes);
 
