@@ -247,9 +247,12 @@ void PublicacaoWeb::gravaLinha(const QString &Exercicio, const QString &Entidade
         int original;
         ~EsperaDaTentativa() { conexao.params().lockTimeoutSeconds = original; }
     };
-    for (int tentativa = 1;; ++tentativa) {
+    // The short first wait holds until the user has been asked about the held row.
+    bool primeiraFase = m_contexto.primeiraEspera > 0 && (esperaConexao == 0 || m_contexto.primeiraEspera < esperaConexao);
+    int conflitos = 0;
+    for (;;) {
         const EsperaDaTentativa restaura{conexao, esperaConexao};
-        if (tentativa == 1 && m_contexto.primeiraEspera > 0 && (esperaConexao == 0 || m_contexto.primeiraEspera < esperaConexao))
+        if (primeiraFase)
             conexao.params().lockTimeoutSeconds = m_contexto.primeiraEspera;
         const int espera = conexao.params().lockTimeoutSeconds;
         QElapsedTimer tempo;
@@ -261,21 +264,30 @@ void PublicacaoWeb::gravaLinha(const QString &Exercicio, const QString &Entidade
             transacao.commit();
             return;
         } catch (const Error &e) {
-            // The server words a wait that ran out as it words a conflict; a conflict that
-            // came only after the whole wait is the other session's lock still held.
+            // The server words a wait that ran out as it words a conflict, and counts its
+            // waits in whole seconds: a conflict after the whole wait, or one that comes
+            // back on every attempt under a limited wait, is the other session's lock
+            // still held. A true conflict (the other session committed) is gone on the
+            // next attempt, which reads the row again.
             Disputa d = disputa(e);
-            if (d == Disputa::Conflito && espera > 0 && tempo.elapsed() >= qint64(espera) * 1000 - 250)
-                d = Disputa::Bloqueio;
+            if (d == Disputa::Conflito) {
+                ++conflitos;
+                if (espera > 0 && (tempo.elapsed() >= qint64(espera) * 1000 - 250 || conflitos >= kTentativas))
+                    d = Disputa::Bloqueio;
+            }
             switch (d) {
             case Disputa::Conflito:
-                if (tentativa < kTentativas)
+                if (conflitos < kTentativas)
                     continue;
                 throw;
             case Disputa::Bloqueio: {
                 const QString bloqueado = QStringLiteral("a publicação de %1, período \"%2\", no Portal da Transparência (tabela TAB_TRANSP_WEB)")
                                               .arg(Sigla, Periodo);
-                if (m_contexto.continuaAguardando && m_contexto.continuaAguardando(bloqueado))
+                if (m_contexto.continuaAguardando && m_contexto.continuaAguardando(bloqueado)) {
+                    primeiraFase = false;
+                    conflitos = 0;
                     continue;
+                }
                 throw Error(QStringLiteral("O registro d%1 está bloqueado por outra sessão, que o alterou e ainda não "
                                            "confirmou; a publicação desistiu após %2 segundo(s) de espera. Tente de novo "
                                            "quando a outra sessão terminar.")
