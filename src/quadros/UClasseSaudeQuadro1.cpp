@@ -1,12 +1,11 @@
 #include "quadros/UClasseSaudeQuadro1.h"
 
+#include "quadros/LinhaReceita.h"
 #include "quadros/MotorQuadros.h"
 #include "quadros/ProgressoGeracao.h"
 #include "quadros/RastreioQuadro.h"
 #include "quadros/arredonda.h"
 #include "data/TClientDataSet.h"
-
-#include <cmath>
 
 namespace {
 using MotorQuadros::LinhaConsulta;
@@ -75,26 +74,6 @@ void titulo(const ContextoGeracao &ctx, const DiarioAgregado &diario, int seq, i
                              std::nullopt, CDS);
 }
 
-// Looks the (QUADRO, RECEITA) row up; when found, enters edit mode on it.
-bool localizaReceita(TClientDataSet *CDS, int Quadro, const QString &codre)
-{
-    return CDS->locate(QStringLiteral("QUADRO;RECEITA"), {Quadro, codre});
-}
-
-void novaLinha(TClientDataSet *CDS, int Quadro, int Seq, const QString &Titulo, const QString &codre, const QString &nomre, double inicial,
-               double atual, double acumulado)
-{
-    CDS->append();
-    CDS->setValue(QStringLiteral("QUADRO"), Quadro);
-    CDS->setValue(QStringLiteral("SEQ"), Seq);
-    CDS->setValue(QStringLiteral("RECEITA"), codre);
-    CDS->setValue(QStringLiteral("TITULO"), Titulo + codre + QStringLiteral(" - ") + nomre);
-    CDS->setValue(QStringLiteral("PREV_INICIAL"), inicial);
-    CDS->setValue(QStringLiteral("PREV_ATUAL"), atual);
-    CDS->setValue(QStringLiteral("ACUMULADO"), acumulado);
-    CDS->post();
-}
-
 const CondicaoTexto kCodigosJM = listaJM();
 } // namespace
 
@@ -125,66 +104,24 @@ void TEnsinoQ1::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgreg
         return;
     }
     const int periodo = Diario.periodo(Contexto.DataFinal);
-    const int Divisor = Contexto.Divisor;
-    RastreioQuadro *const rastreio = Contexto.Rastreio;
-    auto celula = [](const LinhaConsulta &l, bool debito, int sinal) {
-        Rastreio::Celula c;
-        c.parcelas.push_back(RastreioQuadro::parcela(l.grupos, false, debito, sinal, l.soma));
-        return c;
-    };
-
-    // Pass 1: initial forecast, one new row per code.
-    for (const LinhaConsulta &l : consulta(Diario, periodo, *Inicial, rastreio != nullptr)) {
-        novaLinha(CDS, Quadro, Seq, Titulo, Diario.texto(l.colunas[0]), Diario.texto(l.colunas[1]),
-                  valorQuadro(l.soma.debitoMenosCredito(), Divisor), 0.0, 0.0);
-        if (rastreio)
-            rastreio->define(CDS, QStringLiteral("PREV_INICIAL"), celula(l, true, 1));
-    }
-
-    // Passes 2 and 3: set the column on the code's row, or add the row.
-    auto passo = [&](const std::optional<Consulta> &c, bool debito, const QString &coluna) {
+    const bool rastreia = Contexto.Rastreio != nullptr;
+    // The rows of one pass: CODRE and NOMRE, and the sum of its side.
+    auto passo = [&](const std::optional<Consulta> &c, bool debito) {
+        std::vector<LinhaReceita::Resultado> linhas;
         if (!c)
-            return;
-        for (const LinhaConsulta &l : consulta(Diario, periodo, *c, rastreio != nullptr)) {
-            const QString codigo = Diario.texto(l.colunas[0]);
-            const double valor = valorQuadro(debito ? l.soma.debitoMenosCredito() : l.soma.creditoMenosDebito(), Divisor);
-            if (localizaReceita(CDS, Quadro, codigo)) {
-                CDS->edit();
-                CDS->setValue(coluna, valor);
-                CDS->post();
-            } else {
-                novaLinha(CDS, Quadro, Seq, Titulo, codigo, Diario.texto(l.colunas[1]), 0.0,
-                          coluna == QLatin1String("PREV_ATUAL") ? valor : 0.0, coluna == QLatin1String("ACUMULADO") ? valor : 0.0);
-            }
-            if (rastreio)
-                rastreio->define(CDS, coluna, celula(l, debito, 1));
+            return linhas;
+        for (const LinhaConsulta &l : consulta(Diario, periodo, *c, rastreia)) {
+            LinhaReceita::Resultado r{{Diario.texto(l.colunas[0]), Diario.texto(l.colunas[1])},
+                                      valorConsulta(debito ? l.soma.debitoMenosCredito() : l.soma.creditoMenosDebito()),
+                                      std::nullopt};
+            if (rastreia)
+                r.origem = RastreioQuadro::parcela(l.grupos, false, debito, 1, l.soma);
+            linhas.push_back(std::move(r));
         }
+        return linhas;
     };
-    passo(Atual, true, QStringLiteral("PREV_ATUAL"));
-    passo(Realizado, false, QStringLiteral("ACUMULADO"));
-
-    // Pass 4: deductions lower the realised amount by their absolute value.
-    if (Deducao) {
-        for (const LinhaConsulta &l : consulta(Diario, periodo, *Deducao, rastreio != nullptr)) {
-            const QString codigo = Diario.texto(l.colunas[0]);
-            const double v = valorConsulta(l.soma.creditoMenosDebito());
-            const double d = Arredonda(2, std::fabs(v) / double(Divisor));
-            // Subtracting |v|: a balance below zero adds its credit minus debit, any other subtracts it.
-            const Rastreio::Celula deducao = celula(l, false, v < 0 ? 1 : -1);
-            if (localizaReceita(CDS, Quadro, codigo)) {
-                CDS->edit();
-                const double atual = CDS->fieldByName(QStringLiteral("ACUMULADO"))->asFloat();
-                CDS->setValue(QStringLiteral("ACUMULADO"), Arredonda(2, atual - d));
-                CDS->post();
-                if (rastreio)
-                    rastreio->soma(CDS, QStringLiteral("ACUMULADO"), deducao);
-            } else {
-                novaLinha(CDS, Quadro, Seq, Titulo, codigo, Diario.texto(l.colunas[1]), 0.0, 0.0, -d);
-                if (rastreio)
-                    rastreio->define(CDS, QStringLiteral("ACUMULADO"), deducao);
-            }
-        }
-    }
+    LinhaReceita::adiciona(CDS, LinhaReceita::formatoQuadro1(), Quadro, Seq, Titulo, Contexto.Divisor,
+                           {passo(Inicial, true), passo(Atual, true), passo(Realizado, false), passo(Deducao, false)}, Contexto.Rastreio);
     ProgressoGeracao::avanca();
 }
 

@@ -1,9 +1,9 @@
 #include "quadros/UClasseSaudeQuadro2.h"
 
+#include "quadros/LinhaReceita.h"
 #include "quadros/MotorQuadros.h"
 #include "quadros/ProgressoGeracao.h"
 #include "quadros/RastreioQuadro.h"
-#include "quadros/arredonda.h"
 #include "data/TClientDataSet.h"
 
 namespace {
@@ -50,40 +50,6 @@ std::vector<LinhaConsulta> consulta(const DiarioAgregado &diario, int periodo, c
     }
     return MotorQuadros::agrupa(diario, linhas, {0, 1, 2, 3, 4, 5, 6});
 }
-
-struct Chave {
-    QString fongrupo, fongrupodesc, vingrupo, vincodigo, vincodigonome, codre, nomre;
-};
-
-Chave leChave(const DiarioAgregado &d, const LinhaConsulta &l)
-{
-    const auto &c = l.colunas;
-    return {d.texto(c[0]), d.texto(c[1]), d.texto(c[2]), d.texto(c[3]), d.texto(c[4]), d.texto(c[5]), d.texto(c[6])};
-}
-
-void novaLinha(TClientDataSet *CDS, int Quadro, int Seq, const QString &Titulo, const Chave &c, double inicial, double atual, double acumulado)
-{
-    CDS->append();
-    CDS->setValue(QStringLiteral("QUADRO"), Quadro);
-    CDS->setValue(QStringLiteral("SEQ"), Seq);
-    CDS->setValue(QStringLiteral("TITULO"), Titulo);
-    CDS->setValue(QStringLiteral("FONGRUPO"), c.fongrupo);
-    CDS->setValue(QStringLiteral("FONGRUPODESC"), c.fongrupodesc);
-    CDS->setValue(QStringLiteral("VINGRUPO"), c.vingrupo);
-    CDS->setValue(QStringLiteral("VINCODIGO"), c.vincodigo);
-    CDS->setValue(QStringLiteral("VINCODIGONOME"), c.vincodigonome);
-    CDS->setValue(QStringLiteral("CODRE"), c.codre);
-    CDS->setValue(QStringLiteral("NOMRE"), c.nomre);
-    CDS->setValue(QStringLiteral("PREV_INICIAL"), inicial);
-    CDS->setValue(QStringLiteral("PREV_ATUAL"), atual);
-    CDS->setValue(QStringLiteral("ACUMULADO"), acumulado);
-    CDS->post();
-}
-
-bool localiza(TClientDataSet *CDS, int Quadro, const Chave &c)
-{
-    return CDS->locate(QStringLiteral("QUADRO;FONGRUPO;VINGRUPO;VINCODIGO;CODRE"), {Quadro, c.fongrupo, c.vingrupo, c.vincodigo, c.codre});
-}
 } // namespace
 
 PedidoDiario TEnsinoQ2::Pedido()
@@ -114,62 +80,25 @@ void TEnsinoQ2::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgreg
         return;
     }
     const int periodo = Diario.periodo(Contexto.DataFinal);
-    const int Divisor = Contexto.Divisor;
-    RastreioQuadro *const rastreio = Contexto.Rastreio;
-    auto celula = [](const LinhaConsulta &l, bool debito, int sinal) {
-        Rastreio::Celula c;
-        c.parcelas.push_back(RastreioQuadro::parcela(l.grupos, false, debito, sinal, l.soma));
-        return c;
-    };
-
-    for (const LinhaConsulta &l : consulta(Diario, periodo, *Inicial, rastreio != nullptr)) {
-        novaLinha(CDS, Quadro, Seq, Titulo, leChave(Diario, l), valorQuadro(l.soma.debitoMenosCredito(), Divisor), 0.0, 0.0);
-        if (rastreio)
-            rastreio->define(CDS, QStringLiteral("PREV_INICIAL"), celula(l, true, 1));
-    }
-
-    enum class Coluna { Atual, Acumulado, Deducao };
-    auto passo = [&](const std::optional<Consulta> &consultaPasso, Coluna coluna) {
-        if (!consultaPasso)
-            return;
-        for (const LinhaConsulta &l : consulta(Diario, periodo, *consultaPasso, rastreio != nullptr)) {
-            const Chave c = leChave(Diario, l);
-            // The signed amount: a deduction balance below zero raises the realised amount.
-            const double valor =
-                valorQuadro(coluna == Coluna::Atual ? l.soma.debitoMenosCredito() : l.soma.creditoMenosDebito(), Divisor);
-            const bool achou = localiza(CDS, Quadro, c);
-            if (achou) {
-                CDS->edit();
-                switch (coluna) {
-                case Coluna::Atual: CDS->setValue(QStringLiteral("PREV_ATUAL"), valor); break;
-                case Coluna::Acumulado: CDS->setValue(QStringLiteral("ACUMULADO"), valor); break;
-                case Coluna::Deducao: {
-                    const double atual = CDS->fieldByName(QStringLiteral("ACUMULADO"))->asFloat();
-                    CDS->setValue(QStringLiteral("ACUMULADO"), Arredonda(2, atual - valor));
-                    break;
-                }
-                }
-                CDS->post();
-            } else {
-                switch (coluna) {
-                case Coluna::Atual: novaLinha(CDS, Quadro, Seq, Titulo, c, 0.0, valor, 0.0); break;
-                case Coluna::Acumulado: novaLinha(CDS, Quadro, Seq, Titulo, c, 0.0, 0.0, valor); break;
-                case Coluna::Deducao: novaLinha(CDS, Quadro, Seq, Titulo, c, 0.0, 0.0, Arredonda(2, -valor)); break;
-                }
-            }
-            if (rastreio) {
-                const QString campo = coluna == Coluna::Atual ? QStringLiteral("PREV_ATUAL") : QStringLiteral("ACUMULADO");
-                const Rastreio::Celula origem = celula(l, coluna == Coluna::Atual, coluna == Coluna::Deducao ? -1 : 1);
-                if (coluna == Coluna::Deducao && achou)
-                    rastreio->soma(CDS, campo, origem);
-                else
-                    rastreio->define(CDS, campo, origem);
-            }
+    const bool rastreia = Contexto.Rastreio != nullptr;
+    // The rows of one pass: the seven texts, and the sum of its side.
+    auto passo = [&](const std::optional<Consulta> &c, bool debito) {
+        std::vector<LinhaReceita::Resultado> linhas;
+        if (!c)
+            return linhas;
+        for (const LinhaConsulta &l : consulta(Diario, periodo, *c, rastreia)) {
+            LinhaReceita::Resultado r;
+            for (IdTexto coluna : l.colunas)
+                r.textos << Diario.texto(coluna);
+            r.valor = valorConsulta(debito ? l.soma.debitoMenosCredito() : l.soma.creditoMenosDebito());
+            if (rastreia)
+                r.origem = RastreioQuadro::parcela(l.grupos, false, debito, 1, l.soma);
+            linhas.push_back(std::move(r));
         }
+        return linhas;
     };
-    passo(Atual, Coluna::Atual);
-    passo(Realizado, Coluna::Acumulado);
-    passo(Deducao, Coluna::Deducao);
+    LinhaReceita::adiciona(CDS, LinhaReceita::formatoQuadro2(), Quadro, Seq, Titulo, Contexto.Divisor,
+                           {passo(Inicial, true), passo(Atual, true), passo(Realizado, false), passo(Deducao, false)}, Contexto.Rastreio);
     ProgressoGeracao::avanca();
 }
 
