@@ -3,6 +3,7 @@
 // numbers with their formats and bold totals, and bad targets leave nothing behind.
 #include "support/bancoteste.h"
 #include "support/comandovelsaro.h"
+#include "support/diariogolden.h"
 #include "support/planilhalida.h"
 #include "support/temppasta.h"
 
@@ -62,9 +63,7 @@ protected:
     static void SetUpTestSuite()
     {
         banco = new BancoTeste();
-        QFile script(QStringLiteral(VELSARO_TEST_DATA_DIR "/diario_golden.sql"));
-        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-        banco->executaScript(QString::fromUtf8(script.readAll()));
+        carregaDiarioGolden(*banco);
         banco->escreveTavuIni();
     }
     static void TearDownTestSuite()

@@ -5,6 +5,7 @@
 // And a command whose standard output cannot be written fails instead of reporting success.
 #include "support/bancoteste.h"
 #include "support/comandovelsaro.h"
+#include "support/diariogolden.h"
 #include "support/temppasta.h"
 
 #include <QDir>
@@ -36,9 +37,7 @@ protected:
     static void SetUpTestSuite()
     {
         banco = new BancoTeste();
-        QFile script(QStringLiteral(VELSARO_TEST_DATA_DIR "/diario_golden.sql"));
-        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-        banco->executaScript(QString::fromUtf8(script.readAll()));
+        carregaDiarioGolden(*banco);
         banco->escreveTavuIni();
     }
     static void TearDownTestSuite()

@@ -5,6 +5,7 @@
 // replaces the stored document only after that document is kept beside it, and says so.
 #include "support/bancoteste.h"
 #include "support/comandovelsaro.h"
+#include "support/diariogolden.h"
 #include "support/temppasta.h"
 
 #include <QDir>
@@ -42,9 +43,7 @@ class Entradas : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QFile script(QStringLiteral(VELSARO_TEST_DATA_DIR "/diario_golden.sql"));
-        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-        banco.executaScript(QString::fromUtf8(script.readAll()));
+        carregaDiarioGolden(banco);
         banco.escreveTavuIni();
     }
     SaidaVelsaro velsaro(const QStringList &args) { return executaVelsaro(QStringList {QStringLiteral("--pasta"), banco.pasta()} + args); }

@@ -3,6 +3,7 @@
 #include "platform/db/firebirdclient.h"
 #include "support/bancoteste.h"
 #include "support/comandovelsaro.h"
+#include "support/diariogolden.h"
 #include "support/temppasta.h"
 
 #include <QDir>
@@ -20,9 +21,7 @@ protected:
     static void SetUpTestSuite()
     {
         banco = new BancoTeste();
-        QFile script(QStringLiteral(VELSARO_TEST_DATA_DIR "/diario_golden.sql"));
-        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-        banco->executaScript(QString::fromUtf8(script.readAll()));
+        carregaDiarioGolden(*banco);
         banco->escreveTavuIni();
     }
     static void TearDownTestSuite()
@@ -174,9 +173,7 @@ TEST_F(GerarTest, DestinoPerigosoERecusadoSemTocarEmNada)
 TEST(GerarSaidas, FalhaDepoisDaVerificacaoMantemAsSaidasAnteriores)
 {
     BancoTeste banco;
-    QFile script(QStringLiteral(VELSARO_TEST_DATA_DIR "/diario_golden.sql"));
-    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-    banco.executaScript(QString::fromUtf8(script.readAll()));
+    carregaDiarioGolden(banco);
     banco.escreveTavuIni();
     TempPasta saida;
     const QString csv = saida.file(QStringLiteral("csv"));

@@ -4,6 +4,7 @@
 // posting dated after the exercise does not move the follow-up out of its year.
 #include "support/bancoteste.h"
 #include "support/comandovelsaro.h"
+#include "support/diariogolden.h"
 #include "support/temppasta.h"
 
 #include <QFile>
@@ -57,9 +58,7 @@ protected:
     static void SetUpTestSuite()
     {
         banco = new BancoTeste();
-        QFile script(QStringLiteral(VELSARO_TEST_DATA_DIR "/diario_golden.sql"));
-        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-        banco->executaScript(QString::fromUtf8(script.readAll()));
+        carregaDiarioGolden(*banco);
         banco->escreveTavuIni();
     }
     static void TearDownTestSuite()
@@ -204,9 +203,7 @@ TEST(Confere, UmLancamentoPorMotivo)
 TEST(AcompanhamentoNoExercicio, LancamentoDoAnoSeguinteNaoMudaOsMeses)
 {
     BancoTeste banco;
-    QFile script(QStringLiteral(VELSARO_TEST_DATA_DIR "/diario_golden.sql"));
-    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-    banco.executaScript(QString::fromUtf8(script.readAll()));
+    carregaDiarioGolden(banco);
     banco.executa(QStringLiteral("INSERT INTO CONDIA_TCE (PK_CONDIA_TCE, DATAE, BALCO, IE, DEBIT, CREDI) VALUES (990001, '2025-01-05', '621200000', 1, 0, 10.00)"));
     banco.escreveTavuIni();
     const SaidaVelsaro r = executaVelsaro({QStringLiteral("acompanhamento"), QStringLiteral("--pasta"), banco.pasta()});

@@ -12,6 +12,7 @@
 #include "reports/GeracaoQuadro.h"
 #include "reports/uDm_QuadroSaude.h"
 #include "quadros/UClasseSaudeQuadro5.h"
+#include "support/diariogolden.h"
 #include "support/planilhalida.h"
 #include "support/temppasta.h"
 
@@ -26,9 +27,7 @@ protected:
     {
         DiarioQuadros::garanteAplicacao();
         banco = new BancoTeste();
-        QFile script(QStringLiteral(VELSARO_TEST_DATA_DIR "/diario_golden.sql"));
-        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-        banco->executaScript(QString::fromUtf8(script.readAll()));
+        carregaDiarioGolden(*banco);
     }
     static void TearDownTestSuite()
     {

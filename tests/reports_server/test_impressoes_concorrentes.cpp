@@ -2,6 +2,7 @@
 // numeric revenue codes before it generates, and none may fail because another one is
 // doing the same.
 #include "support/bancoteste.h"
+#include "support/diariogolden.h"
 #include "support/temppasta.h"
 
 #include "platform/db/connection.h"
@@ -34,9 +35,7 @@ protected:
     {
         if (servidor().isEmpty())
             GTEST_SKIP() << "sem servidor Firebird de teste (VELSARO_SERVIDOR_TESTE)";
-        QFile script(QStringLiteral(VELSARO_TEST_DATA_DIR "/diario_golden.sql"));
-        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-        banco.executaScript(QString::fromUtf8(script.readAll()));
+        carregaDiarioGolden(banco);
         QFile ini(banco.pasta() + QStringLiteral("/Tavu.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write(QStringLiteral("[TAVU]\r\nAno=%1\r\nServidor=%2\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=%3/\r\nDiretorio_Servidor=%3/\r\n")

@@ -9,6 +9,7 @@
 #include "shell/UAcompanhamento.h"
 #include "shell/UMenuAnexos.h"
 #include "support/bancoteste.h"
+#include "support/diariogolden.h"
 #include "support/planilhalida.h"
 #include "support/temppasta.h"
 
@@ -36,9 +37,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_base = new BaseDoTeste;
-        QFile script(QStringLiteral(VELSARO_TEST_DATA_DIR "/diario_golden.sql"));
-        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-        s_base->banco().executaScript(QString::fromUtf8(script.readAll()));
+        carregaDiarioGolden(s_base->banco());
     }
     static void TearDownTestSuite()
     {

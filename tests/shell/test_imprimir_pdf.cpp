@@ -8,6 +8,7 @@
 #include "shell/Tdm.h"
 #include "shell/UQuadroGeral.h"
 #include "support/bancoteste.h"
+#include "support/diariogolden.h"
 #include "support/pdftexto.h"
 #include "support/temppasta.h"
 #include "support/transacaoatual.h"
@@ -27,9 +28,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_base = new BaseDoTeste;
-        QFile script(QStringLiteral(VELSARO_TEST_DATA_DIR "/diario_golden.sql"));
-        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-        s_base->banco().executaScript(QString::fromUtf8(script.readAll()));
+        carregaDiarioGolden(s_base->banco());
     }
     static void TearDownTestSuite()
     {

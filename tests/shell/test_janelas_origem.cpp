@@ -6,6 +6,7 @@
 #include "shell/JanelaConferencia.h"
 #include "shell/JanelaOrigem.h"
 #include "support/bancoteste.h"
+#include "support/diariogolden.h"
 
 #include <QDateEdit>
 #include <QFile>
@@ -22,9 +23,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_base = new BaseDoTeste;
-        QFile script(QStringLiteral(VELSARO_TEST_DATA_DIR "/diario_golden.sql"));
-        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-        s_base->banco().executaScript(QString::fromUtf8(script.readAll()));
+        carregaDiarioGolden(s_base->banco());
     }
     static void TearDownTestSuite()
     {
