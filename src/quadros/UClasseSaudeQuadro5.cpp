@@ -1,5 +1,6 @@
 #include "quadros/UClasseSaudeQuadro5.h"
 
+#include "quadros/AplicacaoMinima.h"
 #include "quadros/MotorQuadros.h"
 #include "quadros/ProgressoGeracao.h"
 #include "quadros/RastreioQuadro.h"
@@ -49,14 +50,21 @@ Executado somaExecutado(TClientDataSet *temp, const QString &filtro)
     return x;
 }
 
-void appendC(TClientDataSet *CDS, const BasesAplicacao &bases, int ordem, const QString &subgrupo, const QString &titulo, const QVariant &dotacao,
-             const QVariant &dotacaoPer, const Executado &valores, const Executado &baseDosPercentuais)
+ValoresAplicacao appendC(TClientDataSet *CDS, const BasesAplicacao &bases, int ordem, const QString &subgrupo, const QString &titulo,
+                         const QVariant &dotacao, const QVariant &dotacaoPer, const Executado &valores, const Executado &baseDosPercentuais)
 {
+    // A percentage not set is a null float, as the dataset holds it.
     auto percentual = [&bases](double valor) -> QVariant {
         if (bases.BaseArrecadacao == 0.0)
-            return QVariant();
+            return QVariant(QMetaType::fromType<double>());
         return Arredonda(2, valor / bases.BaseArrecadacao * 100.0);
     };
+    const ValoresAplicacao v{Arredonda(2, valores.e),
+                             Arredonda(2, valores.l),
+                             Arredonda(2, valores.p),
+                             percentual(baseDosPercentuais.e),
+                             percentual(baseDosPercentuais.l),
+                             percentual(baseDosPercentuais.p)};
     CDS->append();
     CDS->setValue(QStringLiteral("QUADRO"), 5);
     CDS->setValue(QStringLiteral("ORDEM"), ordem);
@@ -65,13 +73,14 @@ void appendC(TClientDataSet *CDS, const BasesAplicacao &bases, int ordem, const 
     CDS->setValue(QStringLiteral("TITULO"), titulo);
     CDS->setValue(QStringLiteral("DOTACAO"), dotacao);
     CDS->setValue(QStringLiteral("DOTACAO_PER"), dotacaoPer);
-    CDS->setValue(QStringLiteral("EMPENHADO"), Arredonda(2, valores.e));
-    CDS->setValue(QStringLiteral("LIQUIDADO"), Arredonda(2, valores.l));
-    CDS->setValue(QStringLiteral("PAGO"), Arredonda(2, valores.p));
-    CDS->setValue(QStringLiteral("EMPENHADO_PER"), percentual(baseDosPercentuais.e));
-    CDS->setValue(QStringLiteral("LIQUIDADO_PER"), percentual(baseDosPercentuais.l));
-    CDS->setValue(QStringLiteral("PAGO_PER"), percentual(baseDosPercentuais.p));
+    CDS->setValue(QStringLiteral("EMPENHADO"), v.empenhado);
+    CDS->setValue(QStringLiteral("LIQUIDADO"), v.liquidado);
+    CDS->setValue(QStringLiteral("PAGO"), v.pago);
+    CDS->setValue(QStringLiteral("EMPENHADO_PER"), v.empenhadoPer);
+    CDS->setValue(QStringLiteral("LIQUIDADO_PER"), v.liquidadoPer);
+    CDS->setValue(QStringLiteral("PAGO_PER"), v.pagoPer);
     CDS->post();
+    return v;
 }
 } // namespace
 
@@ -119,8 +128,8 @@ int TEnsinoQ5::PassosGeracao()
     return 1 + TEnsinoQ1::PassosGeracao() - 1 + TEnsinoQ3::PassosGeracao() - 1;   // one read, then both quadros' lines
 }
 
-BasesAplicacao TEnsinoQ5::GeraQuadros(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDSA, TClientDataSet *CDSB,
-                                      TClientDataSet *CDSC)
+ResultadoQuadro5 TEnsinoQ5::GeraQuadros(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDSA, TClientDataSet *CDSB,
+                                        TClientDataSet *CDSC)
 {
     PedidoDiario pedido = Pedido();
     pedido.chaves = Contexto.Rastreio != nullptr;
@@ -131,17 +140,18 @@ BasesAplicacao TEnsinoQ5::GeraQuadros(const ContextoGeracao &Contexto, DbConnect
     return GeraQuadros(Contexto, *diario, CDSA, CDSB, CDSC);
 }
 
-BasesAplicacao TEnsinoQ5::GeraQuadros(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, TClientDataSet *CDSA, TClientDataSet *CDSB,
-                                      TClientDataSet *CDSC)
+ResultadoQuadro5 TEnsinoQ5::GeraQuadros(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, TClientDataSet *CDSA, TClientDataSet *CDSB,
+                                        TClientDataSet *CDSC)
 {
     TClientDataSet quadro1;
     TEnsinoQ1::GeraQuadro(Contexto, Diario, &quadro1);
     GeraQuadroA(&quadro1, CDSA, Contexto.Rastreio);
-    const BasesAplicacao bases = GeraQuadroB(&quadro1, CDSB, Contexto.Rastreio);
+    ResultadoQuadro5 r;
+    r.bases = GeraQuadroB(&quadro1, CDSB, Contexto.Rastreio);
     TClientDataSet quadro3;
     TEnsinoQ3::GeraQuadro(Contexto, Diario, &quadro3);
-    GeraQuadroC(&quadro3, bases, CDSC, Contexto.Rastreio);
-    return bases;
+    r.despesaLiquida = GeraQuadroC(&quadro3, r.bases, CDSC, Contexto.Rastreio);
+    return r;
 }
 
 void TEnsinoQ5::GeraQuadroA(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS)
@@ -158,11 +168,11 @@ BasesAplicacao TEnsinoQ5::GeraQuadroB(const ContextoGeracao &Contexto, DbConnect
     return GeraQuadroB(&temp, CDS);
 }
 
-void TEnsinoQ5::GeraQuadroC(const ContextoGeracao &Contexto, const BasesAplicacao &Bases, DbConnection *Conexao, TClientDataSet *CDS)
+ValoresAplicacao TEnsinoQ5::GeraQuadroC(const ContextoGeracao &Contexto, const BasesAplicacao &Bases, DbConnection *Conexao, TClientDataSet *CDS)
 {
     TClientDataSet temp;
     TEnsinoQ3::GeraQuadro(Contexto, Conexao, &temp);
-    GeraQuadroC(&temp, Bases, CDS);
+    return GeraQuadroC(&temp, Bases, CDS);
 }
 
 void TEnsinoQ5::GeraQuadroA(TClientDataSet *temp, TClientDataSet *CDS, RastreioQuadro *rastreio)
@@ -202,19 +212,20 @@ BasesAplicacao TEnsinoQ5::GeraQuadroB(TClientDataSet *temp, TClientDataSet *CDS,
     CDS->setValue(QStringLiteral("GRUPO"), QStringLiteral("APLICAÇÃO MÍNIMA CONSTITUCIONAL"));
     CDS->setValue(QStringLiteral("COLUNA1"), QStringLiteral("Para o Exercício (Prev. Atualizada)"));
     CDS->setValue(QStringLiteral("COLUNA2"), QStringLiteral("Até o Período (Arrecadação)"));
-    CDS->setValue(QStringLiteral("VALOR1"), p == 0.0 ? 0.0 : Arredonda(2, p * 15.0 / 100.0));
-    CDS->setValue(QStringLiteral("VALOR2"), a == 0.0 ? 0.0 : Arredonda(2, a * 15.0 / 100.0));
+    CDS->setValue(QStringLiteral("VALOR1"), p == 0.0 ? 0.0 : Arredonda(2, p * PercentualMinimoSaude / 100.0));
+    CDS->setValue(QStringLiteral("VALOR2"), a == 0.0 ? 0.0 : Arredonda(2, a * PercentualMinimoSaude / 100.0));
     CDS->post();
     if (rastreio)
         for (const char *coluna : {"VALOR1", "VALOR2"})
             rastreio->naoSoma(CDS, QLatin1String(coluna),
-                              QStringLiteral("o mínimo é 15% do TOTAL DE RECEITAS (linha 50) do Quadro 1, não uma soma de lançamentos; "
-                                             "a origem está nessa linha do Quadro 1"));
+                              QStringLiteral("o mínimo é %1% do TOTAL DE RECEITAS (linha 50) do Quadro 1, não uma soma de lançamentos; "
+                                             "a origem está nessa linha do Quadro 1")
+                                  .arg(PercentualMinimoSaude));
     CDS->first();
     return bases;
 }
 
-void TEnsinoQ5::GeraQuadroC(TClientDataSet *temp, const BasesAplicacao &Bases, TClientDataSet *CDS, RastreioQuadro *rastreio)
+ValoresAplicacao TEnsinoQ5::GeraQuadroC(TClientDataSet *temp, const BasesAplicacao &Bases, TClientDataSet *CDS, RastreioQuadro *rastreio)
 {
     CDS->close();
     MotorQuadros::preparaDataSet(CDS, MotorQuadros::Layout::Quadro5C);
@@ -266,8 +277,10 @@ void TEnsinoQ5::GeraQuadroC(TClientDataSet *temp, const BasesAplicacao &Bases, T
         origemLiquido[i].junta(origemDeducao[i], -1);
     liquido = {Arredonda(2, liquido.e - pensoes.e), Arredonda(2, liquido.l - pensoes.l), Arredonda(2, liquido.p - pensoes.p)};
 
-    appendC(CDS, Bases, 2, QStringLiteral("DESPESA LÍQUIDA"), QStringLiteral("DESPESA LÍQUIDA DA SAÚDE"), QVariant(), QVariant(), liquido, liquido);
+    const ValoresAplicacao despesaLiquida = appendC(CDS, Bases, 2, QStringLiteral("DESPESA LÍQUIDA"), QStringLiteral("DESPESA LÍQUIDA DA SAÚDE"),
+                                                    QVariant(), QVariant(), liquido, liquido);
     marca(nullptr, origemLiquido);
     MotorQuadros::semFiltro(temp);
     CDS->first();
+    return despesaLiquida;
 }

@@ -11,6 +11,7 @@
 #include "quadros/ProgressoGeracao.h"
 #include "quadros/DiarioAgregado.h"
 #include "quadros/UClasseSaudeQuadro5.h"
+#include "quadros/AplicacaoMinima.h"
 #include "quadros/arredonda.h"
 
 #include <QLocale>
@@ -18,8 +19,6 @@
 namespace AcompanhamentoSaude {
 
 namespace {
-const QString LinhaLiquida = QStringLiteral("DESPESA LÍQUIDA DA SAÚDE");
-
 // Restores the generators' progress listener on every way out.
 class OuvinteTemporario {
 public:
@@ -34,8 +33,8 @@ private:
 } // namespace
 
 namespace {
-// The figures of one month end, read off the three datasets of Quadro 5.
-FigurasMes figurasDe(const QDate &fim, TClientDataSet &a, TClientDataSet &b, TClientDataSet &c)
+// The figures of one month end, read off the datasets of Quadro 5 and its net row.
+FigurasMes figurasDe(const QDate &fim, TClientDataSet &a, TClientDataSet &b, const ResultadoQuadro5 &quadro5)
 {
     FigurasMes f;
     f.fim = fim;
@@ -48,17 +47,13 @@ FigurasMes figurasDe(const QDate &fim, TClientDataSet &a, TClientDataSet &b, TCl
     const FonteDataSet minimo(&b);
     if (minimo.rowCount() > 0)
         f.minimo = minimo.value(0, QStringLiteral("VALOR2")).toDouble();
-    const FonteDataSet aplicacao(&c);
-    for (int i = 0; i < aplicacao.rowCount(); ++i) {
-        if (aplicacao.value(i, QStringLiteral("TITULO")).toString() != LinhaLiquida)
-            continue;
-        f.empenhado = aplicacao.value(i, QStringLiteral("EMPENHADO")).toDouble();
-        f.liquidado = aplicacao.value(i, QStringLiteral("LIQUIDADO")).toDouble();
-        f.pago = aplicacao.value(i, QStringLiteral("PAGO")).toDouble();
-        f.empenhadoPer = aplicacao.value(i, QStringLiteral("EMPENHADO_PER"));
-        f.liquidadoPer = aplicacao.value(i, QStringLiteral("LIQUIDADO_PER"));
-        f.pagoPer = aplicacao.value(i, QStringLiteral("PAGO_PER"));
-    }
+    const ValoresAplicacao &liquida = quadro5.despesaLiquida;
+    f.empenhado = liquida.empenhado;
+    f.liquidado = liquida.liquidado;
+    f.pago = liquida.pago;
+    f.empenhadoPer = liquida.empenhadoPer;
+    f.liquidadoPer = liquida.liquidadoPer;
+    f.pagoPer = liquida.pagoPer;
     return f;
 }
 } // namespace
@@ -66,15 +61,15 @@ FigurasMes figurasDe(const QDate &fim, TClientDataSet &a, TClientDataSet &b, TCl
 FigurasMes FigurasQuadro5(DbConnection *Conexao, const QDate &fim, int divisor)
 {
     TClientDataSet a, b, c;
-    TEnsinoQ5::GeraQuadros(ContextoGeracao{fim, divisor}, Conexao, &a, &b, &c);
-    return figurasDe(fim, a, b, c);
+    const ResultadoQuadro5 r = TEnsinoQ5::GeraQuadros(ContextoGeracao{fim, divisor}, Conexao, &a, &b, &c);
+    return figurasDe(fim, a, b, r);
 }
 
 FigurasMes FigurasQuadro5(const DiarioAgregado &diario, const QDate &fim, int divisor)
 {
     TClientDataSet a, b, c;
-    TEnsinoQ5::GeraQuadros(ContextoGeracao{fim, divisor}, diario, &a, &b, &c);
-    return figurasDe(fim, a, b, c);
+    const ResultadoQuadro5 r = TEnsinoQ5::GeraQuadros(ContextoGeracao{fim, divisor}, diario, &a, &b, &c);
+    return figurasDe(fim, a, b, r);
 }
 
 QDate UltimaDataDoExercicio(DbConnection *Conexao)
@@ -186,7 +181,7 @@ QStringList TitulosColunas()
     return {QStringLiteral("Mês"),
             QStringLiteral("Fim de período"),
             QStringLiteral("Base (arrecadação)"),
-            QStringLiteral("Mínimo (15%)"),
+            QStringLiteral("Mínimo (%1%)").arg(PercentualMinimoSaude),
             QStringLiteral("Despesa líquida empenhada"),
             QStringLiteral("% empenhada"),
             QStringLiteral("Despesa líquida liquidada"),

@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/files/filedoor.h"
+#include "quadros/AplicacaoMinima.h"
 
 #include <QBuffer>
 #include <QCategoryAxis>
@@ -74,7 +75,7 @@ QList<Medida> medidasQuantias()
     return {
         {QStringLiteral("Base (arrecadação)"), [](const FigurasMes &f) { return QVariant(f.base); }, QColor(60, 60, 60), Qt::SolidLine,
          QLegend::MarkerShapeRectangle},
-        {QStringLiteral("Mínimo (15% da base)"), [](const FigurasMes &f) { return QVariant(f.minimo); }, QColor(200, 30, 30), Qt::DotLine,
+        {QStringLiteral("Mínimo (%1% da base)").arg(PercentualMinimoSaude), [](const FigurasMes &f) { return QVariant(f.minimo); }, QColor(200, 30, 30), Qt::DotLine,
          QLegend::MarkerShapeStar},
         {QStringLiteral("Empenhada"), [](const FigurasMes &f) { return QVariant(f.empenhado); }, CorEmpenhada, Qt::SolidLine, QLegend::MarkerShapeCircle},
         {QStringLiteral("Liquidada"), [](const FigurasMes &f) { return QVariant(f.liquidado); }, CorLiquidada, Qt::DashLine, QLegend::MarkerShapeTriangle},
@@ -178,7 +179,7 @@ QString TextoPonto(const Resultado &resultado, int indice)
     if (!periodo.isEmpty())
         texto += QStringLiteral(" (fim do %1)").arg(periodo);
     texto += QStringLiteral("<br>Base (arrecadação): %1").arg(quantia(f.base));
-    texto += QStringLiteral("<br>Mínimo (15%): %1").arg(quantia(f.minimo));
+    texto += QStringLiteral("<br>Mínimo (%1%): %2").arg(QString::number(PercentualMinimoSaude), quantia(f.minimo));
     texto += QStringLiteral("<br>Empenhada: %1 (%2)").arg(quantia(f.empenhado), percentual(f.empenhadoPer));
     texto += QStringLiteral("<br>Liquidada: %1 (%2)").arg(quantia(f.liquidado), percentual(f.liquidadoPer));
     texto += QStringLiteral("<br>Paga: %1 (%2)").arg(quantia(f.pago), percentual(f.pagoPer));
@@ -240,7 +241,7 @@ QChart *Cria(const Resultado &resultado)
     const int n = int(resultado.meses.size());
     QCategoryAxis *eixoMeses = eixoDosMeses(grafico, resultado);
 
-    double maiorPercentual = 15;
+    double maiorPercentual = PercentualMinimoSaude;
     const QList<Medida> lista = medidasPercentuais();
     for (const FigurasMes &f : resultado.meses)
         for (const Medida &m : lista)
@@ -278,9 +279,9 @@ QChart *Cria(const Resultado &resultado)
     }
 
     auto *minimo = new QLineSeries(grafico);
-    minimo->setName(QStringLiteral("Mínimo constitucional (15%)"));
-    minimo->append(0.5, 15);
-    minimo->append(std::max(1, n) + 0.5, 15);
+    minimo->setName(QStringLiteral("Mínimo constitucional (%1%)").arg(PercentualMinimoSaude));
+    minimo->append(0.5, PercentualMinimoSaude);
+    minimo->append(std::max(1, n) + 0.5, PercentualMinimoSaude);
     minimo->setPen(QPen(QColor(200, 30, 30), 3));
     anexa(minimo);
     grafico->legend()->markers(minimo).first()->setShape(QLegend::MarkerShapeFromSeries);

@@ -98,7 +98,7 @@ TEST_F(Acompanhamento, FigurasIguaisAsDoQuadro5DeCadaFimDeMes)
                 // The base Quadro 5 computes its percentages on.
                 TFDConnection conexao(AcessoBanco {banco->path()});
                 TClientDataSet a, b, c;
-                const BasesAplicacao bases = TEnsinoQ5::GeraQuadros(ContextoGeracao{f.fim, unidade}, &conexao, &a, &b, &c);
+                const BasesAplicacao bases = TEnsinoQ5::GeraQuadros(ContextoGeracao{f.fim, unidade}, &conexao, &a, &b, &c).bases;
                 conexao.close();
                 EXPECT_DOUBLE_EQ(f.base, bases.BaseArrecadacao);
             }
