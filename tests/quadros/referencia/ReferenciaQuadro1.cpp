@@ -3,13 +3,11 @@
 #include "quadros/MotorQuadros.h"
 #include "quadros/referencia/ReferenciaSql.h"
 #include "quadros/ProgressoGeracao.h"
-#include "quadros/arredonda.h"
+#include "quadros/UClasseSaudeQuadro1.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDQuery.h"
-#include "platform/errors.h"
 
 #include <QStringList>
-#include <cmath>
 
 QString ReferenciaQ1::DataFinal;
 int ReferenciaQ1::Divisor = 1;
@@ -76,25 +74,6 @@ void titulo(int seq, int espacos, const QString &texto, TClientDataSet *CDS, DbC
     ReferenciaQ1::AdicionaLinha(1, seq, QString(espacos, QLatin1Char(' ')) + texto, QString(), QString(), QString(), QString(), CDS, Conexao);
 }
 
-// Looks the (QUADRO, RECEITA) row up; when found, enters edit mode on it.
-bool localizaReceita(TClientDataSet *CDS, int Quadro, const QString &codre)
-{
-    return CDS->locate(QStringLiteral("QUADRO;RECEITA"), {Quadro, codre});
-}
-
-void novaLinha(TClientDataSet *CDS, int Quadro, int Seq, const QString &Titulo, const QString &codre, const QString &nomre, double inicial,
-               double atual, double acumulado)
-{
-    CDS->append();
-    CDS->setValue(QStringLiteral("QUADRO"), Quadro);
-    CDS->setValue(QStringLiteral("SEQ"), Seq);
-    CDS->setValue(QStringLiteral("RECEITA"), codre);
-    CDS->setValue(QStringLiteral("TITULO"), Titulo + codre + QStringLiteral(" - ") + nomre);
-    CDS->setValue(QStringLiteral("PREV_INICIAL"), inicial);
-    CDS->setValue(QStringLiteral("PREV_ATUAL"), atual);
-    CDS->setValue(QStringLiteral("ACUMULADO"), acumulado);
-    CDS->post();
-}
 } // namespace
 
 int ReferenciaQ1::PassosGeracao()
@@ -113,103 +92,20 @@ void ReferenciaQ1::AdicionaLinha(int Quadro, int Seq, const QString &Titulo, con
         MotorQuadros::adicionaTitulo(CDS, Quadro, Seq, Titulo);
         return;
     }
-    const QString codre = QStringLiteral("CODRE");
-    const QString nomre = QStringLiteral("NOMRE");
-
-    // Pass 1: initial forecast, one new row per code.
-    q.setSql(kSelectPrevisao + WhereInicial + kGroupBy);
-    q.open();
-    while (!q.eof()) {
-        novaLinha(CDS, Quadro, Seq, Titulo, ReferenciaSql::texto(q, codre), ReferenciaSql::texto(q, nomre),
-                  ReferenciaSql::converte(q, QStringLiteral("PREVISAO"), Divisor), 0.0, 0.0);
-        q.next();
-    }
-    q.close();
-    ProgressoGeracao::avanca();
-
-    // Passes 2 and 3: set the column on the code's row, or add the row.
-    auto passo = [&](const QString &select, const QString &where, const QString &alias, const QString &coluna) {
+    // One query per pass; the rows become cells as the generator makes them.
+    auto passo = [&](const QString &select, const QString &where, const QString &alias) {
         if (where.isEmpty())
-            return;
-        q.setSql(select + where + kGroupBy);
-        q.open();
-        while (!q.eof()) {
-            const QString codigo = ReferenciaSql::texto(q, codre);
-            const double valor = ReferenciaSql::converte(q, alias, Divisor);
-            if (localizaReceita(CDS, Quadro, codigo)) {
-                CDS->edit();
-                CDS->setValue(coluna, valor);
-                CDS->post();
-            } else {
-                novaLinha(CDS, Quadro, Seq, Titulo, codigo, ReferenciaSql::texto(q, nomre), 0.0,
-                          coluna == QLatin1String("PREV_ATUAL") ? valor : 0.0, coluna == QLatin1String("ACUMULADO") ? valor : 0.0);
-            }
-            q.next();
-        }
-        q.close();
+            return std::vector<LinhaReceita::Resultado>{};
+        auto linhas = ReferenciaSql::resultados(q, select + where + kGroupBy, {QStringLiteral("CODRE"), QStringLiteral("NOMRE")}, alias);
         ProgressoGeracao::avanca();
+        return linhas;
     };
-    passo(kSelectAtualizado, WhereAtual, QStringLiteral("ATUALIZAD0"), QStringLiteral("PREV_ATUAL"));
-    passo(kSelectAcumulado, WhereRealizado, QStringLiteral("ACUMULADO"), QStringLiteral("ACUMULADO"));
-
-    // Pass 4: deductions lower the realised amount by their absolute value.
-    if (!WhereDeducao.isEmpty()) {
-        q.setSql(kSelectAcumulado + WhereDeducao + kGroupBy);
-        q.open();
-        while (!q.eof()) {
-            const QString codigo = ReferenciaSql::texto(q, codre);
-            const QVariant bruto = q.value(QStringLiteral("ACUMULADO"));
-            const double d = Arredonda(2, std::fabs(bruto.isNull() ? 0.0 : bruto.toDouble()) / double(Divisor));
-            if (localizaReceita(CDS, Quadro, codigo)) {
-                CDS->edit();
-                const double atual = CDS->fieldByName(QStringLiteral("ACUMULADO"))->asFloat();
-                CDS->setValue(QStringLiteral("ACUMULADO"), Arredonda(2, atual - d));
-                CDS->post();
-            } else {
-                novaLinha(CDS, Quadro, Seq, Titulo, codigo, ReferenciaSql::texto(q, nomre), 0.0, 0.0, -d);
-            }
-            q.next();
-        }
-        q.close();
-        ProgressoGeracao::avanca();
-    }
-}
-
-void ReferenciaQ1::CalculaFormula(const QString &Campo, int Seq, TClientDataSet *CDS, const QString &Formula)
-{
-    const QString colunas[3] = {QStringLiteral("PREV_INICIAL"), QStringLiteral("PREV_ATUAL"), QStringLiteral("ACUMULADO")};
-    double total[3] = {0.0, 0.0, 0.0};
-    QString token;
-    for (const QChar c : Formula) {
-        if (c != QLatin1Char('+') && c != QLatin1Char('-') && c != QLatin1Char('*') && c != QLatin1Char('/')) {
-            token += c;
-            continue;
-        }
-        CDS->setFilter(Campo + QStringLiteral(" = ") + token);
-        CDS->setFiltered(true);
-        double soma[3] = {0.0, 0.0, 0.0};
-        for (int i = 0; i < 3; ++i)
-            soma[i] = MotorQuadros::somaColuna(CDS, colunas[i]);
-        // Each column combines with its own operand sum; a division by a zero sum leaves
-        // that column at zero rather than wiping the other columns.
-        for (int i = 0; i < 3; ++i) {
-            switch (c.unicode()) {
-            case '+': total[i] += soma[i]; break;
-            case '-': total[i] -= soma[i]; break;
-            case '*': total[i] *= soma[i]; break;
-            case '/': total[i] = soma[i] == 0.0 ? 0.0 : total[i] / soma[i]; break;
-            }
-        }
-        token.clear();
-    }
-    CDS->setFiltered(false);
-    CDS->setFilter(QString());
-    if (!CDS->locate(Campo, {Seq}))
-        return;
-    CDS->edit();
-    for (int i = 0; i < 3; ++i)
-        CDS->setValue(colunas[i], Arredonda(2, total[i]));
-    CDS->post();
+    LinhaReceita::Passos passos;
+    passos.inicial = passo(kSelectPrevisao, WhereInicial, QStringLiteral("PREVISAO"));
+    passos.atual = passo(kSelectAtualizado, WhereAtual, QStringLiteral("ATUALIZAD0"));
+    passos.realizado = passo(kSelectAcumulado, WhereRealizado, QStringLiteral("ACUMULADO"));
+    passos.deducao = passo(kSelectAcumulado, WhereDeducao, QStringLiteral("ACUMULADO"));
+    LinhaReceita::adiciona(CDS, LinhaReceita::formatoQuadro1(), Quadro, Seq, Titulo, Divisor, passos);
 }
 
 void ReferenciaQ1::GeraQuadro(DbConnection *Conexao, TClientDataSet *CDS)
@@ -221,24 +117,24 @@ void ReferenciaQ1::GeraQuadro(DbConnection *Conexao, TClientDataSet *CDS)
     titulo(2, 4, QStringLiteral("PROPRIOS"), CDS, Conexao);
     titulo(3, 7, QStringLiteral("IMPOSTOS"), CDS, Conexao);
     linhaContabil(4, kIMP, CDS, Conexao);
-    CalculaFormula(QStringLiteral("SEQ"), 3, CDS, QStringLiteral("4+"));
+    TEnsinoQ1::CalculaFormula(QStringLiteral("SEQ"), 3, CDS, QStringLiteral("4+"));
     titulo(10, 7, QStringLiteral("DÍVIDA ATIVA DE IMPOSTOS"), CDS, Conexao);
     linhaContabil(11, kDIV, CDS, Conexao);
-    CalculaFormula(QStringLiteral("SEQ"), 10, CDS, QStringLiteral("11+"));
+    TEnsinoQ1::CalculaFormula(QStringLiteral("SEQ"), 10, CDS, QStringLiteral("11+"));
     titulo(20, 7, QStringLiteral("JUROS E MULTAS DE IMPOSTOS E DE DÍVIDA ATIVA DE IMPOSTOS"), CDS, Conexao);
     linhaContabil(21, listaJM(), CDS, Conexao);
-    CalculaFormula(QStringLiteral("SEQ"), 20, CDS, QStringLiteral("21+"));
-    CalculaFormula(QStringLiteral("SEQ"), 2, CDS, QStringLiteral("3+10+20+"));
+    TEnsinoQ1::CalculaFormula(QStringLiteral("SEQ"), 20, CDS, QStringLiteral("21+"));
+    TEnsinoQ1::CalculaFormula(QStringLiteral("SEQ"), 2, CDS, QStringLiteral("3+10+20+"));
     titulo(30, 4, QStringLiteral("TRANSFERÊNCIAS"), CDS, Conexao);
     titulo(31, 7, QStringLiteral("FEDERAIS"), CDS, Conexao);
     linhaContabil(32, kFED, CDS, Conexao, true);
-    CalculaFormula(QStringLiteral("SEQ"), 31, CDS, QStringLiteral("32+"));
+    TEnsinoQ1::CalculaFormula(QStringLiteral("SEQ"), 31, CDS, QStringLiteral("32+"));
     titulo(40, 7, QStringLiteral("ESTADUAIS"), CDS, Conexao);
     linhaContabil(41, kEST, CDS, Conexao);
-    CalculaFormula(QStringLiteral("SEQ"), 40, CDS, QStringLiteral("41+"));
-    CalculaFormula(QStringLiteral("SEQ"), 30, CDS, QStringLiteral("31+40+"));
+    TEnsinoQ1::CalculaFormula(QStringLiteral("SEQ"), 40, CDS, QStringLiteral("41+"));
+    TEnsinoQ1::CalculaFormula(QStringLiteral("SEQ"), 30, CDS, QStringLiteral("31+40+"));
     titulo(50, 0, QStringLiteral("TOTAL DE RECEITAS"), CDS, Conexao);
-    CalculaFormula(QStringLiteral("SEQ"), 50, CDS, QStringLiteral("2+30+"));
+    TEnsinoQ1::CalculaFormula(QStringLiteral("SEQ"), 50, CDS, QStringLiteral("2+30+"));
 
     CDS->setIndexFieldNames(QStringLiteral("QUADRO;SEQ;RECEITA"));
     CDS->open();

@@ -3,7 +3,6 @@
 #include "quadros/MotorQuadros.h"
 #include "quadros/referencia/ReferenciaSql.h"
 #include "quadros/ProgressoGeracao.h"
-#include "quadros/arredonda.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDQuery.h"
 
@@ -42,41 +41,6 @@ const QString kVinculoRealizado = QStringLiteral(
     " AND  ((P.VINGRUPO LIKE '3%') AND ((P.VINGRUPO NOT LIKE '310%') AND (P.VINGRUPO NOT LIKE '311%') AND (P.VINGRUPO NOT LIKE '351%') AND "
     "(P.VINGRUPO NOT LIKE '361%'))) ");
 
-struct Chave {
-    QString fongrupo, fongrupodesc, vingrupo, vincodigo, vincodigonome, codre, nomre;
-};
-
-Chave leChave(const DbQuery &q)
-{
-    using ReferenciaSql::texto;
-    return {texto(q, QStringLiteral("FONGRUPO")), texto(q, QStringLiteral("FONGRUPODESC")), texto(q, QStringLiteral("VINGRUPO")),
-            texto(q, QStringLiteral("VINCODIGO")), texto(q, QStringLiteral("VINCODIGONOME")), texto(q, QStringLiteral("CODRE")),
-            texto(q, QStringLiteral("NOMRE"))};
-}
-
-void novaLinha(TClientDataSet *CDS, int Quadro, int Seq, const QString &Titulo, const Chave &c, double inicial, double atual, double acumulado)
-{
-    CDS->append();
-    CDS->setValue(QStringLiteral("QUADRO"), Quadro);
-    CDS->setValue(QStringLiteral("SEQ"), Seq);
-    CDS->setValue(QStringLiteral("TITULO"), Titulo);
-    CDS->setValue(QStringLiteral("FONGRUPO"), c.fongrupo);
-    CDS->setValue(QStringLiteral("FONGRUPODESC"), c.fongrupodesc);
-    CDS->setValue(QStringLiteral("VINGRUPO"), c.vingrupo);
-    CDS->setValue(QStringLiteral("VINCODIGO"), c.vincodigo);
-    CDS->setValue(QStringLiteral("VINCODIGONOME"), c.vincodigonome);
-    CDS->setValue(QStringLiteral("CODRE"), c.codre);
-    CDS->setValue(QStringLiteral("NOMRE"), c.nomre);
-    CDS->setValue(QStringLiteral("PREV_INICIAL"), inicial);
-    CDS->setValue(QStringLiteral("PREV_ATUAL"), atual);
-    CDS->setValue(QStringLiteral("ACUMULADO"), acumulado);
-    CDS->post();
-}
-
-bool localiza(TClientDataSet *CDS, int Quadro, const Chave &c)
-{
-    return CDS->locate(QStringLiteral("QUADRO;FONGRUPO;VINGRUPO;VINCODIGO;CODRE"), {Quadro, c.fongrupo, c.vingrupo, c.vincodigo, c.codre});
-}
 } // namespace
 
 int ReferenciaQ2::PassosGeracao()
@@ -95,53 +59,22 @@ void ReferenciaQ2::AdicionaLinha(int Quadro, int Seq, const QString &Titulo, con
         MotorQuadros::adicionaTitulo(CDS, Quadro, Seq, Titulo);
         return;
     }
-
-    q.setSql(select(kDebito, QStringLiteral("PREVISAO")) + WhereInicial + kGroupBy + kOrderBy);
-    q.open();
-    while (!q.eof()) {
-        novaLinha(CDS, Quadro, Seq, Titulo, leChave(q), ReferenciaSql::converte(q, QStringLiteral("PREVISAO"), Divisor), 0.0, 0.0);
-        q.next();
-    }
-    q.close();
-    ProgressoGeracao::avanca();
-
-    enum class Coluna { Atual, Acumulado, Deducao };
-    auto passo = [&](const QString &agregado, const QString &alias, const QString &where, Coluna coluna) {
+    // One query per pass; the rows become cells as the generator makes them.
+    const QStringList campos{QStringLiteral("FONGRUPO"), QStringLiteral("FONGRUPODESC"), QStringLiteral("VINGRUPO"), QStringLiteral("VINCODIGO"),
+                             QStringLiteral("VINCODIGONOME"), QStringLiteral("CODRE"), QStringLiteral("NOMRE")};
+    auto passo = [&](const QString &agregado, const QString &alias, const QString &where) {
         if (where.isEmpty())
-            return;
-        q.setSql(select(agregado, alias) + where + kGroupBy + kOrderBy);
-        q.open();
-        while (!q.eof()) {
-            const Chave c = leChave(q);
-            // The signed amount: a deduction balance below zero raises the realised amount.
-            const double valor = ReferenciaSql::converte(q, alias, Divisor);
-            if (localiza(CDS, Quadro, c)) {
-                CDS->edit();
-                switch (coluna) {
-                case Coluna::Atual: CDS->setValue(QStringLiteral("PREV_ATUAL"), valor); break;
-                case Coluna::Acumulado: CDS->setValue(QStringLiteral("ACUMULADO"), valor); break;
-                case Coluna::Deducao: {
-                    const double atual = CDS->fieldByName(QStringLiteral("ACUMULADO"))->asFloat();
-                    CDS->setValue(QStringLiteral("ACUMULADO"), Arredonda(2, atual - valor));
-                    break;
-                }
-                }
-                CDS->post();
-            } else {
-                switch (coluna) {
-                case Coluna::Atual: novaLinha(CDS, Quadro, Seq, Titulo, c, 0.0, valor, 0.0); break;
-                case Coluna::Acumulado: novaLinha(CDS, Quadro, Seq, Titulo, c, 0.0, 0.0, valor); break;
-                case Coluna::Deducao: novaLinha(CDS, Quadro, Seq, Titulo, c, 0.0, 0.0, Arredonda(2, -valor)); break;
-                }
-            }
-            q.next();
-        }
-        q.close();
+            return std::vector<LinhaReceita::Resultado>{};
+        auto linhas = ReferenciaSql::resultados(q, select(agregado, alias) + where + kGroupBy + kOrderBy, campos, alias);
         ProgressoGeracao::avanca();
+        return linhas;
     };
-    passo(kDebito, QStringLiteral("ATUALIZADO"), WhereAtual, Coluna::Atual);
-    passo(kCredito, QStringLiteral("ACUMULADO"), WhereRealizado, Coluna::Acumulado);
-    passo(kCredito, QStringLiteral("ACUMULADO"), WhereDeducao, Coluna::Deducao);
+    LinhaReceita::Passos passos;
+    passos.inicial = passo(kDebito, QStringLiteral("PREVISAO"), WhereInicial);
+    passos.atual = passo(kDebito, QStringLiteral("ATUALIZADO"), WhereAtual);
+    passos.realizado = passo(kCredito, QStringLiteral("ACUMULADO"), WhereRealizado);
+    passos.deducao = passo(kCredito, QStringLiteral("ACUMULADO"), WhereDeducao);
+    LinhaReceita::adiciona(CDS, LinhaReceita::formatoQuadro2(), Quadro, Seq, Titulo, Divisor, passos);
 }
 
 void ReferenciaQ2::GeraQuadro(DbConnection *Conexao, TClientDataSet *CDS)

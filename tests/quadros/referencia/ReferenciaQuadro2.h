@@ -1,6 +1,7 @@
 #pragma once
-// The generator as it was before the journal was read once per quadro: one SQL query per
-// pass, the end date pasted into the text. Kept to check the generator cell by cell.
+// The generator's queries as they were before the journal was read once per quadro: one SQL
+// query per pass, the end date pasted into the text. Kept to check the journal read cell by
+// cell; what becomes of the rows is the generator's own.
 // Quadro 2: the revenues linked to health, per source group, linkage code and revenue code.
 #include <QString>
 

@@ -1,122 +1,21 @@
 #include "quadros/referencia/ReferenciaQuadro5.h"
 
-#include "quadros/MotorQuadros.h"
-#include "quadros/referencia/ReferenciaSql.h"
 #include "quadros/referencia/ReferenciaQuadro1.h"
 #include "quadros/referencia/ReferenciaQuadro3.h"
-#include "quadros/arredonda.h"
 #include "data/TClientDataSet.h"
-
-#include <QStringList>
 
 QString ReferenciaQ5::DataFinal;
 int ReferenciaQ5::Divisor = 1;
-double ReferenciaQ5::BasePrevisao = 0.0;
-double ReferenciaQ5::BaseArrecadacao = 0.0;
+BasesAplicacao ReferenciaQ5::Bases;
 
 namespace {
-const QString kAbertura34 = QStringLiteral(
-    " (((FONGRUPO='01' OR FONGRUPO='03' OR FONGRUPO ='04') AND (VINGRUPO LIKE '3%') AND NOT(VINGRUPO = '311') AND NOT(VINGRUPO = '313') "
-    "AND NOT(VINGRUPO = '320') AND NOT(VINGRUPO = '330') AND NOT(VINGRUPO = '340') AND NOT(VINGRUPO = '351') AND NOT(VINGRUPO = '361')) "
-    "OR ((FONGRUPO='01') AND (VINGRUPO = '112'))) AND (");
-
-QString categorias(const QStringList &valores)
-{
-    QStringList testes;
-    for (const QString &v : valores)
-        testes << QStringLiteral("(CATEC = '%1')").arg(v);
-    return kAbertura34 + testes.join(QStringLiteral(" OR ")) + QStringLiteral(")");
-}
-
 void geraQuadro1(DbConnection *Conexao, TClientDataSet *temp)
 {
     ReferenciaQ1::DataFinal = ReferenciaQ5::DataFinal;
     ReferenciaQ1::Divisor = ReferenciaQ5::Divisor;
     ReferenciaQ1::GeraQuadro(Conexao, temp);
 }
-
-void appendA(TClientDataSet *CDS, int ordem, const QString &titulo, double v1, double v2)
-{
-    CDS->append();
-    CDS->setValue(QStringLiteral("ORDEM"), ordem);
-    CDS->setValue(QStringLiteral("GRUPO"), QStringLiteral("RECEITAS DE IMPOSTOS"));
-    CDS->setValue(QStringLiteral("SUBGRUPO"), QStringLiteral("RECEITAS"));
-    CDS->setValue(QStringLiteral("TITULO"), titulo);
-    CDS->setValue(QStringLiteral("VALOR1"), Arredonda(2, v1));
-    CDS->setValue(QStringLiteral("VALOR2"), Arredonda(2, v2));
-    CDS->post();
-}
-
-// Sums of EMPENHADO, LIQUIDADO and PAGO under a filter.
-struct Executado {
-    double e = 0, l = 0, p = 0;
-};
-Executado somaExecutado(TClientDataSet *temp, const QString &filtro)
-{
-    Executado x;
-    x.e = MotorQuadros::somaFiltrada(temp, filtro, QStringLiteral("EMPENHADO"));
-    x.l = MotorQuadros::somaColuna(temp, QStringLiteral("LIQUIDADO"));
-    x.p = MotorQuadros::somaColuna(temp, QStringLiteral("PAGO"));
-    return x;
-}
-
-void appendC(TClientDataSet *CDS, int ordem, const QString &subgrupo, const QString &titulo, const QVariant &dotacao, const QVariant &dotacaoPer,
-             const Executado &valores, const Executado &baseDosPercentuais)
-{
-    auto percentual = [](double valor) -> QVariant {
-        if (ReferenciaQ5::BaseArrecadacao == 0.0)
-            return QVariant();
-        return Arredonda(2, valor / ReferenciaQ5::BaseArrecadacao * 100.0);
-    };
-    CDS->append();
-    CDS->setValue(QStringLiteral("QUADRO"), 5);
-    CDS->setValue(QStringLiteral("ORDEM"), ordem);
-    CDS->setValue(QStringLiteral("GRUPO"), QStringLiteral("APURAÇÃO DA APLICAÇÃO"));
-    CDS->setValue(QStringLiteral("SUBGRUPO"), subgrupo);
-    CDS->setValue(QStringLiteral("TITULO"), titulo);
-    CDS->setValue(QStringLiteral("DOTACAO"), dotacao);
-    CDS->setValue(QStringLiteral("DOTACAO_PER"), dotacaoPer);
-    CDS->setValue(QStringLiteral("EMPENHADO"), Arredonda(2, valores.e));
-    CDS->setValue(QStringLiteral("LIQUIDADO"), Arredonda(2, valores.l));
-    CDS->setValue(QStringLiteral("PAGO"), Arredonda(2, valores.p));
-    CDS->setValue(QStringLiteral("EMPENHADO_PER"), percentual(baseDosPercentuais.e));
-    CDS->setValue(QStringLiteral("LIQUIDADO_PER"), percentual(baseDosPercentuais.l));
-    CDS->setValue(QStringLiteral("PAGO_PER"), percentual(baseDosPercentuais.p));
-    CDS->post();
-}
 } // namespace
-
-QString ReferenciaQ5::FiltroF1()
-{
-    return QStringLiteral(
-        " (FONGRUPO='01' OR FONGRUPO='03' OR FONGRUPO ='04')  AND NOT(VINGRUPO = '313' OR VINGRUPO = '370')  AND ((NOT CATEC LIKE '_._.71%') AND "
-        "(NOT CATEC LIKE '_._.73%') AND (NOT CATEC LIKE '_._.74%') AND ((NOT CATEC LIKE '_._.91%') OR (CATEC LIKE '3.1.91.13%')))  AND ((NOT CATEC "
-        "LIKE '3.1.90.01%') AND (NOT CATEC LIKE '3.1.90.03%') AND (NOT CATEC LIKE '3.1.90.08%') AND (NOT CATEC LIKE '3.3.90.08%')) ");
-}
-
-QString ReferenciaQ5::FiltroF2()
-{
-    return QStringLiteral(
-        " (((FONGRUPO='01' OR FONGRUPO='03' OR FONGRUPO ='04') AND (VINGRUPO LIKE '3%') AND NOT(VINGRUPO = '311') AND NOT(VINGRUPO = '313') AND "
-        "NOT(VINGRUPO = '320') AND NOT(VINGRUPO = '330') AND NOT(VINGRUPO = '340') AND NOT(VINGRUPO = '351') AND NOT(VINGRUPO = '361') AND "
-        "NOT(VINGRUPO = '370')) OR ((FONGRUPO='01') AND (VINGRUPO = '112'))) AND ((NOT CATEC LIKE '_._.71%') AND (NOT CATEC LIKE '_._.73%') AND "
-        "(NOT CATEC LIKE '_._.74%') AND ((NOT CATEC LIKE '_._.91%') OR (CATEC LIKE '3.1.91.13%'))) AND ((NOT CATEC LIKE '3.3.90.47.12%') AND "
-        "(NOT CATEC LIKE '3.1.90.08%') AND (NOT CATEC LIKE '3.3.90.08%')) ");
-}
-
-QString ReferenciaQ5::FiltroF3()
-{
-    return categorias({"3.1.90.01*", "3.1.90.86*", "3.1.90.91.09", "3.1.90.91.15", "3.1.90.91.23", "3.1.90.91.28", "3.1.90.91.45",
-                       "3.1.90.91.53", "3.1.90.91.56", "3.1.90.91.58", "3.1.90.92.31", "3.1.90.94.03", "3.1.91.13.10", "3.1.91.13.12",
-                       "3.1.91.13.21", "3.1.91.13.23", "3.1.91.92.06", "3.1.91.92.10", "3.1.91.92.18", "3.1.91.92.22", "3.3.90.86*"});
-}
-
-QString ReferenciaQ5::FiltroF4()
-{
-    return categorias({"3.1.90.03*", "3.1.90.91.10", "3.1.90.91.16", "3.1.90.91.30", "3.1.90.91.36", "3.1.90.91.47", "3.1.90.91.54",
-                       "3.1.90.91.57", "3.1.90.91.59", "3.1.90.91.31", "3.1.90.92.03", "3.1.90.92.59", "3.1.90.94.13", "3.3.90.59.00",
-                       "3.3.90.92.59"});
-}
 
 int ReferenciaQ5::PassosGeracao()
 {
@@ -125,68 +24,23 @@ int ReferenciaQ5::PassosGeracao()
 
 void ReferenciaQ5::GeraQuadroA(DbConnection *Conexao, TClientDataSet *CDS)
 {
-    CDS->close();
-    MotorQuadros::preparaDataSet(CDS, MotorQuadros::Layout::Quadro5A);
     TClientDataSet temp;
     geraQuadro1(Conexao, &temp);
-    const struct {
-        int ordem;
-        const char *titulo;
-        const char *filtro;
-    } linhas[] = {{1, "Próprias", "SEQ = 0002"}, {2, "Transferências da União", "SEQ = 0031"}, {2, "Transferências do Estado", "SEQ = 0040"}};
-    for (const auto &l : linhas) {
-        const double v1 = MotorQuadros::somaFiltrada(&temp, QLatin1String(l.filtro), QStringLiteral("PREV_ATUAL"));
-        const double v2 = MotorQuadros::somaColuna(&temp, QStringLiteral("ACUMULADO"));
-        appendA(CDS, l.ordem, QString::fromUtf8(l.titulo), v1, v2);
-    }
-    CDS->first();
+    TEnsinoQ5::GeraQuadroA(&temp, CDS);
 }
 
 void ReferenciaQ5::GeraQuadroB(DbConnection *Conexao, TClientDataSet *CDS)
 {
-    CDS->close();
-    MotorQuadros::preparaDataSet(CDS, MotorQuadros::Layout::Quadro5B);
     TClientDataSet temp;
     geraQuadro1(Conexao, &temp);
-    const double p = MotorQuadros::somaFiltrada(&temp, QStringLiteral("SEQ = 0050"), QStringLiteral("PREV_ATUAL"));
-    const double a = MotorQuadros::somaColuna(&temp, QStringLiteral("ACUMULADO"));
-    BasePrevisao = Arredonda(2, p);
-    BaseArrecadacao = Arredonda(2, a);
-    CDS->append();
-    CDS->setValue(QStringLiteral("ORDEM"), 1);
-    CDS->setValue(QStringLiteral("GRUPO"), QStringLiteral("APLICAÇÃO MÍNIMA CONSTITUCIONAL"));
-    CDS->setValue(QStringLiteral("COLUNA1"), QStringLiteral("Para o Exercício (Prev. Atualizada)"));
-    CDS->setValue(QStringLiteral("COLUNA2"), QStringLiteral("Até o Período (Arrecadação)"));
-    CDS->setValue(QStringLiteral("VALOR1"), p == 0.0 ? 0.0 : Arredonda(2, p * 15.0 / 100.0));
-    CDS->setValue(QStringLiteral("VALOR2"), a == 0.0 ? 0.0 : Arredonda(2, a * 15.0 / 100.0));
-    CDS->post();
-    CDS->first();
+    Bases = TEnsinoQ5::GeraQuadroB(&temp, CDS);
 }
 
 void ReferenciaQ5::GeraQuadroC(DbConnection *Conexao, TClientDataSet *CDS)
 {
-    CDS->close();
-    MotorQuadros::preparaDataSet(CDS, MotorQuadros::Layout::Quadro5C);
     TClientDataSet temp;
     ReferenciaQ3::DataFinal = DataFinal;
     ReferenciaQ3::Divisor = Divisor;
     ReferenciaQ3::GeraQuadro(Conexao, &temp);
-
-    const double dot = MotorQuadros::somaFiltrada(&temp, FiltroF1(), QStringLiteral("ATUALIZADO"));
-    const Executado total = somaExecutado(&temp, FiltroF2());
-    const QVariant dotacaoPer = BasePrevisao == 0.0 ? QVariant() : QVariant(Arredonda(2, dot / BasePrevisao * 100.0));
-    appendC(CDS, 1, QStringLiteral("DESPESAS"), QStringLiteral("DESP. TOTAL C/ REC. PRÓPRIOS"), Arredonda(2, dot), dotacaoPer, total, total);
-    Executado liquido{Arredonda(2, total.e), Arredonda(2, total.l), Arredonda(2, total.p)};
-
-    const Executado aposentadorias = somaExecutado(&temp, FiltroF3());
-    appendC(CDS, 2, QStringLiteral("DEDUÇÕES"), QStringLiteral("(-) Despesas com Aposentadoras - (3190.01)"), QVariant(), QVariant(), aposentadorias,
-            aposentadorias);
-    liquido = {Arredonda(2, liquido.e - aposentadorias.e), Arredonda(2, liquido.l - aposentadorias.l), Arredonda(2, liquido.p - aposentadorias.p)};
-
-    const Executado pensoes = somaExecutado(&temp, FiltroF4());
-    appendC(CDS, 2, QStringLiteral("DEDUÇÕES"), QStringLiteral("(-) Despesas com Pensões - (3190.03)"), QVariant(), QVariant(), pensoes, pensoes);
-    liquido = {Arredonda(2, liquido.e - pensoes.e), Arredonda(2, liquido.l - pensoes.l), Arredonda(2, liquido.p - pensoes.p)};
-
-    appendC(CDS, 2, QStringLiteral("DESPESA LÍQUIDA"), QStringLiteral("DESPESA LÍQUIDA DA SAÚDE"), QVariant(), QVariant(), liquido, liquido);
-    CDS->first();
+    TEnsinoQ5::GeraQuadroC(&temp, Bases, CDS);
 }

@@ -1,7 +1,11 @@
 #pragma once
 // How the per-pass generators read their query results.
 #include "platform/db/query.h"
+#include "quadros/LinhaReceita.h"
 #include "quadros/arredonda.h"
+
+#include <QStringList>
+#include <vector>
 
 namespace ReferenciaSql {
 
@@ -18,6 +22,26 @@ inline QString texto(const DbQuery &q, const QString &campo)
 {
     const QVariant v = q.value(campo);
     return v.isNull() ? QString() : v.toString();
+}
+
+// Runs `sql` and answers its rows as the revenue line takes them: the texts of `campos`
+// and the amount of column `valor` as the query gives it (null counts as 0).
+inline std::vector<LinhaReceita::Resultado> resultados(DbQuery &q, const QString &sql, const QStringList &campos, const QString &valor)
+{
+    std::vector<LinhaReceita::Resultado> linhas;
+    q.setSql(sql);
+    q.open();
+    while (!q.eof()) {
+        LinhaReceita::Resultado r;
+        for (const QString &campo : campos)
+            r.textos << texto(q, campo);
+        const QVariant v = q.value(valor);
+        r.valor = v.isNull() ? 0.0 : v.toDouble();
+        linhas.push_back(std::move(r));
+        q.next();
+    }
+    q.close();
+    return linhas;
 }
 
 } // namespace ReferenciaSql
