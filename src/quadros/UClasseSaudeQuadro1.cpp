@@ -185,7 +185,7 @@ void TEnsinoQ1::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgreg
             }
         }
     }
-    ProgressoGeracao::avanca();
+    Contexto.avanca();
 }
 
 void TEnsinoQ1::CalculaFormula(const QString &Campo, int Seq, TClientDataSet *CDS, const QString &Formula, RastreioQuadro *rastreio)
@@ -245,7 +245,7 @@ void TEnsinoQ1::GeraQuadro(const ContextoGeracao &Contexto, DbConnection *Conexa
     const auto diario = DiarioAgregado::le(Conexao, {Contexto.DataFinal}, pedido);
     if (Contexto.Rastreio)
         Contexto.Rastreio->defineDiario(diario);
-    ProgressoGeracao::avanca();
+    Contexto.avanca();
     GeraQuadro(Contexto, *diario, CDS);
 }
 

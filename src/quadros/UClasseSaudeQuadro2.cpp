@@ -170,7 +170,7 @@ void TEnsinoQ2::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgreg
     passo(Atual, Coluna::Atual);
     passo(Realizado, Coluna::Acumulado);
     passo(Deducao, Coluna::Deducao);
-    ProgressoGeracao::avanca();
+    Contexto.avanca();
 }
 
 void TEnsinoQ2::GeraQuadro(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS)
@@ -180,7 +180,7 @@ void TEnsinoQ2::GeraQuadro(const ContextoGeracao &Contexto, DbConnection *Conexa
     const auto diario = DiarioAgregado::le(Conexao, {Contexto.DataFinal}, pedido);
     if (Contexto.Rastreio)
         Contexto.Rastreio->defineDiario(diario);
-    ProgressoGeracao::avanca();
+    Contexto.avanca();
     GeraQuadro(Contexto, *diario, CDS);
 }
 

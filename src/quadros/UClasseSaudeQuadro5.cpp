@@ -127,7 +127,7 @@ BasesAplicacao TEnsinoQ5::GeraQuadros(const ContextoGeracao &Contexto, DbConnect
     const auto diario = DiarioAgregado::le(Conexao, {Contexto.DataFinal}, pedido);
     if (Contexto.Rastreio)
         Contexto.Rastreio->defineDiario(diario);
-    ProgressoGeracao::avanca();
+    Contexto.avanca();
     return GeraQuadros(Contexto, *diario, CDSA, CDSB, CDSC);
 }
 

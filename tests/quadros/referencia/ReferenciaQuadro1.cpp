@@ -2,7 +2,6 @@
 
 #include "quadros/MotorQuadros.h"
 #include "quadros/referencia/ReferenciaSql.h"
-#include "quadros/ProgressoGeracao.h"
 #include "quadros/arredonda.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDQuery.h"
@@ -125,7 +124,6 @@ void ReferenciaQ1::AdicionaLinha(int Quadro, int Seq, const QString &Titulo, con
         q.next();
     }
     q.close();
-    ProgressoGeracao::avanca();
 
     // Passes 2 and 3: set the column on the code's row, or add the row.
     auto passo = [&](const QString &select, const QString &where, const QString &alias, const QString &coluna) {
@@ -147,7 +145,6 @@ void ReferenciaQ1::AdicionaLinha(int Quadro, int Seq, const QString &Titulo, con
             q.next();
         }
         q.close();
-        ProgressoGeracao::avanca();
     };
     passo(kSelectAtualizado, WhereAtual, QStringLiteral("ATUALIZAD0"), QStringLiteral("PREV_ATUAL"));
     passo(kSelectAcumulado, WhereRealizado, QStringLiteral("ACUMULADO"), QStringLiteral("ACUMULADO"));
@@ -171,7 +168,6 @@ void ReferenciaQ1::AdicionaLinha(int Quadro, int Seq, const QString &Titulo, con
             q.next();
         }
         q.close();
-        ProgressoGeracao::avanca();
     }
 }
 

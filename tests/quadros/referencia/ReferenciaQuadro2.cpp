@@ -2,7 +2,6 @@
 
 #include "quadros/MotorQuadros.h"
 #include "quadros/referencia/ReferenciaSql.h"
-#include "quadros/ProgressoGeracao.h"
 #include "quadros/arredonda.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDQuery.h"
@@ -103,7 +102,6 @@ void ReferenciaQ2::AdicionaLinha(int Quadro, int Seq, const QString &Titulo, con
         q.next();
     }
     q.close();
-    ProgressoGeracao::avanca();
 
     enum class Coluna { Atual, Acumulado, Deducao };
     auto passo = [&](const QString &agregado, const QString &alias, const QString &where, Coluna coluna) {
@@ -137,7 +135,6 @@ void ReferenciaQ2::AdicionaLinha(int Quadro, int Seq, const QString &Titulo, con
             q.next();
         }
         q.close();
-        ProgressoGeracao::avanca();
     };
     passo(kDebito, QStringLiteral("ATUALIZADO"), WhereAtual, Coluna::Atual);
     passo(kCredito, QStringLiteral("ACUMULADO"), WhereRealizado, Coluna::Acumulado);
