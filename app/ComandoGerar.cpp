@@ -202,20 +202,16 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto)
     }
     for (const auto &csv : std::as_const(csvs))
         writeCsvFile(*csv.first, csv.second);
-    // The report prints with its stored default layout, as on the desktop.
-    std::optional<RelatoriosSemJanela> relatorios;
-    if (!pdf.isEmpty() || pedido.publicar)
-        relatorios.emplace();
     // What printing and publishing write to the database (signatures taken from a legacy
     // file, the publication) is audited through a log of this run, on the module's connection.
     TdmNewLog log;
     log.setConexaoProjeto(base->Conn);
-    TdmNewLog *const logAnterior = TdmNewLog::instanciaPrograma();
-    TdmNewLog::defineInstanciaPrograma(&log);
-    struct RestauraLog {
-        TdmNewLog *anterior;
-        ~RestauraLog() { TdmNewLog::defineInstanciaPrograma(anterior); }
-    } restauraLog{logAnterior};
+    // The report prints with its stored default layout, as on the desktop.
+    std::optional<RelatoriosSemJanela> relatorios;
+    if (!pdf.isEmpty() || pedido.publicar) {
+        relatorios.emplace(&log);
+        base->defineRelatorios(&relatorios->dm());
+    }
     if (!pdf.isEmpty())
         base->exportaPdf(pedido.inicioTexto, pedido.fimTexto, pdf);
     if (!xlsx.isEmpty())
@@ -226,7 +222,8 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto)
 
     // The outputs stay written whatever the publication's fate.
     const QString mesRef = TFrmQuadroGeral::PeriodosDeReferencia(pedido.tipoPeriodo).value(pedido.numeroPeriodo - 1);
-    const ContextoPublicacao c = ContextoPublicacaoSemJanela(*base->Conn, *entidade, contexto);
+    ContextoPublicacao c = ContextoPublicacaoSemJanela(*base->Conn, *entidade, contexto);
+    c.log = &log;
     if (!PeriodoPublicacaoConfere(pedido.tipoPeriodo, mesRef, pedido.inicioTexto, pedido.fimTexto, c.exercicio)) {
         err << QStringLiteral("Publicação recusada: as datas %1 a %2 não são as do período \"%3\".").arg(pedido.inicioTexto, pedido.fimTexto, mesRef)
             << "\n";

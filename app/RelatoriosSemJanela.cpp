@@ -14,7 +14,7 @@ struct RelatoriosSemJanela::Trocas {
     TdmRelatorios::EscolhaLayout escolha;
 };
 
-RelatoriosSemJanela::RelatoriosSemJanela() : m_conexao(std::make_unique<TFDConnection>()), m_trocas(std::make_unique<Trocas>())
+RelatoriosSemJanela::RelatoriosSemJanela(TdmNewLog *log) : m_conexao(std::make_unique<TFDConnection>()), m_trocas(std::make_unique<Trocas>())
 {
     m_trocas->caixa = CaixaMensagem::trocaApresentador([](const CaixaMensagem::Pedido &pedido) {
         QTextStream(stderr) << CaixaMensagem::textoVisivel(pedido.texto) << "\n";
@@ -27,7 +27,7 @@ RelatoriosSemJanela::RelatoriosSemJanela() : m_conexao(std::make_unique<TFDConne
     m_conexao->defineAcesso(AcessoSuite(CaminhoBaseDoAno()));
     m_conexao->open();
     m_cadcli = std::make_unique<TCadCli>(m_conexao.get(), -1);
-    m_dm = std::make_unique<TdmRelatorios>(AmbienteRelatoriosDe(m_conexao.get(), m_cadcli.get(), QString(), false));
+    m_dm = std::make_unique<TdmRelatorios>(AmbienteRelatoriosDe(m_conexao.get(), m_cadcli.get(), QString(), false, log));
 }
 
 RelatoriosSemJanela::~RelatoriosSemJanela()

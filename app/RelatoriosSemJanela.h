@@ -7,12 +7,14 @@
 
 class TCadCli;
 class TFDConnection;
+class TdmNewLog;
 class TdmRelatorios;
 
 class RelatoriosSemJanela {
 public:
-    // Opens the database the configuration names. Database errors propagate.
-    RelatoriosSemJanela();
+    // Opens the database the configuration names; layout changes are audited through `log`
+    // (null: not audited). Database errors propagate.
+    explicit RelatoriosSemJanela(TdmNewLog *log = nullptr);
     ~RelatoriosSemJanela();
     RelatoriosSemJanela(const RelatoriosSemJanela &) = delete;
     RelatoriosSemJanela &operator=(const RelatoriosSemJanela &) = delete;

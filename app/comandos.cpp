@@ -13,7 +13,6 @@
 #include "diagnostics/aplicacaovelsaro.h"
 #include "diagnostics/encerramento.h"
 #include "platform/cli/optionparser.h"
-#include "shell/ArquivoIni.h"
 #include "shell/Configuracao.h"
 #include "shell/Inicializacao.h"
 #include "shell/LigacaoAuditoria.h"
@@ -144,12 +143,6 @@ int executaPrograma(int argc, char *argv[])
 
     AplicacaoVelsaro app(argc, argv);
     AplicaIdiomaPortugues();
-    // The demonstration adds to an existing Tavu.ini through the program's one writer.
-    defineArquivoConfiguracaoDemo(
-        [](const QString &arquivo, const QString &secao, const QString &chave) { return ArquivoIni(arquivo).ReadString(secao, chave, QString()); },
-        [](const QString &arquivo, const QString &secao, const QString &chave, const QString &valor) {
-            ArquivoIni(arquivo).WriteString(secao, chave, valor);
-        });
     LigaAuditoria();
     QTextStream err(stderr);
     if (resultado == OptionParser::Outcome::Error) {

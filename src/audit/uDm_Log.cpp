@@ -36,8 +36,6 @@ const char *const kSqlUnqIXU =
     "JOIN RDB$TYPES T ON T.RDB$TYPE=F.RDB$FIELD_TYPE AND T.RDB$FIELD_NAME = 'RDB$FIELD_TYPE'\r\nORDER BY "
     "I.RDB$INDEX_NAME, I.RDB$FIELD_POSITION";
 
-TdmNewLog *g_logPrograma = nullptr;
-
 QString quoted(const QString &texto)
 {
     QString t = texto;
@@ -185,16 +183,6 @@ QString TextoValorLog(const QVariant &valor, bool atribuido, FieldType tipo)
 
 // ---------------------------------------------------------------- the module
 
-TdmNewLog *TdmNewLog::instanciaPrograma()
-{
-    return g_logPrograma;
-}
-
-void TdmNewLog::defineInstanciaPrograma(TdmNewLog *log)
-{
-    g_logPrograma = log;
-}
-
 QString TdmNewLog::RegistraOperacao(TAcao acao, const QString &texto)
 {
     return RegistraOperacao(acao, texto, QString());
@@ -202,11 +190,8 @@ QString TdmNewLog::RegistraOperacao(TAcao acao, const QString &texto)
 
 QString TdmNewLog::RegistraOperacao(TAcao acao, const QString &texto, const QString &usuario)
 {
-    TdmNewLog *log = g_logPrograma;
-    if (!log)
-        return QString();
     try {
-        log->Log_SQL(usuario.trimmed().isEmpty() ? usuarioContexto() : usuario, texto, acao);
+        Log_SQL(usuario.trimmed().isEmpty() ? usuarioContexto() : usuario, texto, acao);
         return QString();
     } catch (const Error &e) {
         return e.message();
@@ -227,11 +212,7 @@ TdmNewLog::TdmNewLog(QObject *parent)
     DataModuleCreate();
 }
 
-TdmNewLog::~TdmNewLog()
-{
-    if (g_logPrograma == this)
-        g_logPrograma = nullptr;
-}
+TdmNewLog::~TdmNewLog() = default;
 
 void TdmNewLog::DataModuleCreate()
 {

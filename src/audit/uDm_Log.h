@@ -59,17 +59,14 @@ public:
     explicit TdmNewLog(QObject *parent = nullptr);
     ~TdmNewLog() override;
 
-    // The instance the program's own writes are audited through (the base data module's,
-    // bound to the shared connection); none before start-up.
-    static TdmNewLog *instanciaPrograma();
-    static void defineInstanciaPrograma(TdmNewLog *log);
     // Audits one of the program's own operations (a signature save, a publication, a
-    // layout change, a maintenance command) under the user of the user context. Answers
-    // the error text when the row could not be written, empty when it was (or when the
-    // program has no audit log, as in a test without start-up).
-    static QString RegistraOperacao(TAcao acao, const QString &texto);
+    // layout change) under the user of the user context. Answers the error text when the
+    // row could not be written, empty when it was. Whoever does the operation gets the log
+    // from whoever set it up (the shell's is the base data module's, bound to the shared
+    // connection; `gerar` makes one on the module's connection).
+    QString RegistraOperacao(TAcao acao, const QString &texto);
     // The same under the user the caller names (the context's when blank).
-    static QString RegistraOperacao(TAcao acao, const QString &texto, const QString &usuario);
+    QString RegistraOperacao(TAcao acao, const QString &texto, const QString &usuario);
 
     DbConnection *ConexaoProjeto() const override { return FCnxProjeto; }
     void setConexaoProjeto(DbConnection *conexao) override;

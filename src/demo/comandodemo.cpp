@@ -1,6 +1,8 @@
 #include "demo/comandodemo.h"
 #include "demo/geradordemo.h"
 
+#include "data/ArquivoIni.h"
+#include "data/CifraTexto.h"
 #include "platform/cli/optionparser.h"
 #include "platform/errors.h"
 
@@ -13,23 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::function<QString(const QString &)> &cifraSenha()
-{
-    static std::function<QString(const QString &)> cifra;
-    return cifra;
-}
-
-struct ArquivoConfiguracao {
-    std::function<QString(const QString &, const QString &, const QString &)> le;
-    std::function<void(const QString &, const QString &, const QString &, const QString &)> grava;
-};
-
-ArquivoConfiguracao &arquivoConfiguracao()
-{
-    static ArquivoConfiguracao arquivo;
-    return arquivo;
-}
 
 // Ctrl+C, a closed terminal or a kill while the database is being made: the half-made
 // file goes before the process ends, so a rerun finds no database in its way.
@@ -75,12 +60,6 @@ private:
     struct sigaction m_anteriores[3];
     bool m_armada = false;
 };
-
-std::function<QPair<QString, QByteArray>(const QString &, const QList<AssinanteDemo> &)> &documentoAssinatura()
-{
-    static std::function<QPair<QString, QByteArray>(const QString &, const QList<AssinanteDemo> &)> documento;
-    return documento;
-}
 
 struct ErroOpcao {
     QString mensagem;
@@ -133,23 +112,7 @@ OpcoesDemo leOpcoes(const OptionParser &linha)
 
 } // namespace
 
-void defineCifraSenhaDemo(std::function<QString(const QString &)> cifra)
-{
-    cifraSenha() = std::move(cifra);
-}
-
-void defineArquivoConfiguracaoDemo(std::function<QString(const QString &, const QString &, const QString &)> le,
-                                   std::function<void(const QString &, const QString &, const QString &, const QString &)> grava)
-{
-    arquivoConfiguracao() = {std::move(le), std::move(grava)};
-}
-
-void defineDocumentoAssinaturaDemo(std::function<QPair<QString, QByteArray>(const QString &, const QList<AssinanteDemo> &)> documento)
-{
-    documentoAssinatura() = std::move(documento);
-}
-
-int comandoDemo(const QStringList &args)
+int comandoDemo(const QStringList &args, const ProgramaDemo &programa)
 {
     QTextStream erro(stderr);
     OptionParser linha(QStringLiteral("velsaro demo"), QStringLiteral("Cria a instalação de demonstração: o Tavu.ini e o banco de um exercício."),
@@ -163,10 +126,15 @@ int comandoDemo(const QStringList &args)
         erro << e.mensagem << "\n\n" << linha.helpText();
         return 1;
     }
-    opcoes.cifraSenha = cifraSenha();
-    opcoes.leConfiguracao = arquivoConfiguracao().le;
-    opcoes.gravaConfiguracao = arquivoConfiguracao().grava;
-    opcoes.documentoAssinatura = documentoAssinatura();
+    if (!programa.chaveCifra.isEmpty())
+        opcoes.cifraSenha = [chave = programa.chaveCifra](const QString &texto) { return CifraTexto::Cifra(texto, chave); };
+    opcoes.leConfiguracao = [](const QString &arquivo, const QString &secao, const QString &chave) {
+        return ArquivoIni(arquivo).ReadString(secao, chave, QString());
+    };
+    opcoes.gravaConfiguracao = [](const QString &arquivo, const QString &secao, const QString &chave, const QString &valor) {
+        ArquivoIni(arquivo).WriteString(secao, chave, valor);
+    };
+    opcoes.documentoAssinatura = programa.documentoAssinatura;
     if (opcoes.lancamentos >= 200000) {
         opcoes.progresso = [&erro](qint64 feitos, qint64 total) {
             erro << QStringLiteral("Lançamentos gravados: %1 de %2 (%3%)\n")

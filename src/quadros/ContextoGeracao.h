@@ -1,13 +1,24 @@
 #pragma once
 // What a generator needs to know of the run: the period's last day (every amount is
 // cumulative up to it) and the unit (1 for "R$1", 1000 for "R$1000"). With `Rastreio` the
-// generators also note where each amount comes from (see RastreioQuadro).
+// generators also note where each amount comes from (see RastreioQuadro); with `Progresso`
+// they report their steps; with `Cancelamento` they stop (Abort) at the next step once it
+// is asked. All three stay the caller's and may be null.
 #include <QDate>
 
 class RastreioQuadro;
+class ProgressoGeracao;
+class CancelamentoGeracao;
 
 struct ContextoGeracao {
     QDate DataFinal;
     int Divisor = 1;
     RastreioQuadro *Rastreio = nullptr;
+    ProgressoGeracao *Progresso = nullptr;
+    const CancelamentoGeracao *Cancelamento = nullptr;
+
+    // A generation of `passos` steps begins; one step of it is done. Both stop with Abort
+    // when cancelling was asked.
+    void inicia(int passos) const;
+    void avanca() const;
 };

@@ -1,43 +1,53 @@
 #include "quadros/ProgressoGeracao.h"
+#include "quadros/ContextoGeracao.h"
 
-namespace {
-ProgressoGeracao::Ouvinte &ouvinte()
+#include "platform/errors.h"
+
+void CancelamentoGeracao::verifica() const
 {
-    static ProgressoGeracao::Ouvinte o;
-    return o;
-}
-} // namespace
-
-int ProgressoGeracao::s_feitos = 0;
-int ProgressoGeracao::s_total = 0;
-
-ProgressoGeracao::Ouvinte ProgressoGeracao::defineOuvinte(Ouvinte novo)
-{
-    Ouvinte antigo = std::move(ouvinte());
-    ouvinte() = std::move(novo);
-    return antigo;
+    if (pedido())
+        throw Abort();
 }
 
 void ProgressoGeracao::inicia(int total)
 {
-    s_feitos = 0;
-    s_total = total;
-    if (ouvinte())
-        ouvinte()(s_feitos, s_total);
+    m_feitos = 0;
+    m_total = total;
+    informa();
 }
 
 void ProgressoGeracao::avanca(int passos)
 {
-    s_feitos += passos;
-    if (s_feitos > s_total)
-        s_total = s_feitos;
-    if (ouvinte())
-        ouvinte()(s_feitos, s_total);
+    m_feitos += passos;
+    if (m_feitos > m_total)
+        m_total = m_feitos;
+    informa();
 }
 
 void ProgressoGeracao::conclui()
 {
-    s_feitos = s_total;
-    if (ouvinte())
-        ouvinte()(s_feitos, s_total);
+    m_feitos = m_total;
+    informa();
+}
+
+void ProgressoGeracao::informa() const
+{
+    if (m_ouvinte)
+        m_ouvinte(m_feitos, m_total);
+}
+
+void ContextoGeracao::inicia(int passos) const
+{
+    if (Cancelamento)
+        Cancelamento->verifica();
+    if (Progresso)
+        Progresso->inicia(passos);
+}
+
+void ContextoGeracao::avanca() const
+{
+    if (Cancelamento)
+        Cancelamento->verifica();
+    if (Progresso)
+        Progresso->avanca();
 }

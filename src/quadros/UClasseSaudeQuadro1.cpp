@@ -122,7 +122,7 @@ void TEnsinoQ1::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgreg
     };
     LinhaReceita::adiciona(CDS, LinhaReceita::formatoQuadro1(), Quadro, Seq, Titulo, Contexto.Divisor,
                            {passo(Inicial, true), passo(Atual, true), passo(Realizado, false), passo(Deducao, false)}, Contexto.Rastreio);
-    ProgressoGeracao::avanca();
+    Contexto.avanca();
 }
 
 void TEnsinoQ1::CalculaFormula(const QString &Campo, int Seq, TClientDataSet *CDS, const QString &Formula, RastreioQuadro *rastreio)
@@ -182,7 +182,7 @@ void TEnsinoQ1::GeraQuadro(const ContextoGeracao &Contexto, DbConnection *Conexa
     const auto diario = DiarioAgregado::le(Conexao, {Contexto.DataFinal}, pedido);
     if (Contexto.Rastreio)
         Contexto.Rastreio->defineDiario(diario);
-    ProgressoGeracao::avanca();
+    Contexto.avanca();
     GeraQuadro(Contexto, *diario, CDS);
 }
 

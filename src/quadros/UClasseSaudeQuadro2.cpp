@@ -99,7 +99,7 @@ void TEnsinoQ2::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgreg
     };
     LinhaReceita::adiciona(CDS, LinhaReceita::formatoQuadro2(), Quadro, Seq, Titulo, Contexto.Divisor,
                            {passo(Inicial, true), passo(Atual, true), passo(Realizado, false), passo(Deducao, false)}, Contexto.Rastreio);
-    ProgressoGeracao::avanca();
+    Contexto.avanca();
 }
 
 void TEnsinoQ2::GeraQuadro(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS)
@@ -109,7 +109,7 @@ void TEnsinoQ2::GeraQuadro(const ContextoGeracao &Contexto, DbConnection *Conexa
     const auto diario = DiarioAgregado::le(Conexao, {Contexto.DataFinal}, pedido);
     if (Contexto.Rastreio)
         Contexto.Rastreio->defineDiario(diario);
-    ProgressoGeracao::avanca();
+    Contexto.avanca();
     GeraQuadro(Contexto, *diario, CDS);
 }
 

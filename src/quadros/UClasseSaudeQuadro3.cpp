@@ -174,7 +174,7 @@ void TEnsinoQ3::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgreg
             }
         }
     }
-    ProgressoGeracao::avanca();
+    Contexto.avanca();
 }
 
 void TEnsinoQ3::GeraQuadro(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS)
@@ -184,7 +184,7 @@ void TEnsinoQ3::GeraQuadro(const ContextoGeracao &Contexto, DbConnection *Conexa
     const auto diario = DiarioAgregado::le(Conexao, {Contexto.DataFinal}, pedido);
     if (Contexto.Rastreio)
         Contexto.Rastreio->defineDiario(diario);
-    ProgressoGeracao::avanca();
+    Contexto.avanca();
     GeraQuadro(Contexto, *diario, CDS);
 }
 

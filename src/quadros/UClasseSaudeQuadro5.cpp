@@ -136,7 +136,7 @@ ResultadoQuadro5 TEnsinoQ5::GeraQuadros(const ContextoGeracao &Contexto, DbConne
     const auto diario = DiarioAgregado::le(Conexao, {Contexto.DataFinal}, pedido);
     if (Contexto.Rastreio)
         Contexto.Rastreio->defineDiario(diario);
-    ProgressoGeracao::avanca();
+    Contexto.avanca();
     return GeraQuadros(Contexto, *diario, CDSA, CDSB, CDSC);
 }
 

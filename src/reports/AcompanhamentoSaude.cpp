@@ -19,20 +19,6 @@
 namespace AcompanhamentoSaude {
 
 namespace {
-// Restores the generators' progress listener on every way out.
-class OuvinteTemporario {
-public:
-    explicit OuvinteTemporario(ProgressoGeracao::Ouvinte ouvinte) : m_anterior(ProgressoGeracao::defineOuvinte(std::move(ouvinte))) {}
-    ~OuvinteTemporario() { ProgressoGeracao::defineOuvinte(std::move(m_anterior)); }
-    OuvinteTemporario(const OuvinteTemporario &) = delete;
-    OuvinteTemporario &operator=(const OuvinteTemporario &) = delete;
-
-private:
-    ProgressoGeracao::Ouvinte m_anterior;
-};
-} // namespace
-
-namespace {
 // The figures of one month end, read off the datasets of Quadro 5 and its net row.
 FigurasMes figurasDe(const QDate &fim, TClientDataSet &a, TClientDataSet &b, const ResultadoQuadro5 &quadro5)
 {
@@ -65,10 +51,10 @@ FigurasMes FigurasQuadro5(DbConnection *Conexao, const QDate &fim, int divisor)
     return figurasDe(fim, a, b, r);
 }
 
-FigurasMes FigurasQuadro5(const DiarioAgregado &diario, const QDate &fim, int divisor)
+FigurasMes FigurasQuadro5(const DiarioAgregado &diario, const QDate &fim, int divisor, const CancelamentoGeracao *cancelamento)
 {
     TClientDataSet a, b, c;
-    const ResultadoQuadro5 r = TEnsinoQ5::GeraQuadros(ContextoGeracao{fim, divisor}, diario, &a, &b, &c);
+    const ResultadoQuadro5 r = TEnsinoQ5::GeraQuadros(ContextoGeracao{fim, divisor, nullptr, nullptr, cancelamento}, diario, &a, &b, &c);
     return figurasDe(fim, a, b, r);
 }
 
@@ -133,7 +119,7 @@ QString NomeMes(const QDate &data)
     return QStringLiteral("%1/%2").arg(QString::fromLatin1(nomes[data.month() - 1])).arg(data.year());
 }
 
-Resultado Calcula(DbConnection *Conexao, int divisor, const Progresso &progresso, const std::atomic_bool *cancelar)
+Resultado Calcula(DbConnection *Conexao, int divisor, const Progresso &progresso, const CancelamentoGeracao *cancelamento)
 {
     Resultado r;
     r.divisor = divisor;
@@ -148,19 +134,18 @@ Resultado Calcula(DbConnection *Conexao, int divisor, const Progresso &progresso
     int feitos = 0;
     QDate fimAtual = fins.first();
     auto informa = [&]() {
-        if (cancelar && cancelar->load())
-            throw Abort();
+        if (cancelamento)
+            cancelamento->verifica();
         if (progresso)
             progresso(std::min(total, feitos), total, fimAtual);
     };
-    OuvinteTemporario ouvinte([&](int, int) { informa(); });
     informa();
     const std::shared_ptr<const DiarioAgregado> diario = DiarioAgregado::le(Conexao, fins, TEnsinoQ5::Pedido());
     ++feitos;
     for (const QDate &fim : fins) {
         fimAtual = fim;
         informa();
-        r.meses << FigurasQuadro5(*diario, fim, divisor);
+        r.meses << FigurasQuadro5(*diario, fim, divisor, cancelamento);
         ++feitos;
     }
     if (progresso)
@@ -168,10 +153,10 @@ Resultado Calcula(DbConnection *Conexao, int divisor, const Progresso &progresso
     return r;
 }
 
-Resultado Calcula(const AcessoBanco &acesso, int divisor, const Progresso &progresso, const std::atomic_bool *cancelar)
+Resultado Calcula(const AcessoBanco &acesso, int divisor, const Progresso &progresso, const CancelamentoGeracao *cancelamento)
 {
     TFDConnection conexao(acesso);
-    Resultado r = Calcula(&conexao, divisor, progresso, cancelar);
+    Resultado r = Calcula(&conexao, divisor, progresso, cancelamento);
     conexao.close();
     return r;
 }

@@ -12,9 +12,9 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
-#include <atomic>
 #include <functional>
 
+class CancelamentoGeracao;
 class DbConnection;
 class DiarioAgregado;
 class TClientDataSet;
@@ -44,8 +44,9 @@ struct Resultado {
 // The Quadro 5 figures for end date `fim` in unit `divisor` on `Conexao`: runs the three
 // Quadro 5 generators into datasets of its own and reads their rows.
 FigurasMes FigurasQuadro5(DbConnection *Conexao, const QDate &fim, int divisor);
-// The same from a journal read once for several end dates (fim among them).
-FigurasMes FigurasQuadro5(const DiarioAgregado &diario, const QDate &fim, int divisor);
+// The same from a journal read once for several end dates (fim among them); stops with
+// Abort at the generators' next step once `cancelamento` is asked.
+FigurasMes FigurasQuadro5(const DiarioAgregado &diario, const QDate &fim, int divisor, const CancelamentoGeracao *cancelamento = nullptr);
 
 // The latest posting dated in the exercise year of the database (CADCLI.MEXER); a null
 // date when that year has none. Without a readable exercise, the journal's latest posting.
@@ -65,11 +66,11 @@ QString NomeMes(const QDate &data);
 using Progresso = std::function<void(int feitos, int total, const QDate &mes)>;
 
 // Computes the year on a connection of its own to the database of `acesso` (made, used and
-// closed in the calling thread, so a worker thread may call it). `cancelar`, when set from another
-// thread, stops it between two queries with Abort. Database errors propagate.
-Resultado Calcula(const AcessoBanco &acesso, int divisor, const Progresso &progresso = {}, const std::atomic_bool *cancelar = nullptr);
+// closed in the calling thread, so a worker thread may call it). `cancelamento`, when asked from
+// another thread, stops it between two steps with Abort. Database errors propagate.
+Resultado Calcula(const AcessoBanco &acesso, int divisor, const Progresso &progresso = {}, const CancelamentoGeracao *cancelamento = nullptr);
 // The same on a connection the caller holds.
-Resultado Calcula(DbConnection *Conexao, int divisor, const Progresso &progresso = {}, const std::atomic_bool *cancelar = nullptr);
+Resultado Calcula(DbConnection *Conexao, int divisor, const Progresso &progresso = {}, const CancelamentoGeracao *cancelamento = nullptr);
 
 // The figures as a dataset, one row per month: DATA_FINAL, FIM_PERIODO, BASE, MINIMO,
 // EMPENHADO, EMPENHADO_PER, LIQUIDADO, LIQUIDADO_PER, PAGO, PAGO_PER (what the CSV holds).

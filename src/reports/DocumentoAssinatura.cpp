@@ -63,7 +63,7 @@ void CriaEstrutura(MemDataSet &cds, bool comCodlo)
     cds.createDataSet();
 }
 
-void AnunciaImportacao(const ImportacaoLegada &importacao)
+void AnunciaImportacao(const ImportacaoLegada &importacao, TdmNewLog *log)
 {
     const QString arquivo = QDir::toNativeSeparators(importacao.arquivo);
     QString texto = QStringLiteral("As assinaturas foram lidas do arquivo \"%1\" e substituíram as definições gravadas no banco de dados.").arg(arquivo);
@@ -75,20 +75,20 @@ void AnunciaImportacao(const ImportacaoLegada &importacao)
     }
     if (!importacao.importadoComo.isEmpty())
         texto += QStringLiteral(" O arquivo foi renomeado para \"%1\".").arg(QFileInfo(importacao.importadoComo).fileName());
-    AuditaGravacaoAssinatura(QString(), registro, NOME_XML_ASSINATURA, QString());
+    AuditaGravacaoAssinatura(log, QString(), registro, NOME_XML_ASSINATURA, QString());
     CaixaMensagem::mostra(nullptr, texto, QStringLiteral("Atenção"), CaixaMensagem::Icone::Informacao, CaixaMensagem::Ok);
 }
 
-void AbreDocumento(DocumentosXmlDB &documentos, MemDataSet &cds, const QString &caminho, bool comCodlo)
+void AbreDocumento(DocumentosXmlDB &documentos, MemDataSet &cds, const QString &caminho, bool comCodlo, TdmNewLog *log)
 {
     cds.setFilter(QString());
     cds.setFiltered(false);
     cds.close();
     CriaEstrutura(cds, comCodlo);
     // A legacy file taken in is said and audited once, whatever follows.
-    auto anuncia = [&documentos] {
+    auto anuncia = [&documentos, log] {
         if (const std::optional<ImportacaoLegada> importacao = documentos.tomaImportacao())
-            AnunciaImportacao(*importacao);
+            AnunciaImportacao(*importacao, log);
     };
     try {
         if (documentos.XML_DB_EXISTE(caminho))

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <optional>
 
+class TdmNewLog;
 class MemDataSet;
 class DbConnection;
 class DocumentosXmlDB;
@@ -47,11 +48,12 @@ void CriaEstrutura(MemDataSet &cds, bool comCodlo = true);
 // stored document's own fields and rows when there is one. Throws DocumentoXmlInvalido
 // when the stored document or a legacy file is no data packet; `cds` is then left empty
 // with the structure.
-void AbreDocumento(DocumentosXmlDB &documentos, MemDataSet &cds, const QString &caminho, bool comCodlo);
+// The audit row goes to `log` (null: none).
+void AbreDocumento(DocumentosXmlDB &documentos, MemDataSet &cds, const QString &caminho, bool comCodlo, TdmNewLog *log);
 
 // Tells the user that the signatures were taken from a legacy file (and where the
 // replaced document was kept) and writes the audit row.
-void AnunciaImportacao(const ImportacaoLegada &importacao);
+void AnunciaImportacao(const ImportacaoLegada &importacao, TdmNewLog *log);
 
 // Fields a report needs that the loaded document lacks (empty when it has them all).
 QStringList CamposAusentesParaImpressao(const MemDataSet &cds);

@@ -14,10 +14,11 @@ struct PedidoOrigem;
 
 class JanelasRelatorio {
 public:
-    // Covers the generation from its creation to its destruction.
+    // Covers the generation from its creation to its destruction and shows its steps.
     class Espera {
     public:
         virtual ~Espera() = default;
+        virtual void progresso(int feitos, int total) { Q_UNUSED(feitos); Q_UNUSED(total); }
     };
 
     virtual ~JanelasRelatorio() = default;

@@ -11,6 +11,7 @@
 class QWidget;
 class TClientDataSet;
 class JanelasRelatorio;
+class TdmRelatorios;
 
 // What the report heading shows, handed over by whoever creates the module: the entity
 // row (CADCLI) and the logo (LOGO) of the main data module, and the exercise year. A
@@ -54,6 +55,10 @@ public:
     // publication after a print needs; set by whoever creates the module.
     virtual void definePastaDocumentos(const QString &pasta) { Q_UNUSED(pasta); }
     virtual void definePublicacao(const ContextoPublicacao &contexto) { Q_UNUSED(contexto); }
+    // The stored layouts: every print starts from their default, the manager edits them;
+    // a legacy signature file taken in while printing is audited through their
+    // environment's log. Stays the caller's; without it the built-in layout prints.
+    virtual void defineRelatorios(TdmRelatorios *relatorios) { Q_UNUSED(relatorios); }
 
     // Opens the layout manager over the quadro's report (nothing when the program has no
     // layout module).

@@ -169,11 +169,11 @@ bool ModuloQuadroBase::GeraDados(const QDate &dataFimDate)
 {
     if (!periodoAceito(dataFimDate))
         return false;
-    gera(dataFimDate);
+    gera(dataFimDate, nullptr);
     return true;
 }
 
-void ModuloQuadroBase::gera(const QDate &dataFimDate)
+void ModuloQuadroBase::gera(const QDate &dataFimDate, ProgressoGeracao *progresso)
 {
     if (atualizaCodigosReceita())
         GeracaoQuadro::AtualizaCodigosReceita(*qrx);
@@ -184,8 +184,9 @@ void ModuloQuadroBase::gera(const QDate &dataFimDate)
             ds.second->emptyDataSet();
     }
     m_dataFim = dataFimDate;
-    executaGerador(ContextoGeracao{dataFimDate, GeracaoQuadro::Divisor(grUnidIndex), m_rastreio});
-    ProgressoGeracao::conclui();
+    executaGerador(ContextoGeracao{dataFimDate, GeracaoQuadro::Divisor(grUnidIndex), m_rastreio, progresso});
+    if (progresso)
+        progresso->conclui();
 }
 
 bool ModuloQuadroBase::Imprime(const QString &dataIniText, const QString &dataFimText, const QDate &dataIniDate, const QDate &dataFimDate,
@@ -200,7 +201,11 @@ bool ModuloQuadroBase::Imprime(const QString &dataIniText, const QString &dataFi
     {
         // Closed on every way out, a database error included, before the error goes on.
         const auto aguarde = janelas().aguarde();
-        gera(dataFimDate);
+        ProgressoGeracao progresso([espera = aguarde.get()](int feitos, int total) {
+            if (espera)
+                espera->progresso(feitos, total);
+        });
+        gera(dataFimDate, &progresso);
     }
     CarregaLayoutPadrao();
     ppPeriodo = TextoPeriodo(dataIniText, dataFimText);
@@ -217,7 +222,7 @@ bool ModuloQuadroBase::Imprime(const QString &dataIniText, const QString &dataFi
 void ModuloQuadroBase::preencheAssinaturas()
 {
     // A signature module for this print only.
-    TdmAssinatura assinatura(Conn, m_pastaDocumentos);
+    TdmAssinatura assinatura(Conn, m_pastaDocumentos, m_relatorios ? m_relatorios->ambiente().Log : nullptr);
     assinatura.VerificaAssinatura(*Relatorio, m_cabecalho->empresa());
 }
 
@@ -317,13 +322,13 @@ void ModuloQuadroBase::CarregaLayoutPadrao()
 {
     Relatorio->setLayout(m_layoutOriginal->clone());
     m_alturaResumo = -1;
-    if (TdmRelatorios *dm = TdmRelatorios::instancia())
+    if (TdmRelatorios *dm = m_relatorios)
         dm->CarregarLayoutPadrao({Relatorio.get()}, NomeFormulario(m_descricao.numero), *Relatorio);
 }
 
 void ModuloQuadroBase::AbrirGerenciadorLayout(QWidget *pai)
 {
-    TdmRelatorios *dm = TdmRelatorios::instancia();
+    TdmRelatorios *dm = m_relatorios;
     if (!dm)
         return;
     // The manager previews its layouts over the heading and whatever the quadro last generated.

@@ -23,6 +23,7 @@ class ReportTemplate;
 class DadosCabecalho;
 class FonteDataSet;
 class RastreioQuadro;
+class ProgressoGeracao;
 
 // What tells the quadros apart outside their layouts.
 struct DescricaoQuadro {
@@ -68,6 +69,7 @@ public:
     // What publication after a print needs; without it nothing is offered.
     void definePublicacao(const ContextoPublicacao &contexto) override { m_publicacao = contexto; }
     const std::optional<ContextoPublicacao> &publicacao() const { return m_publicacao; }
+    void defineRelatorios(TdmRelatorios *relatorios) override { m_relatorios = relatorios; }
 
     // The code, title, group, subgroup and item under which the quadro is published.
     static QString GrupoPublicacao() { return QStringLiteral("PRESTACAO"); }
@@ -147,7 +149,7 @@ protected:
 
 private:
     bool periodoAceito(const QDate &dataFimDate);
-    void gera(const QDate &dataFimDate);
+    void gera(const QDate &dataFimDate, ProgressoGeracao *progresso);
     void ajustaRegiaoAssinatura();
     QString exercicio();
     JanelasRelatorio &janelas();
@@ -162,6 +164,7 @@ private:
     std::optional<ContextoPublicacao> m_publicacao;
     std::unique_ptr<ReportTemplate> m_layoutOriginal;
     RastreioQuadro *m_rastreio = nullptr;
+    TdmRelatorios *m_relatorios = nullptr;
     AcessoBanco m_acesso;
     QDate m_dataFim;   // of the last generation
     QList<QPair<QString, const MemDataSet *>> m_pipelines;

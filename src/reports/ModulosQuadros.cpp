@@ -3,7 +3,6 @@
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "platform/report/report.h"
-#include "quadros/ProgressoGeracao.h"
 #include "quadros/UClasseSaudeQuadro1.h"
 #include "quadros/UClasseSaudeQuadro2.h"
 #include "quadros/UClasseSaudeQuadro3.h"
@@ -36,7 +35,7 @@ TdmQuadroSaude1::TdmQuadroSaude1(QObject *AOwner, const AcessoBanco &acesso)
 
 void TdmQuadroSaude1::executaGerador(const ContextoGeracao &contexto)
 {
-    ProgressoGeracao::inicia(TEnsinoQ1::PassosGeracao());
+    contexto.inicia(TEnsinoQ1::PassosGeracao());
     TEnsinoQ1::GeraQuadro(contexto, Conn, cdsQ1);
 }
 
@@ -69,7 +68,7 @@ TdmQuadroSaude2::TdmQuadroSaude2(QObject *AOwner, const AcessoBanco &acesso)
 
 void TdmQuadroSaude2::executaGerador(const ContextoGeracao &contexto)
 {
-    ProgressoGeracao::inicia(TEnsinoQ2::PassosGeracao());
+    contexto.inicia(TEnsinoQ2::PassosGeracao());
     TEnsinoQ2::GeraQuadro(contexto, Conn, cdsQ2);
 }
 
@@ -94,7 +93,7 @@ TdmQuadroSaude3::TdmQuadroSaude3(QObject *AOwner, const AcessoBanco &acesso)
 
 void TdmQuadroSaude3::executaGerador(const ContextoGeracao &contexto)
 {
-    ProgressoGeracao::inicia(TEnsinoQ3::PassosGeracao());
+    contexto.inicia(TEnsinoQ3::PassosGeracao());
     TEnsinoQ3::GeraQuadro(contexto, Conn, cdsQ3);
 }
 
@@ -124,7 +123,7 @@ TdmQuadroSaude5::TdmQuadroSaude5(QObject *AOwner, const AcessoBanco &acesso)
 
 void TdmQuadroSaude5::executaGerador(const ContextoGeracao &contexto)
 {
-    ProgressoGeracao::inicia(TEnsinoQ5::PassosGeracao());
+    contexto.inicia(TEnsinoQ5::PassosGeracao());
     TEnsinoQ5::GeraQuadros(contexto, Conn, cdsQ5A, cdsQ5B, cdsQ5C);
 }
 

@@ -7,9 +7,11 @@
 namespace {
 // The audit row names the action, the report and the period. A row that cannot be written
 // does not undo what was saved or published: it is said on the error output.
-void registra(TAcao acao, const QString &usuario, const QString &texto)
+void registra(TdmNewLog *log, TAcao acao, const QString &usuario, const QString &texto)
 {
-    const QString erro = TdmNewLog::RegistraOperacao(acao, texto, usuario);
+    if (!log)
+        return;
+    const QString erro = log->RegistraOperacao(acao, texto, usuario);
     if (!erro.isEmpty())
         QTextStream(stderr) << QStringLiteral("Não foi possível registrar no LOG_DB: ") << erro << "\n";
 }
@@ -23,18 +25,18 @@ QString texto(const QString &acao, const QString &codigoRelatorio, const QString
 }
 } // namespace
 
-void AuditaGravacaoAssinatura(const QString &usuario, const QString &acao, const QString &codigoRelatorio, const QString &periodo)
+void AuditaGravacaoAssinatura(TdmNewLog *log, const QString &usuario, const QString &acao, const QString &codigoRelatorio, const QString &periodo)
 {
-    registra(TAcao::acMsg, usuario, texto(acao, codigoRelatorio, periodo));
+    registra(log, TAcao::acMsg, usuario, texto(acao, codigoRelatorio, periodo));
 }
 
-void AuditaPublicacaoWeb(const QString &usuario, const QString &acao, const QString &codigoRelatorio, const QString &periodo)
+void AuditaPublicacaoWeb(TdmNewLog *log, const QString &usuario, const QString &acao, const QString &codigoRelatorio, const QString &periodo)
 {
-    registra(TAcao::acMsg, usuario, texto(acao, codigoRelatorio, periodo));
+    registra(log, TAcao::acMsg, usuario, texto(acao, codigoRelatorio, periodo));
 }
 
-void AuditaLayout(const QString &acao, const QString &formulario, const QString &componente, const QString &nome)
+void AuditaLayout(TdmNewLog *log, const QString &acao, const QString &formulario, const QString &componente, const QString &nome)
 {
-    registra(TAcao::acLayout, QString(),
+    registra(log, TAcao::acLayout, QString(),
              QStringLiteral("LAYOUT %1: %2.%3 \"%4\"").arg(acao, formulario, componente, nome));
 }

@@ -1,6 +1,6 @@
 #include "reports/PublicacaoWeb.h"
 
-#include "reports/CifraTexto.h"
+#include "data/CifraTexto.h"
 #include "reports/ExportaPDF.h"
 #include "reports/PontosAuditoria.h"
 #include "data/TFDQuery.h"
@@ -221,7 +221,7 @@ bool PublicacaoWeb::PublicaRelatorioWeb(const QString &Exercicio, const QString 
         const QByteArray bytes = arquivo.readAll();
         arquivo.close();
         gravaLinha(Exercicio, Entidade, Grupo, Subgrupo, Sigla, Titulo, Periodo, Item, bytes);
-        AuditaPublicacaoWeb(m_contexto.nomeUsuario, QStringLiteral("PUBLICAÇÃO NO PORTAL DA TRANSPARÊNCIA: ") + Titulo, Sigla, Periodo);
+        AuditaPublicacaoWeb(m_contexto.log, m_contexto.nomeUsuario, QStringLiteral("PUBLICAÇÃO NO PORTAL DA TRANSPARÊNCIA: ") + Titulo, Sigla, Periodo);
         return true;
     } catch (const Error &e) {
         CaixaMensagem::mostra(nullptr, QStringLiteral("O seguinte erro ocorreu:") + e.message(), QCoreApplication::applicationName(),

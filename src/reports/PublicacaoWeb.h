@@ -9,6 +9,7 @@
 
 class DbConnection;
 class Report;
+class TdmNewLog;
 
 // What publication needs from the program around it.
 struct ContextoPublicacao {
@@ -29,6 +30,8 @@ struct ContextoPublicacao {
     // (the desktop keeps it short, so a held row is named at once and the window does not
     // sit frozen); 0: the connection's own wait from the start.
     int primeiraEspera = 0;
+    // Where a publication is audited; null: it is not.
+    TdmNewLog *log = nullptr;
 };
 
 enum class RecusaPublicacao { Nenhuma, EntidadeNaoPublica, UsuarioSemDireito, ErroNaVerificacao };

@@ -23,8 +23,6 @@
 #include <QPointer>
 
 namespace {
-TdmRelatorios *g_instancia = nullptr;
-
 TdmRelatorios::EscolhaLayout &escolhaAtual()
 {
     static TdmRelatorios::EscolhaLayout escolha;
@@ -51,19 +49,9 @@ TdmRelatorios::TdmRelatorios(AmbienteRelatorios ambiente, QObject *parent)
     dspFR_RELATORIO->setUpdateMode(UpdateMode::WhereChanged);
     dspFR_RELATORIO->attach(*cdsFR_RELATORIO);
     qrVersao->setSql(QStringLiteral("SELECT NROSCRIPT FROM VERSAO"));
-    g_instancia = this;
 }
 
-TdmRelatorios::~TdmRelatorios()
-{
-    if (g_instancia == this)
-        g_instancia = nullptr;
-}
-
-TdmRelatorios *TdmRelatorios::instancia()
-{
-    return g_instancia;
-}
+TdmRelatorios::~TdmRelatorios() = default;
 
 TdmRelatorios::EscolhaLayout TdmRelatorios::trocaEscolha(EscolhaLayout nova)
 {
@@ -261,5 +249,5 @@ void TdmRelatorios::ImportarArquivoLayout(const QString &FORMULARIO, const QStri
 
 void TdmRelatorios::LayoutAlterado(const QString &acao, const QString &FORMULARIO, const QString &COMPONENTE, const QString &NOME)
 {
-    AuditaLayout(acao, FORMULARIO, COMPONENTE, NOME);
+    AuditaLayout(m_ambiente.Log, acao, FORMULARIO, COMPONENTE, NOME);
 }

@@ -17,6 +17,7 @@ class QWidget;
 class Report;
 class TClientDataSet;
 class TFDQuery;
+class TdmNewLog;
 
 // What the layout module needs of the program above it; the shell fills it at start-up
 // (and the command line for its own connection).
@@ -36,6 +37,8 @@ struct AmbienteRelatorios {
     // must have been made with new (the backdrop frees it when it ends with 0). Empty:
     // the window is shown with exec().
     std::function<int(QDialog *)> AbreFundo;
+    // Where a stored layout written or removed is audited; null: it is not.
+    TdmNewLog *Log = nullptr;
 };
 
 // One default layout as the chooser lists it.
@@ -49,9 +52,6 @@ class TdmRelatorios : public QObject {
 public:
     explicit TdmRelatorios(AmbienteRelatorios ambiente, QObject *parent = nullptr);
     ~TdmRelatorios() override;
-
-    // The process-wide module, from its creation at start-up to its end; null before.
-    static TdmRelatorios *instancia();
 
     const AmbienteRelatorios &ambiente() const { return m_ambiente; }
     // The entity filter as every statement over RB_RELATORIOS appends it.

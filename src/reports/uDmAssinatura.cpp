@@ -48,8 +48,8 @@ void avisa(const QString &texto)
 }
 } // namespace
 
-TdmAssinatura::TdmAssinatura(DbConnection *conexao, QString pastaDocumentos)
-    : m_documentos(conexao), m_pastaDocumentos(std::move(pastaDocumentos))
+TdmAssinatura::TdmAssinatura(DbConnection *conexao, QString pastaDocumentos, TdmNewLog *log)
+    : m_documentos(conexao), m_pastaDocumentos(std::move(pastaDocumentos)), m_log(log)
 {
 }
 
@@ -63,7 +63,7 @@ void TdmAssinatura::VerificaAssinatura(Report &AOwner, const QString &codEmpresa
     if (!AOwner.component(QStringLiteral("RegionAssinatura")))
         return;
     try {
-        AbreDocumento(m_documentos, CdsAssinatura, caminhoDocumento(), false);
+        AbreDocumento(m_documentos, CdsAssinatura, caminhoDocumento(), false, m_log);
         const QStringList ausentes = CamposAusentesParaImpressao(CdsAssinatura);
         if (!ausentes.isEmpty()) {
             avisa(QStringLiteral("O documento de assinaturas \"%1\" não tem os campos %2.").arg(NOME_XML_ASSINATURA, ausentes.join(QStringLiteral(", "))));

@@ -8,12 +8,14 @@
 
 class DbConnection;
 class Report;
+class TdmNewLog;
 
 class TdmAssinatura {
 public:
     // `pastaDocumentos`: the exercise's year folder (path kind "D"), where a legacy
-    // signature file would lie; empty when there is none to look at.
-    TdmAssinatura(DbConnection *conexao, QString pastaDocumentos);
+    // signature file would lie; empty when there is none to look at. A legacy file taken
+    // in is audited through `log` (null: not audited).
+    TdmAssinatura(DbConnection *conexao, QString pastaDocumentos, TdmNewLog *log = nullptr);
 
     // The document operations, on this module's own copy of the documents' dataset.
     void SAVE_XML_DB(MemDataSet &CDS, const QString &ARQUIVO) { m_documentos.SAVE_XML_DB(CDS, ARQUIVO); }
@@ -35,4 +37,5 @@ public:
 private:
     DocumentosXmlDB m_documentos;
     QString m_pastaDocumentos;
+    TdmNewLog *m_log;
 };

@@ -162,15 +162,11 @@ JanelaAguarde::JanelaAguarde(QWidget *dono, QString texto)
         m_janela->Lmens1->setText(texto);
     m_janela->show();
     m_janela->raise();
-    m_ouvinteAnterior = ProgressoGeracao::defineOuvinte([this](int feitos, int total) { progresso(feitos, total); });
-    m_ouvindo = true;
     m_ultimaPintura.start();
 }
 
 JanelaAguarde::~JanelaAguarde()
 {
-    if (m_ouvindo)
-        ProgressoGeracao::defineOuvinte(std::move(m_ouvinteAnterior));
     delete m_janela.data();
 }
 

@@ -2,7 +2,6 @@
 // The waiting window shown while a quadro is generated, and JanelaAguarde, which shows it
 // for the life of a scope and feeds its progress bar from the generators.
 #include "data/TForm.h"
-#include "quadros/ProgressoGeracao.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -41,8 +40,8 @@ private:
 };
 
 // Shows the waiting window over `dono` (may be null) with `texto` under its caption while
-// the object lives, and listens to the generators' progress. Without a widget application
-// (the command line) it shows nothing.
+// the object lives; `progresso` moves its bar (the report modules feed it the generators'
+// steps). Without a widget application (the command line) it shows nothing.
 class JanelaAguarde {
 public:
     explicit JanelaAguarde(QWidget *dono, QString texto = QString());
@@ -53,12 +52,10 @@ public:
     // The window, nullptr when nothing is shown.
     TfrmAguardeVista *janela() const { return m_janela; }
     void defineTexto(const QString &texto);
-
-private:
+    // `feitos` of `total` steps done: moves the bar and lets the window paint now and then.
     void progresso(int feitos, int total);
 
+private:
     QPointer<TfrmAguardeVista> m_janela;
-    ProgressoGeracao::Ouvinte m_ouvinteAnterior;
-    bool m_ouvindo = false;
     QElapsedTimer m_ultimaPintura;
 };

@@ -5,10 +5,11 @@
 #include "shell/TCadCli.h"
 #include "platform/errors.h"
 
-AmbienteRelatorios AmbienteRelatoriosDe(DbConnection *conexao, TCadCli *cadcli, const QString &usuario, bool comJanelas)
+AmbienteRelatorios AmbienteRelatoriosDe(DbConnection *conexao, TCadCli *cadcli, const QString &usuario, bool comJanelas, TdmNewLog *log)
 {
     AmbienteRelatorios a;
     a.Conexao = conexao;
+    a.Log = log;
     a.FiltraDB = [cadcli](const QString &ALIAS, const QString &TPFILTRO) { return cadcli ? cadcli->FiltraDB(ALIAS, TPFILTRO) : QString(); };
     a.GetDB = [cadcli] { return cadcli ? cadcli->GetDB() : -1; };
     a.CaminhoBase = [](const QString &Tipo) { return CaminhoBase(Tipo); };

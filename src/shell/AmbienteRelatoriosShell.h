@@ -8,5 +8,6 @@ class TCadCli;
 
 // Over `conexao` and `cadcli` (both outlive the module); `usuario` is the user's name.
 // `comJanelas`: windows open over the dimming backdrop (the desktop program); without,
-// they open on their own (the command line has no backdrop).
-AmbienteRelatorios AmbienteRelatoriosDe(DbConnection *conexao, TCadCli *cadcli, const QString &usuario, bool comJanelas);
+// they open on their own (the command line has no backdrop). Layout changes are audited
+// through `log` (null: not audited).
+AmbienteRelatorios AmbienteRelatoriosDe(DbConnection *conexao, TCadCli *cadcli, const QString &usuario, bool comJanelas, TdmNewLog *log = nullptr);

@@ -2,7 +2,7 @@
 
 #include "platform/files/filedoor.h"
 
-#include "shell/ArquivoIni.h"
+#include "data/ArquivoIni.h"
 #include "data/TFDConnection.h"
 #include "platform/errors.h"
 

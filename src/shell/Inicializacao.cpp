@@ -140,7 +140,8 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
     // TdmBase (with its own audit log), then the second TdmNewLog, then the layouts.
     const ModulosAuditoria modulos = CriaModulosBase(dm.get());
     Q_UNUSED(modulos);
-    const TdmRelatorios relatorios(AmbienteRelatoriosDe(dm->Conexao, dm->CADCLI, dm->getTAVU_Usuario(), true));
+    TdmRelatorios relatorios(AmbienteRelatoriosDe(dm->Conexao, dm->CADCLI, dm->getTAVU_Usuario(), true, dm->LogPrograma));
+    dm->Relatorios = &relatorios;
 
     // Page views of the program's windows; the client itself is made by the first of them.
     LigaTelemetria();
@@ -154,6 +155,7 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
     // SIGTERM, SIGINT and SIGHUP close the windows and the connection as a user's close would.
     const TerminoPorSinal termino;
     const int resultado = app.exec();
+    dm->Relatorios = nullptr;
     EncerraTelemetria();
     return resultado;
 }

@@ -10,6 +10,7 @@ namespace {
 class EsperaJanela : public JanelasRelatorio::Espera {
 public:
     explicit EsperaJanela(QWidget *dono) : m_janela(dono) {}
+    void progresso(int feitos, int total) override { m_janela.progresso(feitos, total); }
 
 private:
     JanelaAguarde m_janela;

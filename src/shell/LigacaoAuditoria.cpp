@@ -67,8 +67,9 @@ ModulosAuditoria CriaModulosBase(QObject *dono)
     origem.criaLog = []() -> std::unique_ptr<ModuloLog> { return std::make_unique<TdmNewLog>(); };
     m.base = new TdmBase(std::move(origem), dono);
     // The program's own writes are audited through the base module's log, which is bound
-    // to the shared connection.
-    TdmNewLog::defineInstanciaPrograma(static_cast<TdmNewLog *>(m.base->_Log()));
+    // to the shared connection; the main data module hands it on.
+    if (dm)
+        dm->LogPrograma = static_cast<TdmNewLog *>(m.base->_Log());
     // The second audit log: created at start, its connection never set.
     m.log = new TdmNewLog(dono);
     return m;

@@ -145,6 +145,7 @@ ContextoPublicacao Tdm::contextoPublicacao() const
     // On the desktop a row held by another session is named after a short first wait, and
     // the user may give up or wait on (the configured wait each time).
     c.primeiraEspera = 3;
+    c.log = LogPrograma;
     c.continuaAguardando = [](const QString &bloqueado) {
         return CaixaMensagem::mostra(nullptr,
                                      QStringLiteral("O registro d%1 está bloqueado por outra sessão, que o alterou e ainda não confirmou.\r\r"

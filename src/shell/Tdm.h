@@ -16,6 +16,8 @@ class QWidget;
 class MemDataSet;
 class DocumentosXmlDB;
 class Report;
+class TdmNewLog;
+class TdmRelatorios;
 struct ContextoPublicacao;
 
 // What the launching suite hands over at start.
@@ -39,6 +41,11 @@ public:
     TFDConnection *ConexaoAnt;
     TCadCli *CADCLI = nullptr;
     bool vPublicaPortal = false;
+    // Set at start-up and handed on to whoever needs them: the audit log of the program's
+    // own writes (the base data module's, bound to Conexao) and the stored layouts. Null
+    // before (and where a test makes neither): nothing audited, built-in layouts.
+    TdmNewLog *LogPrograma = nullptr;
+    TdmRelatorios *Relatorios = nullptr;
 
     std::unique_ptr<TFDQuery> sqlCliente;
     std::unique_ptr<DataSetProvider> dspCliente;

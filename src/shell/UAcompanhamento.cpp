@@ -169,7 +169,7 @@ int TFrmAcompanhamento::divisor() const
 void TFrmAcompanhamento::Calcula()
 {
     interrompeCalculo();
-    m_cancelar = false;
+    m_cancelamento.limpa();
     m_erro.clear();
     m_calculado = {};
     BtnSalvarGrafico->setEnabled(false);
@@ -189,7 +189,7 @@ void TFrmAcompanhamento::Calcula()
                 [this](int feitos, int total, const QDate &mes) {
                     QMetaObject::invokeMethod(this, [this, feitos, total, mes] { progresso(feitos, total, mes); }, Qt::QueuedConnection);
                 },
-                &m_cancelar);
+                &m_cancelamento);
         } catch (const Abort &) {
             m_calculado = {};
         } catch (const Error &e) {
@@ -225,7 +225,7 @@ void TFrmAcompanhamento::interrompeCalculo()
 {
     if (!m_thread)
         return;
-    m_cancelar = true;
+    m_cancelamento.pede();
     disconnect(m_thread, nullptr, this, nullptr);
     m_thread->wait();
     delete m_thread;
@@ -250,7 +250,7 @@ void TFrmAcompanhamento::concluiCalculo()
     delete m_thread;
     m_thread = nullptr;
     ProgressBar1->setVisible(false);
-    if (m_cancelar) {
+    if (m_cancelamento.pedido()) {
         lblSituacao->setText(QStringLiteral("Cálculo interrompido."));
     } else if (!m_erro.isEmpty()) {
         lblSituacao->setText(QStringLiteral("O cálculo não pôde ser concluído."));

@@ -3,9 +3,9 @@
 // table of the same figures, month end by month end, computed by the Quadro 5 generators
 // on a connection and a thread of their own while the window stays responsive.
 #include "data/TForm.h"
+#include "quadros/ProgressoGeracao.h"
 #include "reports/AcompanhamentoSaude.h"
 
-#include <atomic>
 #include <functional>
 
 class QChartView;
@@ -86,7 +86,7 @@ private:
     TFDConnection *m_conexaoCabecalho = nullptr;   // reads the entity for the spreadsheet heading
     QStackedWidget *m_paginas;
     QThread *m_thread = nullptr;
-    std::atomic_bool m_cancelar {false};
+    CancelamentoGeracao m_cancelamento;
     // Written by the worker, read once it has finished.
     AcompanhamentoSaude::Resultado m_calculado;
     QString m_erro;

@@ -253,7 +253,7 @@ void TFDefineAssina::abreDocumento()
 {
     m_documentoIlegivel = false;
     try {
-        AbreDocumento(Tdm::instancia()->documentos(), cds(), caminhoDocumento(), true);
+        AbreDocumento(Tdm::instancia()->documentos(), cds(), caminhoDocumento(), true, Tdm::instancia()->LogPrograma);
         CompletaEstrutura(cds());
     } catch (const DocumentoXmlInvalido &e) {
         m_documentoIlegivel = true;
@@ -369,7 +369,7 @@ void TFDefineAssina::BtnConfirmarClick()
         return;
     }
     m_documentoIlegivel = false;
-    AuditaGravacaoAssinatura(Tdm::instancia()->getTAVU_Usuario(), QStringLiteral("DEFINIÇÃO DE ASSINATURAS DA ENTIDADE ") + VarCodEMP,
+    AuditaGravacaoAssinatura(Tdm::instancia()->LogPrograma, Tdm::instancia()->getTAVU_Usuario(), QStringLiteral("DEFINIÇÃO DE ASSINATURAS DA ENTIDADE ") + VarCodEMP,
                              NOME_XML_ASSINATURA, QString());
     CaixaMensagem::mostra(this, QStringLiteral("Salvo com Sucesso!"), TituloAplicacao(), CaixaMensagem::Icone::Nenhum, CaixaMensagem::Ok);
 }

@@ -253,6 +253,7 @@ void TFrmQuadroGeral::FormShow()
         if (dm) {
             FDMQuadroReferencia->definePastaDocumentos(CaminhoBase(QStringLiteral("D")));
             FDMQuadroReferencia->definePublicacao(dm->contextoPublicacao());
+            FDMQuadroReferencia->defineRelatorios(dm->Relatorios);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "shell/LigacaoAuditoria.h"
 #include "shell/Tdm.h"
 #include "support/bancoteste.h"
+#include "support/trocatemporaria.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -334,7 +335,7 @@ TEST(DmLogInicio, OperacoesDoProgramaPeloLogDoTdmBase)
 {
     BancoTeste banco;
     banco.escreveTavuIni();
-    DefinePastaExecutavel(banco.pasta());
+    const DefinicaoTemporaria pastaExecutavel(&DefinePastaExecutavel, banco.pasta(), QString());
     LigaAuditoria();
     {
         std::unique_ptr<Tdm> dm(Tdm::Cria(ContextoUsuario{QStringLiteral("7"), QStringLiteral("Maria da Silva"), QStringLiteral("maria"), QString()}));
@@ -344,13 +345,12 @@ TEST(DmLogInicio, OperacoesDoProgramaPeloLogDoTdmBase)
         EXPECT_EQ(m.base->Conexao(), dm->Conexao);
         EXPECT_EQ(m.base->_Log()->ConexaoProjeto(), dm->Conexao);
         EXPECT_EQ(m.log->ConexaoProjeto(), nullptr);
-        EXPECT_EQ(TdmNewLog::instanciaPrograma(), m.base->_Log());
+        EXPECT_EQ(dm->LogPrograma, m.base->_Log());
         EXPECT_EQ(m.base->Tavu_Usuario(), QStringLiteral("Maria da Silva"));
         EXPECT_EQ(m.base->Tavu_Codigo(), QStringLiteral("7"));
-        EXPECT_EQ(TdmNewLog::RegistraOperacao(TAcao::acMsg, QStringLiteral("Publicação do quadro 1")), QString());
+        ASSERT_NE(dm->LogPrograma, nullptr);
+        EXPECT_EQ(dm->LogPrograma->RegistraOperacao(TAcao::acMsg, QStringLiteral("Publicação do quadro 1")), QString());
     }
-    EXPECT_EQ(TdmNewLog::instanciaPrograma(), nullptr);
-    DefinePastaExecutavel(QString());
     const auto l = banco.linhas(QStringLiteral("SELECT USUARIO, ACAO, LOG FROM LOG_DB"));
     ASSERT_EQ(l.size(), 1);
     EXPECT_EQ(l[0][0].toString(), QStringLiteral("Maria da Silva"));
@@ -365,7 +365,7 @@ TEST(DmLogInicio, EntidadeMultiEmpresa)
     o.db = 3;
     BancoTeste banco(o);
     banco.escreveTavuIni();
-    DefinePastaExecutavel(banco.pasta());
+    const DefinicaoTemporaria pastaExecutavel(&DefinePastaExecutavel, banco.pasta(), QString());
     LigaAuditoria();
     {
         std::unique_ptr<Tdm> dm(Tdm::Cria(ContextoUsuario{QStringLiteral("7"), QStringLiteral("JOSE"), QStringLiteral("jose"), QStringLiteral("3")}));
@@ -374,6 +374,5 @@ TEST(DmLogInicio, EntidadeMultiEmpresa)
         log->Log_Msg(QStringLiteral("JOSE"), QStringLiteral("x"));
         EXPECT_TRUE(log->textoSqlLog().startsWith(QStringLiteral("INSERT INTO LOG_DB (PK_LOG_DB, DB,")));
     }
-    DefinePastaExecutavel(QString());
     EXPECT_EQ(banco.valor(QStringLiteral("SELECT DB FROM LOG_DB")).toLongLong(), 3);
 }

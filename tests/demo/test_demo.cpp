@@ -2,7 +2,6 @@
 #include "demo/comandodemo.h"
 #include "demo/geradordemo.h"
 #include "platform/db/firebirdclient.h"
-#include "shell/ArquivoIni.h"
 #include "support/temppasta.h"
 
 #include <QDir>
@@ -352,25 +351,12 @@ QStringList argumentosAno(const QString &pasta, const char *ano)
             QString::number(kLancamentos)};
 }
 
-// The program's own reader and writer of Tavu.ini, as `velsaro demo` gets them.
-struct ArquivoIniDoPrograma {
-    ArquivoIniDoPrograma()
-    {
-        defineArquivoConfiguracaoDemo(
-            [](const QString &arquivo, const QString &secao, const QString &chave) { return ArquivoIni(arquivo).ReadString(secao, chave, QString()); },
-            [](const QString &arquivo, const QString &secao, const QString &chave, const QString &valor) {
-                ArquivoIni(arquivo).WriteString(secao, chave, valor);
-            });
-    }
-    ~ArquivoIniDoPrograma() { defineArquivoConfiguracaoDemo({}, {}); }
-};
 } // namespace
 
 // Another year made over an installation leaves its Tavu.ini byte for byte as it was
 // (sections, code page, line ends) when nothing is missing for the new year.
 TEST(DemoSobreInstalacao, TavuIniExistenteFicaComoEstava)
 {
-    ArquivoIniDoPrograma programa;
     TempPasta pasta;
     const QString ini = pasta.file(QStringLiteral("Tavu.ini"));
     const QByteArray antes = "[TAVU]\r\nCaminho_Base_Dados=" + QFile::encodeName(QDir(pasta.path()).absolutePath())
@@ -385,7 +371,6 @@ TEST(DemoSobreInstalacao, TavuIniExistenteFicaComoEstava)
 // Keys the new year needs and the file lacks are added; nothing else changes.
 TEST(DemoSobreInstalacao, SoAcrescentaAsChavesQueFaltam)
 {
-    ArquivoIniDoPrograma programa;
     TempPasta pasta;
     const QString ini = pasta.file(QStringLiteral("Tavu.ini"));
     const QByteArray antes = "[analytics]\r\nmedicao=G-1\r\nnome=Jo\xE3o\r\n";

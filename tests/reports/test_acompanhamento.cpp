@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/report/report.h"
 #include "platform/report/reportpreview.h"
+#include "quadros/ProgressoGeracao.h"
 #include "reports/AcompanhamentoSaude.h"
 #include "reports/FonteDataSet.h"
 #include "reports/GeracaoQuadro.h"
@@ -142,8 +143,9 @@ TEST_F(Acompanhamento, DiarioSemLancamentos)
 
 TEST_F(Acompanhamento, CancelamentoInterrompeOCalculo)
 {
-    std::atomic_bool cancelar {true};
-    EXPECT_THROW(AcompanhamentoSaude::Calcula(AcessoBanco {banco->path()}, 1, {}, &cancelar), Abort);
+    CancelamentoGeracao cancelamento;
+    cancelamento.pede();
+    EXPECT_THROW(AcompanhamentoSaude::Calcula(AcessoBanco {banco->path()}, 1, {}, &cancelamento), Abort);
 }
 
 TEST(AcompanhamentoPeriodos, FinsDeTrimestreEQuadrimestre)

@@ -3,6 +3,7 @@
 // and the manager's commands against a real RB_RELATORIOS.
 #include "diarioquadros.h"
 
+#include "audit/uDm_Log.h"
 #include "data/TFDConnection.h"
 #include "diagnostics/caixamensagem.h"
 #include "platform/errors.h"
@@ -19,6 +20,7 @@
 #include "reports/uRelatorioImp.h"
 #include "support/pdftexto.h"
 #include "support/temppasta.h"
+#include "support/trocatemporaria.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +31,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <functional>
 #include <limits>
@@ -172,6 +176,23 @@ private:
     TFRelatorio::PerguntaTexto m_pergunta;
     TFRelatorio::EscolheArquivo m_arquivo;
 };
+
+// A stored layout written or removed is audited through the log the layout module was
+// given in its environment, and not at all without one.
+TEST_F(Layouts, AlteracaoDeLayoutVaiAoLogDoAmbiente)
+{
+    const QString conta = QStringLiteral("SELECT COUNT(*) FROM LOG_DB WHERE LOG CONTAINING 'LAYOUT INCLUIDO: TESTE.RELATORIO'");
+    dm->LayoutAlterado(QStringLiteral("INCLUIDO"), QStringLiteral("TESTE"), QStringLiteral("RELATORIO"), QStringLiteral("A"));
+    EXPECT_EQ(banco.valor(conta).toLongLong(), 0);
+
+    TdmNewLog log;
+    log.setConexaoProjeto(&conexao);
+    AmbienteRelatorios comLog = dm->ambiente();
+    comLog.Log = &log;
+    TdmRelatorios auditado(comLog);
+    auditado.LayoutAlterado(QStringLiteral("INCLUIDO"), QStringLiteral("TESTE"), QStringLiteral("RELATORIO"), QStringLiteral("A"));
+    EXPECT_EQ(banco.valor(conta).toLongLong(), 1);
+}
 
 // ---- the default at print time ---------------------------------------------------
 
@@ -439,14 +460,15 @@ TEST_F(Gerenciador, ProtegidoNaoSeAlteraRenomeiaNemExcluiMasSeCopia)
     auto j = abre();
     ASSERT_TRUE(j->selecionaLinha(QStringLiteral("Da Veltrana")));
     bool designerAberto = false;
-    auto designerAnterior = TFRelatorio::trocaDesigner([&](QWidget *, const Report &) {
+    std::optional<TrocaTemporaria<TFRelatorio::AbreDesigner>> designer;
+    designer.emplace(&TFRelatorio::trocaDesigner, [&](QWidget *, const Report &) {
         designerAberto = true;
         return std::unique_ptr<ReportTemplate>();
     });
     j->BtnAlterarClick();
     j->MnRenomearClick();
     j->BtnExcluirClick();
-    TFRelatorio::trocaDesigner(std::move(designerAnterior));
+    designer.reset();
     EXPECT_FALSE(designerAberto);
     EXPECT_EQ(textosCaixas(),
               QStringList({QStringLiteral("Esse Relatório não Pode Sofrer Alteração\r\nSe Desejar Altera-lo Clique em \"Opções\" >> \"Copiar\" e Salve com outro nome!"),
@@ -470,13 +492,14 @@ TEST_F(Gerenciador, AlterarNoDesignerPerguntaESalva)
     auto j = abre();
     ASSERT_TRUE(j->selecionaLinha(QStringLiteral("Editável")));
     QString recebido;
-    auto anterior = TFRelatorio::trocaDesigner([&](QWidget *, const Report &r) {
+    std::optional<TrocaTemporaria<TFRelatorio::AbreDesigner>> anterior;
+    anterior.emplace(&TFRelatorio::trocaDesigner, [&](QWidget *, const Report &r) {
         recebido = tituloDe(r);
         return modeloSimples(QStringLiteral("DEPOIS"));
     });
     respostas = {CaixaMensagem::Sim};
     j->BtnAlterarClick();
-    TFRelatorio::trocaDesigner(std::move(anterior));
+    anterior.reset();
     EXPECT_EQ(recebido, QStringLiteral("ANTES"));
     ASSERT_EQ(caixas.size(), 1);
     EXPECT_EQ(caixas.first().texto, QStringLiteral("Deseja Salvar as Alterações feitas no Relatório Selecionado?"));
@@ -507,14 +530,15 @@ TEST_F(Gerenciador, AlterarParaLayoutQueNaoImprimeNaoSalvaEDizPorque)
         SCOPED_TRACE(c.trecho);
         caixas.clear();
         ASSERT_TRUE(j->selecionaLinha(QStringLiteral("Editável")));
-        auto anterior = TFRelatorio::trocaDesigner([&](QWidget *, const Report &) {
+        std::optional<TrocaTemporaria<TFRelatorio::AbreDesigner>> anterior;
+        anterior.emplace(&TFRelatorio::trocaDesigner, [&](QWidget *, const Report &) {
             auto modelo = modeloSimples(QStringLiteral("DEPOIS"));
             c.estraga(*modelo);
             return modelo;
         });
         respostas = {CaixaMensagem::Sim};
         j->BtnAlterarClick();
-        TFRelatorio::trocaDesigner(std::move(anterior));
+        anterior.reset();
         ASSERT_EQ(caixas.size(), 1);
         EXPECT_TRUE(caixas.first().texto.contains(QString::fromUtf8(c.trecho))) << caixas.first().texto.toStdString();
         EXPECT_TRUE(caixas.first().texto.contains(QStringLiteral("não foi salvo"))) << caixas.first().texto.toStdString();
@@ -527,10 +551,11 @@ TEST_F(Gerenciador, AlterarSemSalvarDeixaOBanco)
     insereLinha(QStringLiteral("Editável"), QStringLiteral("N"), xmlSimples(QStringLiteral("ANTES")));
     auto j = abre();
     ASSERT_TRUE(j->selecionaLinha(QStringLiteral("Editável")));
-    auto anterior = TFRelatorio::trocaDesigner([](QWidget *, const Report &) { return modeloSimples(QStringLiteral("DEPOIS")); });
+    std::optional<TrocaTemporaria<TFRelatorio::AbreDesigner>> anterior;
+    anterior.emplace(&TFRelatorio::trocaDesigner, [](QWidget *, const Report &) { return modeloSimples(QStringLiteral("DEPOIS")); });
     respostas = {CaixaMensagem::Nao};
     j->BtnAlterarClick();
-    TFRelatorio::trocaDesigner(std::move(anterior));
+    anterior.reset();
     EXPECT_TRUE(banco.valor(QStringLiteral("SELECT LAYOUT FROM RB_RELATORIOS WHERE NOME = 'Editável'")).toByteArray().contains("ANTES"));
 }
 
@@ -658,6 +683,7 @@ protected:
         JanelasPdf janelas(pdf);
         std::unique_ptr<ModuloQuadro> m = CriaModuloQuadro(1, nullptr, AcessoBanco {banco.path()});
         m->defineJanelas(&janelas);
+        m->defineRelatorios(dm.get());
         m->Imprime(InicioTrimestre, FimTrimestre, QDate(2024, 1, 1), QDate(2024, 3, 31), true, QString(), 0);
         m.reset();
         return PdfTexto::texto(pdf);

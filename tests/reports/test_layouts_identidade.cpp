@@ -11,6 +11,7 @@
 #include "reports/uDm_QuadroSaude.h"
 #include "support/pdftexto.h"
 #include "support/temppasta.h"
+#include "support/trocatemporaria.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -55,13 +56,12 @@ QStringList palavrasDoQuadro(int quadro, const DiarioQuadros &diario, const Temp
 {
     const QString pdf = pasta.file(QStringLiteral("quadro%1.pdf").arg(quadro));
     JanelasPdf janelas(pdf);
-    auto caixaAnterior = CaixaMensagem::trocaApresentador([](const CaixaMensagem::Pedido &) { return CaixaMensagem::Ok; });
+    const TrocaTemporaria caixas(&CaixaMensagem::trocaApresentador, [](const CaixaMensagem::Pedido &) { return CaixaMensagem::Ok; });
     std::unique_ptr<ModuloQuadro> m = CriaModuloQuadro(quadro, nullptr, AcessoBanco {diario.banco.path()});
     m->defineJanelas(&janelas);
     m->defineLegendaVersao(m->legendaVersao() + TextoVersaoPlanilha(QStringLiteral("2024")));
     const bool impresso = m->Imprime(InicioTrimestre, FimTrimestre, QDate(2024, 1, 1), QDate(2024, 3, 31), true, QString(), 0);
     m.reset();
-    CaixaMensagem::trocaApresentador(std::move(caixaAnterior));
     EXPECT_TRUE(impresso);
     return PdfPalavras(pdf);
 }

@@ -7,7 +7,7 @@
 #include "diagnostics/caixamensagem.h"
 #include "platform/errors.h"
 #include "platform/report/report.h"
-#include "reports/CifraTexto.h"
+#include "data/CifraTexto.h"
 #include "reports/DocumentoAssinatura.h"
 #include "reports/PublicacaoWeb.h"
 #include "reports/uDm_QuadroSaude.h"

@@ -4,6 +4,7 @@
 
 #include "quadros/ProgressoGeracao.h"
 #include "shell/AguardeVista.h"
+#include "shell/JanelasDesktop.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -18,11 +19,10 @@ namespace {
 
 TEST(JanelaAguarde, SemJanelaPrincipalMostraEAcompanhaOProgresso)
 {
-    QList<QPair<int, int>> doAnterior;
-    ProgressoGeracao::defineOuvinte([&](int f, int t) { doAnterior << qMakePair(f, t); });
     QPointer<TfrmAguardeVista> vista;
     {
         JanelaAguarde aguarde(nullptr, QStringLiteral("Gerando o Quadro 3..."));
+        ProgressoGeracao passos([&aguarde](int feitos, int total) { aguarde.progresso(feitos, total); });
         vista = aguarde.janela();
         ASSERT_FALSE(vista.isNull());
         EXPECT_TRUE(vista->isVisible());
@@ -34,34 +34,28 @@ TEST(JanelaAguarde, SemJanelaPrincipalMostraEAcompanhaOProgresso)
         EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
         EXPECT_FALSE(vista->ProgressBar1->isVisible());
 
-        ProgressoGeracao::inicia(12);
+        passos.inicia(12);
         for (int i = 0; i < 5; ++i)
-            ProgressoGeracao::avanca();
+            passos.avanca();
         EXPECT_TRUE(vista->ProgressBar1->isVisible());
         EXPECT_EQ(vista->ProgressBar1->maximum(), 12);
         EXPECT_EQ(vista->ProgressBar1->value(), 5);
-        ProgressoGeracao::conclui();
+        passos.conclui();
         EXPECT_EQ(vista->ProgressBar1->value(), 12);
 
         // Keys do not close it.
         QTest::keyClick(vista.data(), Qt::Key_Escape);
         EXPECT_TRUE(vista->isVisible());
-        EXPECT_TRUE(doAnterior.isEmpty());
     }
     EXPECT_TRUE(vista.isNull());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    // The previous listener is back.
-    ProgressoGeracao::inicia(3);
-    ASSERT_EQ(doAnterior.size(), 1);
-    EXPECT_EQ(doAnterior[0], qMakePair(0, 3));
-    ProgressoGeracao::defineOuvinte({});
 }
 
 TEST(JanelaAguarde, UmPassoSoNaoMostraABarra)
 {
     JanelaAguarde aguarde(nullptr);
-    ProgressoGeracao::inicia(1);
-    ProgressoGeracao::conclui();
+    aguarde.progresso(0, 1);
+    aguarde.progresso(1, 1);
     EXPECT_FALSE(aguarde.janela()->ProgressBar1->isVisible());
 }
 
@@ -71,13 +65,29 @@ TEST(JanelaAguarde, ErroDuranteAGeracaoFechaAJanela)
     try {
         JanelaAguarde aguarde(nullptr);
         vista = aguarde.janela();
-        ProgressoGeracao::inicia(4);
+        aguarde.progresso(0, 4);
         throw std::runtime_error("falha");
     } catch (const std::runtime_error &) {
     }
     EXPECT_TRUE(vista.isNull());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    ProgressoGeracao::avanca();   // nobody listens any more: no crash
+}
+
+// The desktop's windows hand a report module a waiting window whose bar the module moves.
+TEST(JanelaAguarde, AEsperaDasJanelasDoDesktopMoveABarra)
+{
+    JanelasDesktop janelas(nullptr);
+    std::unique_ptr<JanelasRelatorio::Espera> espera = janelas.aguarde();
+    ASSERT_NE(espera, nullptr);
+    TfrmAguardeVista *vista = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *v = qobject_cast<TfrmAguardeVista *>(w); v && v->isVisible())
+            vista = v;
+    ASSERT_NE(vista, nullptr);
+    espera->progresso(3, 7);
+    EXPECT_EQ(vista->ProgressBar1->maximum(), 7);
+    EXPECT_EQ(vista->ProgressBar1->value(), 3);
+    EXPECT_TRUE(vista->ProgressBar1->isVisible());
 }
 
 TEST(TfrmAguardeVista, SemTagABarraFicaEscondida)

@@ -1,5 +1,5 @@
 // The configuration file, the location rule and the per-user configuration folder.
-#include "shell/ArquivoIni.h"
+#include "data/ArquivoIni.h"
 #include "shell/Configuracao.h"
 #include "support/temppasta.h"
 

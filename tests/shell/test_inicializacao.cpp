@@ -11,6 +11,7 @@
 #include "shell/Tdm.h"
 #include "support/bancoteste.h"
 #include "support/temppasta.h"
+#include "support/trocatemporaria.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,10 +74,9 @@ TEST(Inicializacao, BaseInacessivelMostraAMensagemESaiSemJanela)
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write(QStringLiteral("[TAVU]\r\nAno=2024\r\nCaminho_Base_Dados=%1/\r\nSO_Servidor=LINUX\r\n").arg(pasta.path()).toUtf8());
     ini.close();
-    DefinePastaExecutavel(pasta.path());
+    const DefinicaoTemporaria pastaExecutavel(&DefinePastaExecutavel, pasta.path(), QString());
     CaixasGravadas caixas;
     EXPECT_EQ(IniciaPrograma(*qApp, contexto()), 1);
-    DefinePastaExecutavel(QString());
     ASSERT_EQ(caixas.pedidos.size(), 1);
     EXPECT_EQ(caixas.pedidos[0].titulo, QStringLiteral("Erro na Base de Dados"));
     EXPECT_EQ(caixas.pedidos[0].texto, QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r"
@@ -100,10 +100,9 @@ TEST(Inicializacao, BaseDanificadaDizOCaminhoEOMotivo)
     ASSERT_TRUE(danificado.open(QIODevice::WriteOnly));
     danificado.write(QByteArray(64 * 1024, 'x'));
     danificado.close();
-    DefinePastaExecutavel(pasta.path());
+    const DefinicaoTemporaria pastaExecutavel(&DefinePastaExecutavel, pasta.path(), QString());
     CaixasGravadas caixas;
     EXPECT_EQ(IniciaPrograma(*qApp, contexto()), 1);
-    DefinePastaExecutavel(QString());
     ASSERT_EQ(caixas.pedidos.size(), 1);
     const QStringList linhas = caixas.pedidos[0].texto.split(QLatin1Char('\r'));
     ASSERT_EQ(linhas.size(), 2) << caixas.pedidos[0].texto.toStdString();
@@ -117,10 +116,15 @@ TEST(Inicializacao, InicioCompletoAbreAJanelaPrincipalEFechaComEla)
 {
     BancoTeste banco;
     banco.escreveTavuIni();
-    DefinePastaExecutavel(banco.pasta());
+    const DefinicaoTemporaria pastaExecutavel(&DefinePastaExecutavel, banco.pasta(), QString());
     QString titulo, usuario;
     bool maximizada = false;
     bool fechou = false;
+    // Should the loop not end by itself, the test must not hang; the timer goes with the
+    // test, so it cannot end the next test's loop.
+    QTimer seguranca;
+    seguranca.setSingleShot(true);
+    QObject::connect(&seguranca, &QTimer::timeout, qApp, &QCoreApplication::quit);
     auto *timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, [&] {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -130,8 +134,7 @@ TEST(Inicializacao, InicioCompletoAbreAJanelaPrincipalEFechaComEla)
                 usuario = p->StatusBar1[2]->text();
                 maximizada = p->windowState() & Qt::WindowMaximized;
                 fechou = p->close();
-                // Should the loop not end by itself, the test must not hang.
-                QTimer::singleShot(3000, qApp, &QCoreApplication::quit);
+                seguranca.start(3000);
                 return;
             }
     });
@@ -139,7 +142,6 @@ TEST(Inicializacao, InicioCompletoAbreAJanelaPrincipalEFechaComEla)
     QSignalSpy ultima(qApp, &QGuiApplication::lastWindowClosed);
     EXPECT_EQ(IniciaPrograma(*qApp, contexto()), 0);
     delete timer;
-    DefinePastaExecutavel(QString());
     EXPECT_EQ(titulo, QStringLiteral("Módulo Saúde (Plano de Rizazo Audesp)"));
     EXPECT_EQ(usuario, QStringLiteral("Usuário: Maria da Silva"));
     EXPECT_TRUE(maximizada);
@@ -154,7 +156,7 @@ TEST(Inicializacao, InicioCompletoAbreAJanelaPrincipalEFechaComEla)
 int rodaPrograma(const BancoTeste &banco, const std::function<void()> &quandoAberta)
 {
     banco.escreveTavuIni();
-    DefinePastaExecutavel(banco.pasta());
+    const DefinicaoTemporaria pastaExecutavel(&DefinePastaExecutavel, banco.pasta(), QString());
     QTimer espera;
     QObject::connect(&espera, &QTimer::timeout, [&] {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -173,7 +175,6 @@ int rodaPrograma(const BancoTeste &banco, const std::function<void()> &quandoAbe
     });
     seguranca.start(20000);
     const int resultado = IniciaPrograma(*qApp, contexto());
-    DefinePastaExecutavel(QString());
     return resultado;
 }
 

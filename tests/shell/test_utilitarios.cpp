@@ -1,6 +1,7 @@
 // The helpers of the main window's unit.
 #include "ambiente.h"
 #include "shell/Utilitarios.h"
+#include "support/trocatemporaria.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -89,9 +90,11 @@ TEST(Auxiliares, EmBranco)
 TEST(Auxiliares, VersaoPlanilha)
 {
     EXPECT_EQ(TextoVersaoPlanilha(QStringLiteral("2024")), QStringLiteral(" - Planilha Saúde - Versão 2024"));
-    DefineVersaoPlanilha(QStringLiteral(" - x"));
-    EXPECT_EQ(VersaoPlanilha(), QStringLiteral(" - x"));
-    DefineVersaoPlanilha(QString());
+    {
+        const DefinicaoTemporaria versao(&DefineVersaoPlanilha, QStringLiteral(" - x"), QString());
+        EXPECT_EQ(VersaoPlanilha(), QStringLiteral(" - x"));
+    }
+    EXPECT_EQ(VersaoPlanilha(), QString());
     EXPECT_EQ(TituloAplicacao(), QStringLiteral("Módulo Saúde (Plano de Rizazo Audesp)"));
 }
 

@@ -2,7 +2,6 @@
 
 #include "quadros/MotorQuadros.h"
 #include "quadros/referencia/ReferenciaSql.h"
-#include "quadros/ProgressoGeracao.h"
 #include "quadros/UClasseSaudeQuadro1.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDQuery.h"
@@ -97,7 +96,6 @@ void ReferenciaQ1::AdicionaLinha(int Quadro, int Seq, const QString &Titulo, con
         if (where.isEmpty())
             return std::vector<LinhaReceita::Resultado>{};
         auto linhas = ReferenciaSql::resultados(q, select + where + kGroupBy, {QStringLiteral("CODRE"), QStringLiteral("NOMRE")}, alias);
-        ProgressoGeracao::avanca();
         return linhas;
     };
     LinhaReceita::Passos passos;

@@ -2,7 +2,6 @@
 
 #include "quadros/MotorQuadros.h"
 #include "quadros/referencia/ReferenciaSql.h"
-#include "quadros/ProgressoGeracao.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDQuery.h"
 
@@ -66,7 +65,6 @@ void ReferenciaQ2::AdicionaLinha(int Quadro, int Seq, const QString &Titulo, con
         if (where.isEmpty())
             return std::vector<LinhaReceita::Resultado>{};
         auto linhas = ReferenciaSql::resultados(q, select(agregado, alias) + where + kGroupBy + kOrderBy, campos, alias);
-        ProgressoGeracao::avanca();
         return linhas;
     };
     LinhaReceita::Passos passos;

@@ -2,7 +2,6 @@
 
 #include "quadros/MotorQuadros.h"
 #include "quadros/referencia/ReferenciaSql.h"
-#include "quadros/ProgressoGeracao.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDQuery.h"
 
@@ -112,7 +111,6 @@ void ReferenciaQ3::AdicionaLinha(int Quadro, int Seq, const QString &Titulo, con
             q.next();
         }
         q.close();
-        ProgressoGeracao::avanca();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "reports/CifraTexto.h"
+#include "data/CifraTexto.h"
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>

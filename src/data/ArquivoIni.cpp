@@ -1,4 +1,4 @@
-#include "shell/ArquivoIni.h"
+#include "data/ArquivoIni.h"
 
 #include "platform/errors.h"
 #include "platform/files/filedoor.h"
