@@ -11,10 +11,7 @@ namespace Demo {
 namespace {
 ContextoLancamento contextoFicha(const FichaDemo &f)
 {
-    ContextoLancamento c;
-    c.fonte = f.fonte;
-    c.vingrupo = f.vingrupo;
-    c.vincodigo = f.vincodigo;
+    ContextoLancamento c = contextoVinculo(f.fonte, f.vingrupo, f.vincodigo);
     c.ficha = f.ficha;
     return c;
 }
@@ -51,10 +48,7 @@ void DespesasDemo::restosAPagar(Diario &d, Empenhos &e)
                 f = &kFichas[i];
         const qint64 valor = centavos(m_s.entre(40000.0, 180000.0));
         const QDate dataEmpenho(m_ano - 1, 11, 1 + int(m_s.inteiro(0, 29)));
-        ContextoLancamento c;
-        c.fonte = f->fonte;
-        c.vingrupo = f->vingrupo;
-        c.vincodigo = f->vincodigo;
+        ContextoLancamento c = contextoVinculo(f->fonte, f->vingrupo, f->vincodigo);
         c.pkemp = e.anterior(*f, 9000 + k, dataEmpenho, valor, credorPara(*f, m_s));
         if (k % 2 == 0) {
             d.partida(c, m_cal.primeiro(), "853100000", "853230000", 26, valor);

@@ -21,6 +21,16 @@ struct ContextoLancamento {
     qint64 pkemp = 0;  // PKEMP, 0 = none
 };
 
+// A posting of a source and linkage (and nothing else yet).
+inline ContextoLancamento contextoVinculo(const char *fonte, const char *vingrupo, const char *vincodigo)
+{
+    ContextoLancamento c;
+    c.fonte = fonte;
+    c.vingrupo = vingrupo;
+    c.vincodigo = vincodigo;
+    return c;
+}
+
 class Diario {
 public:
     Diario(FirebirdAttachment &banco, qint64 total, const std::function<void(qint64, qint64)> &progresso)

@@ -18,7 +18,10 @@ struct Pessoa {
 };
 const Pessoa kContadora = {"JULIANA APARECIDA SOUZA RAMOS", "CONTADORA - CRC 1SP245871/O-3", "153862947"};
 const Pessoa kTesoureiro = {"ROBERTO CARLOS FERREIRA", "TESOUREIRO", "209576431"};
+const Pessoa kSecretarioFinancas = {"LUIZ FERNANDO OLIVEIRA COSTA", "SECRETÁRIO MUNICIPAL DE FINANÇAS", "385014726"};
 const Pessoa kPrefeito = {"MARCOS ANTÔNIO PEREIRA LIMA", "PREFEITO MUNICIPAL", "318245670"};
+const Pessoa kSecretariaSaude = {"ANA PAULA MENDES DA SILVA", "SECRETÁRIA MUNICIPAL DE SAÚDE", "274193850"};
+const Pessoa kPresidenteCamara = {"JOSÉ ROBERTO ALVES NOGUEIRA", "PRESIDENTE DA CÂMARA", "402718365"};
 } // namespace
 
 // The client record and the coat of arms the headings print.
@@ -70,44 +73,31 @@ void EntidadeDemo::entidades()
         const char *nome;
         int tipo;
         const char *cnpj12;
-        const char *autoridade;
-        const char *cargoAutoridade;
-        const char *cpfAutoridade;
-        const char *ordenador;
-        const char *cargoOrdenador;
-        const char *cpfOrdenador;
+        Pessoa autoridade;
+        Pessoa ordenador;
     };
     const Entidade entidades[] = {
-        {1, "PREFEITURA MUNICIPAL DE VILA NOVA DO TIETÊ", 1, "466341580001", "MARCOS ANTÔNIO PEREIRA LIMA",
-         "PREFEITO MUNICIPAL", "318245670", "ANA PAULA MENDES DA SILVA", "SECRETÁRIA MUNICIPAL DE SAÚDE",
-         "274193850"},
-        {2, "CÂMARA MUNICIPAL DE VILA NOVA DO TIETÊ", 2, "517204930001", "JOSÉ ROBERTO ALVES NOGUEIRA",
-         "PRESIDENTE DA CÂMARA", "402718365", "JOSÉ ROBERTO ALVES NOGUEIRA", "PRESIDENTE DA CÂMARA",
-         "402718365"},
-        {3, "FUNDO MUNICIPAL DE SAÚDE DE VILA NOVA DO TIETÊ", 3, "128463050001", "ANA PAULA MENDES DA SILVA",
-         "GESTORA DO FUNDO MUNICIPAL DE SAÚDE", "274193850", "ANA PAULA MENDES DA SILVA",
-         "SECRETÁRIA MUNICIPAL DE SAÚDE", "274193850"},
+        {1, "PREFEITURA MUNICIPAL DE VILA NOVA DO TIETÊ", 1, "466341580001", kPrefeito, kSecretariaSaude},
+        {2, "CÂMARA MUNICIPAL DE VILA NOVA DO TIETÊ", 2, "517204930001", kPresidenteCamara, kPresidenteCamara},
+        {3, "FUNDO MUNICIPAL DE SAÚDE DE VILA NOVA DO TIETÊ", 3, "128463050001",
+         {kSecretariaSaude.nome, "GESTORA DO FUNDO MUNICIPAL DE SAÚDE", kSecretariaSaude.cpf9}, kSecretariaSaude},
+    };
+    // Name, office and CPF of one signer, from column `coluna` on.
+    const auto pessoa = [&ins](int coluna, const Pessoa &p) {
+        ins.setText(coluna, texto(p.nome));
+        ins.setText(coluna + 1, texto(p.cargo));
+        ins.setText(coluna + 2, cpf(p.cpf9));
     };
     for (const Entidade &e : entidades) {
         ins.setInteger(0, e.codigo);
         ins.setText(1, texto(e.nome));
         ins.setInteger(2, e.tipo);
         ins.setText(3, cnpj(e.cnpj12));
-        ins.setText(4, texto(e.autoridade));
-        ins.setText(5, texto(e.cargoAutoridade));
-        ins.setText(6, cpf(e.cpfAutoridade));
-        ins.setText(7, texto(kContadora.nome));
-        ins.setText(8, texto(kContadora.cargo));
-        ins.setText(9, cpf(kContadora.cpf9));
-        ins.setText(10, texto(kTesoureiro.nome));
-        ins.setText(11, texto(kTesoureiro.cargo));
-        ins.setText(12, cpf(kTesoureiro.cpf9));
-        ins.setText(13, texto(e.ordenador));
-        ins.setText(14, texto(e.cargoOrdenador));
-        ins.setText(15, cpf(e.cpfOrdenador));
-        ins.setText(16, QStringLiteral("LUIZ FERNANDO OLIVEIRA COSTA"));
-        ins.setText(17, QStringLiteral("SECRETÁRIO MUNICIPAL DE FINANÇAS"));
-        ins.setText(18, cpf("385014726"));
+        pessoa(4, e.autoridade);
+        pessoa(7, kContadora);
+        pessoa(10, kTesoureiro);
+        pessoa(13, e.ordenador);
+        pessoa(16, kSecretarioFinancas);
         ins.addRow();
     }
     ins.finish();

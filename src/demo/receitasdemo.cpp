@@ -13,11 +13,8 @@ namespace Demo {
 namespace {
 ContextoLancamento contextoReceita(const ReceitaDemo &r)
 {
-    ContextoLancamento c;
+    ContextoLancamento c = contextoVinculo(r.fonte, r.vingrupo, r.vincodigo);
     c.codre = r.codre;
-    c.fonte = r.fonte;
-    c.vingrupo = r.vingrupo;
-    c.vincodigo = r.vincodigo;
     return c;
 }
 } // namespace
