@@ -3,8 +3,11 @@
 // C++ standard fixes; the distributions are written here because those of the standard
 // library differ between implementations, and the same seed must give the same
 // database on every machine.
+#include <QtGlobal>
+
 #include <cstdint>
 #include <random>
+#include <vector>
 
 namespace Demo {
 
@@ -40,5 +43,8 @@ public:
 private:
     std::mt19937_64 m_motor;
 };
+
+// Splits `total` cents into `partes` positive amounts of varied size that add up exactly.
+std::vector<qint64> reparte(qint64 total, qint64 partes, Sorteio &s);
 
 } // namespace Demo

@@ -1,65 +1,40 @@
 // Headless publication on the demonstration: `velsaro demo`, then `gerar --periodo
 // --publicar` for the user who may publish and for the one who may not, and `publicacoes`.
-#include "platform/db/firebirdclient.h"
+#include "support/instalacaodemo.h"
 #include "support/pdftexto.h"
-#include "support/temppasta.h"
 
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
-struct Resultado {
-    int status;
-    QString saida;
-};
-
-Resultado velsaro(const QStringList &args)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(VELSARO_BINARY), args);
-    p.waitForFinished(300000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
-}
-
 class PublicarDemo : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_pasta = new TempPasta;
-        const Resultado r = velsaro({QStringLiteral("demo"), QStringLiteral("--pasta"), s_pasta->path(), QStringLiteral("--lancamentos"),
-                                     QStringLiteral("1500")});
-        ASSERT_EQ(r.status, 0) << r.saida.toStdString();
-        ASSERT_TRUE(r.saida.contains(QStringLiteral("Usuários: 1"))) << r.saida.toStdString();
+        s_demo = new InstalacaoDemo;
+        ASSERT_EQ(s_demo->criacao().status, 0) << s_demo->criacao().saida.toStdString();
+        ASSERT_TRUE(s_demo->criacao().saida.contains(QStringLiteral("Usuários: 1"))) << s_demo->criacao().saida.toStdString();
     }
     static void TearDownTestSuite()
     {
-        delete s_pasta;
-        s_pasta = nullptr;
+        delete s_demo;
+        s_demo = nullptr;
     }
 
-    static Resultado gerar(const QStringList &args)
-    {
-        return velsaro(QStringList{QStringLiteral("--pasta"), s_pasta->path(), QStringLiteral("gerar")} + args);
-    }
-    static QList<QVariantList> linhas(const QString &sql)
-    {
-        FirebirdAttachment banco(s_pasta->path() + QStringLiteral("/ARQ2024/TAVU2024.FDB"), QStringLiteral("GFKXPJR4"), QStringLiteral("kzub"));
-        return banco.select(sql);
-    }
+    static SaidaVelsaro gerar(const QStringList &args) { return s_demo->velsaro(QStringList{QStringLiteral("gerar")} + args); }
+    static QList<QVariantList> linhas(const QString &sql) { return s_demo->linhas(sql); }
 
-    static TempPasta *s_pasta;
+    static InstalacaoDemo *s_demo;
     TempPasta saida;
 };
-TempPasta *PublicarDemo::s_pasta = nullptr;
+InstalacaoDemo *PublicarDemo::s_demo = nullptr;
 } // namespace
 
 TEST_F(PublicarDemo, UmaLinhaPorQuadroEPeriodoComOPdfAssinado)
 {
     const QString pdf = saida.file(QStringLiteral("q1.pdf"));
     for (int vez = 0; vez < 2; ++vez) {
-        const Resultado r = gerar({QStringLiteral("--quadro"), QStringLiteral("1"), QStringLiteral("--periodo"), QStringLiteral("Q1"),
+        const SaidaVelsaro r = gerar({QStringLiteral("--quadro"), QStringLiteral("1"), QStringLiteral("--periodo"), QStringLiteral("Q1"),
                                    QStringLiteral("--publicar"), QStringLiteral("--pdf"), pdf, QStringLiteral("--usuario-codigo"), QStringLiteral("1")});
         ASSERT_EQ(r.status, 0) << r.saida.toStdString();
         EXPECT_TRUE(r.saida.contains(QStringLiteral("Publicado no Portal da Transparência"))) << r.saida.toStdString();
@@ -89,7 +64,7 @@ TEST_F(PublicarDemo, UmaLinhaPorQuadroEPeriodoComOPdfAssinado)
     // The PDF written beside is the same report.
     EXPECT_TRUE(PdfTexto::texto(pdf).contains(assinantes[0].toString()));
 
-    const Resultado lista = velsaro({QStringLiteral("--pasta"), s_pasta->path(), QStringLiteral("publicacoes")});
+    const SaidaVelsaro lista = s_demo->velsaro({QStringLiteral("publicacoes")});
     ASSERT_EQ(lista.status, 0) << lista.saida.toStdString();
     EXPECT_TRUE(lista.saida.contains(QStringLiteral("QUADRO 1_SAÚDE\t1 - Janeiro - Fevereiro - Março - Abril\tQUADRO 1 - RECEITAS DE IMPOSTOS\t%1")
                                          .arg(l[0][6].toByteArray().size())))
@@ -110,7 +85,7 @@ TEST_F(PublicarDemo, RecusadaSaiComTresEUmaLinhaEmPortugues)
     };
     for (const Caso &c : casos) {
         QFile::remove(pdf);
-        const Resultado r = gerar(QStringList{QStringLiteral("--quadro"), QStringLiteral("5"), QStringLiteral("--periodo"), QStringLiteral("Q1"),
+        const SaidaVelsaro r = gerar(QStringList{QStringLiteral("--quadro"), QStringLiteral("5"), QStringLiteral("--periodo"), QStringLiteral("Q1"),
                                               QStringLiteral("--publicar"), QStringLiteral("--pdf"), pdf}
                                   + c.args);
         EXPECT_EQ(r.status, 3) << r.saida.toStdString();
@@ -121,16 +96,12 @@ TEST_F(PublicarDemo, RecusadaSaiComTresEUmaLinhaEmPortugues)
     EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM TAB_TRANSP_WEB WHERE CODIGOREL = 'QUADRO 5_SAÚDE'")).first().first().toInt(), 0);
 
     // The entity's switch off.
-    {
-        FirebirdAttachment banco(s_pasta->path() + QStringLiteral("/ARQ2024/TAVU2024.FDB"), QStringLiteral("GFKXPJR4"), QStringLiteral("kzub"));
-        banco.execute(QStringLiteral("UPDATE CADCLI SET TRANSP_WEB = 'N'"));
-    }
-    const Resultado r = gerar({QStringLiteral("--quadro"), QStringLiteral("5"), QStringLiteral("--periodo"), QStringLiteral("T1"), QStringLiteral("--publicar"),
+    s_demo->executa(QStringLiteral("UPDATE CADCLI SET TRANSP_WEB = 'N'"));
+    const SaidaVelsaro r = gerar({QStringLiteral("--quadro"), QStringLiteral("5"), QStringLiteral("--periodo"), QStringLiteral("T1"), QStringLiteral("--publicar"),
                                QStringLiteral("--usuario-codigo"), QStringLiteral("1")});
     EXPECT_EQ(r.status, 3) << r.saida.toStdString();
     EXPECT_TRUE(r.saida.contains(QStringLiteral("TRANSP_WEB"))) << r.saida.toStdString();
-    FirebirdAttachment banco(s_pasta->path() + QStringLiteral("/ARQ2024/TAVU2024.FDB"), QStringLiteral("GFKXPJR4"), QStringLiteral("kzub"));
-    banco.execute(QStringLiteral("UPDATE CADCLI SET TRANSP_WEB = 'S'"));
+    s_demo->executa(QStringLiteral("UPDATE CADCLI SET TRANSP_WEB = 'S'"));
 }
 
 // A user name longer than the suite's user table holds still gets the publication's audit
@@ -139,7 +110,7 @@ TEST_F(PublicarDemo, NomeDeUsuarioLongoNaoPerdeALinhaDeAuditoria)
 {
     for (const int tamanho : {200, 300}) {
         const QString nome = QString(tamanho, QChar(0x00C7));
-        const Resultado r = velsaro({QStringLiteral("--pasta"), s_pasta->path(), QStringLiteral("--usuario-nome"), nome, QStringLiteral("gerar"),
+        const SaidaVelsaro r = s_demo->velsaro({QStringLiteral("--usuario-nome"), nome, QStringLiteral("gerar"),
                                      QStringLiteral("--quadro"), QStringLiteral("2"), QStringLiteral("--periodo"), QStringLiteral("Q1"),
                                      QStringLiteral("--publicar"), QStringLiteral("--usuario-codigo"), QStringLiteral("1")});
         ASSERT_EQ(r.status, 0) << r.saida.toStdString();

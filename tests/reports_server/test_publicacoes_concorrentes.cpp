@@ -2,7 +2,7 @@
 // one row of TAB_TRANSP_WEB whatever the race (rows a race left repeated before are merged),
 // and a publication that meets a row another session holds waits a bounded time, says what
 // is locked, and ends cleanly on a signal.
-#include "support/temppasta.h"
+#include "support/instalacaodemo.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -34,18 +34,13 @@ protected:
     {
         if (servidor().isEmpty())
             return;
-        s_pasta = new TempPasta;
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral(VELSARO_BINARY), {QStringLiteral("demo"), QStringLiteral("--pasta"), s_pasta->path(), QStringLiteral("--lancamentos"),
-                                                 QStringLiteral("1500")});
-        p.waitForFinished(300000);
-        ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+        s_demo = new InstalacaoDemo;
+        ASSERT_EQ(s_demo->criacao().status, 0) << s_demo->criacao().saida.toStdString();
     }
     static void TearDownTestSuite()
     {
-        delete s_pasta;
-        s_pasta = nullptr;
+        delete s_demo;
+        s_demo = nullptr;
     }
     void SetUp() override
     {
@@ -56,17 +51,11 @@ protected:
         c->execute(QStringLiteral("DELETE FROM TAB_TRANSP_WEB"));
     }
 
-    static QString banco() { return s_pasta->path() + QStringLiteral("/ARQ2024/TAVU2024.FDB"); }
+    static QString banco() { return s_demo->arquivoBanco(); }
 
     static void escreveIni(int esperaBloqueio)
     {
-        QFile ini(s_pasta->path() + QStringLiteral("/Tavu.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write(QStringLiteral("[TAVU]\r\nAno=2024\r\nServidor=%1\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=%2/\r\nDiretorio_Servidor=%2/\r\n"
-                                 "[VELSARO]\r\nEsperaBloqueio=%3\r\n")
-                      .arg(servidor(), s_pasta->path())
-                      .arg(esperaBloqueio)
-                      .toUtf8());
+        s_demo->apontaServidor(servidor(), {QStringLiteral("[VELSARO]"), QStringLiteral("EsperaBloqueio=%1").arg(esperaBloqueio)});
     }
 
     // A connection of the test's own through the server (the server holds the file).
@@ -95,15 +84,15 @@ protected:
     {
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(QStringLiteral(VELSARO_BINARY), {QStringLiteral("--pasta"), s_pasta->path(), QStringLiteral("gerar"), QStringLiteral("--quadro"),
+        p->start(QStringLiteral(VELSARO_BINARY), {QStringLiteral("--pasta"), s_demo->pasta(), QStringLiteral("gerar"), QStringLiteral("--quadro"),
                                                  QStringLiteral("1"), QStringLiteral("--periodo"), QStringLiteral("Q1"), QStringLiteral("--publicar"),
                                                  QStringLiteral("--usuario-codigo"), QStringLiteral("1")});
         return p;
     }
 
-    static TempPasta *s_pasta;
+    static InstalacaoDemo *s_demo;
 };
-TempPasta *PublicacoesConcorrentes::s_pasta = nullptr;
+InstalacaoDemo *PublicacoesConcorrentes::s_demo = nullptr;
 } // namespace
 
 TEST_F(PublicacoesConcorrentes, UmaLinhaPorQuadroEPeriodo)

@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QProcess>
 
-SaidaVelsaro executaVelsaro(const QStringList &args)
+SaidaVelsaro executaVelsaro(const QStringList &args, int esperaMs)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(VELSARO_BINARY), args);
-    p.waitForFinished(120000);
+    p.waitForFinished(esperaMs);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
 }
 

@@ -8,7 +8,8 @@ struct SaidaVelsaro {
     QString saida;   // standard output and error, merged
 };
 
-SaidaVelsaro executaVelsaro(const QStringList &args);
+// Waits up to `esperaMs` for it to end.
+SaidaVelsaro executaVelsaro(const QStringList &args, int esperaMs = 120000);
 
 // The text of a file, or a marker naming the missing file.
 QString leArquivo(const QString &caminho);

@@ -2,11 +2,14 @@
 // An in-memory table with typed fields: insertion-ordered rows, a cursor, append, edit,
 // post and delete, a change log with old and new values, first-match locate on several
 // fields, filters, index field names and clone cursors sharing the same rows.
+// The dataset runs the editing cycle; the rows and their change log are a MemRowStore
+// (shared with clones), what the cursor sees and where it stands a MemView.
 //
 // Error texts follow the wording the application's handler recognises
 // ("Field 'X' must have a value", "Dataset not in edit or insert mode" ...).
-#include "platform/db/fielddef.h"
-#include "platform/dataset/filterexpression.h"
+#include "platform/dataset/memfield.h"
+#include "platform/dataset/memrowstore.h"
+#include "platform/dataset/memview.h"
 
 #include <QHash>
 #include <QObject>
@@ -14,55 +17,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-class MemDataSet;
-
-class MemField {
-public:
-    const QString &name() const { return m_def.name; }
-    FieldType type() const { return m_def.type; }
-    int size() const { return m_def.size; }
-    bool required() const { return m_def.required; }
-    void setRequired(bool on) { m_def.required = on; }
-    ProviderFlags providerFlags() const { return m_flags; }
-    void setProviderFlags(ProviderFlags flags) { m_flags = flags; }
-    int index() const { return m_index; }
-
-    // Values of the dataset's current record.
-    QVariant value() const;
-    void setValue(const QVariant &v);
-    bool isNull() const;
-    QString asString() const;
-    double asFloat() const;
-    int asInteger() const;
-    qlonglong asLargeInt() const;
-    QVariant oldValue() const;
-
-private:
-    friend class MemDataSet;
-    MemField(MemDataSet *owner, FieldDef def, int index) : m_owner(owner), m_def(std::move(def)), m_index(index) {}
-    MemDataSet *m_owner;
-    FieldDef m_def;
-    int m_index;
-    ProviderFlags m_flags = defaultProviderFlags;
-};
-
-enum class RowStatus { Unmodified, Inserted, Modified };
-
-// One stored row. `original` holds the values last read from (or applied to) the
-// database, for the change log; empty for rows inserted in memory.
-struct MemRow {
-    QVariantList values;
-    QVariantList original;
-    RowStatus status = RowStatus::Unmodified;
-    quint64 serial = 0;
-};
-
-enum class ChangeKind { Insert, Modify, Delete };
-struct MemChange {
-    ChangeKind kind;
-    std::shared_ptr<MemRow> row;   // for Delete, the row as it was removed
-};
 
 class MemDataSet : public QObject {
     Q_OBJECT
@@ -85,7 +39,6 @@ public:
     void open();
     void close();
     bool active() const { return m_state != State::Inactive; }
-    void setActive(bool on) { on ? open() : close(); }
     State state() const { return m_state; }
 
     // Parameters handed to whatever fills the dataset on open (a provider).
@@ -114,7 +67,6 @@ public:
     void next();
     void prior();
     bool eof() const;
-    bool bof() const;
     int recNo() const;                 // 1-based, 0 when empty
     void setRecNo(int recNo);
     // Value of a field in the n-th row of the view (0-based), without moving the cursor.
@@ -139,7 +91,7 @@ public:
     void setFilter(const QString &text);
     QString filter() const { return m_filterText; }
     void setFiltered(bool on);
-    bool filtered() const { return m_filtered; }
+    bool filtered() const { return m_view.filtered(); }
     void setIndexFieldNames(const QString &names);
     QString indexFieldNames() const { return m_indexNames; }
 
@@ -172,23 +124,16 @@ protected:
 
 private:
     friend class MemField;
-    struct Storage;
 
     void requireActive() const;
     void requireEditing() const;
+    bool editing() const { return m_state == State::Edit || m_state == State::Insert; }
+    void setStore(std::shared_ptr<MemRowStore> store);
     void buildFields();
-    void refreshView() const;
-    bool naturalView() const;
-    size_t viewCount() const;
-    const std::shared_ptr<MemRow> &viewAt(size_t i) const;
-    void ensurePos() const;
-    void invalidate();
-    int compareRows(const MemRow &a, const MemRow &b) const;
-    void positionOn(const std::shared_ptr<MemRow> &row);
     void checkRequired(const QVariantList &values) const;
     QString fieldNotFoundText(const QString &field) const;
 
-    std::shared_ptr<Storage> m_storage;
+    std::shared_ptr<MemRowStore> m_storage;
     std::vector<std::unique_ptr<MemField>> m_fields;
     QHash<QString, int> m_fieldIndex;
     QVariantMap m_params;
@@ -199,18 +144,7 @@ private:
     QVariantList m_buffer;
     std::shared_ptr<MemRow> m_editRow;
 
-    // view
-    mutable std::vector<std::shared_ptr<MemRow>> m_view;
-    mutable quint64 m_viewVersion = ~0ull;
-    mutable int m_pos = -1;
-    mutable std::shared_ptr<MemRow> m_current;
-    bool m_eof = true;
-    bool m_bof = true;
-
+    MemView m_view;
     QString m_filterText;
-    FilterExpression m_filterExpr;
-    std::vector<int> m_filterFields;
-    bool m_filtered = false;
     QString m_indexNames;
-    std::vector<int> m_indexFields;
 };
