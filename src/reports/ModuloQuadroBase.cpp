@@ -1,4 +1,5 @@
 #include "reports/ModuloQuadroBase.h"
+#include "reports/ErroLayout.h"
 #include "reports/OrigemQuadro.h"
 
 #include "reports/DadosCabecalho.h"
@@ -112,7 +113,7 @@ void ModuloQuadroBase::montaRelatorio(const QStringList &componentes)
     // Every pipeline is in place before a layout loads: a layout naming another is refused.
     Relatorio->setPipeline(PipelineCliente, &m_cabecalho->cliente());
     Relatorio->setPipeline(PipelineLogotipo, &m_cabecalho->logotipo());
-    Relatorio->loadLayoutXml(LayoutsQuadros::Modelo(m_descricao.numero), LayoutsQuadros::Recurso(m_descricao.numero));
+    CarregaLayout(*Relatorio, LayoutsQuadros::Modelo(m_descricao.numero), LayoutsQuadros::Recurso(m_descricao.numero));
     m_layoutOriginal = Relatorio->layout().clone();
     Relatorio->setBeforePrint([this](ReportContext &context) { RelatorioBeforePrint(context); });
     Relatorio->setDocumentInfo(InformacaoDocumentoPdf());

@@ -1,4 +1,5 @@
 #include "reports/URelatorio.h"
+#include "reports/ErroLayout.h"
 
 #include "reports/LinhasLayout.h"
 #include "reports/ModoEdicao.h"
@@ -355,7 +356,7 @@ bool TFRelatorio::CarregarLayout()
 {
     if (!posicionaSelecionado())
         return false;
-    Relatorio->loadLayoutXml(cdsItem->value(QStringLiteral("LAYOUT")).toByteArray(), cdsItem->value(QStringLiteral("NOME")).toString());
+    CarregaLayout(*Relatorio, cdsItem->value(QStringLiteral("LAYOUT")).toByteArray(), cdsItem->value(QStringLiteral("NOME")).toString());
     return true;
 }
 
@@ -616,7 +617,7 @@ void TFRelatorio::MnCarregarArquivoClick()
     // A file that is not a layout this report can print raises its error here, before
     // any row exists.
     const QByteArray bytes = readUserFile(arquivo, ReportSerializer::MaxLayoutBytes, QStringLiteral("o layout de relatório"));
-    Relatorio->loadLayoutXml(bytes, arquivo);
+    CarregaLayout(*Relatorio, bytes, arquivo);
     NovoRelatorio();
     preencheNovaLinha(nome, bytes);
     if (salva(true))

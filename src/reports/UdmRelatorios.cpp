@@ -1,4 +1,5 @@
 #include "reports/UdmRelatorios.h"
+#include "reports/ErroLayout.h"
 #include "platform/db/transaction.h"
 #include "reports/PontosAuditoria.h"
 
@@ -89,7 +90,7 @@ void TdmRelatorios::carregaLinhaAtual(Report &RELATORIO)
 {
     const QString nome = cdsFR_RELATORIO->value(QStringLiteral("NOME")).toString();
     try {
-        RELATORIO.loadLayoutXml(cdsFR_RELATORIO->value(QStringLiteral("LAYOUT")).toByteArray(), nome);
+        CarregaLayout(RELATORIO, cdsFR_RELATORIO->value(QStringLiteral("LAYOUT")).toByteArray(), nome);
         bCarregouLayoutPadrao = true;
     } catch (const Error &e) {
         // The report keeps the layout it had: it prints rather than not at all.
@@ -192,7 +193,7 @@ bool TdmRelatorios::GravaComoPadrao(const QString &FORMULARIO, const Report &REL
 {
     // What is stored as a default must print: the bytes are read as a layout and checked
     // as the report checks what it prints (measures, bands and components, pipelines).
-    RELATORIO.checkLayout(*ReportSerializer::fromXml(layout, nome), nome);
+    RELATORIO.checkLayout(*LeLayout(layout, nome), nome);
     const QString COMPONENTE = RELATORIO.name();
     const QString form = FORMULARIO.toUpper();
     const QString report = COMPONENTE.toUpper();

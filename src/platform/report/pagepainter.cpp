@@ -38,7 +38,13 @@ void PagePainter::paint(QPainter &painter, const RenderedPage &page, double pixe
                 painter.fillRect(box, item.brushColor);
             painter.setFont(ReportFonts::toQFont(item.font, item.font.size * pointScale));
             painter.setPen(item.font.color);
+            if (item.clip) {
+                painter.save();
+                painter.setClipRect(box, Qt::IntersectClip);
+            }
             painter.drawText(box, item.textFlags | Qt::TextDontClip, item.text);
+            if (item.clip)
+                painter.restore();
             break;
         }
         case DrawItem::Type::Line: {

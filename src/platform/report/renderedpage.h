@@ -32,6 +32,7 @@ struct DrawItem {
     QImage image;
     bool hasPageTokens = false; // page number/count still to be filled in by the paginator
     DataCellRef cell;     // what a field prints, for the preview to say where a value is from
+    bool clip = false;    // drawn only inside its rect (the designer's stand-ins for values)
 
     static DrawItem textItem(const QRectF &rect, const QString &text, const ReportFont &font, int flags)
     {

@@ -1,14 +1,28 @@
 #pragma once
 // The printable components of a report template. Geometry is in millimetres,
 // relative to the band (or region) that holds the component.
+//
+// Each kind is a class of its own that knows how it lays itself out (for the print and,
+// with no data, for the designer's canvas: the same code), how it is written to and read
+// from a template, what the checks of a layout measure in it and what the designer calls
+// it. A new kind is one new class; nothing else switches on the kind.
 #include <QByteArray>
 #include <QColor>
+#include <QDateTime>
+#include <QList>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
 class ReportTemplate;
+class ComponentContainer;
+class ComponentLayout;
+class ComponentReader;
+class ComponentWriter;
+class MeasureVisitor;
+struct DrawItem;
 
 struct ReportFont {
     QString family = QStringLiteral("Arial");
@@ -33,6 +47,31 @@ public:
     virtual ~ReportComponent() = default;
     virtual ComponentKind kind() const = 0;
     virtual std::unique_ptr<ReportComponent> clone() const = 0;
+
+    // A new component of `kind`, or of the kind a template names ("label", "field" ...);
+    // null for a name no kind has.
+    static std::unique_ptr<ReportComponent> create(ComponentKind kind, const QString &name);
+    static std::unique_ptr<ReportComponent> create(const QString &typeName, const QString &name);
+    // The name of the kind in a template.
+    virtual QString typeName() const = 0;
+
+    // Lays the component out with its top-left corner at the origin: what it draws goes to
+    // `out`, the answer is the size it takes; `grows` when that size follows its content.
+    virtual QSizeF layout(ComponentLayout &context, QList<DrawItem> &out, bool &grows) = 0;
+
+    // The attributes of the kind, after the common ones (type, name, box, visibility).
+    virtual void write(ComponentWriter &writer) const = 0;
+    virtual void read(ComponentReader &reader) = 0;
+
+    // The measures the checks of a layout look at, and the pipelines it prints from.
+    virtual void visitMeasures(MeasureVisitor &visitor) const;
+    virtual void addPipelines(QStringList &names) const { Q_UNUSED(names); }
+
+    // Designer: what a user calls it (its kind and its text or field), the start of the
+    // names of new ones, and how a new one looks.
+    virtual QString caption() const = 0;
+    virtual QString namePrefix() const { return QStringLiteral("Component"); }
+    virtual void setDesignDefaults() {}
 
     const QString &name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }
@@ -96,8 +135,22 @@ public:
     QColor background() const { return m_background; }
     void setBackground(const QColor &color) { m_background = color; }
 
+    // The text it prints at the row printing; on the designer's canvas, with no data, what
+    // stands for it (a field's name in brackets).
+    virtual QString printText(ComponentLayout &context) const = 0;
+    virtual QString designText() const = 0;
+
+    QSizeF layout(ComponentLayout &context, QList<DrawItem> &out, bool &grows) override;
+    void write(ComponentWriter &writer) const override;
+    void read(ComponentReader &reader) override;
+    void visitMeasures(MeasureVisitor &visitor) const override;
+
 protected:
     TextComponent(const TextComponent &) = default;
+    // What a kind adds to its text item (where a field's value comes from ...).
+    virtual void finishItem(DrawItem &item, ComponentLayout &context) const;
+    // Whether the canvas shows the printed text itself rather than a stand-in.
+    virtual bool designShowsText() const { return false; }
 
 private:
     ReportFont m_font;
@@ -115,6 +168,18 @@ public:
 
     const QString &text() const { return m_text; }
     void setText(const QString &text) { m_text = text; }
+
+    QString typeName() const override { return QStringLiteral("label"); }
+    QString printText(ComponentLayout &) const override { return m_text; }
+    QString designText() const override { return m_text; }
+    void write(ComponentWriter &writer) const override;
+    void read(ComponentReader &reader) override;
+    QString caption() const override;
+    QString namePrefix() const override { return QStringLiteral("Label"); }
+    void setDesignDefaults() override;
+
+protected:
+    bool designShowsText() const override { return true; }
 
 private:
     LabelComponent(const LabelComponent &) = default;
@@ -137,6 +202,19 @@ public:
     void setField(const QString &field) { m_field = field; }
     const QString &displayFormat() const { return m_displayFormat; }
     void setDisplayFormat(const QString &format) { m_displayFormat = format; }
+
+    QString typeName() const override { return QStringLiteral("field"); }
+    QString printText(ComponentLayout &context) const override;
+    QString designText() const override { return QStringLiteral("[%1]").arg(m_field); }
+    void write(ComponentWriter &writer) const override;
+    void read(ComponentReader &reader) override;
+    void addPipelines(QStringList &names) const override;
+    QString caption() const override;
+    QString namePrefix() const override { return QStringLiteral("DBText"); }
+    void setDesignDefaults() override;
+
+protected:
+    void finishItem(DrawItem &item, ComponentLayout &context) const override;
 
 private:
     FieldComponent(const FieldComponent &) = default;
@@ -165,6 +243,15 @@ public:
     bool lookAhead() const { return m_lookAhead; }
     void setLookAhead(bool lookAhead) { m_lookAhead = lookAhead; }
 
+    QString typeName() const override { return QStringLiteral("sum"); }
+    QString printText(ComponentLayout &context) const override;
+    QString designText() const override { return QStringLiteral("Σ[%1]").arg(m_field); }
+    void write(ComponentWriter &writer) const override;
+    void read(ComponentReader &reader) override;
+    void addPipelines(QStringList &names) const override;
+    QString caption() const override;
+    QString namePrefix() const override { return QStringLiteral("DBCalc"); }
+
 private:
     SumComponent(const SumComponent &) = default;
     QString m_pipeline;
@@ -190,7 +277,19 @@ public:
     const QString &displayFormat() const { return m_displayFormat; }
     void setDisplayFormat(const QString &format) { m_displayFormat = format; }
 
+    QString typeName() const override { return QStringLiteral("systemVariable"); }
+    QString printText(ComponentLayout &context) const override;
+    QString designText() const override;
+    void write(ComponentWriter &writer) const override;
+    void read(ComponentReader &reader) override;
+    QString caption() const override;
+    QString namePrefix() const override { return QStringLiteral("SystemVariable"); }
+
+protected:
+    void finishItem(DrawItem &item, ComponentLayout &context) const override;
+
 private:
+    QString compose(const QString &pageNumber, const QString &pageCount, const QDateTime &when) const;
     SystemVariableComponent(const SystemVariableComponent &) = default;
     SystemVariable m_variable = SystemVariable::PageSetDescription;
     QString m_displayFormat;
@@ -213,6 +312,15 @@ public:
     void setColor(const QColor &color) { m_color = color; }
     Qt::PenStyle style() const { return m_style; }
     void setStyle(Qt::PenStyle style) { m_style = style; }
+
+    QString typeName() const override { return QStringLiteral("line"); }
+    QSizeF layout(ComponentLayout &context, QList<DrawItem> &out, bool &grows) override;
+    void write(ComponentWriter &writer) const override;
+    void read(ComponentReader &reader) override;
+    void visitMeasures(MeasureVisitor &visitor) const override;
+    QString caption() const override { return QStringLiteral("Linha"); }
+    QString namePrefix() const override { return QStringLiteral("Line"); }
+    void setDesignDefaults() override;
 
 private:
     LineComponent(const LineComponent &) = default;
@@ -241,6 +349,15 @@ public:
     double penWidth() const { return m_penWidth; }
     void setPenWidth(double points) { m_penWidth = points; }
 
+    QString typeName() const override { return QStringLiteral("shape"); }
+    QSizeF layout(ComponentLayout &context, QList<DrawItem> &out, bool &grows) override;
+    void write(ComponentWriter &writer) const override;
+    void read(ComponentReader &reader) override;
+    void visitMeasures(MeasureVisitor &visitor) const override;
+    QString caption() const override { return QStringLiteral("Retângulo"); }
+    QString namePrefix() const override { return QStringLiteral("Shape"); }
+    void setDesignDefaults() override;
+
 private:
     ShapeComponent(const ShapeComponent &) = default;
     ShapeType m_shape = ShapeType::Rectangle;
@@ -268,6 +385,15 @@ public:
     void setKeepAspect(bool keep) { m_keepAspect = keep; }
     bool centred() const { return m_centred; }
     void setCentred(bool centred) { m_centred = centred; }
+
+    QString typeName() const override { return QStringLiteral("image"); }
+    QSizeF layout(ComponentLayout &context, QList<DrawItem> &out, bool &grows) override;
+    void write(ComponentWriter &writer) const override;
+    void read(ComponentReader &reader) override;
+    void addPipelines(QStringList &names) const override;
+    QString caption() const override { return QStringLiteral("Imagem"); }
+    QString namePrefix() const override { return QStringLiteral("Image"); }
+    void setDesignDefaults() override;
 
 private:
     ImageComponent(const ImageComponent &) = default;
@@ -330,6 +456,15 @@ public:
     QColor shade() const { return m_shade; }
     void setShade(const QColor &color) { m_shade = color; }
 
+    QString typeName() const override { return QStringLiteral("region"); }
+    QSizeF layout(ComponentLayout &context, QList<DrawItem> &out, bool &grows) override;
+    void write(ComponentWriter &writer) const override;
+    void read(ComponentReader &reader) override;
+    void visitMeasures(MeasureVisitor &visitor) const override;
+    void addPipelines(QStringList &names) const override;
+    QString caption() const override { return QStringLiteral("Região"); }
+    QString namePrefix() const override { return QStringLiteral("Region"); }
+
 private:
     RegionComponent(const RegionComponent &) = default;
     bool m_border = false;
@@ -354,13 +489,16 @@ public:
     QString pipeline() const;
     void setPipeline(const QString &pipeline);
 
+    QString typeName() const override { return QStringLiteral("subreport"); }
+    QSizeF layout(ComponentLayout &context, QList<DrawItem> &out, bool &grows) override;
+    void write(ComponentWriter &writer) const override;
+    void read(ComponentReader &reader) override;
+    void visitMeasures(MeasureVisitor &visitor) const override;
+    void addPipelines(QStringList &names) const override;
+    QString caption() const override { return QStringLiteral("Sub-relatório"); }
+    QString namePrefix() const override { return QStringLiteral("SubReport"); }
+
 private:
     SubreportComponent(const SubreportComponent &other);
     std::unique_ptr<ReportTemplate> m_report;
 };
-
-inline bool isTextComponent(ComponentKind kind)
-{
-    return kind == ComponentKind::Label || kind == ComponentKind::Field || kind == ComponentKind::Sum
-        || kind == ComponentKind::SystemVariable;
-}

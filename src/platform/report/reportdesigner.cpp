@@ -25,7 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr double PointInMm = 25.4 / 72.0;
 constexpr double LeftPad = 8;    // pixels between the left ruler and the bands
 constexpr double BandGap = 2;    // pixels between bands
 constexpr double EdgeGrip = 3;   // pixels around a band's lower edge that grab it
@@ -43,37 +42,11 @@ QString bandCaption(const Band &band)
     return QStringLiteral("%1 (%2) - %3").arg(band.name(), QString::fromUtf8(kinds[int(band.kind())]), millimetres(band.height()));
 }
 
-// What the canvas shows in a text component: a label's text; a placeholder for the rest.
-QString shownText(const ReportComponent &c)
-{
-    if (auto *label = dynamic_cast<const LabelComponent *>(&c))
-        return label->text();
-    if (auto *field = dynamic_cast<const FieldComponent *>(&c))
-        return QStringLiteral("[%1]").arg(field->field());
-    if (auto *sum = dynamic_cast<const SumComponent *>(&c))
-        return QStringLiteral("Σ[%1]").arg(sum->field());
-    return QStringLiteral("Página n de m");
-}
 } // namespace
 
 QString ReportDesigner::caption(const ReportComponent &c)
 {
-    auto quoted = [](const QString &text) {
-        const QString one = text.simplified();
-        return one.size() > 40 ? QStringLiteral("\"%1…\"").arg(one.left(40)) : QStringLiteral("\"%1\"").arg(one);
-    };
-    switch (c.kind()) {
-    case ComponentKind::Label: return QStringLiteral("Rótulo ") + quoted(static_cast<const LabelComponent &>(c).text());
-    case ComponentKind::Field: return QStringLiteral("Campo ") + static_cast<const FieldComponent &>(c).field();
-    case ComponentKind::Sum: return QStringLiteral("Soma de ") + static_cast<const SumComponent &>(c).field();
-    case ComponentKind::SystemVariable: return QStringLiteral("Número da página");
-    case ComponentKind::Line: return QStringLiteral("Linha");
-    case ComponentKind::Shape: return QStringLiteral("Retângulo");
-    case ComponentKind::Image: return QStringLiteral("Imagem");
-    case ComponentKind::Region: return QStringLiteral("Região");
-    case ComponentKind::Subreport: return QStringLiteral("Sub-relatório");
-    }
-    return c.name();
+    return c.caption();
 }
 
 // ---- canvas -------------------------------------------------------------------------
@@ -163,7 +136,9 @@ QRectF DesignCanvas::componentRect(const QString &name) const
     const Band *band = m_model.bandOf(name);
     if (!c || !band)
         return {};
-    QRectF geometry(c->geometry().topLeft(), ReportDesignModel::printedSize(*c, isTextComponent(c->kind()) ? shownText(*c) : QString()));
+    // The box the component's own layout takes, as on the page.
+    QList<DrawItem> items;
+    QRectF geometry(c->geometry().topLeft(), m_model.layOut(name, items));
     if (name == m_model.selected() && m_drag != Drag::None && m_drag != Drag::BandHeight)
         geometry = m_liveGeometry;
     const QPointF origin = toCanvas(band, m_model.positionInBand(name) - c->geometry().topLeft() + geometry.topLeft());
@@ -223,75 +198,33 @@ void DesignCanvas::paintRulers(QPainter &painter)
     }
 }
 
-void DesignCanvas::paintComponent(QPainter &painter, const ReportComponent &c, const QPointF &bandOrigin)
+void DesignCanvas::paintComponent(QPainter &painter, const ReportComponent &c)
 {
+    // Laid out by the component's own code and painted by the page's painter, as it prints;
+    // only the marks of boxes with nothing to show and the stand-ins for values are the
+    // canvas's own. A component being dragged is drawn where it is going.
+    QList<DrawItem> items;
+    m_model.layOut(c.name(), items);
     const QRectF r = componentRect(c.name());
     painter.save();
     if (!c.isVisible())
         painter.setOpacity(0.4);
-    switch (c.kind()) {
-    case ComponentKind::Line: {
-        const auto &line = static_cast<const LineComponent &>(c);
-        painter.setPen(QPen(line.color(), std::max(1.0, line.weight() * PointInMm * m_scale)));
-        const QRectF g = QRectF(r.topLeft(), QSizeF(c.width() * m_scale, c.height() * m_scale));
-        switch (line.position()) {
-        case LinePosition::Top: painter.drawLine(g.topLeft(), g.topRight()); break;
-        case LinePosition::Bottom: painter.drawLine(g.bottomLeft(), g.bottomRight()); break;
-        case LinePosition::Left: painter.drawLine(g.topLeft(), g.bottomLeft()); break;
-        case LinePosition::Right: painter.drawLine(g.topRight(), g.bottomRight()); break;
-        }
-        break;
-    }
-    case ComponentKind::Shape: {
-        const auto &shape = static_cast<const ShapeComponent &>(c);
-        painter.setBrush(shape.brushColor().isValid() ? QBrush(shape.brushColor()) : Qt::NoBrush);
-        painter.setPen(shape.penColor().isValid() && shape.penWidth() > 0 ? QPen(shape.penColor()) : QPen(Qt::lightGray, 1, Qt::DotLine));
-        painter.drawRect(r);
-        break;
-    }
-    case ComponentKind::Image:
-        painter.setPen(QPen(Qt::gray, 1, Qt::DashLine));
-        painter.drawRect(r);
-        painter.drawText(r, Qt::AlignCenter, QStringLiteral("Imagem"));
-        break;
-    case ComponentKind::Region: {
-        const auto &region = static_cast<const RegionComponent &>(c);
-        painter.setPen(QPen(Qt::darkCyan, 1, Qt::DashLine));
-        painter.drawRect(r);
-        for (const auto &child : region.components())
-            paintComponent(painter, *child, bandOrigin);
-        break;
-    }
-    case ComponentKind::Subreport:
-        painter.setPen(QPen(Qt::darkMagenta, 1, Qt::DashLine));
-        painter.drawRect(r);
-        painter.drawText(r.adjusted(3, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Sub-relatório %1").arg(c.name()));
-        break;
-    default: {
-        // Drawn by the painter of the printed page, so the canvas shows the text where and
-        // how it prints; a field's placeholder stays inside its box, where its value goes.
-        const auto &text = static_cast<const TextComponent &>(c);
-        painter.setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 1, Qt::DotLine));
-        painter.drawRect(r);
-        RenderedPage page;
-        DrawItem item = DrawItem::textItem(QRectF(0, 0, r.width() / m_scale, r.height() / m_scale), shownText(c), text.font(),
-                                           int(text.alignment()) | (text.wordWrap() ? Qt::TextWordWrap : 0));
-        item.brushColor = text.background();
-        page.items.append(item);
-        if (c.kind() != ComponentKind::Label)
-            painter.setClipRect(r, Qt::IntersectClip);
-        PagePainter::paint(painter, page, m_scale, r.topLeft());
-        break;
-    }
-    }
+    RenderedPage page;
+    page.items = std::move(items);
+    PagePainter::paint(painter, page, m_scale, r.topLeft());
     painter.restore();
+    // A region's children are drawn, and picked, one by one.
+    if (auto *region = dynamic_cast<const RegionComponent *>(&c))
+        for (const auto &child : region->components())
+            paintComponent(painter, *child);
 }
 
 void DesignCanvas::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const double width = m_model.layout().page().printableWidth() * m_scale;
-    for (Band *b : m_model.bands()) {
+    const auto bands = m_model.bands();
+    for (Band *b : bands) {
         const double top = bandTop(b);
         const double height = ((m_liveHeight >= 0 && b->name() == m_dragBand) ? m_liveHeight : b->height()) * m_scale;
         const QRectF strip(RulerSize + LeftPad, top - StripHeight, width, StripHeight);
@@ -309,14 +242,14 @@ void DesignCanvas::paintEvent(QPaintEvent *)
         for (double y = 0; y <= height; y += 5 * m_scale)
             for (double x = 0; x <= width; x += 5 * m_scale)
                 painter.drawPoint(QPointF(body.left() + x, body.top() + y));
-        painter.save();
-        painter.setClipRect(body.adjusted(-1, -1, 1, 1));
-        for (const auto &c : b->components())
-            paintComponent(painter, *c, body.topLeft());
-        painter.restore();
         painter.setPen(QPen(Qt::gray, 1, Qt::DashLine));
         painter.drawLine(body.bottomLeft(), body.bottomRight());
     }
+    // The components after every band: what passes the foot of its band is not cut off
+    // but shows where the page would print it, over what follows.
+    for (Band *b : bands)
+        for (const auto &c : b->components())
+            paintComponent(painter, *c);
     paintRulers(painter);
     const QString selected = m_model.selected();
     if (!selected.isEmpty() && m_model.component(selected)) {
@@ -684,7 +617,7 @@ void ReportDesigner::refreshPanel()
     m_text->setEnabled(value(P::Text).isValid());
     m_field->setText(value(P::Field).toString());
     m_field->setEnabled(value(P::Field).isValid());
-    const bool text = c && isTextComponent(c->kind());
+    const bool text = dynamic_cast<const TextComponent *>(c) != nullptr;
     m_fontFamily->setEditText(value(P::FontFamily).toString());
     m_fontSize->setValue(value(P::FontSize).toDouble());
     m_bold->setChecked(value(P::Bold).toBool());

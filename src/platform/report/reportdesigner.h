@@ -60,7 +60,7 @@ private:
     enum class Drag { None, Move, Resize, BandHeight };
     void updateSize();
     void paintRulers(QPainter &painter);
-    void paintComponent(QPainter &painter, const ReportComponent &component, const QPointF &origin);
+    void paintComponent(QPainter &painter, const ReportComponent &component);
     QRectF handleRect(const QString &name) const;
     Band *bandEdgeAt(const QPointF &canvasPoint) const;
 

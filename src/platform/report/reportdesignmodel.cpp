@@ -1,6 +1,6 @@
 #include "platform/report/reportdesignmodel.h"
 
-#include "platform/report/textmeasurer.h"
+#include "platform/report/componentlayout.h"
 
 #include <QUndoCommand>
 
@@ -39,17 +39,6 @@ ComponentContainer *holder(const ReportTemplate &layout, const QString &name, Ba
     return nullptr;
 }
 
-QString prefixOf(ComponentKind kind)
-{
-    switch (kind) {
-    case ComponentKind::Label: return QStringLiteral("Label");
-    case ComponentKind::Field: return QStringLiteral("DBText");
-    case ComponentKind::Line: return QStringLiteral("Line");
-    case ComponentKind::Shape: return QStringLiteral("Shape");
-    case ComponentKind::Image: return QStringLiteral("Image");
-    default: return QStringLiteral("Component");
-    }
-}
 } // namespace
 
 // One entry of the history: the template before and after the change.
@@ -76,7 +65,8 @@ private:
     bool m_first = true;
 };
 
-ReportDesignModel::ReportDesignModel(const ReportTemplate &layout, QObject *parent) : QObject(parent), m_layout(layout.clone())
+ReportDesignModel::ReportDesignModel(const ReportTemplate &layout, QObject *parent)
+    : QObject(parent), m_layout(layout.clone()), m_design(std::make_unique<DesignLayout>())
 {
 }
 
@@ -193,35 +183,16 @@ QString ReportDesignModel::addComponent(ComponentKind kind, const QString &bandN
     Band *band = m_layout->findBand(bandName);
     if (!band)
         return {};
-    const QString name = freeName(prefixOf(kind));
+    auto made = ReportComponent::create(kind, QString());
+    if (!made)
+        return {};
+    const QString name = freeName(made->namePrefix());
     const bool done = apply(QStringLiteral("Inclusão de %1").arg(name), [&](ReportTemplate &layout) {
-        Band *b = layout.findBand(bandName);
-        ReportComponent *c = nullptr;
-        switch (kind) {
-        case ComponentKind::Label: {
-            auto *label = b->add<LabelComponent>(name, left, top, 30, 4);
-            label->setText(name);
-            label->setFontSize(8);
-            c = label;
-            break;
-        }
-        case ComponentKind::Field: {
-            auto *field = b->add<FieldComponent>(name, left, top, 30, 4);
-            field->setFontSize(8);
-            c = field;
-            break;
-        }
-        case ComponentKind::Line: c = b->add<LineComponent>(name, left, top, 50, 0.4); break;
-        case ComponentKind::Shape: {
-            auto *shape = b->add<ShapeComponent>(name, left, top, 30, 10);
-            shape->setBrushColor(QColor());
-            c = shape;
-            break;
-        }
-        case ComponentKind::Image: c = b->add<ImageComponent>(name, left, top, 20, 20); break;
-        default: return false;
-        }
-        return c != nullptr;
+        auto component = ReportComponent::create(kind, name);
+        component->setDesignDefaults();
+        component->moveTo(left, top);
+        layout.findBand(bandName)->add(std::move(component));
+        return true;
     });
     if (!done)
         return {};
@@ -242,18 +213,13 @@ bool ReportDesignModel::removeComponent(const QString &name)
     return done;
 }
 
-QSizeF ReportDesignModel::printedSize(const ReportComponent &c, const QString &shownText)
+QSizeF ReportDesignModel::layOut(const QString &name, QList<DrawItem> &items) const
 {
-    QSizeF size = c.geometry().size();
-    if (!isTextComponent(c.kind()) || (size.width() > 0 && size.height() > 0))
-        return size;
-    static TextMeasurer measurer;
-    const auto &text = static_cast<const TextComponent &>(c);
-    if (size.width() <= 0)
-        size.setWidth(measurer.textWidth(text.font(), shownText));
-    if (size.height() <= 0)
-        size.setHeight(measurer.lineHeight(text.font()));
-    return size;
+    ReportComponent *c = component(name);
+    if (!c)
+        return {};
+    bool grows = false;
+    return c->layout(*m_design, items, grows);
 }
 
 double ReportDesignModel::contentBottom(const QString &bandName) const
@@ -264,8 +230,11 @@ double ReportDesignModel::contentBottom(const QString &bandName) const
     double bottom = 0;
     std::function<void(const ComponentContainer &, double)> walk = [&](const ComponentContainer &container, double top) {
         for (const auto &c : container.components()) {
-            const QString shown = c->kind() == ComponentKind::Label ? static_cast<const LabelComponent &>(*c).text() : QStringLiteral("X");
-            bottom = std::max(bottom, top + c->top() + printedSize(*c, shown).height());
+            QList<DrawItem> items;
+            bool grows = false;
+            const QSizeF size = c->layout(*m_design, items, grows);
+            const QRectF painted = m_design->paintedExtent(items).united(QRectF(QPointF(0, 0), size));
+            bottom = std::max(bottom, top + c->top() + painted.bottom());
             if (auto *region = dynamic_cast<const RegionComponent *>(c.get()))
                 walk(*region, top + c->top());
         }

@@ -3,11 +3,14 @@
 // Every change goes through here as one undoable step; components are addressed by
 // their names (unique within the template), so steps survive undo and redo.
 #include "platform/report/reporttemplate.h"
+#include "platform/report/renderedpage.h"
 
 #include <QObject>
 #include <QUndoStack>
 #include <QVariant>
 #include <functional>
+
+class DesignLayout;
 
 class ReportDesignModel : public QObject {
     Q_OBJECT
@@ -43,19 +46,19 @@ public:
     bool moveBy(const QString &name, double dx, double dy);
     bool setGeometry(const QString &name, const QRectF &rect);
     bool resizeBy(const QString &name, double dw, double dh);
-    // Adds a component of `kind` (label, field, line, shape or image) to the band at
-    // (left, top); answers its new name and selects it.
+    // Adds a component of `kind`, as the kind makes a new one, to the band at (left, top);
+    // answers its new name and selects it.
     QString addComponent(ComponentKind kind, const QString &bandName, double left, double top);
     bool removeComponent(const QString &name);
     // A band is never made lower than its contents: the height stops at the lowest edge
-    // of its components (the user moves them up first to go further).
+    // of what its components paint (the user moves them up first to go further).
     bool setBandHeight(const QString &bandName, double height);
-    // The lowest edge of the band's components, in millimetres from its top (0 when empty).
-    // A text without a height of its own counts one line of its font.
+    // The lowest edge of what the band's components paint, in millimetres from its top
+    // (0 when empty): their boxes as laid out, and a text's glyphs where they pass its box.
     double contentBottom(const QString &bandName) const;
-    // The size a component prints at: its own, or, for a text without a width or a
-    // height, the width of its text and one line of its font (as the engine lays it out).
-    static QSizeF printedSize(const ReportComponent &component, const QString &shownText);
+    // The component laid out by its own code as on the page, with no data (what the
+    // canvas paints): its items from its corner, and the size it takes.
+    QSizeF layOut(const QString &name, QList<DrawItem> &items) const;
     bool setProperty(const QString &name, Property property, const QVariant &value);
     QVariant property(const QString &name, Property property) const;
 
@@ -77,4 +80,5 @@ private:
     QUndoStack m_undo;
     QString m_selected;
     QString m_currentBand;
+    std::unique_ptr<DesignLayout> m_design;
 };

@@ -1,15 +1,14 @@
 #include "platform/report/reportengine.h"
 #include "platform/errors.h"
-#include "platform/report/displayformat.h"
+#include "platform/report/componentlayout.h"
 #include "platform/report/reportdatasource.h"
-#include "platform/report/textmeasurer.h"
 #include <cmath>
 
 namespace {
 
 // Placeholders for numbers only the paginator knows.
-const QChar kPageNumberToken(0xE000);
-const QChar kPageCountToken(0xE001);
+const QChar kPageNumberToken(ComponentLayout::PageNumberToken);
+const QChar kPageCountToken(ComponentLayout::PageCountToken);
 
 void translate(QVector<DrawItem> &items, double dx, double dy)
 {
@@ -97,8 +96,9 @@ struct FlowItem {
     QVector<int> reprint;     // open group headers to repeat on a new page
 };
 
-// Generates the bands of one (sub)report, row by row, into a flow of laid-out bands.
-class FlowRun {
+// Generates the bands of one (sub)report, row by row, into a flow of laid-out bands. The
+// components lay themselves out; this answers them with the data of the row printing.
+class FlowRun final : public ComponentLayout {
 public:
     FlowRun(ReportRun &run, ReportTemplate &layout, double width) : m_run(run), m_layout(layout), m_width(width)
     {
@@ -164,7 +164,7 @@ public:
         if (shown) {
             double grownBottom = 0;
             out.items.clear();
-            layoutContainer(band, row, out.items, grownBottom);
+            layoutChildren(band, out.items, grownBottom);
             out.height = std::max(band.height(), grownBottom);
             out.row = row;
         }
@@ -184,20 +184,89 @@ public:
 
     QString componentText(const ReportComponent &component, int row)
     {
-        switch (component.kind()) {
-        case ComponentKind::Label:
-            return static_cast<const LabelComponent &>(component).text();
-        case ComponentKind::Field: {
-            const auto &field = static_cast<const FieldComponent &>(component);
-            return DisplayFormat::format(fieldValue(field.pipeline(), field.field(), row), field.displayFormat());
-        }
-        case ComponentKind::Sum:
-            return sumText(static_cast<const SumComponent &>(component));
-        case ComponentKind::SystemVariable:
-            return systemText(static_cast<const SystemVariableComponent &>(component));
-        default:
+        const auto *text = dynamic_cast<const TextComponent *>(&component);
+        if (!text)
             return {};
+        const int savedRow = m_currentRow;
+        m_currentRow = row;
+        QString shown = text->printText(*this);
+        m_currentRow = savedRow;
+        return shown;
+    }
+
+    // ---- what the components ask while they lay themselves out ----
+
+    bool designing() const override { return false; }
+    TextMeasurer &measurer() override { return m_run.measurer; }
+    QDateTime printTime() const override { return m_run.printTime; }
+    QImage picture(const QByteArray &bytes) override { return m_run.decode(bytes); }
+
+    QVariant fieldValue(const QString &pipeline, const QString &field) override
+    {
+        if (pipeline.isEmpty() || pipeline == pipelineName())
+            return value(m_currentRow, field);
+        // Another pipeline (the entity heading, the logo): its first row.
+        const ReportDataSource *other = m_run.source(pipeline);
+        return other && other->rowCount() > 0 ? other->value(0, field) : QVariant();
+    }
+
+    DataCellRef cell(const QString &pipeline, const QString &field) override
+    {
+        // The cell behind the text: another pipeline prints its first row.
+        const bool own = pipeline.isEmpty() || pipeline == pipelineName();
+        return DataCellRef {own ? pipelineName() : pipeline, field, own ? m_currentRow : 0};
+    }
+
+    double sum(const QString &pipeline, const QString &field, const QString &resetGroup, bool lookAhead) override
+    {
+        if (!pipeline.isEmpty() && pipeline != pipelineName()) {
+            const ReportDataSource *other = m_run.source(pipeline);
+            return m_run.sum(pipeline, field, 0, other ? other->rowCount() - 1 : -1);
         }
+        const int level = resetGroup.isEmpty() ? -1 : groupLevel(resetGroup);
+        const int from = level >= 0 ? m_groupStart[size_t(level)] : 0;
+        int to = m_currentRow;
+        if (lookAhead)
+            to = level >= 0 ? m_groupEnd[size_t(level)] - 1 : m_rowCount - 1;
+        return m_run.sum(pipelineName(), field, from, to);
+    }
+
+    // Lays out the visible components of a container. Items come out relative to the
+    // container; `grownBottom` is the lowest edge reached by a component that grew or
+    // moved, which is how far the container must stretch.
+    void layoutChildren(const ComponentContainer &container, QList<DrawItem> &out, double &grownBottom) override
+    {
+        QHash<QString, double> growth;
+        for (const auto &owned : container.components()) {
+            ReportComponent &component = *owned;
+            if (!component.isVisible())
+                continue;
+            QList<DrawItem> items;
+            bool grows = false;
+            const double height = component.layout(*this, items, grows).height();
+            const double shift = component.shiftRelativeTo().isEmpty()
+                ? 0.0
+                : std::max(0.0, growth.value(component.shiftRelativeTo(), 0.0));
+            const double top = component.top() + shift;
+            growth.insert(component.name(), top + height - component.geometry().bottom());
+            translate(items, component.left(), top);
+            out += items;
+            if (grows || shift > 0)
+                grownBottom = std::max(grownBottom, top + height);
+        }
+    }
+
+    double layoutReport(ReportTemplate &report, double width, QList<DrawItem> &out) override
+    {
+        FlowRun child(m_run, report, width);
+        child.generate(false);
+        double y = 0;
+        for (FlowItem &item : child.flow) {
+            translate(item.items, 0, y);
+            out += item.items;
+            y += item.height;
+        }
+        return y;
     }
 
     std::vector<FlowItem> flow;
@@ -294,208 +363,6 @@ private:
         item.items.append(DrawItem::textItem(QRectF(0, 2, m_width, height - 4), m_layout.noDataText(), font,
                                              Qt::AlignHCenter | Qt::AlignTop));
         flow.push_back(std::move(item));
-    }
-
-    QVariant fieldValue(const QString &pipeline, const QString &field, int row) const
-    {
-        if (pipeline.isEmpty() || pipeline == pipelineName())
-            return value(row, field);
-        // Another pipeline (the entity heading, the logo): its first row.
-        const ReportDataSource *other = m_run.source(pipeline);
-        return other && other->rowCount() > 0 ? other->value(0, field) : QVariant();
-    }
-
-    QString sumText(const SumComponent &sum)
-    {
-        double total = 0;
-        if (!sum.pipeline().isEmpty() && sum.pipeline() != pipelineName()) {
-            const ReportDataSource *other = m_run.source(sum.pipeline());
-            total = m_run.sum(sum.pipeline(), sum.field(), 0, other ? other->rowCount() - 1 : -1);
-        } else {
-            const int level = sum.resetGroup().isEmpty() ? -1 : groupLevel(sum.resetGroup());
-            const int from = level >= 0 ? m_groupStart[size_t(level)] : 0;
-            int to = m_currentRow;
-            if (sum.lookAhead())
-                to = level >= 0 ? m_groupEnd[size_t(level)] - 1 : m_rowCount - 1;
-            total = m_run.sum(pipelineName(), sum.field(), from, to);
-        }
-        return DisplayFormat::formatNumber(total, sum.displayFormat());
-    }
-
-    QString systemText(const SystemVariableComponent &variable) const
-    {
-        const QString &format = variable.displayFormat();
-        switch (variable.variable()) {
-        case SystemVariable::PageSetDescription:
-            return (format.isEmpty() ? QStringLiteral("Página %1 de %2") : format)
-                .arg(QString(kPageNumberToken), QString(kPageCountToken));
-        case SystemVariable::PageNumber:
-            return format.isEmpty() ? QString(kPageNumberToken) : format.arg(QString(kPageNumberToken));
-        case SystemVariable::PageCount:
-            return format.isEmpty() ? QString(kPageCountToken) : format.arg(QString(kPageCountToken));
-        case SystemVariable::PrintDate:
-            return DisplayFormat::formatDateTime(m_run.printTime, format.isEmpty() ? QStringLiteral("dd/mm/yyyy") : format);
-        case SystemVariable::PrintTime:
-            return DisplayFormat::formatDateTime(m_run.printTime, format.isEmpty() ? QStringLiteral("hh:nn") : format);
-        case SystemVariable::PrintDateTime:
-            return DisplayFormat::formatDateTime(m_run.printTime,
-                                                 format.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn") : format);
-        }
-        return {};
-    }
-
-    // Lays out the visible components of a container. Items come out relative to the
-    // container; `grownBottom` is the lowest edge reached by a component that grew or
-    // moved, which is how far the container must stretch.
-    void layoutContainer(const ComponentContainer &container, int row, QVector<DrawItem> &out, double &grownBottom)
-    {
-        QHash<QString, double> growth;
-        for (const auto &owned : container.components()) {
-            ReportComponent &component = *owned;
-            if (!component.isVisible())
-                continue;
-            QVector<DrawItem> items;
-            bool stretches = false;
-            const double height = layoutComponent(component, row, items, stretches);
-            const double shift = component.shiftRelativeTo().isEmpty()
-                ? 0.0
-                : std::max(0.0, growth.value(component.shiftRelativeTo(), 0.0));
-            const double top = component.top() + shift;
-            growth.insert(component.name(), top + height - component.geometry().bottom());
-            translate(items, component.left(), top);
-            out += items;
-            if (stretches || shift > 0)
-                grownBottom = std::max(grownBottom, top + height);
-        }
-    }
-
-    double layoutComponent(ReportComponent &component, int row, QVector<DrawItem> &out, bool &stretches)
-    {
-        const double w = component.width();
-        double h = component.height();
-        switch (component.kind()) {
-        case ComponentKind::Label:
-        case ComponentKind::Field:
-        case ComponentKind::Sum:
-        case ComponentKind::SystemVariable: {
-            const auto &text = static_cast<const TextComponent &>(component);
-            const QString content = componentText(component, row);
-            // No width or height set: the component takes the size of its text.
-            const double width = w > 0 ? w : m_run.measurer.textWidth(text.font(), content);
-            if (h <= 0)
-                h = m_run.measurer.lineHeight(text.font());
-            DrawItem item = DrawItem::textItem(QRectF(0, 0, width, h), content, text.font(),
-                                               int(text.alignment()) | (text.wordWrap() ? Qt::TextWordWrap : 0));
-            item.brushColor = text.background();
-            item.hasPageTokens = component.kind() == ComponentKind::SystemVariable;
-            if (component.kind() == ComponentKind::Field) {
-                // The cell behind the text: another pipeline prints its first row.
-                const auto &field = static_cast<const FieldComponent &>(component);
-                const bool own = field.pipeline().isEmpty() || field.pipeline() == pipelineName();
-                item.cell = DataCellRef{own ? pipelineName() : field.pipeline(), field.field(), own ? row : 0};
-            }
-            if (text.wordWrap() && text.stretch()) {
-                const double needed = m_run.measurer.wrappedHeight(text.font(), width, item.text, item.textFlags);
-                if (needed > h) {
-                    h = needed;
-                    item.rect.setHeight(h);
-                }
-                stretches = true;
-            }
-            if (!item.text.isEmpty() || item.brushColor.isValid())
-                out.append(item);
-            return h;
-        }
-        case ComponentKind::Line: {
-            const auto &line = static_cast<const LineComponent &>(component);
-            DrawItem item;
-            item.type = DrawItem::Type::Line;
-            item.penColor = line.color();
-            item.penWidth = line.weight();
-            item.penStyle = line.style();
-            // The rule lies inside its box, against the chosen edge.
-            const double half = line.weight() * 25.4 / 72.0 / 2.0;
-            switch (line.position()) {
-            case LinePosition::Top: item.rect = QRectF(QPointF(0, half), QPointF(w, half)); break;
-            case LinePosition::Bottom: item.rect = QRectF(QPointF(0, h - half), QPointF(w, h - half)); break;
-            case LinePosition::Left: item.rect = QRectF(QPointF(half, 0), QPointF(half, h)); break;
-            case LinePosition::Right: item.rect = QRectF(QPointF(w - half, 0), QPointF(w - half, h)); break;
-            }
-            out.append(item);
-            return h;
-        }
-        case ComponentKind::Shape: {
-            const auto &shape = static_cast<const ShapeComponent &>(component);
-            DrawItem item;
-            item.type = shape.shape() == ShapeType::Ellipse ? DrawItem::Type::Ellipse
-                : shape.shape() == ShapeType::RoundedRectangle ? DrawItem::Type::RoundedRect
-                                                               : DrawItem::Type::Rect;
-            item.rect = QRectF(0, 0, w, h);
-            item.brushColor = shape.brushColor();
-            item.penColor = shape.penColor();
-            item.penWidth = shape.penWidth();
-            out.append(item);
-            return h;
-        }
-        case ComponentKind::Image: {
-            const auto &picture = static_cast<const ImageComponent &>(component);
-            QByteArray bytes = picture.imageData();
-            if (!picture.field().isEmpty())
-                bytes = fieldValue(picture.pipeline(), picture.field(), row).toByteArray();
-            const QImage image = m_run.decode(bytes);
-            if (image.isNull() || w <= 0 || h <= 0)
-                return h;
-            QRectF target(0, 0, w, h);
-            if (picture.keepAspect()) {
-                QSizeF size = QSizeF(image.size()).scaled(QSizeF(w, h), Qt::KeepAspectRatio);
-                const double x = picture.centred() ? (w - size.width()) / 2 : 0;
-                const double y = picture.centred() ? (h - size.height()) / 2 : 0;
-                target = QRectF(QPointF(x, y), size);
-            }
-            DrawItem item;
-            item.type = DrawItem::Type::Image;
-            item.rect = target;
-            item.image = image;
-            out.append(item);
-            return h;
-        }
-        case ComponentKind::Region: {
-            auto &region = static_cast<RegionComponent &>(component);
-            QVector<DrawItem> inner;
-            double grownBottom = 0;
-            layoutContainer(region, row, inner, grownBottom);
-            if (grownBottom > 0)
-                stretches = true;
-            h = std::max(h, grownBottom);
-            if (region.shade().isValid() || region.border()) {
-                DrawItem frame;
-                frame.type = DrawItem::Type::Rect;
-                frame.rect = QRectF(0, 0, w, h);
-                frame.brushColor = region.shade();
-                if (region.border()) {
-                    frame.penColor = region.borderColor();
-                    frame.penWidth = region.borderWeight();
-                }
-                out.append(frame);
-            }
-            out += inner;
-            return h;
-        }
-        case ComponentKind::Subreport: {
-            auto &sub = static_cast<SubreportComponent &>(component);
-            FlowRun child(m_run, sub.report(), w);
-            child.generate(false);
-            double y = 0;
-            for (FlowItem &item : child.flow) {
-                translate(item.items, 0, y);
-                out += item.items;
-                y += item.height;
-            }
-            stretches = true;
-            return y;
-        }
-        }
-        return h;
     }
 
     ReportRun &m_run;

@@ -1,6 +1,7 @@
 #include "platform/report/reportserializer.h"
 #include "platform/errors.h"
 #include "platform/files/filedoor.h"
+#include "platform/report/componentxml.h"
 #include "platform/report/reportvalidation.h"
 #include <QDomDocument>
 #include <QFile>
@@ -11,16 +12,17 @@ namespace {
 const QString kRoot = QStringLiteral("velsaroReport");
 const int kVersion = 1;
 
-// What is wrong, and where: raised inside the reader, worded with the source by fromXml.
+// What is wrong, and where: raised inside the reader, completed with the source by fromXml.
 struct Invalid {
     QString detail;
     int line = 0;
+    int column = 0;
     QString element;
 };
 
 [[noreturn]] void invalid(const QString &detail)
 {
-    throw Invalid {detail, 0, QString()};
+    throw Invalid {detail, 0, 0, QString()};
 }
 
 QString describe(const QDomElement &e)
@@ -33,7 +35,7 @@ QString describe(const QDomElement &e)
 
 [[noreturn]] void invalid(const QDomElement &where, const QString &detail)
 {
-    throw Invalid {detail, where.lineNumber(), describe(where)};
+    throw Invalid {detail, where.lineNumber(), where.columnNumber(), describe(where)};
 }
 
 QString num(double value) { return QString::number(value, 'g', 12); }
@@ -66,35 +68,10 @@ bool boolean(const QDomElement &e, const QString &attribute, bool fallback)
     return e.hasAttribute(attribute) ? e.attribute(attribute) == QLatin1String("true") : fallback;
 }
 
-const std::pair<ComponentKind, const char *> kKinds[] = {
-    {ComponentKind::Label, "label"},   {ComponentKind::Field, "field"},   {ComponentKind::Sum, "sum"},
-    {ComponentKind::SystemVariable, "systemVariable"}, {ComponentKind::Line, "line"},
-    {ComponentKind::Shape, "shape"},   {ComponentKind::Image, "image"},   {ComponentKind::Region, "region"},
-    {ComponentKind::Subreport, "subreport"},
-};
-
 const std::pair<BandKind, const char *> kBands[] = {
     {BandKind::PageHeader, "pageHeader"}, {BandKind::Title, "title"},     {BandKind::GroupHeader, "groupHeader"},
     {BandKind::Detail, "detail"},         {BandKind::GroupFooter, "groupFooter"}, {BandKind::Summary, "summary"},
     {BandKind::PageFooter, "pageFooter"},
-};
-
-const std::pair<SystemVariable, const char *> kVariables[] = {
-    {SystemVariable::PageSetDescription, "pageSetDescription"}, {SystemVariable::PageNumber, "pageNumber"},
-    {SystemVariable::PageCount, "pageCount"}, {SystemVariable::PrintDate, "printDate"},
-    {SystemVariable::PrintTime, "printTime"}, {SystemVariable::PrintDateTime, "printDateTime"},
-};
-
-const std::pair<LinePosition, const char *> kLinePositions[] = {
-    {LinePosition::Top, "top"}, {LinePosition::Bottom, "bottom"}, {LinePosition::Left, "left"}, {LinePosition::Right, "right"},
-};
-
-const std::pair<ShapeType, const char *> kShapes[] = {
-    {ShapeType::Rectangle, "rectangle"}, {ShapeType::RoundedRectangle, "roundedRectangle"}, {ShapeType::Ellipse, "ellipse"},
-};
-
-const std::pair<Qt::PenStyle, const char *> kPenStyles[] = {
-    {Qt::SolidLine, "solid"}, {Qt::DashLine, "dash"}, {Qt::DotLine, "dot"}, {Qt::DashDotLine, "dashDot"}, {Qt::NoPen, "none"},
 };
 
 template<class E, size_t N>
@@ -115,45 +92,24 @@ E valueOf(const std::pair<E, const char *> (&table)[N], const QString &name, con
     invalid(where, QStringLiteral("%1 \"%2\" desconhecido").arg(what, name));
 }
 
-QString alignmentName(Qt::Alignment a)
-{
-    QString h = QStringLiteral("left");
-    if (a & Qt::AlignRight)
-        h = QStringLiteral("right");
-    else if (a & Qt::AlignHCenter)
-        h = QStringLiteral("center");
-    else if (a & Qt::AlignJustify)
-        h = QStringLiteral("justify");
-    QString v = QStringLiteral("top");
-    if (a & Qt::AlignBottom)
-        v = QStringLiteral("bottom");
-    else if (a & Qt::AlignVCenter)
-        v = QStringLiteral("middle");
-    return h + u' ' + v;
-}
-
-Qt::Alignment alignmentOf(const QString &text, const QDomElement &where)
-{
-    Qt::Alignment a;
-    const QStringList parts = text.split(u' ', Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        if (part == QLatin1String("left")) a |= Qt::AlignLeft;
-        else if (part == QLatin1String("right")) a |= Qt::AlignRight;
-        else if (part == QLatin1String("center")) a |= Qt::AlignHCenter;
-        else if (part == QLatin1String("justify")) a |= Qt::AlignJustify;
-        else if (part == QLatin1String("top")) a |= Qt::AlignTop;
-        else if (part == QLatin1String("bottom")) a |= Qt::AlignBottom;
-        else if (part == QLatin1String("middle")) a |= Qt::AlignVCenter;
-        else invalid(where, QStringLiteral("alinhamento \"%1\" desconhecido").arg(part));
-    }
-    return a;
-}
-
-class Writer {
+class Writer final : public ComponentWriter {
 public:
     explicit Writer(QXmlStreamWriter &xml) : m_xml(xml) {}
 
-    void report(const ReportTemplate &layout)
+    void text(const QString &attribute, const QString &value) override { m_xml.writeAttribute(attribute, value); }
+    void number(const QString &attribute, double value) override { m_xml.writeAttribute(attribute, num(value)); }
+    void flag(const QString &attribute, bool value) override { m_xml.writeAttribute(attribute, ::flag(value)); }
+    void color(const QString &attribute, const QColor &value) override { setColor(m_xml, attribute, value); }
+    void element(const QString &name, const QString &content) override
+    {
+        m_xml.writeStartElement(name);
+        m_xml.writeCharacters(content);
+        m_xml.writeEndElement();
+    }
+    void components(const ComponentContainer &container) override { addComponents(container); }
+    void report(const ReportTemplate &layout) override { writeReport(layout); }
+
+    void writeReport(const ReportTemplate &layout)
     {
         m_xml.writeStartElement(QStringLiteral("report"));
         m_xml.writeAttribute(QStringLiteral("name"), layout.name());
@@ -176,9 +132,9 @@ public:
             m_xml.writeStartElement(QStringLiteral("group"));
             m_xml.writeAttribute(QStringLiteral("name"), group->name());
             m_xml.writeAttribute(QStringLiteral("field"), group->field());
-            m_xml.writeAttribute(QStringLiteral("newPage"), flag(group->newPage()));
-            m_xml.writeAttribute(QStringLiteral("keepTogether"), flag(group->keepTogether()));
-            m_xml.writeAttribute(QStringLiteral("reprintHeader"), flag(group->reprintHeader()));
+            m_xml.writeAttribute(QStringLiteral("newPage"), ::flag(group->newPage()));
+            m_xml.writeAttribute(QStringLiteral("keepTogether"), ::flag(group->keepTogether()));
+            m_xml.writeAttribute(QStringLiteral("reprintHeader"), ::flag(group->reprintHeader()));
             addBand(group->header());
             addBand(group->footer());
             m_xml.writeEndElement();
@@ -198,7 +154,7 @@ private:
         m_xml.writeAttribute(QStringLiteral("kind"), nameOf(kBands, band->kind()));
         m_xml.writeAttribute(QStringLiteral("name"), band->name());
         m_xml.writeAttribute(QStringLiteral("height"), num(band->height()));
-        m_xml.writeAttribute(QStringLiteral("visible"), flag(band->isVisible()));
+        m_xml.writeAttribute(QStringLiteral("visible"), ::flag(band->isVisible()));
         addComponents(*band);
         m_xml.writeEndElement();
     }
@@ -212,96 +168,16 @@ private:
     void component(const ReportComponent &c)
     {
         m_xml.writeStartElement(QStringLiteral("component"));
-        m_xml.writeAttribute(QStringLiteral("type"), nameOf(kKinds, c.kind()));
+        m_xml.writeAttribute(QStringLiteral("type"), c.typeName());
         m_xml.writeAttribute(QStringLiteral("name"), c.name());
         m_xml.writeAttribute(QStringLiteral("left"), num(c.left()));
         m_xml.writeAttribute(QStringLiteral("top"), num(c.top()));
         m_xml.writeAttribute(QStringLiteral("width"), num(c.width()));
         m_xml.writeAttribute(QStringLiteral("height"), num(c.height()));
-        m_xml.writeAttribute(QStringLiteral("visible"), flag(c.isVisible()));
+        m_xml.writeAttribute(QStringLiteral("visible"), ::flag(c.isVisible()));
         if (!c.shiftRelativeTo().isEmpty())
             m_xml.writeAttribute(QStringLiteral("shiftRelativeTo"), c.shiftRelativeTo());
-        if (auto *text = dynamic_cast<const TextComponent *>(&c)) {
-            const ReportFont &f = text->font();
-            m_xml.writeAttribute(QStringLiteral("fontFamily"), f.family);
-            m_xml.writeAttribute(QStringLiteral("fontSize"), num(f.size));
-            m_xml.writeAttribute(QStringLiteral("bold"), flag(f.bold));
-            m_xml.writeAttribute(QStringLiteral("italic"), flag(f.italic));
-            m_xml.writeAttribute(QStringLiteral("underline"), flag(f.underline));
-            setColor(m_xml, QStringLiteral("fontColor"), f.color);
-            m_xml.writeAttribute(QStringLiteral("alignment"), alignmentName(text->alignment()));
-            m_xml.writeAttribute(QStringLiteral("wordWrap"), flag(text->wordWrap()));
-            m_xml.writeAttribute(QStringLiteral("stretch"), flag(text->stretch()));
-            setColor(m_xml, QStringLiteral("background"), text->background());
-        }
-        switch (c.kind()) {
-        case ComponentKind::Label:
-            m_xml.writeAttribute(QStringLiteral("text"), static_cast<const LabelComponent &>(c).text());
-            break;
-        case ComponentKind::Field: {
-            const auto &f = static_cast<const FieldComponent &>(c);
-            m_xml.writeAttribute(QStringLiteral("pipeline"), f.pipeline());
-            m_xml.writeAttribute(QStringLiteral("field"), f.field());
-            m_xml.writeAttribute(QStringLiteral("displayFormat"), f.displayFormat());
-            break;
-        }
-        case ComponentKind::Sum: {
-            const auto &s = static_cast<const SumComponent &>(c);
-            m_xml.writeAttribute(QStringLiteral("pipeline"), s.pipeline());
-            m_xml.writeAttribute(QStringLiteral("field"), s.field());
-            m_xml.writeAttribute(QStringLiteral("displayFormat"), s.displayFormat());
-            m_xml.writeAttribute(QStringLiteral("resetGroup"), s.resetGroup());
-            m_xml.writeAttribute(QStringLiteral("lookAhead"), flag(s.lookAhead()));
-            break;
-        }
-        case ComponentKind::SystemVariable: {
-            const auto &v = static_cast<const SystemVariableComponent &>(c);
-            m_xml.writeAttribute(QStringLiteral("variable"), nameOf(kVariables, v.variable()));
-            m_xml.writeAttribute(QStringLiteral("displayFormat"), v.displayFormat());
-            break;
-        }
-        case ComponentKind::Line: {
-            const auto &l = static_cast<const LineComponent &>(c);
-            m_xml.writeAttribute(QStringLiteral("position"), nameOf(kLinePositions, l.position()));
-            m_xml.writeAttribute(QStringLiteral("weight"), num(l.weight()));
-            setColor(m_xml, QStringLiteral("color"), l.color());
-            m_xml.writeAttribute(QStringLiteral("style"), nameOf(kPenStyles, l.style()));
-            break;
-        }
-        case ComponentKind::Shape: {
-            const auto &s = static_cast<const ShapeComponent &>(c);
-            m_xml.writeAttribute(QStringLiteral("shape"), nameOf(kShapes, s.shape()));
-            setColor(m_xml, QStringLiteral("brushColor"), s.brushColor());
-            setColor(m_xml, QStringLiteral("penColor"), s.penColor());
-            m_xml.writeAttribute(QStringLiteral("penWidth"), num(s.penWidth()));
-            break;
-        }
-        case ComponentKind::Image: {
-            const auto &i = static_cast<const ImageComponent &>(c);
-            m_xml.writeAttribute(QStringLiteral("pipeline"), i.pipeline());
-            m_xml.writeAttribute(QStringLiteral("field"), i.field());
-            m_xml.writeAttribute(QStringLiteral("keepAspect"), flag(i.keepAspect()));
-            m_xml.writeAttribute(QStringLiteral("centred"), flag(i.centred()));
-            if (!i.imageData().isEmpty()) {
-                m_xml.writeStartElement(QStringLiteral("data"));
-                m_xml.writeCharacters(QString::fromLatin1(i.imageData().toBase64()));
-                m_xml.writeEndElement();
-            }
-            break;
-        }
-        case ComponentKind::Region: {
-            const auto &r = static_cast<const RegionComponent &>(c);
-            m_xml.writeAttribute(QStringLiteral("border"), flag(r.border()));
-            setColor(m_xml, QStringLiteral("borderColor"), r.borderColor());
-            m_xml.writeAttribute(QStringLiteral("borderWeight"), num(r.borderWeight()));
-            setColor(m_xml, QStringLiteral("shade"), r.shade());
-            addComponents(r);
-            break;
-        }
-        case ComponentKind::Subreport:
-            report(static_cast<const SubreportComponent &>(c).report());
-            break;
-        }
+        c.write(*this);
         m_xml.writeEndElement();
     }
 
@@ -350,6 +226,12 @@ public:
         return layout;
     }
 
+    void readComponents(ComponentContainer &container, const QDomElement &e)
+    {
+        for (QDomElement c = e.firstChildElement(QStringLiteral("component")); !c.isNull(); c = c.nextSiblingElement(QStringLiteral("component")))
+            container.add(component(c));
+    }
+
 private:
     void readTopBand(ReportTemplate &layout, const QDomElement &e)
     {
@@ -371,119 +253,52 @@ private:
         readComponents(band, e);
     }
 
-    void readComponents(ComponentContainer &container, const QDomElement &e)
-    {
-        for (QDomElement c = e.firstChildElement(QStringLiteral("component")); !c.isNull(); c = c.nextSiblingElement(QStringLiteral("component")))
-            container.add(component(c));
-    }
-
-    std::unique_ptr<ReportComponent> component(const QDomElement &e)
-    {
-        const QString name = e.attribute(QStringLiteral("name"));
-        std::unique_ptr<ReportComponent> c;
-        switch (valueOf(kKinds, e.attribute(QStringLiteral("type")), QStringLiteral("tipo de componente"), e)) {
-        case ComponentKind::Label: {
-            auto l = std::make_unique<LabelComponent>(name);
-            l->setText(e.attribute(QStringLiteral("text")));
-            c = std::move(l);
-            break;
-        }
-        case ComponentKind::Field: {
-            auto f = std::make_unique<FieldComponent>(name);
-            f->setPipeline(e.attribute(QStringLiteral("pipeline")));
-            f->setField(e.attribute(QStringLiteral("field")));
-            f->setDisplayFormat(e.attribute(QStringLiteral("displayFormat")));
-            c = std::move(f);
-            break;
-        }
-        case ComponentKind::Sum: {
-            auto s = std::make_unique<SumComponent>(name);
-            s->setPipeline(e.attribute(QStringLiteral("pipeline")));
-            s->setField(e.attribute(QStringLiteral("field")));
-            s->setDisplayFormat(e.attribute(QStringLiteral("displayFormat")));
-            s->setResetGroup(e.attribute(QStringLiteral("resetGroup")));
-            s->setLookAhead(boolean(e, QStringLiteral("lookAhead"), false));
-            c = std::move(s);
-            break;
-        }
-        case ComponentKind::SystemVariable: {
-            auto v = std::make_unique<SystemVariableComponent>(name);
-            v->setVariable(valueOf(kVariables, e.attribute(QStringLiteral("variable")), QStringLiteral("variável"), e));
-            v->setDisplayFormat(e.attribute(QStringLiteral("displayFormat")));
-            c = std::move(v);
-            break;
-        }
-        case ComponentKind::Line: {
-            auto l = std::make_unique<LineComponent>(name);
-            l->setPosition(valueOf(kLinePositions, e.attribute(QStringLiteral("position"), QStringLiteral("top")), QStringLiteral("posição"), e));
-            l->setWeight(number(e, QStringLiteral("weight"), 0.75));
-            l->setColor(color(e, QStringLiteral("color"), Qt::black));
-            l->setStyle(valueOf(kPenStyles, e.attribute(QStringLiteral("style"), QStringLiteral("solid")), QStringLiteral("traço"), e));
-            c = std::move(l);
-            break;
-        }
-        case ComponentKind::Shape: {
-            auto s = std::make_unique<ShapeComponent>(name);
-            s->setShape(valueOf(kShapes, e.attribute(QStringLiteral("shape"), QStringLiteral("rectangle")), QStringLiteral("forma"), e));
-            s->setBrushColor(color(e, QStringLiteral("brushColor")));
-            s->setPenColor(color(e, QStringLiteral("penColor")));
-            s->setPenWidth(number(e, QStringLiteral("penWidth"), 0));
-            c = std::move(s);
-            break;
-        }
-        case ComponentKind::Image: {
-            auto i = std::make_unique<ImageComponent>(name);
-            i->setPipeline(e.attribute(QStringLiteral("pipeline")));
-            i->setField(e.attribute(QStringLiteral("field")));
-            i->setKeepAspect(boolean(e, QStringLiteral("keepAspect"), true));
-            i->setCentred(boolean(e, QStringLiteral("centred"), true));
-            const QDomElement data = e.firstChildElement(QStringLiteral("data"));
-            if (!data.isNull())
-                i->setImageData(QByteArray::fromBase64(data.text().toLatin1()));
-            c = std::move(i);
-            break;
-        }
-        case ComponentKind::Region: {
-            auto r = std::make_unique<RegionComponent>(name);
-            r->setBorder(boolean(e, QStringLiteral("border"), false));
-            r->setBorderColor(color(e, QStringLiteral("borderColor"), Qt::black));
-            r->setBorderWeight(number(e, QStringLiteral("borderWeight"), 0.75));
-            r->setShade(color(e, QStringLiteral("shade")));
-            readComponents(*r, e);
-            c = std::move(r);
-            break;
-        }
-        case ComponentKind::Subreport: {
-            auto s = std::make_unique<SubreportComponent>(name);
-            const QDomElement child = e.firstChildElement(QStringLiteral("report"));
-            if (child.isNull())
-                invalid(e, QStringLiteral("sub-relatório \"%1\" sem conteúdo").arg(name));
-            s->setReport(report(child));
-            c = std::move(s);
-            break;
-        }
-        }
-        c->setGeometry(number(e, QStringLiteral("left")), number(e, QStringLiteral("top")),
-                       number(e, QStringLiteral("width")), number(e, QStringLiteral("height")));
-        c->setVisible(boolean(e, QStringLiteral("visible"), true));
-        c->setShiftRelativeTo(e.attribute(QStringLiteral("shiftRelativeTo")));
-        if (auto *text = dynamic_cast<TextComponent *>(c.get())) {
-            ReportFont f;
-            f.family = e.attribute(QStringLiteral("fontFamily"), f.family);
-            f.size = number(e, QStringLiteral("fontSize"), f.size);
-            f.bold = boolean(e, QStringLiteral("bold"), false);
-            f.italic = boolean(e, QStringLiteral("italic"), false);
-            f.underline = boolean(e, QStringLiteral("underline"), false);
-            f.color = color(e, QStringLiteral("fontColor"), Qt::black);
-            text->setFont(f);
-            text->setAlignment(alignmentOf(e.attribute(QStringLiteral("alignment"), QStringLiteral("left top")), e));
-            text->setWordWrap(boolean(e, QStringLiteral("wordWrap"), false));
-            text->setStretch(boolean(e, QStringLiteral("stretch"), false));
-            text->setBackground(color(e, QStringLiteral("background")));
-        }
-        return c;
-    }
+    std::unique_ptr<ReportComponent> component(const QDomElement &e);
 };
+
+// One component's element, as its kind reads it.
+class ElementReader final : public ComponentReader {
+public:
+    ElementReader(Reader &reader, const QDomElement &e) : m_reader(reader), m_e(e) {}
+
+    QString text(const QString &attribute, const QString &fallback) const override { return m_e.attribute(attribute, fallback); }
+    double number(const QString &attribute, double fallback) const override { return ::number(m_e, attribute, fallback); }
+    bool flag(const QString &attribute, bool fallback) const override { return boolean(m_e, attribute, fallback); }
+    QColor color(const QString &attribute, const QColor &fallback) const override { return ::color(m_e, attribute, fallback); }
+    QString element(const QString &name) const override
+    {
+        const QDomElement child = m_e.firstChildElement(name);
+        return child.isNull() ? QString() : child.text();
+    }
+    void components(ComponentContainer &container) override { m_reader.readComponents(container, m_e); }
+    std::unique_ptr<ReportTemplate> report() override
+    {
+        const QDomElement child = m_e.firstChildElement(QStringLiteral("report"));
+        if (child.isNull())
+            invalid(QStringLiteral("sub-relatório \"%1\" sem conteúdo").arg(m_e.attribute(QStringLiteral("name"))));
+        return m_reader.report(child);
+    }
+    [[noreturn]] void invalid(const QString &detail) const override { ::invalid(m_e, detail); }
+
+private:
+    Reader &m_reader;
+    const QDomElement &m_e;
+};
+
+std::unique_ptr<ReportComponent> Reader::component(const QDomElement &e)
+{
+    const QString type = e.attribute(QStringLiteral("type"));
+    std::unique_ptr<ReportComponent> c = ReportComponent::create(type, e.attribute(QStringLiteral("name")));
+    if (!c)
+        invalid(e, QStringLiteral("tipo de componente \"%1\" desconhecido").arg(type));
+    ElementReader reader(*this, e);
+    c->read(reader);
+    c->setGeometry(number(e, QStringLiteral("left")), number(e, QStringLiteral("top")),
+                   number(e, QStringLiteral("width")), number(e, QStringLiteral("height")));
+    c->setVisible(boolean(e, QStringLiteral("visible"), true));
+    c->setShiftRelativeTo(e.attribute(QStringLiteral("shiftRelativeTo")));
+    return c;
+}
 
 } // namespace
 
@@ -499,7 +314,7 @@ QByteArray ReportSerializer::toXml(const ReportTemplate &layout)
     xml.writeStartElement(kRoot);
     xml.writeAttribute(QStringLiteral("version"), QString::number(kVersion));
     Writer writer(xml);
-    writer.report(layout);
+    writer.writeReport(layout);
     xml.writeEndElement();
     xml.writeEndDocument();
     return bytes;
@@ -515,7 +330,7 @@ std::unique_ptr<ReportTemplate> read(const QByteArray &xml)
     if (xml.trimmed().isEmpty())
         invalid(QStringLiteral("conteúdo vazio"));
     if (!doc.setContent(xml, &message, &line, &column))
-        throw Invalid {QStringLiteral("XML inválido (%1), coluna %2").arg(message).arg(column), line, QString()};
+        throw Invalid {QStringLiteral("XML inválido (%1)").arg(message), line, column, QString()};
     const QDomElement root = doc.documentElement();
     if (root.tagName() != kRoot)
         invalid(root, QStringLiteral("elemento raiz <%1> em vez de <%2>").arg(root.tagName(), kRoot));
@@ -535,14 +350,7 @@ std::unique_ptr<ReportTemplate> ReportSerializer::fromXml(const QByteArray &xml,
     try {
         layout = read(xml);
     } catch (const Invalid &e) {
-        QString where;
-        if (e.line > 0)
-            where = QStringLiteral("linha %1").arg(e.line);
-        if (!e.element.isEmpty())
-            where += (where.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("elemento ") + e.element;
-        const QString subject = source.isEmpty() ? QStringLiteral("O conteúdo") : QStringLiteral("O layout \"%1\"").arg(source);
-        throw Error(QStringLiteral("%1 não é um layout de relatório válido: %2%3.")
-                        .arg(subject, e.detail, where.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(where)));
+        throw LayoutParseError(source, e.line, e.column, e.element, e.detail);
     }
     // Well formed is not enough: a measure no page can hold would reach the PDF writer.
     ReportValidation::checkMeasures(*layout, source);
@@ -557,4 +365,24 @@ void ReportSerializer::saveToFile(const ReportTemplate &layout, const QString &p
 std::unique_ptr<ReportTemplate> ReportSerializer::loadFromFile(const QString &path)
 {
     return fromXml(readUserFile(path, MaxLayoutBytes, QStringLiteral("o layout de relatório")), path);
+}
+
+namespace {
+QString locate(const QString &source, int line, int column, const QString &element, const QString &detail)
+{
+    QStringList parts;
+    parts << (source.isEmpty() ? QStringLiteral("<layout>") : source);
+    if (line > 0)
+        parts << QString::number(line) << QString::number(column);
+    if (!element.isEmpty())
+        parts << element;
+    parts << QLatin1Char(' ') + detail;
+    return parts.join(u':');
+}
+} // namespace
+
+LayoutParseError::LayoutParseError(QString source, int line, int column, QString element, QString detail)
+    : Error(locate(source, line, column, element, detail)), m_source(std::move(source)), m_line(line), m_column(column),
+      m_element(std::move(element)), m_detail(std::move(detail))
+{
 }

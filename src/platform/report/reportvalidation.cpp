@@ -12,77 +12,58 @@ QString subject(const QString &source)
     return source.isEmpty() ? QStringLiteral("O layout") : QStringLiteral("O layout \"%1\"").arg(source);
 }
 
-class MeasureCheck {
+class MeasureCheck final : public MeasureVisitor {
 public:
     explicit MeasureCheck(const QString &source) : m_source(source) {}
 
-    void report(const ReportTemplate &layout, const QString &where)
+    void check(const ReportTemplate &layout, const QString &where)
     {
+        const QString saved = m_where;
+        m_where = where;
         const PageSetup &page = layout.page();
-        mm(page.paperSize.width(), where, QStringLiteral("paperWidth"), true);
-        mm(page.paperSize.height(), where, QStringLiteral("paperHeight"), true);
-        mm(page.margins.left(), where, QStringLiteral("marginLeft"));
-        mm(page.margins.top(), where, QStringLiteral("marginTop"));
-        mm(page.margins.right(), where, QStringLiteral("marginRight"));
-        mm(page.margins.bottom(), where, QStringLiteral("marginBottom"));
-        for (const Band *band : layout.bands())
-            this->band(*band);
+        mm(page.paperSize.width(), QStringLiteral("paperWidth"), true);
+        mm(page.paperSize.height(), QStringLiteral("paperHeight"), true);
+        mm(page.margins.left(), QStringLiteral("marginLeft"));
+        mm(page.margins.top(), QStringLiteral("marginTop"));
+        mm(page.margins.right(), QStringLiteral("marginRight"));
+        mm(page.margins.bottom(), QStringLiteral("marginBottom"));
+        for (const Band *band : layout.bands()) {
+            m_where = QStringLiteral("na faixa \"%1\"").arg(band->name());
+            mm(band->height(), QStringLiteral("height"));
+            components(*band);
+        }
+        m_where = saved;
+    }
+
+    void millimetres(double value, const QString &attribute) override { mm(value, attribute); }
+
+    void points(double value, const QString &attribute) override
+    {
+        test(value, ReportValidation::MaxPoints, QStringLiteral("pt"), attribute, false);
+    }
+
+    void components(const ComponentContainer &container) override
+    {
+        const QString saved = m_where;
+        for (const auto &c : container.components()) {
+            m_where = QStringLiteral("no componente \"%1\"").arg(c->name());
+            c->visitMeasures(*this);
+        }
+        m_where = saved;
+    }
+
+    void report(const ReportTemplate &layout, const QString &componentName) override
+    {
+        check(layout, QStringLiteral("no sub-relatório \"%1\"").arg(componentName));
     }
 
 private:
-    void band(const Band &band)
+    void mm(double value, const QString &attribute, bool positive = false)
     {
-        const QString where = QStringLiteral("na faixa \"%1\"").arg(band.name());
-        mm(band.height(), where, QStringLiteral("height"));
-        components(band);
+        test(value, ReportValidation::MaxMillimetres, QStringLiteral("mm"), attribute, positive);
     }
 
-    void components(const ComponentContainer &container)
-    {
-        for (const auto &c : container.components())
-            component(*c);
-    }
-
-    void component(const ReportComponent &c)
-    {
-        const QString where = QStringLiteral("no componente \"%1\"").arg(c.name());
-        mm(c.left(), where, QStringLiteral("left"));
-        mm(c.top(), where, QStringLiteral("top"));
-        mm(c.width(), where, QStringLiteral("width"));
-        mm(c.height(), where, QStringLiteral("height"));
-        if (const auto *t = dynamic_cast<const TextComponent *>(&c))
-            points(t->font().size, where, QStringLiteral("fontSize"));
-        switch (c.kind()) {
-        case ComponentKind::Line:
-            points(static_cast<const LineComponent &>(c).weight(), where, QStringLiteral("weight"));
-            break;
-        case ComponentKind::Shape:
-            points(static_cast<const ShapeComponent &>(c).penWidth(), where, QStringLiteral("penWidth"));
-            break;
-        case ComponentKind::Region: {
-            const auto &r = static_cast<const RegionComponent &>(c);
-            points(r.borderWeight(), where, QStringLiteral("borderWeight"));
-            components(r);
-            break;
-        }
-        case ComponentKind::Subreport:
-            report(static_cast<const SubreportComponent &>(c).report(), QStringLiteral("no sub-relatório \"%1\"").arg(c.name()));
-            break;
-        default: break;
-        }
-    }
-
-    void mm(double value, const QString &where, const QString &attribute, bool positive = false)
-    {
-        check(value, ReportValidation::MaxMillimetres, QStringLiteral("mm"), where, attribute, positive);
-    }
-
-    void points(double value, const QString &where, const QString &attribute)
-    {
-        check(value, ReportValidation::MaxPoints, QStringLiteral("pt"), where, attribute, false);
-    }
-
-    void check(double value, double max, const QString &unit, const QString &where, const QString &attribute, bool positive)
+    void test(double value, double max, const QString &unit, const QString &attribute, bool positive)
     {
         QString fault;
         if (!std::isfinite(value))
@@ -94,40 +75,12 @@ private:
         if (fault.isEmpty())
             return;
         throw Error(QStringLiteral("%1 não é um layout de relatório válido: %2, o atributo %3 (%4) %5.")
-                        .arg(subject(m_source), where, attribute, QString::number(value, 'g', 6), fault));
+                        .arg(subject(m_source), m_where, attribute, QString::number(value, 'g', 6), fault));
     }
 
     const QString &m_source;
+    QString m_where;
 };
-
-void addName(QStringList &names, const QString &name)
-{
-    if (!name.isEmpty() && !names.contains(name))
-        names << name;
-}
-
-void collect(const ComponentContainer &container, QStringList &names);
-
-void collect(const ReportTemplate &layout, QStringList &names)
-{
-    addName(names, layout.mainPipeline());
-    for (const Band *band : layout.bands())
-        collect(*band, names);
-}
-
-void collect(const ComponentContainer &container, QStringList &names)
-{
-    for (const auto &c : container.components()) {
-        switch (c->kind()) {
-        case ComponentKind::Field: addName(names, static_cast<const FieldComponent &>(*c).pipeline()); break;
-        case ComponentKind::Sum: addName(names, static_cast<const SumComponent &>(*c).pipeline()); break;
-        case ComponentKind::Image: addName(names, static_cast<const ImageComponent &>(*c).pipeline()); break;
-        case ComponentKind::Region: collect(static_cast<const RegionComponent &>(*c), names); break;
-        case ComponentKind::Subreport: collect(static_cast<const SubreportComponent &>(*c).report(), names); break;
-        default: break;
-        }
-    }
-}
 
 } // namespace
 
@@ -135,13 +88,17 @@ namespace ReportValidation {
 
 void checkMeasures(const ReportTemplate &layout, const QString &source)
 {
-    MeasureCheck(source).report(layout, QStringLiteral("na página"));
+    MeasureCheck(source).check(layout, QStringLiteral("na página"));
 }
 
 QStringList pipelines(const ReportTemplate &layout)
 {
     QStringList names;
-    collect(layout, names);
+    if (!layout.mainPipeline().isEmpty())
+        names << layout.mainPipeline();
+    for (const Band *band : layout.bands())
+        for (const auto &c : band->components())
+            c->addPipelines(names);
     return names;
 }
 

@@ -8,6 +8,17 @@
 #include <QStringList>
 
 class ReportTemplate;
+class ComponentContainer;
+
+// What a component hands the measure check: its measures by attribute, and what it holds.
+class MeasureVisitor {
+public:
+    virtual ~MeasureVisitor() = default;
+    virtual void millimetres(double value, const QString &attribute) = 0;
+    virtual void points(double value, const QString &attribute) = 0;
+    virtual void components(const ComponentContainer &container) = 0;
+    virtual void report(const ReportTemplate &report, const QString &componentName) = 0;
+};
 
 namespace ReportValidation {
 

@@ -40,3 +40,12 @@ double TextMeasurer::textWidth(const ReportFont &font, const QString &text)
 {
     return metrics(font).horizontalAdvance(text) * kMmPerPixel;
 }
+
+QRectF TextMeasurer::textRect(const ReportFont &font, const QRectF &box, const QString &text, int flags)
+{
+    if (text.isEmpty())
+        return {};
+    const QRectF pixels(box.x() / kMmPerPixel, box.y() / kMmPerPixel, box.width() / kMmPerPixel, box.height() / kMmPerPixel);
+    const QRectF used = metrics(font).boundingRect(pixels, flags, text);
+    return QRectF(used.x() * kMmPerPixel, used.y() * kMmPerPixel, used.width() * kMmPerPixel, used.height() * kMmPerPixel);
+}

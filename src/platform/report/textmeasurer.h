@@ -14,6 +14,9 @@ public:
     double lineHeight(const ReportFont &font);
     // Width of `text` on one line.
     double textWidth(const ReportFont &font, const QString &text);
+    // Where `text` drawn in `box` (mm) with `flags` puts its glyphs' lines, which may pass
+    // the box (a font taller than it, a long unwrapped text).
+    QRectF textRect(const ReportFont &font, const QRectF &box, const QString &text, int flags);
 
 private:
     const QFontMetricsF &metrics(const ReportFont &font);

@@ -1,7 +1,9 @@
 // The report designer: its steps on the model (move, resize, add, delete, band heights,
 // properties, undo and redo) and the real window driven by mouse and keyboard.
+#include "platform/report/pagepainter.h"
 #include "platform/report/reportdesigner.h"
 #include "platform/report/reportserializer.h"
+#include "platform/report/textmeasurer.h"
 #include "reportfixtures.h"
 
 #include <QAction>
@@ -311,6 +313,101 @@ TEST_F(Designer, TelaEImpressaoConcordam)
             EXPECT_NEAR(topo, topoFaixaResumo, 0.05);
         }
     }
+}
+
+// The box of dark pixels (ink) within `area` of a picture, or an empty rectangle.
+QRect tinta(const QImage &imagem, const QRect &area)
+{
+    QRect caixa;
+    const QRect dentro = area.intersected(imagem.rect());
+    for (int y = dentro.top(); y <= dentro.bottom(); ++y)
+        for (int x = dentro.left(); x <= dentro.right(); ++x)
+            if (qGray(imagem.pixel(x, y)) < 128)
+                caixa = caixa.united(QRect(x, y, 1, 1));
+    return caixa;
+}
+
+// A band dragged up to 4 mm stops at the foot of what it paints, a heading's glyphs that
+// pass its box included, so the first data row prints under the heading, not over it; and
+// the canvas paints the heading as the page does: its ink, measured from the band's top in
+// the canvas's own picture and in the printed page's picture, is in the same place.
+TEST_F(Designer, FaixaEncolhidaTelaEImpressaoConcordam)
+{
+    auto modelo = std::make_unique<ReportTemplate>();
+    modelo->setName(QStringLiteral("Encolhida"));
+    modelo->setPage(PageSetup::a4(PageOrientation::Portrait, 10));
+    modelo->setMainPipeline(QStringLiteral("Dados"));
+    PageHeaderBand &cabecalho = modelo->addPageHeader(QStringLiteral("Cabecalho"), 14);
+    // A box lower than its font: the glyphs pass its foot, on the page as on the canvas.
+    auto *titulo = rotulo(cabecalho, QStringLiteral("lblVinculadas"), QStringLiteral("RECEITAS VINCULADAS"), 20, 1, 120, 3);
+    titulo->setFontSize(11);
+    titulo->setBold(true);
+    campo(modelo->addDetail(QStringLiteral("Detalhe"), 5), QStringLiteral("fldNome"), QStringLiteral("NOME"), 20, 0.5, 100);
+    TableDataSource dados = tabelaGrupos({{QStringLiteral("A"), QStringLiteral("PRIMEIRA LINHA"), 1.0}});
+    Report relatorio(modelo->clone());
+    relatorio.setPipeline(QStringLiteral("Dados"), &dados);
+
+    ReportDesigner janela(relatorio.layout(), &relatorio);
+    janela.resize(1200, 900);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    DesignCanvas *tela = janela.canvas();
+    const double escala = tela->scale();
+    PageHeaderBand *faixa = janela.model().layout().pageHeader();
+    const QPoint borda(int(tela->toCanvas(faixa, QPointF(160, 0)).x()), int(tela->bandTop(faixa) + faixa->height() * escala));
+    const QPoint acima(borda.x(), int(tela->bandTop(faixa) + 4 * escala));
+    QTest::mousePress(tela, Qt::LeftButton, Qt::NoModifier, borda);
+    QMouseEvent arraste(QEvent::MouseMove, acima, tela->mapToGlobal(acima), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tela, &arraste);
+    QTest::mouseRelease(tela, Qt::LeftButton, Qt::NoModifier, acima);
+
+    TextMeasurer medidor;
+    const QRectF glifos = medidor.textRect(titulo->font(), titulo->geometry(), titulo->text(), int(titulo->alignment()));
+    ASSERT_GT(glifos.bottom(), 4.0);   // the case at hand: the glyphs pass 4 mm
+    const double altura = faixa->height();
+    EXPECT_LT(altura, 14.0);
+    EXPECT_NEAR(altura, glifos.bottom(), 1e-6);
+    EXPECT_DOUBLE_EQ(altura, janela.model().contentBottom(QStringLiteral("Cabecalho")));
+
+    // The print of the template as edited.
+    Report editado(janela.model().layout().clone());
+    editado.setPipeline(QStringLiteral("Dados"), &dados);
+    const RenderedDocument impresso = editado.render();
+    const DrawItem *cabecalhoImpresso = nullptr;
+    const DrawItem *linha = nullptr;
+    for (const DrawItem &item : impresso.pages.first().items) {
+        if (item.text == QStringLiteral("RECEITAS VINCULADAS"))
+            cabecalhoImpresso = &item;
+        if (item.text == QStringLiteral("PRIMEIRA LINHA"))
+            linha = &item;
+    }
+    ASSERT_NE(cabecalhoImpresso, nullptr);
+    ASSERT_NE(linha, nullptr);
+    const QPointF margem(impresso.pages.isEmpty() ? 0 : modelo->page().margins.left(), modelo->page().margins.top());
+    EXPECT_GE(linha->rect.top() + 1e-6, margem.y() + glifos.bottom());
+
+    // Real pictures at the same scale: the canvas as shown, the page as printed.
+    tela->update();
+    QApplication::processEvents();
+    const QImage naTela = tela->grab().toImage();
+    const QImage naPagina = PagePainter::toImage(impresso, 0, qRound(impresso.pageSize.width() * escala));
+    const QPointF origemTela = tela->toCanvas(faixa, QPointF(0, 0));
+    const QPointF origemPagina = margem * escala;
+    // Within the band's width and height only (below it the next band's caption begins).
+    auto area = [&](const QPointF &origem) {
+        return QRect(int(origem.x() + 15 * escala), int(origem.y()), int(130 * escala), int(altura * escala));
+    };
+    const QRect t = tinta(naTela, area(origemTela)).translated(-origemTela.toPoint());
+    const QRect p = tinta(naPagina, area(origemPagina)).translated(-origemPagina.toPoint());
+    ASSERT_FALSE(t.isEmpty());
+    ASSERT_FALSE(p.isEmpty());
+    EXPECT_NEAR(t.left(), p.left(), 1);
+    EXPECT_NEAR(t.right(), p.right(), 1);
+    EXPECT_NEAR(t.top(), p.top(), 1);
+    EXPECT_NEAR(t.bottom(), p.bottom(), 1);
+    // The glyphs reach below the 4 mm the user asked for, on both.
+    EXPECT_GT(t.bottom(), 4 * escala);
+    EXPECT_GT(p.bottom(), 4 * escala);
 }
 
 // The panel names a component for the user and shows its internal name; band captions

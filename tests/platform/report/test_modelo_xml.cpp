@@ -113,8 +113,9 @@ TEST_F(ModeloXml, ConteudoQueNaoEhLayoutEhRecusadoSemPerderOAtual)
         try {
             report.loadLayoutXml(ruim);
             ADD_FAILURE() << "aceitou: " << ruim.toStdString();
-        } catch (const Error &error) {
-            EXPECT_TRUE(error.message().contains(QStringLiteral("não é um layout de relatório válido"))) << error.message();
+        } catch (const LayoutParseError &error) {
+            // The parser says what and where; the reports layer words it for the user.
+            EXPECT_FALSE(error.detail().isEmpty()) << error.message();
         }
     }
     EXPECT_EQ(report.layoutXml(), antes);
