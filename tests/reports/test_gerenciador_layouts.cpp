@@ -658,7 +658,7 @@ protected:
         JanelasPdf janelas(pdf);
         std::unique_ptr<ModuloQuadro> m = CriaModuloQuadro(1, nullptr, AcessoBanco {banco.path()});
         m->defineJanelas(&janelas);
-        m->Imprime(InicioTrimestre, FimTrimestre, QDate(2024, 1, 1), QDate(2024, 3, 31), true, QString(), 0);
+        m->Imprime(PeriodoDoTrimestre(), true);
         m.reset();
         return PdfTexto::texto(pdf);
     }
