@@ -1,5 +1,6 @@
 #include "ComandoAcompanhamento.h"
 
+#include "EntidadeSemJanela.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "platform/cli/optionparser.h"
@@ -10,6 +11,8 @@
 #include "reports/AcompanhamentoSaude.h"
 #include "shell/Configuracao.h"
 #include "shell/GraficoAcompanhamento.h"
+#include "shell/TCadCli.h"
+#include "shell/Tdm.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,7 +57,7 @@ QString lePedido(const OptionParser &opcoes, PedidoAcompanhamento &p)
 }
 } // namespace
 
-int comandoAcompanhamento(const QStringList &args)
+int comandoAcompanhamento(const QStringList &args, const ContextoUsuario &contexto)
 {
     QTextStream err(stderr);
     OptionParser opcoes(QStringLiteral("velsaro acompanhamento"),
@@ -84,7 +87,8 @@ int comandoAcompanhamento(const QStringList &args)
     if (!csv.isEmpty())
         writeCsvFile(tabela, csv);
     if (!xlsx.isEmpty())
-        writeXlsxFile({AcompanhamentoSaude::Planilha(resultado, AcompanhamentoSaude::Cabecalho(&conexao, resultado))}, xlsx,
+        writeXlsxFile({AcompanhamentoSaude::Planilha(resultado, AcompanhamentoSaude::Cabecalho(AbreEntidade(conexao, contexto)->entidade(), resultado))},
+                      xlsx,
                       {AcompanhamentoSaude::Titulo, QStringLiteral("Velsaro")});
     if (!png.isEmpty())
         writeFileAtomically(png, GraficoAcompanhamento::Conteudo(resultado, GraficoAcompanhamento::NomeDePdf(pedido.arquivoPng)));

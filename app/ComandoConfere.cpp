@@ -1,5 +1,6 @@
 #include "ComandoConfere.h"
 
+#include "EntidadeSemJanela.h"
 #include "PeriodoSemJanela.h"
 #include "TextoErroSemJanela.h"
 #include "data/TFDConnection.h"
@@ -8,6 +9,7 @@
 #include "platform/files/filedoor.h"
 #include "reports/ConferenciaDiario.h"
 #include "shell/Configuracao.h"
+#include "shell/TCadCli.h"
 #include "shell/Tdm.h"
 
 #include <QDir>
@@ -47,11 +49,15 @@ int executa(PeriodoSemJanela &periodo, const QString &arquivoCsv, bool detalhes,
     const QString csvDetalhes = arquivoCsv.isEmpty() || !detalhes ? QString() : saidas.add(arquivoDetalhes(arquivoCsv));
 
     TFDConnection conexao(AcessoSuite(CaminhoBaseDoAno()));
-    if (const QString erro = periodo.resolve(conexao, contexto); !erro.isEmpty()) {
-        err << erro << "\n";
-        return 1;
+    // A reference period's dates come from the entity's exercise.
+    if (periodo.temReferencia()) {
+        const Entidade entidade = AbreEntidade(conexao, contexto)->entidade();
+        if (const QString erro = periodo.resolve(entidade); !erro.isEmpty()) {
+            err << erro << "\n";
+            return 1;
+        }
     }
-    const ConferenciaDiario::Resultado r = ConferenciaDiario::Confere(&conexao, periodo.fim);
+    const ConferenciaDiario::Resultado r = ConferenciaDiario::Confere(&conexao, periodo.periodo().fim());
     const QByteArray tabela = ConferenciaDiario::Csv(r);
     const QByteArray lancamentos = detalhes ? ConferenciaDiario::CsvLancamentos(&conexao, r) : QByteArray();
     conexao.close();

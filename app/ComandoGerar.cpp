@@ -1,12 +1,13 @@
 #include "ComandoGerar.h"
 
+#include "CaixasSemJanela.h"
+#include "EntidadeSemJanela.h"
+#include "PeriodoSemJanela.h"
+#include "RelatoriosSemJanela.h"
 #include "TextoErroSemJanela.h"
 #include "audit/uDm_Log.h"
-#include "EntidadeSemJanela.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
-#include "diagnostics/caixamensagem.h"
-#include "RelatoriosSemJanela.h"
 #include "platform/cli/optionparser.h"
 #include "platform/dataset/csvwriter.h"
 #include "platform/errors.h"
@@ -18,7 +19,6 @@
 #include "shell/Configuracao.h"
 #include "shell/TCadCli.h"
 #include "shell/Tdm.h"
-#include "shell/UQuadroGeral.h"
 
 #include <QDate>
 #include <QDir>
@@ -30,39 +30,27 @@
 namespace {
 struct PedidoGeracao {
     int quadro = 0;
-    QString inicioTexto, fimTexto;
-    QDate inicio, fim;
+    PeriodoSemJanela periodo;
     int unidade = 1;
     QString pastaCsv;
     QString arquivoPdf;
     QString arquivoXlsx;
-    int tipoPeriodo = -1;   // 0 trimester, 1 quadrimester; -1 none
-    int numeroPeriodo = 0;
     bool publicar = false;
     QString codigoUsuario, base;
 };
-
-QString leData(const QString &texto, QDate &data)
-{
-    data = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    if (!data.isValid())
-        return QStringLiteral("Data inválida: \"%1\" (use DD/MM/AAAA)").arg(texto);
-    return QString();
-}
 
 QList<QCommandLineOption> opcoesGerar()
 {
     return {
         {QStringLiteral("quadro"), QStringLiteral("O quadro: 1, 2, 3 ou 5."), QStringLiteral("{1|2|3|5}")},
-        {QStringLiteral("inicio"), QStringLiteral("Data inicial do período."), QStringLiteral("DD/MM/AAAA")},
-        {QStringLiteral("fim"), QStringLiteral("Data final do período."), QStringLiteral("DD/MM/AAAA")},
+        PeriodoSemJanela::opcaoInicio(),
+        PeriodoSemJanela::opcaoFim(),
         {QStringLiteral("unidade"), QStringLiteral("Unidade dos valores: 1 (R$1, padrão) ou 1000 (R$1000)."), QStringLiteral("{1|1000}")},
         {QStringLiteral("csv"), QStringLiteral("Pasta onde gravar os datasets do quadro em CSV (cdsQ1.csv ...)."), QStringLiteral("PASTA")},
         {QStringLiteral("pdf"), QStringLiteral("Arquivo onde gravar o relatório em PDF."), QStringLiteral("ARQUIVO")},
         {QStringLiteral("xlsx"), QStringLiteral("Arquivo onde gravar o quadro como planilha (XLSX)."), QStringLiteral("ARQUIVO")},
-        {QStringLiteral("periodo"),
-         QStringLiteral("Trimestre (T1 a T4) ou quadrimestre (Q1 a Q3) do exercício: as datas do período (--inicio/--fim, se dados, prevalecem)."),
-         QStringLiteral("{T1|T2|T3|T4|Q1|Q2|Q3}")},
+        PeriodoSemJanela::opcaoPeriodo(
+            QStringLiteral("Trimestre (T1 a T4) ou quadrimestre (Q1 a Q3) do exercício: as datas do período (--inicio/--fim, se dados, prevalecem).")),
         {QStringLiteral("publicar"),
          QStringLiteral("Publica o relatório no Portal da Transparência, sem perguntar (exige --periodo, a entidade publicando e o direito do usuário).")},
         {QStringLiteral("usuario-codigo"), QStringLiteral("Código do usuário que publica (no lugar do passado antes do comando)."), QStringLiteral("C")},
@@ -79,31 +67,16 @@ QString lePedido(const OptionParser &opcoes, PedidoGeracao &p)
         if (!ok || (p.quadro != 1 && p.quadro != 2 && p.quadro != 3 && p.quadro != 5))
             return QStringLiteral("Quadro inválido: \"%1\" (use 1, 2, 3 ou 5)").arg(v);
     }
-    if (opcoes.isSet(QStringLiteral("inicio"))) {
-        p.inicioTexto = opcoes.value(QStringLiteral("inicio"));
-        if (const QString e = leData(p.inicioTexto, p.inicio); !e.isEmpty())
-            return e;
-    }
-    if (opcoes.isSet(QStringLiteral("fim"))) {
-        p.fimTexto = opcoes.value(QStringLiteral("fim"));
-        if (const QString e = leData(p.fimTexto, p.fim); !e.isEmpty())
-            return e;
-    }
+    if (const QString e = p.periodo.leDatas(opcoes); !e.isEmpty())
+        return e;
     if (opcoes.isSet(QStringLiteral("unidade"))) {
         const QString v = opcoes.value(QStringLiteral("unidade"));
         if (v != QLatin1String("1") && v != QLatin1String("1000"))
             return QStringLiteral("Unidade inválida: \"%1\" (use 1 ou 1000)").arg(v);
         p.unidade = v.toInt();
     }
-    if (opcoes.isSet(QStringLiteral("periodo"))) {
-        const QString v = opcoes.value(QStringLiteral("periodo"));
-        const QString t = v.trimmed().toUpper();
-        const int n = t.mid(1).toInt();
-        if (t.size() != 2 || !((t.at(0) == QLatin1Char('T') && n >= 1 && n <= 4) || (t.at(0) == QLatin1Char('Q') && n >= 1 && n <= 3)))
-            return QStringLiteral("Período inválido: \"%1\" (use T1, T2, T3, T4, Q1, Q2 ou Q3)").arg(v);
-        p.tipoPeriodo = t.at(0) == QLatin1Char('T') ? 0 : 1;
-        p.numeroPeriodo = n;
-    }
+    if (const QString e = p.periodo.leReferencia(opcoes); !e.isEmpty())
+        return e;
     p.pastaCsv = opcoes.value(QStringLiteral("csv"));
     p.arquivoPdf = opcoes.value(QStringLiteral("pdf"));
     p.arquivoXlsx = opcoes.value(QStringLiteral("xlsx"));
@@ -112,37 +85,13 @@ QString lePedido(const OptionParser &opcoes, PedidoGeracao &p)
     p.base = opcoes.value(QStringLiteral("base"));
     if (p.quadro == 0)
         return QStringLiteral("Informe o quadro (--quadro 1, 2, 3 ou 5)");
-    if (p.tipoPeriodo < 0 && (!p.inicio.isValid() || !p.fim.isValid()))
-        return QStringLiteral("Informe o período (--periodo) ou as datas inicial e final (--inicio e --fim)");
-    if (p.publicar && p.tipoPeriodo < 0)
+    if (const QString e = p.periodo.faltaPeriodo(); !e.isEmpty())
+        return e;
+    if (p.publicar && !p.periodo.temReferencia())
         return QStringLiteral("Para publicar, informe o trimestre ou quadrimestre (--periodo)");
     if (p.pastaCsv.isEmpty() && p.arquivoPdf.isEmpty() && p.arquivoXlsx.isEmpty() && !p.publicar)
         return QStringLiteral("Informe onde gravar o resultado (--csv PASTA, --pdf ARQUIVO, --xlsx ARQUIVO e/ou --publicar)");
     return QString();
-}
-
-// The dates of the chosen period in the exercise year, where --inicio/--fim did not set them.
-QString aplicaPeriodo(PedidoGeracao &p, const QString &exercicio)
-{
-    bool ok = false;
-    const int ano = exercicio.trimmed().toInt(&ok);
-    if (!ok)
-        return QStringLiteral("O exercício da entidade (CADCLI.MEXER = \"%1\") não é um ano.").arg(exercicio);
-    const QPair<QString, QString> datas = TFrmQuadroGeral::DatasDoPeriodo(p.tipoPeriodo, p.numeroPeriodo, ano);
-    if (!p.inicio.isValid()) {
-        p.inicioTexto = datas.first;
-        leData(datas.first, p.inicio);
-    }
-    if (!p.fim.isValid()) {
-        p.fimTexto = datas.second;
-        leData(datas.second, p.fim);
-    }
-    return QString();
-}
-
-QString umaLinha(const QString &texto)
-{
-    return CaixaMensagem::textoVisivel(texto).split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
 }
 
 // Why a publication was refused, in one line.
@@ -188,15 +137,17 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto)
     const QString pdf = pedido.arquivoPdf.isEmpty() ? QString() : saidas.add(pedido.arquivoPdf);
     const QString xlsx = pedido.arquivoXlsx.isEmpty() ? QString() : saidas.add(pedido.arquivoXlsx);
 
-    // Only then the database: the entity record (the period's dates come from its exercise).
-    const std::unique_ptr<TCadCli> entidade = AbreEntidade(*base->Conn, contexto);
-    if (pedido.tipoPeriodo >= 0)
-        if (const QString erro = aplicaPeriodo(pedido, entidade->Exercicio()); !erro.isEmpty()) {
-            err << erro << "\n";
-            return 1;
-        }
+    // Only then the database: the entity (the period's dates come from its exercise; the
+    // heading, the signatures and the publication are its own).
+    const Entidade entidade = AbreEntidade(*base->Conn, contexto)->entidade();
+    if (const QString erro = pedido.periodo.resolve(entidade); !erro.isEmpty()) {
+        err << erro << "\n";
+        return 1;
+    }
+    const Periodo periodo = pedido.periodo.periodo();
+    base->defineCabecalho({nullptr, nullptr, entidade});
 
-    if (!base->GeraDados(pedido.fim)) {
+    if (!base->GeraDados(periodo.fim())) {
         err << GeracaoQuadro::MensagemPeriodoAlemDoDiario() << "\n";
         return 2;
     }
@@ -213,19 +164,19 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto)
         base->defineRelatorios(&relatorios->dm());
     }
     if (!pdf.isEmpty())
-        base->exportaPdf(pedido.inicioTexto, pedido.fimTexto, pdf);
+        base->exportaPdf(periodo.inicioTexto(), periodo.fimTexto(), pdf);
     if (!xlsx.isEmpty())
-        base->exportaPlanilha(pedido.inicioTexto, pedido.fimTexto, xlsx);
+        base->exportaPlanilha(periodo.inicioTexto(), periodo.fimTexto(), xlsx);
     saidas.commit();
     if (!pedido.publicar)
         return 0;
 
     // The outputs stay written whatever the publication's fate.
-    const QString mesRef = TFrmQuadroGeral::PeriodosDeReferencia(pedido.tipoPeriodo).value(pedido.numeroPeriodo - 1);
-    ContextoPublicacao c = ContextoPublicacaoSemJanela(*base->Conn, *entidade, contexto);
+    const QString mesRef = periodo.rotulo();
+    ContextoPublicacao c = ContextoPublicacaoSemJanela(*base->Conn, entidade, contexto);
     c.log = &log;
-    if (!PeriodoPublicacaoConfere(pedido.tipoPeriodo, mesRef, pedido.inicioTexto, pedido.fimTexto, c.exercicio)) {
-        err << QStringLiteral("Publicação recusada: as datas %1 a %2 não são as do período \"%3\".").arg(pedido.inicioTexto, pedido.fimTexto, mesRef)
+    if (!PeriodoPublicacaoConfere(periodo, c.entidade.exercicio)) {
+        err << QStringLiteral("Publicação recusada: as datas %1 a %2 não são as do período \"%3\".").arg(periodo.inicioTexto(), periodo.fimTexto(), mesRef)
             << "\n";
         return 3;
     }
@@ -235,9 +186,9 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto)
         return 3;
     }
     if (pdf.isEmpty())
-        base->preparaExportacao(pedido.inicioTexto, pedido.fimTexto);
+        base->preparaExportacao(periodo.inicioTexto(), periodo.fimTexto());
     const DescricaoQuadro &d = base->descricao();
-    if (!publicacao.PublicaRelatorioWeb(c.exercicio, c.empresa, ModuloQuadroBase::GrupoPublicacao(), ModuloQuadroBase::SubgrupoPublicacao(), d.sigla,
+    if (!publicacao.PublicaRelatorioWeb(c.entidade.exercicio, c.entidade.empresa, ModuloQuadroBase::GrupoPublicacao(), ModuloQuadroBase::SubgrupoPublicacao(), d.sigla,
                                         d.tituloPublicacao, mesRef, QString(), base->Relatorio.get(), ModuloQuadroBase::ItemPublicacao()))
         return 1;
     out << QStringLiteral("Publicado no Portal da Transparência: %1, período \"%2\".\n").arg(d.sigla, mesRef);
@@ -263,17 +214,7 @@ int comandoGerar(const QStringList &args, const ContextoUsuario &contextoGlobal)
         contexto.codigo = pedido.codigoUsuario;
     if (!pedido.base.isEmpty())
         contexto.base = pedido.base;
-    // No one is at the screen: every message goes to the error output as one line, and a
-    // question is answered with its default.
-    CaixaMensagem::Apresentador anterior = CaixaMensagem::trocaApresentador([&err](const CaixaMensagem::Pedido &p) {
-        err << umaLinha(p.texto) << "\n";
-        err.flush();
-        return p.padrao != CaixaMensagem::Nenhum ? p.padrao : CaixaMensagem::Ok;
-    });
-    struct Restaura {
-        CaixaMensagem::Apresentador &anterior;
-        ~Restaura() { CaixaMensagem::trocaApresentador(std::move(anterior)); }
-    } restaura{anterior};
+    const CaixasSemJanela caixas(err);
     try {
         return executaGeracao(pedido, contexto);
     } catch (...) {

@@ -1,14 +1,16 @@
 #include "ComandoOrigem.h"
 
+#include "CaixasSemJanela.h"
+#include "EntidadeSemJanela.h"
 #include "PeriodoSemJanela.h"
 #include "TextoErroSemJanela.h"
 #include "data/TFDConnection.h"
-#include "diagnostics/caixamensagem.h"
 #include "platform/cli/optionparser.h"
 #include "platform/errors.h"
 #include "platform/files/filedoor.h"
 #include "reports/OrigemQuadro.h"
 #include "shell/Configuracao.h"
+#include "shell/TCadCli.h"
 #include "shell/Tdm.h"
 
 #include <QDir>
@@ -86,13 +88,15 @@ int executa(PedidoComando &pedido, const ContextoUsuario &contexto)
     const QString xlsx = pedido.xlsx.isEmpty() ? QString() : saidas.add(pedido.xlsx);
 
     const AcessoBanco acesso = AcessoSuite(CaminhoBaseDoAno());
-    {
+    // A reference period's dates come from the entity's exercise.
+    if (pedido.periodo.temReferencia()) {
         TFDConnection conexao(acesso);
-        if (const QString erro = pedido.periodo.resolve(conexao, contexto); !erro.isEmpty()) {
+        const Entidade entidade = AbreEntidade(conexao, contexto)->entidade();
+        conexao.close();
+        if (const QString erro = pedido.periodo.resolve(entidade); !erro.isEmpty()) {
             err << erro << "\n";
             return 1;
         }
-        conexao.close();
     }
     PedidoOrigem p;
     p.acesso = acesso;
@@ -100,7 +104,7 @@ int executa(PedidoComando &pedido, const ContextoUsuario &contexto)
     p.conjunto = pedido.conjunto;
     p.linha = pedido.linha;
     p.coluna = pedido.coluna;
-    p.fim = pedido.periodo.fim;
+    p.fim = pedido.periodo.periodo().fim();
     p.divisor = pedido.unidade;
     ResultadoOrigem r;
     try {
@@ -139,16 +143,7 @@ int comandoOrigem(const QStringList &args, const ContextoUsuario &contexto)
         err << erro << "\n";
         return 1;
     }
-    // No one is at the screen: a message box becomes one line of the error output.
-    CaixaMensagem::Apresentador anterior = CaixaMensagem::trocaApresentador([&err](const CaixaMensagem::Pedido &p) {
-        err << CaixaMensagem::textoVisivel(p.texto).split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char(' ')) << "\n";
-        err.flush();
-        return p.padrao != CaixaMensagem::Nenhum ? p.padrao : CaixaMensagem::Ok;
-    });
-    struct Restaura {
-        CaixaMensagem::Apresentador &anterior;
-        ~Restaura() { CaixaMensagem::trocaApresentador(std::move(anterior)); }
-    } restaura{anterior};
+    const CaixasSemJanela caixas(err);
     try {
         return executa(pedido, contexto);
     } catch (...) {

@@ -19,10 +19,9 @@ int comandoPublicacoes(const QStringList &args, const ContextoUsuario &contexto)
     if (const std::optional<int> saida = opcoes.parseOrExitStatus(args))
         return *saida;
     TFDConnection conexao(AcessoSuite(CaminhoBaseDoAno()));
-    const std::unique_ptr<TCadCli> entidade = AbreEntidade(conexao, contexto);
-    const ContextoPublicacao c = ContextoPublicacaoSemJanela(conexao, *entidade, contexto);
-    const QList<PublicacaoWeb::Publicado> lista = PublicacaoWeb(c).Publicados(c.exercicio);
-    out << QStringLiteral("Publicações no Portal da Transparência, exercício %1: %2\n").arg(c.exercicio).arg(lista.size());
+    const ContextoPublicacao c = ContextoPublicacaoSemJanela(conexao, AbreEntidade(conexao, contexto)->entidade(), contexto);
+    const QList<PublicacaoWeb::Publicado> lista = PublicacaoWeb(c).Publicados(c.entidade.exercicio);
+    out << QStringLiteral("Publicações no Portal da Transparência, exercício %1: %2\n").arg(c.entidade.exercicio).arg(lista.size());
     out << QStringLiteral("CODIGOREL\tPERIODO\tRELATORIO\tPDF (bytes)\n");
     for (const PublicacaoWeb::Publicado &p : lista)
         out << p.codigoRel << '\t' << p.periodo << '\t' << p.relatorio << '\t' << p.tamanhoPdf << '\n';

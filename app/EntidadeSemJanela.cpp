@@ -22,13 +22,11 @@ std::unique_ptr<TCadCli> AbreEntidade(TFDConnection &conexao, const ContextoUsua
     return entidade;
 }
 
-ContextoPublicacao ContextoPublicacaoSemJanela(TFDConnection &conexao, TCadCli &entidade, const ContextoUsuario &contexto)
+ContextoPublicacao ContextoPublicacaoSemJanela(TFDConnection &conexao, const Entidade &entidade, const ContextoUsuario &contexto)
 {
     ContextoPublicacao c;
     c.conexao = &conexao;
-    c.exercicio = entidade.Exercicio();
-    c.empresa = entidade.Empresa();
-    c.FiltraDBAtual = [&entidade](const QString &ALIAS, const QString &TPFILTRO) { return entidade.FiltraDB(ALIAS, TPFILTRO); };
+    c.entidade = entidade;
     c.codigoUsuario = contexto.codigo;
     c.nomeUsuario = contexto.nome;
     c.chaveCifra = ChaveCifra();

@@ -1,9 +1,7 @@
 #include "PeriodoSemJanela.h"
 
-#include "EntidadeSemJanela.h"
 #include "platform/cli/optionparser.h"
-#include "shell/TCadCli.h"
-#include "shell/UQuadroGeral.h"
+#include "platform/errors.h"
 
 namespace {
 QString leData(const QString &texto, QDate &data)
@@ -15,62 +13,86 @@ QString leData(const QString &texto, QDate &data)
 }
 } // namespace
 
+QCommandLineOption PeriodoSemJanela::opcaoPeriodo(const QString &descricao)
+{
+    return {QStringLiteral("periodo"), descricao, QStringLiteral("{T1|T2|T3|T4|Q1|Q2|Q3}")};
+}
+
+QCommandLineOption PeriodoSemJanela::opcaoInicio()
+{
+    return {QStringLiteral("inicio"), QStringLiteral("Data inicial do período."), QStringLiteral("DD/MM/AAAA")};
+}
+
+QCommandLineOption PeriodoSemJanela::opcaoFim()
+{
+    return {QStringLiteral("fim"), QStringLiteral("Data final do período."), QStringLiteral("DD/MM/AAAA")};
+}
+
 QList<QCommandLineOption> PeriodoSemJanela::opcoes()
 {
-    return {
-        {QStringLiteral("periodo"), QStringLiteral("Trimestre (T1 a T4) ou quadrimestre (Q1 a Q3) do exercício."),
-         QStringLiteral("{T1|T2|T3|T4|Q1|Q2|Q3}")},
-        {QStringLiteral("inicio"), QStringLiteral("Data inicial do período."), QStringLiteral("DD/MM/AAAA")},
-        {QStringLiteral("fim"), QStringLiteral("Data final do período."), QStringLiteral("DD/MM/AAAA")},
-    };
+    return {opcaoPeriodo(), opcaoInicio(), opcaoFim()};
+}
+
+QString PeriodoSemJanela::leDatas(const OptionParser &opcoes)
+{
+    if (opcoes.isSet(QStringLiteral("inicio"))) {
+        m_inicioTexto = opcoes.value(QStringLiteral("inicio"));
+        if (const QString e = leData(m_inicioTexto, m_inicio); !e.isEmpty())
+            return e;
+    }
+    if (opcoes.isSet(QStringLiteral("fim"))) {
+        m_fimTexto = opcoes.value(QStringLiteral("fim"));
+        if (const QString e = leData(m_fimTexto, m_fim); !e.isEmpty())
+            return e;
+    }
+    return QString();
+}
+
+QString PeriodoSemJanela::leReferencia(const OptionParser &opcoes)
+{
+    if (!opcoes.isSet(QStringLiteral("periodo")))
+        return QString();
+    try {
+        m_referencia = Periodo::leCodigo(opcoes.value(QStringLiteral("periodo")));
+    } catch (const Error &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+QString PeriodoSemJanela::faltaPeriodo() const
+{
+    if (!m_referencia && (!m_inicio.isValid() || !m_fim.isValid()))
+        return QStringLiteral("Informe o período (--periodo) ou as datas inicial e final (--inicio e --fim)");
+    return QString();
 }
 
 QString PeriodoSemJanela::le(const OptionParser &opcoes)
 {
-    if (opcoes.isSet(QStringLiteral("inicio"))) {
-        inicioTexto = opcoes.value(QStringLiteral("inicio"));
-        if (const QString e = leData(inicioTexto, inicio); !e.isEmpty())
-            return e;
-    }
-    if (opcoes.isSet(QStringLiteral("fim"))) {
-        fimTexto = opcoes.value(QStringLiteral("fim"));
-        if (const QString e = leData(fimTexto, fim); !e.isEmpty())
-            return e;
-    }
-    if (opcoes.isSet(QStringLiteral("periodo"))) {
-        const QString v = opcoes.value(QStringLiteral("periodo"));
-        const QString t = v.trimmed().toUpper();
-        const int n = t.mid(1).toInt();
-        if (t.size() != 2 || !((t.at(0) == QLatin1Char('T') && n >= 1 && n <= 4) || (t.at(0) == QLatin1Char('Q') && n >= 1 && n <= 3)))
-            return QStringLiteral("Período inválido: \"%1\" (use T1, T2, T3, T4, Q1, Q2 ou Q3)").arg(v);
-        tipoPeriodo = t.at(0) == QLatin1Char('T') ? 0 : 1;
-        numeroPeriodo = n;
-    }
-    if (tipoPeriodo < 0 && (!inicio.isValid() || !fim.isValid()))
-        return QStringLiteral("Informe o período (--periodo) ou as datas inicial e final (--inicio e --fim)");
-    if (inicio.isValid() && fim.isValid() && inicio > fim)
-        return QStringLiteral("A data inicial (%1) é posterior à final (%2)").arg(inicioTexto, fimTexto);
+    if (const QString e = leDatas(opcoes); !e.isEmpty())
+        return e;
+    if (const QString e = leReferencia(opcoes); !e.isEmpty())
+        return e;
+    if (const QString e = faltaPeriodo(); !e.isEmpty())
+        return e;
+    if (m_inicio.isValid() && m_fim.isValid() && m_inicio > m_fim)
+        return QStringLiteral("A data inicial (%1) é posterior à final (%2)").arg(m_inicioTexto, m_fimTexto);
     return QString();
 }
 
-QString PeriodoSemJanela::resolve(TFDConnection &conexao, const ContextoUsuario &contexto)
+QString PeriodoSemJanela::resolve(const Entidade &entidade)
 {
-    if (tipoPeriodo < 0)
+    if (!m_referencia)
         return QString();
-    const std::unique_ptr<TCadCli> entidade = AbreEntidade(conexao, contexto);
-    const QString exercicio = entidade->Exercicio();
-    bool ok = false;
-    const int ano = exercicio.trimmed().toInt(&ok);
-    if (!ok)
-        return QStringLiteral("O exercício da entidade (CADCLI.MEXER = \"%1\") não é um ano.").arg(exercicio);
-    const QPair<QString, QString> datas = TFrmQuadroGeral::DatasDoPeriodo(tipoPeriodo, numeroPeriodo, ano);
-    if (!inicio.isValid()) {
-        inicioTexto = datas.first;
-        leData(datas.first, inicio);
-    }
-    if (!fim.isValid()) {
-        fimTexto = datas.second;
-        leData(datas.second, fim);
-    }
+    if (entidade.ano() == 0)
+        return QStringLiteral("O exercício da entidade (CADCLI.MEXER = \"%1\") não é um ano.").arg(entidade.exercicio);
+    m_referencia = m_referencia->noAno(entidade.ano());
     return QString();
+}
+
+Periodo PeriodoSemJanela::periodo() const
+{
+    if (m_referencia)
+        return m_referencia->comDatas(m_inicio, m_fim);
+    return Periodo::porDatas(m_inicio, m_fim);
 }

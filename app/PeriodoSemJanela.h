@@ -1,24 +1,47 @@
 #pragma once
-// The period of a headless command that reads the journal: --periodo (a trimester or
-// quadrimester of the exercise year) or --inicio and --fim.
+// The period of a headless command: --periodo (a trimester or quadrimester of the exercise
+// year, whose dates come from the entity's exercise) and/or --inicio and --fim (which, when
+// given, prevail over the reference period's dates).
+#include "data/Entidade.h"
+#include "quadros/Periodo.h"
+
 #include <QCommandLineOption>
 #include <QDate>
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class OptionParser;
-class TFDConnection;
-struct ContextoUsuario;
 
-struct PeriodoSemJanela {
-    QString inicioTexto, fimTexto;
-    QDate inicio, fim;
-    int tipoPeriodo = -1;   // 0 trimester, 1 quadrimester; -1 none
-    int numeroPeriodo = 0;
-
+class PeriodoSemJanela {
+public:
+    static QCommandLineOption opcaoPeriodo(const QString &descricao = QStringLiteral("Trimestre (T1 a T4) ou quadrimestre (Q1 a Q3) do exercício."));
+    static QCommandLineOption opcaoInicio();
+    static QCommandLineOption opcaoFim();
+    // --periodo, --inicio and --fim, in that order.
     static QList<QCommandLineOption> opcoes();
-    // Reads the options; answers the message of a bad one (empty when fine).
+
+    // Reads --periodo, --inicio and --fim; answers the message of a bad one, of a missing
+    // period and of a start after the end (empty when fine).
     QString le(const OptionParser &opcoes);
-    // The dates of --periodo in the exercise of the entity, where --inicio/--fim did not set them.
-    QString resolve(TFDConnection &conexao, const ContextoUsuario &contexto);
+    // The steps of `le` one by one, for a command that reads its options in its own order:
+    // the dates, the reference period, and whether either gives a period.
+    QString leDatas(const OptionParser &opcoes);
+    QString leReferencia(const OptionParser &opcoes);
+    QString faltaPeriodo() const;
+
+    // Whether a reference period was asked for (its dates need the entity's exercise).
+    bool temReferencia() const { return m_referencia.has_value(); }
+    // The reference period's dates in the exercise of `entidade`, where --inicio/--fim did
+    // not set them; answers the message when the exercise is not a year.
+    QString resolve(const Entidade &entidade);
+
+    // The period as read (and resolved).
+    Periodo periodo() const;
+
+private:
+    std::optional<Periodo> m_referencia;   // kind and number; with a year once resolved
+    QDate m_inicio, m_fim;                 // as given by --inicio / --fim
+    QString m_inicioTexto, m_fimTexto;
 };

@@ -46,7 +46,7 @@ const Subcomando kSubcomandos[] = {
      comandoGerar},
     {"publicacoes", "Lista o que o Portal da Transparência (TAB_TRANSP_WEB) guarda para o exercício.", comandoPublicacoes},
     {"acompanhamento", "Acompanhamento da aplicação em saúde: o Quadro 5 de cada fim de mês do exercício, em CSV, planilha e/ou gráfico.",
-     [](const QStringList &a, const ContextoUsuario &) { return comandoAcompanhamento(a); }},
+     comandoAcompanhamento},
     {"origem", "De onde vem um valor de um quadro: os lançamentos do Diário que o compõem, com a contribuição de cada um.", comandoOrigem},
     {"confere", "Conferência do Diário: os lançamentos que os quadros deixam de fora ou não sabem nomear, por motivo.", comandoConfere},
     {"manutencao", "Manutenção do banco: versão, conectados, validação, varredura, usuário, backup, restauração e scripts.",

@@ -5,25 +5,6 @@
 
 #include <QRandomGenerator>
 
-namespace {
-std::function<int()> &fonteNumeroDB()
-{
-    static std::function<int()> fonte;
-    return fonte;
-}
-} // namespace
-
-void TClientDataSet::setFonteNumeroDB(std::function<int()> fonte)
-{
-    fonteNumeroDB() = std::move(fonte);
-}
-
-int TClientDataSet::numeroDBAtual()
-{
-    const auto &fonte = fonteNumeroDB();
-    return fonte ? fonte() : -1;
-}
-
 bool TClientDataSet::ehCampoChave(const QString &nome)
 {
     return ChavesSuite::ehChaveDaTabela(nome);
@@ -89,7 +70,7 @@ void TClientDataSet::beforeOpen()
     for (auto it = p.begin(); it != p.end(); ++it) {
         if (ChavesSuite::ehColunaEntidade(it.key())) {
             it.value() = QVariant(-1);
-            it.value() = QVariant(numeroDBAtual());
+            it.value() = QVariant(m_numeroDB);
             break;
         }
     }
@@ -103,7 +84,7 @@ void TClientDataSet::newRecord()
             MemField *f = findField(db);
             if (f && f->isNull()) {
                 f->setValue(-1);
-                f->setValue(numeroDBAtual());
+                f->setValue(m_numeroDB);
             }
         }
         const QString pk = LocalizaCampoPK();

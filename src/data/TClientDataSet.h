@@ -2,10 +2,9 @@
 // The program's own client dataset: the suite's key conventions on top of the in-memory
 // dataset. The surrogate key ("PK_…") and the entity column ("DB") become the update key;
 // a new record gets the entity's number and a temporary negative key; a parameter named
-// DB receives the entity's number before the dataset opens.
+// DB receives the entity's number before the dataset opens. The number is the dataset's
+// own, given by whoever opens it over the entity's tables (Entidade::numeroDB).
 #include "platform/dataset/memdataset.h"
-
-#include <functional>
 
 class TClientDataSet : public MemDataSet {
     Q_OBJECT
@@ -15,10 +14,10 @@ public:
     QString LocalizaCampoPK();
     QString LocalizaCampoDB();
 
-    // Where the entity's database number comes from (-1 when the database has no
-    // entity column). The program points it at the entity record at start-up.
-    static void setFonteNumeroDB(std::function<int()> fonte);
-    static int numeroDBAtual();
+    // The entity's number in a shared database; -1 (the default) when the database holds
+    // one entity.
+    void defineNumeroDB(int numero) { m_numeroDB = numero; }
+    int numeroDB() const { return m_numeroDB; }
 
     // Whether a field definition name is the key field / the entity field.
     static bool ehCampoChave(const QString &nome);
@@ -39,4 +38,5 @@ private:
 
     QString FPK;
     QString FDB;
+    int m_numeroDB = -1;
 };

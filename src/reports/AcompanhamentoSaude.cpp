@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "quadros/ProgressoGeracao.h"
 #include "quadros/DiarioAgregado.h"
+#include "quadros/Periodo.h"
 #include "quadros/UClasseSaudeQuadro5.h"
 #include "quadros/AplicacaoMinima.h"
 #include "quadros/arredonda.h"
@@ -95,21 +96,20 @@ QList<QDate> FinsDeMes(const QDate &ultima)
 
 bool FimDeTrimestre(int mes)
 {
-    return mes % 3 == 0;
+    return Periodo::terminaNoMes(Periodo::Tipo::Trimestre, mes) > 0;
 }
 
 bool FimDeQuadrimestre(int mes)
 {
-    return mes % 4 == 0;
+    return Periodo::terminaNoMes(Periodo::Tipo::Quadrimestre, mes) > 0;
 }
 
 QString FimDePeriodo(int mes)
 {
     QStringList partes;
-    if (FimDeTrimestre(mes))
-        partes << QStringLiteral("%1º trimestre").arg(mes / 3);
-    if (FimDeQuadrimestre(mes))
-        partes << QStringLiteral("%1º quadrimestre").arg(mes / 4);
+    for (const Periodo::Tipo tipo : {Periodo::Tipo::Trimestre, Periodo::Tipo::Quadrimestre})
+        if (const int numero = Periodo::terminaNoMes(tipo, mes); numero > 0)
+            partes << Periodo::ordinal(tipo, numero);
     return partes.join(QStringLiteral(" / "));
 }
 
@@ -229,11 +229,18 @@ PlanilhaQuadro::Cabecalho Cabecalho(DbConnection *Conexao, const Resultado &resu
 {
     DadosCabecalho dados(Conexao);
     dados.abre();
+    Entidade entidade;
+    entidade.nome = dados.nomeEntidade();
+    entidade.exercicio = dados.exercicio();
+    return Cabecalho(entidade, resultado);
+}
+
+PlanilhaQuadro::Cabecalho Cabecalho(const Entidade &entidade, const Resultado &resultado)
+{
     PlanilhaQuadro::Cabecalho c;
-    if (dados.cliente().rowCount() > 0)
-        c.entidade = dados.cliente().value(0, QStringLiteral("CLNT1")).toString().trimmed();
+    c.entidade = entidade.nome.trimmed();
     c.titulo = Titulo;
-    c.exercicio = dados.exercicio();
+    c.exercicio = entidade.exercicio.trimmed();
     if (!resultado.meses.isEmpty()) {
         const QDate inicio(resultado.meses.first().fim.year(), 1, 1);
         c.periodo = ModuloQuadroBase::TextoPeriodo(inicio.toString(QStringLiteral("dd/MM/yyyy")),

@@ -4,6 +4,7 @@
 // base, the 15 % minimum, the net health expenditure committed, liquidated and paid and
 // their percentages of the base). Every figure is read from the datasets the Quadro 5
 // generators fill; nothing here recomputes them.
+#include "data/Entidade.h"
 #include "data/TFDConnection.h"
 #include "platform/spreadsheet/xlsxfile.h"
 #include "reports/PlanilhaQuadro.h"
@@ -82,8 +83,10 @@ QStringList TitulosColunas();
 // The follow-up as a spreadsheet sheet, with the heading of the quadros.
 SheetTable Planilha(const Resultado &resultado, const PlanilhaQuadro::Cabecalho &cabecalho);
 
-// The heading of the follow-up: entity and exercise read on `Conexao`, period January to
-// the last month, unit from the divisor.
+// The heading of the follow-up: the entity's name and exercise, period January to the last
+// month, unit from the divisor.
+PlanilhaQuadro::Cabecalho Cabecalho(const Entidade &entidade, const Resultado &resultado);
+// The same for a database of one entity, its row read on `Conexao`.
 PlanilhaQuadro::Cabecalho Cabecalho(DbConnection *Conexao, const Resultado &resultado);
 
 inline const QString Titulo = QStringLiteral("Acompanhamento da Aplicação em Saúde");

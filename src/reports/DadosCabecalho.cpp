@@ -24,6 +24,7 @@ MemDataSet *DadosCabecalho::abreProprio(std::unique_ptr<Leitura> &leitura, const
         leitura->query.setConnection(m_conexao);
         leitura->provider.setQuery(&leitura->query);
         leitura->provider.attach(leitura->dados);
+        leitura->dados.defineNumeroDB(m_entidade.entidade.numeroDB);
     }
     leitura->dados.close();
     leitura->query.setSql(sql);
@@ -41,14 +42,15 @@ void DadosCabecalho::abre()
         m_fonteLogo.defineDataSet(m_entidade.logo);
         return;
     }
-    m_fonteCliente.defineDataSet(abreProprio(m_cliente, QStringLiteral("select * from CADCLI")));
+    // The entity's own row: in a shared database the table holds one per entity.
+    m_fonteCliente.defineDataSet(abreProprio(m_cliente, m_entidade.entidade.sqlLinha()));
     m_fonteLogo.defineDataSet(abreProprio(m_logo, QStringLiteral("select * from LOGO")));
 }
 
 QString DadosCabecalho::exercicio()
 {
-    if (!m_entidade.exercicio.isEmpty())
-        return m_entidade.exercicio;
+    if (!m_entidade.entidade.exercicio.isEmpty())
+        return m_entidade.entidade.exercicio;
     if (!m_fonteCliente.dataSet())
         abre();
     return m_fonteCliente.rowCount() > 0 ? m_fonteCliente.value(0, QStringLiteral("MEXER")).toString().trimmed() : QString();
@@ -56,6 +58,8 @@ QString DadosCabecalho::exercicio()
 
 QString DadosCabecalho::empresa()
 {
+    if (!m_entidade.entidade.empresa.isEmpty())
+        return m_entidade.entidade.empresa;
     if (!m_fonteCliente.dataSet())
         abre();
     if (m_fonteCliente.rowCount() == 0)

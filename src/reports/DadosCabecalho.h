@@ -2,7 +2,8 @@
 // The entity row and the logo that every report heading shows: the pipelines "Cliente"
 // and "Logotipo". In the desktop program they are the main data module's datasets, handed
 // over by the dialog; on the command line there is no main data module, so the report
-// module reads CADCLI and LOGO on its own connection.
+// module reads LOGO and the entity's CADCLI row (through the entity's rule) on its own
+// connection.
 #include "reports/FonteDataSet.h"
 #include "reports/ModuloQuadro.h"
 
@@ -22,7 +23,7 @@ public:
     DadosCabecalho(const DadosCabecalho &) = delete;
     DadosCabecalho &operator=(const DadosCabecalho &) = delete;
 
-    // The main data module's datasets and exercise year, when there is one.
+    // The entity, and the main data module's datasets when there is one.
     void defineEntidade(const CabecalhoEntidade &entidade) { m_entidade = entidade; }
 
     // Opens both datasets (the handed-over ones only when closed; our own once, as a

@@ -1,7 +1,9 @@
 #pragma once
 // What the period dialog needs of a quadro's report module. Each of the four modules
 // (TdmQuadroSaude1, 2, 3, 5) answers it; the dialog creates the one of the chosen quadro.
+#include "data/Entidade.h"
 #include "data/TFDConnection.h"
+#include "quadros/Periodo.h"
 
 #include <QDate>
 #include <QObject>
@@ -14,12 +16,13 @@ class JanelasRelatorio;
 class TdmRelatorios;
 
 // What the report heading shows, handed over by whoever creates the module: the entity
-// row (CADCLI) and the logo (LOGO) of the main data module, and the exercise year. A
-// module that gets none reads both on its own connection.
+// (its exercise year, the code of its signatures, and the rule that finds its CADCLI row)
+// and, on the desktop, the main data module's entity row (CADCLI) and logo (LOGO). A module
+// that gets no datasets reads both on its own connection, the row through the entity's rule.
 struct CabecalhoEntidade {
     TClientDataSet *cliente = nullptr;
     TClientDataSet *logo = nullptr;
-    QString exercicio;
+    Entidade entidade;
 };
 
 // The text every report appends to its version label for an exercise year
@@ -37,9 +40,9 @@ public:
     int grUnidIndex = 0;
 
     // Generates the quadro for the period and shows it; false when the journal does not
-    // reach the period's end (nothing is generated then).
-    virtual bool Imprime(const QString &dataIniText, const QString &dataFimText, const QDate &dataIniDate,
-                         const QDate &dataFimDate, bool imprimir, const QString &MesRef, int PeriodoSelc) = 0;
+    // reach the period's end (nothing is generated then). A period with a reference
+    // (trimester or quadrimester) is offered to publication after the preview.
+    virtual bool Imprime(const Periodo &periodo, bool imprimir) = 0;
 
     // The version text of the report footer; the dialog appends its suffix.
     virtual QString legendaVersao() const = 0;

@@ -79,12 +79,10 @@ QString ModuloQuadroBase::TextoUnidade(bool mil)
     return mil ? QStringLiteral("R$ 1000") : QStringLiteral("R$ 1");
 }
 
-QString ModuloQuadroBase::TextoPublicado(const QString &titulo, int PeriodoSelc, const QString &MesRef, const QString &dataIniText,
-                                         const QString &dataFimText)
+QString ModuloQuadroBase::TextoPublicado(const QString &titulo, const Periodo &periodo)
 {
-    const QString numero = MesRef.trimmed().left(1);
-    const QString periodo = numero + QStringLiteral("º ") + (PeriodoSelc == 1 ? QStringLiteral("quadrimestre") : QStringLiteral("trimestre"));
-    return QStringLiteral("%1 publicado no Portal da Transparência.\rPeríodo: %2 (%3 a %4).").arg(titulo, periodo, dataIniText, dataFimText);
+    return QStringLiteral("%1 publicado no Portal da Transparência.\rPeríodo: %2 (%3 a %4).")
+        .arg(titulo, periodo.ordinal(), periodo.inicioTexto(), periodo.fimTexto());
 }
 
 QString ModuloQuadroBase::NomeArquivoProposto(int quadro, const QString &dataIniText, const QString &dataFimText, const QString &entidade)
@@ -190,10 +188,11 @@ void ModuloQuadroBase::gera(const QDate &dataFimDate, ProgressoGeracao *progress
         progresso->conclui();
 }
 
-bool ModuloQuadroBase::Imprime(const QString &dataIniText, const QString &dataFimText, const QDate &dataIniDate, const QDate &dataFimDate,
-                               bool imprimir, const QString &MesRef, int PeriodoSelc)
+bool ModuloQuadroBase::Imprime(const Periodo &periodo, bool imprimir)
 {
-    Q_UNUSED(dataIniDate);
+    const QDate dataFimDate = periodo.fim();
+    const QString dataIniText = periodo.inicioTexto();
+    const QString dataFimText = periodo.fimTexto();
     if (!periodoAceito(dataFimDate)) {
         // Every quadro that checks the journal says why nothing is printed.
         janelas().aviso(GeracaoQuadro::MensagemPeriodoAlemDoDiario());
@@ -214,8 +213,8 @@ bool ModuloQuadroBase::Imprime(const QString &dataIniText, const QString &dataFi
     Relatorio->setProposedFileName(NomeArquivoProposto(m_descricao.numero, dataIniText, dataFimText, m_cabecalho->nomeEntidade()));
     if (imprimir) {
         mostraRelatorio();
-        if (!MesRef.isEmpty())
-            publicaRelatorio(PeriodoSelc, MesRef, dataIniText, dataFimText);
+        if (periodo.temReferencia())
+            publicaRelatorio(periodo);
     }
     return true;
 }
@@ -233,14 +232,14 @@ void ModuloQuadroBase::mostraRelatorio()
     janelas().mostra(*Relatorio);
 }
 
-void ModuloQuadroBase::publicaRelatorio(int PeriodoSelc, const QString &MesRef, const QString &dataIniText, const QString &dataFimText)
+void ModuloQuadroBase::publicaRelatorio(const Periodo &periodo)
 {
     if (!m_publicacao)
         return;
-    VerificaPeriodoPublicacao(PeriodoSelc, MesRef, dataIniText, dataFimText, m_publicacao->exercicio);
-    if (PublicacaoWeb(*m_publicacao).SALVA_WEB(QString(), m_descricao.sigla, m_descricao.tituloPublicacao, MesRef, *Relatorio, GrupoPublicacao(),
-                                               SubgrupoPublicacao(), ItemPublicacao()))
-        janelas().informa(TextoPublicado(m_descricao.tituloPublicacao, PeriodoSelc, MesRef, dataIniText, dataFimText));
+    VerificaPeriodoPublicacao(periodo, m_publicacao->entidade.exercicio);
+    if (PublicacaoWeb(*m_publicacao).SALVA_WEB(QString(), m_descricao.sigla, m_descricao.tituloPublicacao, periodo.rotulo(), *Relatorio,
+                                               GrupoPublicacao(), SubgrupoPublicacao(), ItemPublicacao()))
+        janelas().informa(TextoPublicado(m_descricao.tituloPublicacao, periodo));
 }
 
 // A signature region with no place shown takes no room: the summary band shrinks to what

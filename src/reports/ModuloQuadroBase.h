@@ -39,8 +39,7 @@ public:
     ModuloQuadroBase(QObject *AOwner, const AcessoBanco &acesso, DescricaoQuadro descricao);
     ~ModuloQuadroBase() override;
 
-    bool Imprime(const QString &dataIniText, const QString &dataFimText, const QDate &dataIniDate, const QDate &dataFimDate, bool imprimir,
-                 const QString &MesRef, int PeriodoSelc) override;
+    bool Imprime(const Periodo &periodo, bool imprimir) override;
 
     QString legendaVersao() const override { return m_legendaVersao; }
     void defineLegendaVersao(const QString &texto) override { m_legendaVersao = texto; }
@@ -106,8 +105,7 @@ public:
     // period and the entity, "Quadro 1 - 01-01-2024 a 31-03-2024 - PREFEITURA ...".
     static QString NomeArquivoProposto(int quadro, const QString &dataIniText, const QString &dataFimText, const QString &entidade);
     // What the user is told after a publication: the report and the period.
-    static QString TextoPublicado(const QString &titulo, int PeriodoSelc, const QString &MesRef, const QString &dataIniText,
-                                  const QString &dataFimText);
+    static QString TextoPublicado(const QString &titulo, const Periodo &periodo);
     // The unit label of the heading: "R$ 1000" for thousands, else "R$ 1".
     static QString TextoUnidade(bool mil);
 
@@ -136,7 +134,7 @@ protected:
     virtual void mostraRelatorio();
     // Step 9, after the preview: offers the report to the transparency web when a
     // reference period was chosen and the dates are exactly that period.
-    virtual void publicaRelatorio(int PeriodoSelc, const QString &MesRef, const QString &dataIniText, const QString &dataFimText);
+    virtual void publicaRelatorio(const Periodo &periodo);
 
     // Installs the quadro's built-in layout, the heading pipelines and RelatorioBeforePrint.
     // The modules register their band handlers first and name in `componentes` what the

@@ -3,6 +3,7 @@
 #include "data/CifraTexto.h"
 #include "reports/ExportaPDF.h"
 #include "reports/PontosAuditoria.h"
+#include "quadros/Periodo.h"
 #include "data/TFDQuery.h"
 #include "platform/dataset/provider.h"
 #include "diagnostics/caixamensagem.h"
@@ -21,18 +22,6 @@ namespace {
 // Position (from 1) of the publication right among the user's permission flags.
 constexpr int kDireitoPublicacao = 20;
 
-// First and last day (dd/mm) of each reference period, by kind and number.
-struct Periodo {
-    int tipo;
-    QChar numero;
-    const char *inicio;
-    const char *fim;
-};
-const Periodo kPeriodos[] = {
-    {0, QLatin1Char('1'), "01/01/", "31/03/"}, {0, QLatin1Char('2'), "01/04/", "30/06/"}, {0, QLatin1Char('3'), "01/07/", "30/09/"},
-    {0, QLatin1Char('4'), "01/10/", "31/12/"}, {1, QLatin1Char('1'), "01/01/", "30/04/"}, {1, QLatin1Char('2'), "01/05/", "31/08/"},
-    {1, QLatin1Char('3'), "01/09/", "31/12/"},
-};
 // How a write of the row failed against another session's work.
 enum class Disputa { Nenhuma, Conflito, Bloqueio };
 
@@ -109,15 +98,11 @@ void PublicacaoWeb::GarantePublicacaoUnica(DbConnection &conexao, const QString 
     }
 }
 
-bool PeriodoPublicacaoConfere(int PeriodoSelc, const QString &MesRef, const QString &DataIni, const QString &DataFim, const QString &Exercicio)
+bool PeriodoPublicacaoConfere(const Periodo &periodo, const QString &Exercicio)
 {
-    if (MesRef.isEmpty())
-        return false;
-    const QChar c = MesRef.at(0);
-    for (const Periodo &p : kPeriodos)
-        if (p.tipo == PeriodoSelc && p.numero == c)
-            return DataIni == QLatin1String(p.inicio) + Exercicio && DataFim == QLatin1String(p.fim) + Exercicio;
-    return false;
+    bool ok = false;
+    const int ano = Exercicio.trimmed().toInt(&ok);
+    return ok && periodo.datasDaReferencia(ano);
 }
 
 QString MensagemPeriodoPublicacao()
@@ -126,9 +111,9 @@ QString MensagemPeriodoPublicacao()
                           "As datas informadas não estão em acordo com o trimestre selecionado.");
 }
 
-void VerificaPeriodoPublicacao(int PeriodoSelc, const QString &MesRef, const QString &DataIni, const QString &DataFim, const QString &Exercicio)
+void VerificaPeriodoPublicacao(const Periodo &periodo, const QString &Exercicio)
 {
-    if (PeriodoPublicacaoConfere(PeriodoSelc, MesRef, DataIni, DataFim, Exercicio))
+    if (PeriodoPublicacaoConfere(periodo, Exercicio))
         return;
     MostraMensagem(MensagemPeriodoPublicacao(), mtInformation, CaixaMensagem::Ok);
     throw Abort();
@@ -138,17 +123,9 @@ PublicacaoWeb::PublicacaoWeb(ContextoPublicacao contexto) : m_contexto(std::move
 
 QString PublicacaoWeb::filtro(const QString &TPFILTRO) const
 {
-    return m_contexto.FiltraDBAtual ? m_contexto.FiltraDBAtual(QString(), TPFILTRO) : QString();
-}
-
-int PublicacaoWeb::numeroDB() const
-{
-    const QString f = filtro(QStringLiteral("AND"));
-    if (f.trimmed().isEmpty())
-        return -1;
-    bool ok = false;
-    const int n = f.mid(f.indexOf(QLatin1Char('=')) + 1).trimmed().toInt(&ok);
-    return ok ? n : -1;
+    if (!m_contexto.entidade.compartilhada())
+        return QString();
+    return QStringLiteral(" %1 DB = :DB ").arg(TPFILTRO);
 }
 
 RecusaPublicacao PublicacaoWeb::VerificaPermissao() const
@@ -158,6 +135,8 @@ RecusaPublicacao PublicacaoWeb::VerificaPermissao() const
     try {
         TFDQuery q(m_contexto.conexao);
         q.setSql(QStringLiteral("SELECT TRANSP_WEB FROM CADCLI ") + filtro(QStringLiteral("WHERE")));
+        if (m_contexto.entidade.compartilhada())
+            q.setParam(QStringLiteral("DB"), numeroDB());
         q.open();
         const bool ligada = !q.eof() && q.asString(QStringLiteral("TRANSP_WEB")) == QLatin1String("S");
         q.close();
@@ -168,6 +147,8 @@ RecusaPublicacao PublicacaoWeb::VerificaPermissao() const
             return RecusaPublicacao::UsuarioSemDireito;
         q.setSql(QStringLiteral("SELECT CODIGO, PERMISSAO FROM SENHA WHERE CODIGO = :CODIGO ") + filtro(QStringLiteral("AND")));
         q.setParam(QStringLiteral("CODIGO"), CifraTexto::Cifra(m_contexto.codigoUsuario, m_contexto.chaveCifra));
+        if (m_contexto.entidade.compartilhada())
+            q.setParam(QStringLiteral("DB"), numeroDB());
         q.open();
         if (q.eof())
             return RecusaPublicacao::UsuarioSemDireito;
@@ -192,8 +173,8 @@ bool PublicacaoWeb::SALVA_WEB(const QString &Entidade, const QString &SIGLA, con
                                  CaixaMensagem::Nao)
                != CaixaMensagem::Sim)
         return false;
-    const QString entidade = !Entidade.isEmpty() ? Entidade : m_contexto.empresa;
-    return PublicaRelatorioWeb(m_contexto.exercicio, entidade, PGRUPO, PSUBGRUPO, SIGLA, Titulo, PERIODO, QString(), &ppreport, ITEM);
+    const QString entidade = !Entidade.isEmpty() ? Entidade : m_contexto.entidade.empresa;
+    return PublicaRelatorioWeb(m_contexto.entidade.exercicio, entidade, PGRUPO, PSUBGRUPO, SIGLA, Titulo, PERIODO, QString(), &ppreport, ITEM);
 }
 
 bool PublicacaoWeb::PublicaRelatorioWeb(const QString &Exercicio, const QString &Entidade, const QString &Grupo, const QString &Subgrupo,
@@ -320,6 +301,8 @@ void PublicacaoWeb::gravaLinhaUmaVez(const QString &Exercicio, const QString &En
                                {QStringLiteral("CODIGOREL"), Sigla},     {QStringLiteral("PERIODO"), Periodo}};
     for (auto it = chave.cbegin(); it != chave.cend(); ++it)
         DSTABWEB.params().insert(it.key(), it.value());
+    if (m_contexto.entidade.compartilhada())
+        DSTABWEB.params().insert(QStringLiteral("DB"), numeroDB());
     DSTABWEB.open();
     const bool temPk = DSTABWEB.findField(QStringLiteral("PK_TAB_TRANSP_WEB")) != nullptr;
     DSTABWEB.fieldByName(temPk ? QStringLiteral("PK_TAB_TRANSP_WEB") : QStringLiteral("CODIGO"))->setProviderFlags(pfInUpdate | pfInWhere | pfInKey);
@@ -361,6 +344,8 @@ QList<PublicacaoWeb::Publicado> PublicacaoWeb::Publicados(const QString &Exercic
     q.setSql(QStringLiteral("SELECT CODIGOREL, PERIODO, RELATORIO, OCTET_LENGTH(PDF) AS TAMANHO FROM TAB_TRANSP_WEB WHERE EXERCICIO = :EXERCICIO ")
              + filtro(QStringLiteral("AND")) + QStringLiteral(" ORDER BY CODIGOREL, PERIODO"));
     q.setParam(QStringLiteral("EXERCICIO"), Exercicio);
+    if (m_contexto.entidade.compartilhada())
+        q.setParam(QStringLiteral("DB"), numeroDB());
     q.open();
     for (; !q.eof(); q.next())
         lista << Publicado{q.asString(QStringLiteral("CODIGOREL")), q.asString(QStringLiteral("PERIODO")), q.asString(QStringLiteral("RELATORIO")),

@@ -3,21 +3,23 @@
 // printed dates are exactly the chosen trimester or quadrimester, the entity's switch and
 // the user's right, and the row of TAB_TRANSP_WEB that holds the PDF (a later
 // publication of the same report and period replaces it).
+#include "data/Entidade.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
 
 class DbConnection;
+class Periodo;
 class Report;
 class TdmNewLog;
 
 // What publication needs from the program around it.
 struct ContextoPublicacao {
     DbConnection *conexao = nullptr;   // where CADCLI, SENHA and TAB_TRANSP_WEB are
-    QString exercicio;                 // the exercise year of the entity record
-    QString empresa;                   // the entity code, when the caller gives none
-    // The entity record's multi-entity fragment (FiltraDB); empty function: no filter.
-    std::function<QString(const QString &ALIAS, const QString &TPFILTRO)> FiltraDBAtual;
+    // The entity: its exercise (the row key), its code (when the caller gives none) and,
+    // in a shared database, its number, which every lookup and a new row carry.
+    Entidade entidade;
     QString codigoUsuario;             // the user code handed over at start
     QString nomeUsuario;
     QString chaveCifra;                // key of the suite's text cipher (SENHA)
@@ -36,12 +38,12 @@ struct ContextoPublicacao {
 
 enum class RecusaPublicacao { Nenhuma, EntidadeNaoPublica, UsuarioSemDireito, ErroNaVerificacao };
 
-// Whether the dates (dd/mm/yyyy, as typed) are exactly the period `MesRef` (its first
-// character is the number) of the kind `PeriodoSelc` (0 trimester, 1 quadrimester).
-bool PeriodoPublicacaoConfere(int PeriodoSelc, const QString &MesRef, const QString &DataIni, const QString &DataFim, const QString &Exercicio);
+// Whether the printed dates are exactly the chosen reference period in the exercise year
+// `Exercicio`.
+bool PeriodoPublicacaoConfere(const Periodo &periodo, const QString &Exercicio);
 
 // The same check; on a mismatch it shows the warning and ends the run silently (Abort).
-void VerificaPeriodoPublicacao(int PeriodoSelc, const QString &MesRef, const QString &DataIni, const QString &DataFim, const QString &Exercicio);
+void VerificaPeriodoPublicacao(const Periodo &periodo, const QString &Exercicio);
 QString MensagemPeriodoPublicacao();
 
 class PublicacaoWeb {
@@ -74,9 +76,6 @@ public:
     static void GarantePublicacaoUnica(DbConnection &conexao, const QString &Grupo, const QString &Subgrupo);
     static QString NomeIndicePublicacao() { return QStringLiteral("UNQ_TAB_TRANSP_WEB_PUBLICACAO"); }
 
-    // The entity's number in a shared database, from the filter fragment; -1 without one.
-    int numeroDB() const;
-
     // What TAB_TRANSP_WEB holds for an exercise (the entity's rows in a shared database).
     struct Publicado {
         QString codigoRel, periodo, relatorio;
@@ -85,7 +84,9 @@ public:
     QList<Publicado> Publicados(const QString &Exercicio) const;
 
 private:
+    // " AND DB = :DB " in a shared database (the caller binds numeroDB), else empty.
     QString filtro(const QString &TPFILTRO) const;
+    int numeroDB() const { return m_contexto.entidade.numeroDB; }
     void gravaLinha(const QString &Exercicio, const QString &Entidade, const QString &Grupo, const QString &Subgrupo,
                     const QString &Sigla, const QString &Titulo, const QString &Periodo, const QString &Item, const QByteArray &pdf);
     void gravaLinhaUmaVez(const QString &Exercicio, const QString &Entidade, const QString &Grupo, const QString &Subgrupo,

@@ -117,15 +117,23 @@ int TCadCli::GetDB()
 
 QString TCadCli::FiltraDB(const QString &ALIAS, const QString &TPFILTRO)
 {
-    const int db = GetDB();
-    if (db < 0)
-        return QString();
-    QString prefixo;
-    if (!TPFILTRO.trimmed().isEmpty())
-        prefixo = QLatin1Char(' ') + TPFILTRO.trimmed() + QLatin1Char(' ');
-    if (!ALIAS.trimmed().isEmpty())
-        prefixo += ALIAS.trimmed() + QLatin1Char('.');
-    return QLatin1Char(' ') + prefixo + QStringLiteral("DB = ") + QString::number(db) + QLatin1Char(' ');
+    Entidade regra;
+    regra.numeroDB = GetDB();
+    return regra.filtro(ALIAS, TPFILTRO);
+}
+
+Entidade TCadCli::entidade()
+{
+    Entidade e;
+    e.numeroDB = GetDB();
+    e.exercicio = FExercicio;
+    e.nome = FCLNT1;
+    e.endereco = FENDERECO;
+    e.cnpj = FCNPJ;
+    e.empresa = FEmpresa;
+    e.cidade = FCidade;
+    e.estado = FEstado;
+    return e;
 }
 
 void TCadCli::AtualizaEstrutura()
@@ -178,6 +186,7 @@ void TCadCli::CarregaDados()
     FPCASP = texto("PCASP") == QLatin1String("S");
     FCidade_IBGE = texto("CIDADE_IBGE");
     FOrdcre = texto("ORDCRE") == QLatin1String("S");
+    FEmpresa = texto("EMPRESA").trimmed();
     FQuery->close();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The entity record: the single CADCLI row of the public entity whose accounts the
 // database holds, the multi-entity filter fragment, and the suite's parameter table.
+#include "data/Entidade.h"
+
 #include <QString>
 #include <memory>
 
@@ -27,6 +29,8 @@ public:
 
     bool GetEstruturaDB();
     int GetDB();
+    // The entity as loaded (row, number, code): what a run carries instead of this record.
+    Entidade entidade();
 
     // Loaded values
     QString Exercicio() const { return FExercicio; }
@@ -87,4 +91,5 @@ private:
     QString FTRAVA, FTRAVADIARIO;
     bool FCarregaXML = false;
     bool FOrdcre = false;
+    QString FEmpresa;   // EMPRESA as loaded with the row
 };

@@ -77,10 +77,8 @@ Tdm::~Tdm()
 {
     delete CADCLI;
     CADCLI = nullptr;
-    if (g_dm == this) {
+    if (g_dm == this)
         g_dm = nullptr;
-        TClientDataSet::setFonteNumeroDB({});
-    }
 }
 
 void Tdm::ConexaoBeforeConnect(TFDConnection &conexao, bool anterior)
@@ -97,7 +95,6 @@ void Tdm::DataModuleCreate()
 {
     Conexao->open();
     CADCLI = new TCadCli(Conexao, -1);
-    TClientDataSet::setFonteNumeroDB([this]() { return CADCLI ? CADCLI->GetDB() : -1; });
     const QString base = m_contexto.base.trimmed();
     if (!base.isEmpty()) {
         bool ok = false;
@@ -106,6 +103,16 @@ void Tdm::DataModuleCreate()
             throw FimDoPrograma(QStringLiteral("O número da base de dados informado (\"%1\") não é um número válido. O Sistema será finalizado.").arg(base));
         CADCLI->refreshConnection(numero);
     }
+    // The heading's row is the entity's own: in a shared database CADCLI holds one per entity.
+    const Entidade e = entidade();
+    sqlCliente->setSql(e.sqlLinha());
+    for (TClientDataSet *cds : {cdsCliente, cdsLogo})
+        cds->defineNumeroDB(e.numeroDB);
+}
+
+Entidade Tdm::entidade() const
+{
+    return CADCLI ? CADCLI->entidade() : Entidade {};
 }
 
 void Tdm::CaptionForm(QWidget *NameForm)
@@ -133,11 +140,7 @@ ContextoPublicacao Tdm::contextoPublicacao() const
 {
     ContextoPublicacao c;
     c.conexao = Conexao;
-    if (CADCLI) {
-        c.exercicio = CADCLI->Exercicio();
-        c.empresa = CADCLI->Empresa();
-    }
-    c.FiltraDBAtual = [](const QString &ALIAS, const QString &TPFILTRO) { return ::FiltraDBAtual(ALIAS, TPFILTRO); };
+    c.entidade = entidade();
     c.codigoUsuario = m_contexto.codigo;
     c.nomeUsuario = m_contexto.nome;
     c.chaveCifra = ChaveCifra();

@@ -1,6 +1,7 @@
 #pragma once
 // The main data module: the shared connection, the entity record, the entity row and
 // logo that every report heading shows, and the user context handed over at start.
+#include "data/Entidade.h"
 #include "diagnostics/fimdoprograma.h"
 
 #include <QObject>
@@ -67,7 +68,9 @@ public:
     // vPublicaPortal); answers whether a row was written.
     bool SALVA_WEB(const QString &Entidade, const QString &SIGLA, const QString &Titulo, const QString &PERIODO, Report &ppreport,
                    const QString &PGRUPO, const QString &PSUBGRUPO, const QString &ITEM);
-    // What publication needs of this module: the connection, entity record, user, key.
+    // The entity the program works on, as its record loaded it (none before it exists).
+    Entidade entidade() const;
+    // What publication needs of this module: the connection, entity, user, key.
     ContextoPublicacao contextoPublicacao() const;
 
     QString getTAVU_Codigo() const { return m_contexto.codigo; }

@@ -325,10 +325,12 @@ void TFrmAcompanhamento::SalvaGrafico(const QString &arquivo)
 void TFrmAcompanhamento::SalvaPlanilha(const QString &arquivo)
 {
     try {
-        if (!m_conexaoCabecalho) {
+        // The program's entity; a window opened without the main data module reads the row.
+        const Tdm *dm = Tdm::instancia();
+        if (!dm && !m_conexaoCabecalho)
             m_conexaoCabecalho = new TFDConnection(m_acesso, this);
-        }
-        const auto cabecalho = AcompanhamentoSaude::Cabecalho(m_conexaoCabecalho, m_resultado);
+        const auto cabecalho = dm ? AcompanhamentoSaude::Cabecalho(dm->entidade(), m_resultado)
+                                  : AcompanhamentoSaude::Cabecalho(m_conexaoCabecalho, m_resultado);
         writeXlsxFile({AcompanhamentoSaude::Planilha(m_resultado, cabecalho)}, arquivo, {AcompanhamentoSaude::Titulo, QStringLiteral("Velsaro")});
         informaGravado(arquivo);
     } catch (const Error &e) {
@@ -360,8 +362,8 @@ QString TFrmAcompanhamento::NomeArquivoProposto(const AcompanhamentoSaude::Resul
 QString TFrmAcompanhamento::nomeProposto(const QString &sufixo) const
 {
     QString entidade;
-    if (Tdm *dm = Tdm::instancia(); dm && dm->CADCLI)
-        entidade = dm->CADCLI->CLNT1();
+    if (const Tdm *dm = Tdm::instancia())
+        entidade = dm->entidade().nome;
     return NomeArquivoProposto(m_resultado, m_resultado.divisor, entidade) + QLatin1Char('.') + sufixo;
 }
 

@@ -46,16 +46,6 @@ void TFrmQuadroGeral::defineFabricaModulo(FabricaModulo fabrica)
     m_fabrica = std::move(fabrica);
 }
 
-QStringList TFrmQuadroGeral::PeriodosDeReferencia(int tipo)
-{
-    if (tipo == 1)
-        return {QStringLiteral("1 - Janeiro - Fevereiro - Março - Abril"),
-                QStringLiteral("2 - Maio - Junho - Julho -  Agosto"),
-                QStringLiteral("3 - Setembro - Outubro - Novembro - Dezembro")};
-    return {QStringLiteral("1 - Janeiro - Fevereiro - Março"), QStringLiteral("2 - Abril - Maio - Junho"),
-            QStringLiteral("3 - Julho -  Agosto - Setembro"), QStringLiteral("4 - Outubro - Novembro - Dezembro")};
-}
-
 QDate TFrmQuadroGeral::DataInicialCalendario(int exercicio)
 {
     // Today's day and month, in the exercise year (29/02 falls back to the 28th).
@@ -127,7 +117,7 @@ TFrmQuadroGeral::TFrmQuadroGeral(QWidget *parent)
     PanelPeriodo->setFixedHeight(20);
     cbMesRef->setObjectName(QStringLiteral("cbMesRef"));
     cbMesRef->setEditable(false);
-    cbMesRef->addItems(PeriodosDeReferencia(0));
+    cbMesRef->addItems(Periodo::rotulos(Periodo::Tipo::Trimestre));
     cbMesRef->setCurrentIndex(-1);
 
     Panel4->setObjectName(QStringLiteral("Panel4"));
@@ -248,7 +238,7 @@ void TFrmQuadroGeral::FormShow()
         FDMQuadroReferencia->defineLegendaVersao(FDMQuadroReferencia->legendaVersao()
                                                  + TextoVersaoPlanilha(QString::number(FClienteExercicio)));
         if (dm)
-            FDMQuadroReferencia->defineCabecalho({dm->cdsCliente, dm->cdsLogo, dm->CADCLI ? dm->CADCLI->Exercicio() : QString()});
+            FDMQuadroReferencia->defineCabecalho({dm->cdsCliente, dm->cdsLogo, dm->entidade()});
         FDMQuadroReferencia->defineJanelas(m_janelas);
         if (dm) {
             FDMQuadroReferencia->definePastaDocumentos(CaminhoBase(QStringLiteral("D")));
@@ -264,10 +254,10 @@ void TFrmQuadroGeral::RadioPeriodoChanging(int novoIndice)
     const QSignalBlocker bloqueio(cbMesRef);
     cbMesRef->clear();
     if (novoIndice == 1) {
-        cbMesRef->addItems(PeriodosDeReferencia(1));
+        cbMesRef->addItems(Periodo::rotulos(Periodo::Tipo::Quadrimestre));
         PanelPeriodo->setText(QStringLiteral("Quadrimestre de Referência"));
     } else {
-        cbMesRef->addItems(PeriodosDeReferencia(0));
+        cbMesRef->addItems(Periodo::rotulos(Periodo::Tipo::Trimestre));
         PanelPeriodo->setText(QStringLiteral("Trimestre de Referência"));
     }
     cbMesRef->setCurrentIndex(-1);
@@ -278,22 +268,22 @@ void TFrmQuadroGeral::cbMesRefChange()
     const QString item = cbMesRef->currentText();
     if (cbMesRef->currentIndex() < 0 || item.isEmpty())
         return;
-    const int n = item.left(1).toInt();
-    if (n < 1)
+    const Periodo p = periodoEscolhido();
+    if (!p.temReferencia())
         return;
-    const QPair<QString, QString> datas = DatasDoPeriodo(RadioPeriodo->itemIndex(), n, FClienteExercicio);
-    evDataIni->setText(datas.first);
-    evDataFim->setText(datas.second);
+    evDataIni->setText(p.inicioTexto());
+    evDataFim->setText(p.fimTexto());
 }
 
-QPair<QString, QString> TFrmQuadroGeral::DatasDoPeriodo(int tipo, int numero, int ano)
+Periodo TFrmQuadroGeral::periodoEscolhido() const
 {
-    const int meses = tipo == 1 ? 4 : 3;
-    const int primeiro = (numero - 1) * meses + 1;
-    const int ultimo = numero * meses;
-    const QString anoTexto = QStringLiteral("%1").arg(ano, 4, 10, QLatin1Char('0'));
-    return {QStringLiteral("01/%1/%2").arg(primeiro, 2, 10, QLatin1Char('0')).arg(anoTexto),
-            QStringLiteral("%1/%2/%3").arg(UltimoDiaMes(ultimo, ano), 2, 10, QLatin1Char('0')).arg(ultimo, 2, 10, QLatin1Char('0')).arg(anoTexto)};
+    // The item's number and the kind chosen, in the exercise year; a year the entity row
+    // does not hold leaves no reference period to fill in.
+    const Periodo::Tipo tipo = Periodo::tipoDoIndice(RadioPeriodo->itemIndex());
+    const int numero = cbMesRef->currentIndex() + 1;
+    if (numero < 1 || numero > Periodo::quantos(tipo) || FClienteExercicio < 1 || FClienteExercicio > 9999)
+        return Periodo::porDatas(QDate(), QDate(), tipo);
+    return Periodo(tipo, numero, FClienteExercicio);
 }
 
 bool TFrmQuadroGeral::verificaDataReal(OptionalDateEdit *edit, const QString &nome)
@@ -358,9 +348,11 @@ void TFrmQuadroGeral::BtnImprimirClick()
         throw Error(QStringLiteral("Data Module do quadro não instanciado!"));
 
     FDMQuadroReferencia->grUnidIndex = grUnid->itemIndex();
-    FDMQuadroReferencia->Imprime(evDataIni->text(), evDataFim->text(), evDataIni->date(), evDataFim->date(), true,
-                                 cbMesRef->currentIndex() >= 0 ? cbMesRef->currentText() : QString(),
-                                 RadioPeriodo->itemIndex());
+    // The chosen reference period with the dates as they stand (typed apart from it or not).
+    const Periodo escolhido = periodoEscolhido();
+    const Periodo periodo = escolhido.temReferencia() ? escolhido.comDatas(evDataIni->date(), evDataFim->date())
+                                                      : Periodo::porDatas(evDataIni->date(), evDataFim->date(), escolhido.tipo());
+    FDMQuadroReferencia->Imprime(periodo, true);
 }
 
 void TFrmQuadroGeral::btncancelClick()

@@ -44,10 +44,6 @@ public:
     QPushButton *BtnLayouts;
     QPushButton *btncancel;
 
-    // The reference periods of a kind (0 = trimesters, 1 = quadrimesters), as listed.
-    static QStringList PeriodosDeReferencia(int tipo);
-    // The first and last day (dd/mm/yyyy) of reference period `numero` (from 1) of a kind.
-    static QPair<QString, QString> DatasDoPeriodo(int tipo, int numero, int ano);
     // Caption of the window and of the title panel for a quadro; empty for no quadro.
     static QString CaptionJanela(int quadro);
     static QString CaptionTitulo(int quadro);
@@ -67,6 +63,9 @@ public:
     void FormShow();
     void RadioPeriodoChanging(int novoIndice);
     void cbMesRefChange();
+    // The reference period chosen (kind and item) in the exercise year, with its own dates;
+    // without an item, no reference (dates alone, none set).
+    Periodo periodoEscolhido() const;
     void BtnImprimirClick();
     // Opens the layout manager over the quadro's report.
     void BtnLayoutsClick();

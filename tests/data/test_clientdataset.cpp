@@ -23,12 +23,6 @@ SET TERM ; ^
 COMMIT;
 )";
 
-// Points the entity number of new records and parameters at a fixed value for a test.
-struct NumeroDB {
-    explicit NumeroDB(int n) { TClientDataSet::setFonteNumeroDB([n] { return n; }); }
-    ~NumeroDB() { TClientDataSet::setFonteNumeroDB({}); }
-};
-
 TClientDataSet *comCampos(TClientDataSet &cds, const QStringList &nomes)
 {
     for (const QString &n : nomes)
@@ -70,8 +64,8 @@ TEST(TClientDataSetTest, CampoChaveECampoDB)
 
 TEST(TClientDataSetTest, SoPkOrigemNaoTemChave)
 {
-    NumeroDB numero(4);
     TClientDataSet cds;
+    cds.defineNumeroDB(4);
     comCampos(cds, {QStringLiteral("PK_ORIGEM"), QStringLiteral("NOME")});
     EXPECT_TRUE(cds.LocalizaCampoPK().isEmpty());
     cds.append();
@@ -81,8 +75,8 @@ TEST(TClientDataSetTest, SoPkOrigemNaoTemChave)
 
 TEST(TClientDataSetTest, NovoRegistroRecebeEntidadeEChaveTemporaria)
 {
-    NumeroDB numero(4);
     TClientDataSet cds;
+    cds.defineNumeroDB(4);
     comCampos(cds, {QStringLiteral("PK_ITEM"), QStringLiteral("DB"), QStringLiteral("NOME")});
     QSet<int> chaves;
     for (int i = 0; i < 50; ++i) {
@@ -117,8 +111,8 @@ protected:
 
 TEST(TClientDataSetTest, ValoresJaPostosSaoRespeitados)
 {
-    NumeroDB numero(4);
     ComValoresIniciais cds;
+    cds.defineNumeroDB(4);
     comCampos(cds, {QStringLiteral("PK_ITEM"), QStringLiteral("DB"), QStringLiteral("NOME")});
     struct Caso {
         QVariant chave;
@@ -161,8 +155,8 @@ TEST_F(ComBanco, ParametroDBRecebeONumeroDaEntidade)
     q.setSql(QStringLiteral("SELECT * FROM ITEM WHERE DB = :db"));
     DataSetProvider p(&q);
     for (const auto &[numero, nome] : {std::pair{4, "quatro"}, std::pair{-1, "sem entidade"}}) {
-        NumeroDB n(numero);
         TClientDataSet cds;
+        cds.defineNumeroDB(numero);
         p.attach(cds);
         cds.params().insert(QStringLiteral("db"), 999);
         cds.open();
@@ -173,13 +167,13 @@ TEST_F(ComBanco, ParametroDBRecebeONumeroDaEntidade)
 
 TEST_F(ComBanco, SalvaInsercoesAlteracoesEExclusoes)
 {
-    NumeroDB numero(4);
     banco.executa(QStringLiteral("INSERT INTO ITEM (DB, NOME, VALOR) VALUES (4, 'antigo', 1.5)"));
     banco.executa(QStringLiteral("INSERT INTO ITEM (DB, NOME, VALOR) VALUES (4, 'apagar', 2)"));
     TFDQuery q(&conexao);
     q.setSql(QStringLiteral("SELECT * FROM ITEM ORDER BY PK_ITEM"));
     DataSetProvider p(&q);
     TClientDataSet cds;
+    cds.defineNumeroDB(4);
     p.attach(cds);
     cds.open();
     ASSERT_EQ(cds.recordCount(), 2);
@@ -221,7 +215,6 @@ TEST_F(ComBanco, SalvaInsercoesAlteracoesEExclusoes)
 
 TEST_F(ComBanco, FalhaDesfazTudoEMantemAsAlteracoes)
 {
-    NumeroDB numero(4);
     banco.executa(QStringLiteral("INSERT INTO ITEM (DB, NOME) VALUES (4, 'um')"));
     TFDQuery q(&conexao);
     q.setSql(QStringLiteral("SELECT * FROM ITEM"));
@@ -232,6 +225,7 @@ TEST_F(ComBanco, FalhaDesfazTudoEMantemAsAlteracoes)
         return true;
     });
     TClientDataSet cds;
+    cds.defineNumeroDB(4);
     p.attach(cds);
     cds.open();
     cds.append();
@@ -274,12 +268,12 @@ TEST_F(ComBanco, LinhaAlteradaPorOutroUsuario)
 // change log is whole, and once the bad row is mended the same log saves.
 TEST_F(ComBanco, FalhaDevolveAsChavesTemporarias)
 {
-    NumeroDB numero(4);
     TFDQuery q(&conexao);
     q.setSql(QStringLiteral("SELECT * FROM ITEM"));
     DataSetProvider p(&q);
     p.setOnUpdateError([](const MemChange &, const DatabaseError &) { return true; });
     TClientDataSet cds;
+    cds.defineNumeroDB(4);
     p.attach(cds);
     cds.open();
     cds.append();

@@ -23,7 +23,7 @@ void DiarioQuadros::garanteAplicacao()
     }
 }
 
-DiarioQuadros::DiarioQuadros(bool comLancamentos)
+DiarioQuadros::DiarioQuadros(bool comLancamentos, const BancoTeste::Opcoes &opcoes) : banco(opcoes)
 {
     garanteAplicacao();
     banco.executaScript(QStringLiteral(

@@ -86,7 +86,7 @@ protected:
         ultimo.reset(static_cast<ModuloQuadroBase *>(CriaModuloQuadro(quadro, nullptr, AcessoBanco {diario.banco.path()}).release()));
         ultimo->definePastaDocumentos(pastaAno());
         ultimo->defineJanelas(&janelas);
-        EXPECT_TRUE(ultimo->Imprime(InicioTrimestre, FimTrimestre, QDate(2024, 1, 1), QDate(2024, 3, 31), true, QString(), 0));
+        EXPECT_TRUE(ultimo->Imprime(PeriodoDoTrimestre(), true));
         return PdfTexto::texto(pdf());
     }
 

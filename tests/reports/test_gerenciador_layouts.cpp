@@ -684,7 +684,7 @@ protected:
         std::unique_ptr<ModuloQuadro> m = CriaModuloQuadro(1, nullptr, AcessoBanco {banco.path()});
         m->defineJanelas(&janelas);
         m->defineRelatorios(dm.get());
-        m->Imprime(InicioTrimestre, FimTrimestre, QDate(2024, 1, 1), QDate(2024, 3, 31), true, QString(), 0);
+        m->Imprime(PeriodoDoTrimestre(), true);
         m.reset();
         return PdfTexto::texto(pdf);
     }

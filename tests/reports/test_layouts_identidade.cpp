@@ -60,7 +60,7 @@ QStringList palavrasDoQuadro(int quadro, const DiarioQuadros &diario, const Temp
     std::unique_ptr<ModuloQuadro> m = CriaModuloQuadro(quadro, nullptr, AcessoBanco {diario.banco.path()});
     m->defineJanelas(&janelas);
     m->defineLegendaVersao(m->legendaVersao() + TextoVersaoPlanilha(QStringLiteral("2024")));
-    const bool impresso = m->Imprime(InicioTrimestre, FimTrimestre, QDate(2024, 1, 1), QDate(2024, 3, 31), true, QString(), 0);
+    const bool impresso = m->Imprime(PeriodoDoTrimestre(), true);
     m.reset();
     EXPECT_TRUE(impresso);
     return PdfPalavras(pdf);

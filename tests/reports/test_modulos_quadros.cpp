@@ -73,7 +73,7 @@ protected:
     bool imprime(ModuloQuadroBase &m, const QString &fim = FimTrimestre)
     {
         const QDate dataFim = QDate::fromString(fim, QStringLiteral("dd/MM/yyyy"));
-        return m.Imprime(InicioTrimestre, fim, QDate(2024, 1, 1), dataFim, true, QString(), 0);
+        return m.Imprime(Periodo::porDatas(QDate(2024, 1, 1), dataFim), true);
     }
 
     QString texto() const { return PdfTexto::texto(pdf()); }

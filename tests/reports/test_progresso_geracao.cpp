@@ -59,7 +59,7 @@ TEST_P(ProgressoDosModulos, ABarraVaiDeZeroAosPassosDoGerador)
     JanelasQueContam janelas;
     std::unique_ptr<ModuloQuadro> m = CriaModuloQuadro(caso.quadro, nullptr, AcessoBanco {diario.banco.path()});
     m->defineJanelas(&janelas);
-    ASSERT_TRUE(m->Imprime(InicioTrimestre, FimTrimestre, QDate(2024, 1, 1), QDate(2024, 3, 31), false, QString(), 0));
+    ASSERT_TRUE(m->Imprime(PeriodoDoTrimestre(), false));
     EXPECT_EQ(janelas.abertas, 0);
     ASSERT_GE(janelas.passos.size(), 2);
     EXPECT_EQ(janelas.passos.first(), qMakePair(0, caso.passos));

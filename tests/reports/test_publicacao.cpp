@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/report/report.h"
 #include "data/CifraTexto.h"
+#include "quadros/Periodo.h"
 #include "reports/DocumentoAssinatura.h"
 #include "reports/PublicacaoWeb.h"
 #include "reports/uDm_QuadroSaude.h"
@@ -23,33 +24,33 @@ const QString kChave = QStringLiteral("chave-de-teste");
 
 TEST(PeriodoPublicacao, DatasExatasDoTrimestreOuQuadrimestre)
 {
+    using T = Periodo::Tipo;
     const struct {
-        int tipo;
-        const char *mesRef;
-        const char *inicio;
-        const char *fim;
+        T tipo;
+        int numero;   // 0: no reference period
+        QDate inicio, fim;
+        const char *exercicio;
         bool confere;
     } casos[] = {
-        {0, "1 - Janeiro - Fevereiro - Março", "01/01/2024", "31/03/2024", true},
-        {0, "2 - Abril - Maio - Junho", "01/04/2024", "30/06/2024", true},
-        {0, "2 - Abril - Maio - Junho", "01/04/2024", "29/06/2024", false},
-        {0, "3 - Julho -  Agosto - Setembro", "01/07/2024", "30/09/2024", true},
-        {0, "4 - Outubro - Novembro - Dezembro", "01/10/2024", "31/12/2024", true},
-        {0, "4 - Outubro - Novembro - Dezembro", "01/10/2023", "31/12/2023", false},
-        {1, "1 - Janeiro - Fevereiro - Março - Abril", "01/01/2024", "30/04/2024", true},
-        {1, "2 - Maio - Junho - Julho -  Agosto", "01/05/2024", "31/08/2024", true},
-        {1, "3 - Setembro - Outubro - Novembro - Dezembro", "01/09/2024", "31/12/2024", true},
-        {1, "4 - Outubro - Novembro - Dezembro", "01/10/2024", "31/12/2024", false},
-        {0, "1 - Janeiro - Fevereiro - Março - Abril", "01/01/2024", "30/04/2024", false},
-        {2, "1 - Janeiro", "01/01/2024", "31/03/2024", false},
-        {0, "", "01/01/2024", "31/03/2024", false},
-        {0, "1 - Janeiro - Fevereiro - Março", "1/1/2024", "31/3/2024", false},
+        {T::Trimestre, 1, {2024, 1, 1}, {2024, 3, 31}, "2024", true},
+        {T::Trimestre, 2, {2024, 4, 1}, {2024, 6, 30}, "2024", true},
+        {T::Trimestre, 2, {2024, 4, 1}, {2024, 6, 29}, "2024", false},
+        {T::Trimestre, 3, {2024, 7, 1}, {2024, 9, 30}, "2024", true},
+        {T::Trimestre, 4, {2024, 10, 1}, {2024, 12, 31}, "2024", true},
+        {T::Trimestre, 4, {2023, 10, 1}, {2023, 12, 31}, "2024", false},
+        {T::Quadrimestre, 1, {2024, 1, 1}, {2024, 4, 30}, "2024", true},
+        {T::Quadrimestre, 2, {2024, 5, 1}, {2024, 8, 31}, "2024", true},
+        {T::Quadrimestre, 3, {2024, 9, 1}, {2024, 12, 31}, "2024", true},
+        {T::Trimestre, 1, {2024, 1, 1}, {2024, 4, 30}, "2024", false},
+        {T::Trimestre, 0, {2024, 1, 1}, {2024, 3, 31}, "2024", false},
+        {T::Trimestre, 1, {2024, 1, 1}, {2024, 3, 31}, "", false},
+        {T::Trimestre, 1, {2024, 1, 1}, {2024, 3, 31}, "AAAA", false},
     };
-    for (const auto &c : casos)
-        EXPECT_EQ(PeriodoPublicacaoConfere(c.tipo, QString::fromUtf8(c.mesRef), QString::fromLatin1(c.inicio), QString::fromLatin1(c.fim),
-                                           QStringLiteral("2024")),
-                  c.confere)
-            << c.tipo << " " << c.mesRef << " " << c.inicio << " " << c.fim;
+    for (const auto &c : casos) {
+        const Periodo p = c.numero > 0 ? Periodo(c.tipo, c.numero, 2024).comDatas(c.inicio, c.fim) : Periodo::porDatas(c.inicio, c.fim, c.tipo);
+        EXPECT_EQ(PeriodoPublicacaoConfere(p, QString::fromLatin1(c.exercicio)), c.confere)
+            << int(c.tipo) << " " << c.numero << " " << p.inicioTexto().toStdString() << " " << p.fimTexto().toStdString() << " " << c.exercicio;
+    }
 }
 
 TEST(CifraTextoTest, VoltaComAMesmaChaveENaoComOutra)
@@ -98,10 +99,9 @@ protected:
     {
         ContextoPublicacao c;
         c.conexao = &conexao(banco);
-        c.exercicio = QStringLiteral("2024");
-        c.empresa = QStringLiteral("1");
-        if (db >= 0)
-            c.FiltraDBAtual = [db](const QString &, const QString &tipo) { return QStringLiteral(" %1 DB = %2 ").arg(tipo).arg(db); };
+        c.entidade.exercicio = QStringLiteral("2024");
+        c.entidade.empresa = QStringLiteral("1");
+        c.entidade.numeroDB = db;
         c.codigoUsuario = usuario;
         c.chaveCifra = kChave;
         c.vPublicaPortal = true;
@@ -124,7 +124,7 @@ protected:
 
     bool publica(ContextoPublicacao c, const QString &periodo, const QString &arquivoPdf)
     {
-        return PublicacaoWeb(c).PublicaRelatorioWeb(c.exercicio, c.empresa, QStringLiteral("PRESTACAO"), QStringLiteral("RELPRESTACAO"),
+        return PublicacaoWeb(c).PublicaRelatorioWeb(c.entidade.exercicio, c.entidade.empresa, QStringLiteral("PRESTACAO"), QStringLiteral("RELPRESTACAO"),
                                                     QStringLiteral("QUADRO 1_SAÚDE"), QStringLiteral("QUADRO 1 - RECEITAS DE IMPOSTOS"), periodo,
                                                     arquivoPdf, nullptr, QStringLiteral("Anexos da Saúde - Audesp"));
     }
@@ -265,7 +265,7 @@ TEST_F(Publicacao, QuadroImpressoPublicadoComAssinaturasNoPdf)
         explicit Contadora(int *contador) : n(contador) {}
         void mostra(Report &) override { ++*n; }
     } janelas(&mostrados);
-    const QString t1 = QStringLiteral("1 - Janeiro - Fevereiro - Março");
+    const Periodo t1(Periodo::Tipo::Trimestre, 1, 2024);
     {
         auto m = CriaModuloQuadro(3, nullptr, AcessoBanco {diario.banco.path()});
         ContextoPublicacao c = contexto(diario.banco);
@@ -274,7 +274,7 @@ TEST_F(Publicacao, QuadroImpressoPublicadoComAssinaturasNoPdf)
         m->defineJanelas(&janelas);
         // Declined: nothing is written.
         resposta = CaixaMensagem::Nao;
-        EXPECT_TRUE(m->Imprime(InicioTrimestre, FimTrimestre, QDate(2024, 1, 1), QDate(2024, 3, 31), true, t1, 0));
+        EXPECT_TRUE(m->Imprime(t1, true));
         ASSERT_EQ(pedidos.size(), 1);
         EXPECT_EQ(pedidos[0].titulo, QStringLiteral("PUBLICAR WEB ?"));
         EXPECT_EQ(pedidos[0].texto, QStringLiteral("Deseja publicar ou republicar esse relatório no Portal da Transparência?"));
@@ -282,13 +282,13 @@ TEST_F(Publicacao, QuadroImpressoPublicadoComAssinaturasNoPdf)
         EXPECT_TRUE(linhas(diario.banco).isEmpty());
         // Dates that are not the trimester: the warning, no question, a silent end.
         pedidos.clear();
-        EXPECT_THROW(m->Imprime(InicioTrimestre, QStringLiteral("30/03/2024"), QDate(2024, 1, 1), QDate(2024, 3, 30), true, t1, 0), Abort);
+        EXPECT_THROW(m->Imprime(t1.comDatas(QDate(), QDate(2024, 3, 30)), true), Abort);
         ASSERT_EQ(pedidos.size(), 1);
         EXPECT_EQ(pedidos[0].texto, MensagemPeriodoPublicacao());
         // Accepted.
         pedidos.clear();
         resposta = CaixaMensagem::Sim;
-        EXPECT_TRUE(m->Imprime(InicioTrimestre, FimTrimestre, QDate(2024, 1, 1), QDate(2024, 3, 31), true, t1, 0));
+        EXPECT_TRUE(m->Imprime(t1, true));
         // After the write the user is told what was published.
         ASSERT_EQ(pedidos.size(), 2);
         EXPECT_EQ(pedidos[1].texto, QStringLiteral("QUADRO 3 - DESPESAS ORÇAMENTÁRIAS publicado no Portal da Transparência.\r"
@@ -300,7 +300,7 @@ TEST_F(Publicacao, QuadroImpressoPublicadoComAssinaturasNoPdf)
     ASSERT_EQ(l.size(), 1);
     EXPECT_EQ(l[0][0].toString(), QStringLiteral("QUADRO 3_SAÚDE"));
     EXPECT_EQ(l[0][1].toString(), QStringLiteral("QUADRO 3 - DESPESAS ORÇAMENTÁRIAS"));
-    EXPECT_EQ(l[0][2].toString(), t1);
+    EXPECT_EQ(l[0][2].toString(), t1.rotulo());
     const QByteArray bytes = l[0][3].toByteArray();
     ASSERT_TRUE(bytes.startsWith("%PDF"));
     const QString publicado = arquivo(pasta, QStringLiteral("publicado.pdf"), bytes);

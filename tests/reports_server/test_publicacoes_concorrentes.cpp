@@ -221,8 +221,8 @@ TEST_F(PublicacoesConcorrentes, NaJanelaALinhaBloqueadaEhNomeadaLogoEOUsuarioDes
     minha->params().lockTimeoutSeconds = 0;
     ContextoPublicacao contexto;
     contexto.conexao = minha.get();
-    contexto.exercicio = QStringLiteral("2024");
-    contexto.empresa = QStringLiteral("1");
+    contexto.entidade.exercicio = QStringLiteral("2024");
+    contexto.entidade.empresa = QStringLiteral("1");
     contexto.primeiraEspera = 1;
     QStringList perguntas;
     contexto.continuaAguardando = [&perguntas](const QString &bloqueado) {

@@ -89,10 +89,10 @@ ModuloGravador::~ModuloGravador()
     vivos.removeAll(this);
 }
 
-bool ModuloGravador::Imprime(const QString &dataIniText, const QString &dataFimText, const QDate &dataIniDate,
-                             const QDate &dataFimDate, bool imprimir, const QString &MesRef, int PeriodoSelc)
+bool ModuloGravador::Imprime(const Periodo &periodo, bool imprimir)
 {
-    chamadas << ChamadaImprime {m_quadro, grUnidIndex, dataIniText, dataFimText, dataIniDate, dataFimDate, imprimir, MesRef, PeriodoSelc};
+    chamadas << ChamadaImprime {m_quadro,           grUnidIndex,    periodo.inicioTexto(), periodo.fimTexto(), periodo.inicio(),
+                                periodo.fim(),      imprimir,       periodo.rotulo(),      periodo.indiceTipo()};
     if (!falha.isEmpty())
         throw DatabaseError(falha);
     return true;

@@ -55,7 +55,8 @@ private:
     CaixaMensagem::Apresentador m_anterior;
 };
 
-// One call of Imprime as the module received it.
+// One call of Imprime as the module received it: the period's dates, its reference's label
+// (empty without one) and its kind (0 trimester, 1 quadrimester).
 struct ChamadaImprime {
     int quadro;
     int grUnidIndex;
@@ -73,8 +74,7 @@ public:
     ModuloGravador(int quadro, QObject *dono, QString strConn);
     ~ModuloGravador() override;
 
-    bool Imprime(const QString &dataIniText, const QString &dataFimText, const QDate &dataIniDate, const QDate &dataFimDate,
-                 bool imprimir, const QString &MesRef, int PeriodoSelc) override;
+    bool Imprime(const Periodo &periodo, bool imprimir) override;
     QString legendaVersao() const override { return m_legenda; }
     void defineLegendaVersao(const QString &texto) override { m_legenda = texto; }
     int numeroQuadro() const override { return m_quadro; }

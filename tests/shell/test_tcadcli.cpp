@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct Entidade {
-    explicit Entidade(const BancoTeste::Opcoes &o = {}) : banco(o)
+struct EntidadeDeTeste {
+    explicit EntidadeDeTeste(const BancoTeste::Opcoes &o = {}) : banco(o)
     {
         conexao.params().database = banco.path();
         conexao.params().user = BancoTeste::usuario();
@@ -37,7 +37,7 @@ BancoTeste::Opcoes multi(int db)
 
 TEST(TCadCliTest, FiltraDBNumaBaseMultiEntidade)
 {
-    Entidade e(multi(2));
+    EntidadeDeTeste e(multi(2));
     TCadCli cad(&e.conexao, 2);
     EXPECT_TRUE(cad.EstruturaDB());
     EXPECT_EQ(cad.NROSCRIPT(), 15344);
@@ -57,7 +57,7 @@ TEST(TCadCliTest, SemEstruturaMultiEntidadeNaoHaFiltro)
     };
     const Caso casos[] = {{"UPDATE VERSAO SET NROSCRIPT = 15343", 3}, {"DELETE FROM VERSAO", 3}, {"", -1}};
     for (const Caso &c : casos) {
-        Entidade e;
+        EntidadeDeTeste e;
         if (*c.versao)
             e.banco.executa(QString::fromUtf8(c.versao));
         TCadCli cad(&e.aberta(), c.db);
@@ -69,7 +69,7 @@ TEST(TCadCliTest, SemEstruturaMultiEntidadeNaoHaFiltro)
 
 TEST(TCadCliTest, CarregaALinhaDaEntidade)
 {
-    Entidade e(multi(2));
+    EntidadeDeTeste e(multi(2));
     // A second entity in the same physical database.
     e.banco.executa(QStringLiteral("INSERT INTO CADCLI (CLNT1, MEXER, EST, CID, DB, SEMXML, PCASP, CICLO_PPA) "
                                    "VALUES ('CAMARA MUNICIPAL DE TESTE', '2024', 'SP', 'TESTE', 7, 'S', 's', 4)"));
@@ -85,7 +85,7 @@ TEST(TCadCliTest, CarregaALinhaDaEntidade)
 
 TEST(TCadCliTest, RefreshComOMesmoNumeroNaoRecarrega)
 {
-    Entidade e(multi(2));
+    EntidadeDeTeste e(multi(2));
     TCadCli cad(&e.conexao, 2);
     e.conexao.execute(QStringLiteral("UPDATE CADCLI SET CLNT1 = 'OUTRO NOME'"));
     cad.refreshConnection(2);
@@ -96,7 +96,7 @@ TEST(TCadCliTest, AtualizaEstruturaDeUmCadcliAntigo)
 {
     BancoTeste::Opcoes o;
     o.linhaCadcli = false;
-    Entidade e(o);
+    EntidadeDeTeste e(o);
     e.banco.executa(QStringLiteral("ALTER TABLE CADCLI DROP CIDADE_IBGE"));
     e.banco.executa(QStringLiteral("ALTER TABLE CADCLI DROP CARREGA_XML"));
     e.banco.executa(QStringLiteral("ALTER TABLE TABEMPRESA DROP TIPO"));
@@ -112,7 +112,7 @@ TEST(TCadCliTest, AtualizaEstruturaDeUmCadcliAntigo)
 TEST(TCadCliTest, UsuarioSemDireitoDeAlterarTabelasAindaCarrega)
 {
     BancoTeste::Opcoes o;
-    Entidade e(o);
+    EntidadeDeTeste e(o);
     e.banco.executa(QStringLiteral("ALTER TABLE CADCLI DROP CIDADE_IBGE"));
     e.banco.executa(QStringLiteral("GRANT SELECT, UPDATE ON CADCLI TO LEITOR"));
     e.banco.executa(QStringLiteral("GRANT SELECT ON VERSAO TO LEITOR"));
@@ -137,7 +137,7 @@ TEST(TCadCliTest, UsuarioSemDireitoDeAlterarTabelasAindaCarrega)
 
 TEST(TCadCliTest, RetornaParametro)
 {
-    Entidade e(multi(2));
+    EntidadeDeTeste e(multi(2));
     e.banco.executa(QStringLiteral("INSERT INTO CONFIG_TAVU (MODULO, PARAMETRO, VALOR, DB) VALUES ('SAUDE', 'MODO', '  X  ', 2)"));
     e.banco.executa(QStringLiteral("INSERT INTO CONFIG_TAVU (MODULO, PARAMETRO, VALOR, DB) VALUES ('SAUDE', 'MODO', 'OUTRA', 3)"));
     TCadCli cad(&e.conexao, 2);
@@ -153,7 +153,7 @@ TEST(TCadCliTest, RetornaParametro)
 
 TEST(TCadCliTest, GetCampoESetCampo)
 {
-    Entidade e;
+    EntidadeDeTeste e;
     TCadCli cad(&e.aberta(), -1);
     EXPECT_EQ(cad.GetCampo(QStringLiteral("CID")), QStringLiteral("TESTE"));
     try {
@@ -175,7 +175,7 @@ TEST(TCadCliTest, GetCampoESetCampo)
 
 TEST(TCadCliTest, SemConexaoRespondeVazio)
 {
-    Entidade e;
+    EntidadeDeTeste e;
     TCadCli cad(&e.aberta(), -1);
     e.conexao.close();
     EXPECT_TRUE(cad.CHAVE().isEmpty());
