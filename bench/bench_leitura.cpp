@@ -1,13 +1,15 @@
-// Experiments on the journal read alone (in-process): what a fetch of the quadros' columns
-// costs against narrower or grouped selects. Not run by ctest.
-//     build/bench/bench_leitura BANCO
+// The journal read alone, in-process, against the engine's own work: CPU and wall time of
+// one aggregate scan, of a fetch of Quadro 3's postings (all its columns, no grouping), of
+// the same postings grouped by the engine (GROUP BY on the posting's columns), and of
+// DiarioAgregado::le for the requests of Quadros 1, 3 and 5. Not run by ctest.
+//     build/bench/bench_leitura BANCO [scan|linhas|grupo|le1|le3|le5 ...]
+#include "data/TFDConnection.h"
 #include "platform/db/firebirdclient.h"
 #include "platform/db/firebirdcursor.h"
-#include "data/TFDConnection.h"
 #include "quadros/DiarioAgregado.h"
-#include "quadros/UClasseSaudeQuadro5.h"
 #include "quadros/UClasseSaudeQuadro1.h"
 #include "quadros/UClasseSaudeQuadro3.h"
+#include "quadros/UClasseSaudeQuadro5.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,79 +23,55 @@ double cpu()
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
-}
+
+const QString kContasQ3 = QStringLiteral("(P.BALCO STARTING WITH '5221' OR P.BALCO STARTING WITH '62213' OR P.BALCO STARTING WITH '8532')");
+const QString kColunasQ3 = QStringLiteral("P.BALCO, P.IE, P.FONGRUPO, P.VINGRUPO, P.VINCODIGO, P.CDFUNCAO, P.CDSUBFUNCAO, P.CDCATEC, P.FICHA_DES, P.PKEMP");
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const QString banco = app.arguments().value(1);
-    const QStringList pedidos = app.arguments().mid(2);
-    FirebirdAttachment a(banco, UsuarioPadraoSuite, SenhaPadraoSuite, QStringLiteral("WIN1252"));
-    auto mede = [&](const QString &nome, const QString &sql) {
-        FirebirdTransaction t(a, FirebirdTransaction::Isolation::ReadOnlySnapshot);
+    QStringList pedidos = app.arguments().mid(2);
+    if (pedidos.isEmpty())
+        pedidos = {QStringLiteral("scan"), QStringLiteral("linhas"), QStringLiteral("grupo"), QStringLiteral("le1"), QStringLiteral("le3"),
+                   QStringLiteral("le5")};
+    DbConnection conexao;
+    conexao.params().database = banco;
+    conexao.params().user = UsuarioPadraoSuite;
+    conexao.params().password = SenhaPadraoSuite;
+    FirebirdAttachment &a = conexao.attachment();
+
+    for (const QString &p : pedidos) {
+        QString sql;
+        if (p == QLatin1String("scan"))
+            sql = QStringLiteral("SELECT COUNT(*), SUM(DEBIT), SUM(CREDI) FROM CONDIA_TCE");
+        else if (p == QLatin1String("linhas"))
+            sql = QStringLiteral("SELECT P.DEBIT, P.CREDI, ") + kColunasQ3 + QStringLiteral(" FROM CONDIA_TCE P WHERE ") + kContasQ3;
+        else if (p == QLatin1String("grupo"))
+            sql = QStringLiteral("SELECT ") + kColunasQ3 + QStringLiteral(", SUM(P.DEBIT), SUM(P.CREDI), COUNT(P.DEBIT), COUNT(P.CREDI) FROM CONDIA_TCE P WHERE ")
+                + kContasQ3 + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
         QElapsedTimer w;
         w.start();
         const double c0 = cpu();
-        qint64 n = 0;
-        FirebirdCursor c(a, t, sql);
-        while (c.next())
-            ++n;
-        out << nome << ": " << n << " linhas, " << w.elapsed() / 1000.0 << " s, cpu " << cpu() - c0 << " s\n";
-        out.flush();
-    };
-    const QString q3 = QStringLiteral("(P.BALCO STARTING WITH '5221' OR P.BALCO STARTING WITH '62213' OR P.BALCO STARTING WITH '8532')");
-    const QString todas = QStringLiteral("P.DATAE, P.DEBIT, P.CREDI, P.BALCO, P.IE, P.FONGRUPO, P.VINGRUPO, P.VINCODIGO, P.CDFUNCAO, P.CDSUBFUNCAO, P.CDCATEC, P.FICHA_DES, P.PKEMP");
-    const QString octetos = QStringLiteral("P.DATAE, P.DEBIT, P.CREDI, CAST(P.BALCO AS VARCHAR(20) CHARACTER SET OCTETS), P.IE, CAST(P.FONGRUPO AS VARCHAR(3) CHARACTER SET OCTETS), CAST(P.VINGRUPO AS VARCHAR(3) CHARACTER SET OCTETS), CAST(P.VINCODIGO AS VARCHAR(4) CHARACTER SET OCTETS), CAST(P.CDFUNCAO AS VARCHAR(2) CHARACTER SET OCTETS), CAST(P.CDSUBFUNCAO AS VARCHAR(3) CHARACTER SET OCTETS), CAST(P.CDCATEC AS VARCHAR(15) CHARACTER SET OCTETS), P.FICHA_DES, P.PKEMP");
-    for (const QString &p : pedidos) {
-        if (p == QLatin1String("scan"))
-            mede(p, QStringLiteral("SELECT COUNT(*), SUM(DEBIT), SUM(CREDI) FROM CONDIA_TCE"));
-        else if (p == QLatin1String("q3todas"))
-            mede(p, QStringLiteral("SELECT ") + todas + QStringLiteral(" FROM CONDIA_TCE P WHERE P.DATAE + 0 <= '2024-12-31' AND ") + q3);
-        else if (p == QLatin1String("q3todassemdata"))
-            mede(p, QStringLiteral("SELECT ") + todas + QStringLiteral(" FROM CONDIA_TCE P WHERE ") + q3);
-        else if (p == QLatin1String("q3uma"))
-            mede(p, QStringLiteral("SELECT P.DEBIT FROM CONDIA_TCE P WHERE ") + q3);
-        else if (p == QLatin1String("q3count"))
-            mede(p, QStringLiteral("SELECT COUNT(*) FROM CONDIA_TCE P WHERE ") + q3);
-        else if (p == QLatin1String("q3grupo"))
-            mede(p, QStringLiteral("SELECT P.BALCO, P.IE, P.FONGRUPO, P.VINGRUPO, P.VINCODIGO, P.CDFUNCAO, P.CDSUBFUNCAO, P.CDCATEC, P.FICHA_DES, P.PKEMP, SUM(P.DEBIT), SUM(P.CREDI), COUNT(P.DEBIT), COUNT(P.CREDI) FROM CONDIA_TCE P WHERE ") + q3 + QStringLiteral(" GROUP BY 1,2,3,4,5,6,7,8,9,10"));
-        else if (p == QLatin1String("q3natural"))
-            mede(p, QStringLiteral("SELECT ") + todas + QStringLiteral(" FROM CONDIA_TCE P WHERE ") + q3 + QStringLiteral(" PLAN (P NATURAL)"));
-        else if (p == QLatin1String("q3meiaidx"))
-            mede(p, QStringLiteral("SELECT ") + todas + QStringLiteral(" FROM CONDIA_TCE P WHERE ") + q3 + QStringLiteral(" AND P.PK_CONDIA_TCE < 500000"));
-        else if (p == QLatin1String("q3meiapk"))
-            mede(p, QStringLiteral("SELECT ") + todas + QStringLiteral(" FROM CONDIA_TCE P WHERE ") + q3 + QStringLiteral(" AND P.PK_CONDIA_TCE < 500000 PLAN (P INDEX (PK_CONDIA_TCE))"));
-        else if (p.startsWith(QLatin1String("var"))) {
-            // varCS-ISO-OV: charset of the attachment, isolation (s/r), override (0/1)
-            const QStringList v = p.split(QLatin1Char('-'));
-            FirebirdAttachment a2(banco, UsuarioPadraoSuite, SenhaPadraoSuite, v[1]);
-            FirebirdTransaction t(a2, v[2] == QLatin1String("r") ? FirebirdTransaction::Isolation::ReadOnlyReadCommitted : FirebirdTransaction::Isolation::ReadOnlySnapshot);
-            QElapsedTimer w;
-            w.start();
-            const double c0 = cpu();
+        if (!sql.isEmpty()) {
+            FirebirdTransaction t(a, FirebirdTransaction::Isolation::ReadOnlyReadCommitted);
             qint64 n = 0;
-            FirebirdCursor c(a2, t, QStringLiteral("SELECT ") + (v.value(4) == QLatin1String("o") ? octetos : todas) + QStringLiteral(" FROM CONDIA_TCE P WHERE ") + q3);
+            FirebirdCursor c(a, t, sql);
             while (c.next())
                 ++n;
-            out << p << ": " << n << " linhas, " << w.elapsed() / 1000.0 << " s, cpu " << cpu() - c0 << " s\n";
-            out.flush();
-        }
-        else if (p == QLatin1String("todaslinhas"))
-            mede(p, QStringLiteral("SELECT P.DEBIT FROM CONDIA_TCE P"));
-        else if (p.startsWith(QLatin1String("le"))) {
-            DbConnection conexao;
-            conexao.params().database = banco;
-            conexao.params().user = UsuarioPadraoSuite;
-            conexao.params().password = SenhaPadraoSuite;
-            PedidoDiario pedido = p == QLatin1String("le5") ? TEnsinoQ5::Pedido() : p == QLatin1String("le3") ? TEnsinoQ3::Pedido() : TEnsinoQ1::Pedido();
-            QElapsedTimer w;
-            w.start();
-            const double c0 = cpu();
+            out << p << ": " << n << " linhas";
+        } else if (p.startsWith(QLatin1String("le"))) {
+            const PedidoDiario pedido =
+                p == QLatin1String("le5") ? TEnsinoQ5::Pedido() : p == QLatin1String("le3") ? TEnsinoQ3::Pedido() : TEnsinoQ1::Pedido();
             const auto d = DiarioAgregado::le(&conexao, {QDate(2024, 12, 31)}, pedido);
-            out << p << ": " << d->receitas().size() << "+" << d->despesas().size() << " grupos, " << d->faixasLidas() << " faixas, " << w.elapsed() / 1000.0 << " s, cpu " << cpu() - c0 << " s\n";
-            out.flush();
+            out << p << ": " << d->receitas().size() + d->despesas().size() << " grupos, " << d->faixasLidas() << " faixas";
+        } else {
+            continue;
         }
+        out << ", " << w.elapsed() / 1000.0 << " s, cpu " << cpu() - c0 << " s\n";
+        out.flush();
     }
     return 0;
 }

@@ -271,7 +271,7 @@ public:
         for (const QString &t : tabelas)
             nomes << QLatin1Char('\'') + t + QLatin1Char('\'');
         FirebirdCursor c(banco, transacao,
-                         QStringLiteral("SELECT TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME), F.RDB$CHARACTER_LENGTH "
+                         QStringLiteral("SELECT TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME), COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH) "
                                         "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
                                         "WHERE F.RDB$FIELD_TYPE IN (14, 37) AND RF.RDB$RELATION_NAME IN (")
                              + nomes.join(QStringLiteral(", ")) + QStringLiteral(")"));
@@ -660,32 +660,57 @@ private:
     std::vector<IdTexto> m_modalidade;                // per category id: -2 not yet known
 };
 
-// The first posting key on or after `desde` (none: std::nullopt), through the primary key's index.
-std::optional<qint64> primeiraChaveDesde(FirebirdAttachment &banco, FirebirdTransaction &transacao, qint64 desde)
-{
-    FirebirdCursor c(banco, transacao, QStringLiteral("SELECT FIRST 1 PK_CONDIA_TCE FROM CONDIA_TCE WHERE PK_CONDIA_TCE >= ? ORDER BY PK_CONDIA_TCE"),
-                     {QVariant(desde)});
-    if (!c.next())
-        return std::nullopt;
-    return c.integer(0);
-}
-
-// The lowest and the highest posting key, each found through the index (MAX would read
-// the whole table: an ascending index does not serve it).
+// The lowest and the highest posting key, found through the primary key's index (MAX
+// would read the whole table: an ascending index does not serve it) by steps that double
+// and then halve, all on the server in one statement: through a server, one round trip
+// instead of one per probe.
 std::optional<std::pair<qint64, qint64>> chavesExtremas(FirebirdAttachment &banco, FirebirdTransaction &transacao)
 {
-    const std::optional<qint64> menor = primeiraChaveDesde(banco, transacao, std::numeric_limits<qint64>::min());
-    if (!menor)
+    FirebirdCursor c(banco, transacao, QStringLiteral(R"(EXECUTE BLOCK RETURNS (MENOR BIGINT, MAIOR BIGINT) AS
+DECLARE PASSO BIGINT = 1;
+DECLARE ACHADA BIGINT;
+DECLARE ACIMA BIGINT;
+DECLARE MEIO BIGINT;
+BEGIN
+  SELECT FIRST 1 PK_CONDIA_TCE FROM CONDIA_TCE ORDER BY PK_CONDIA_TCE INTO :MENOR;
+  IF (MENOR IS NULL) THEN
+    EXIT;
+  MAIOR = MENOR;
+  /* Doubling steps beyond the highest key found, until no key lies that far. */
+  WHILE (ACIMA IS NULL) DO
+  BEGIN
+    IF (MAIOR > 9223372036854775807 - PASSO) THEN
+      ACIMA = 9223372036854775807;
+    ELSE
+    BEGIN
+      ACHADA = NULL;
+      SELECT FIRST 1 PK_CONDIA_TCE FROM CONDIA_TCE WHERE PK_CONDIA_TCE >= :MAIOR + :PASSO ORDER BY PK_CONDIA_TCE INTO :ACHADA;
+      IF (ACHADA IS NULL) THEN
+        ACIMA = MAIOR + PASSO - 1;
+      ELSE
+      BEGIN
+        MAIOR = ACHADA;
+        IF (PASSO < 4611686018427387904) THEN
+          PASSO = PASSO * 2;
+      END
+    END
+  END
+  /* Halving: MAIOR is a key and no key lies above ACIMA. */
+  WHILE (MAIOR < ACIMA) DO
+  BEGIN
+    MEIO = MAIOR + (ACIMA - MAIOR + 1) / 2;
+    ACHADA = NULL;
+    SELECT FIRST 1 PK_CONDIA_TCE FROM CONDIA_TCE WHERE PK_CONDIA_TCE >= :MEIO ORDER BY PK_CONDIA_TCE INTO :ACHADA;
+    IF (ACHADA IS NULL) THEN
+      ACIMA = MEIO - 1;
+    ELSE
+      MAIOR = ACHADA;
+  END
+  SUSPEND;
+END)"));
+    if (!c.next())
         return std::nullopt;
-    qint64 maior = *menor, acima = std::numeric_limits<qint64>::max();
-    while (maior < acima) {
-        const qint64 meio = maior + qint64((quint64(acima) - quint64(maior) + 1) / 2);
-        if (const std::optional<qint64> achada = primeiraChaveDesde(banco, transacao, meio))
-            maior = *achada;
-        else
-            acima = meio - 1;
-    }
-    return std::make_pair(*menor, maior);
+    return std::make_pair(c.integer(0), c.integer(1));
 }
 
 // Where a journal large enough is split in two ranges of posting keys: the keys grow
