@@ -123,9 +123,9 @@ struct DiarioAgregado::Dados {
     std::unordered_map<IdTexto, const std::vector<IdTexto> *> nomesReceitaPorCodigo;   // filled at the end of the read
     std::vector<IdTexto> semNome{kNulo};
 
-    const std::vector<IdTexto> &procuraNomesReceita(const DiarioAgregado &d, IdTexto codre) const
+    const std::vector<IdTexto> &procuraNomesReceita(const PoolTextos &pool, IdTexto codre) const
     {
-        const std::string chave = chaveSemBrancos(std::string(d.bytes(codre)) + "0000");
+        const std::string chave = chaveSemBrancos(std::string(pool.bytes(codre)) + "0000");
         const auto r = receitas.find(chave);
         return r == receitas.end() ? semNome : r->second;
     }
@@ -147,21 +147,65 @@ void PedidoDiario::junta(const PedidoDiario &outro)
     faixaMinima = std::min(faixaMinima, outro.faixaMinima);
 }
 
+// ---------------------------------------------------------------- PoolTextos
+
+PoolTextos::PoolTextos(const PoolTextos &outro) : m_bytes(outro.m_bytes), m_congelado(false)
+{
+    m_ids.reserve(m_bytes.size());
+    for (size_t i = 0; i < m_bytes.size(); ++i)
+        m_ids.emplace(std::string_view(m_bytes[i]), IdTexto(i));
+}
+
+IdTexto PoolTextos::interna(std::string_view bytes)
+{
+    const auto it = m_ids.find(bytes);
+    if (it != m_ids.end())
+        return it->second;
+    if (m_congelado)
+        throw Error(QStringLiteral("O texto \"%1\" não foi lido do diário.").arg(QString::fromLatin1(bytes.data(), qsizetype(bytes.size()))));
+    m_bytes.emplace_back(bytes);
+    const IdTexto id = IdTexto(m_bytes.size() - 1);
+    m_ids.emplace(std::string_view(m_bytes.back()), id);
+    return id;
+}
+
+IdTexto PoolTextos::procura(std::string_view bytes) const
+{
+    const auto it = m_ids.find(bytes);
+    return it == m_ids.end() ? kNulo : it->second;
+}
+
+void PoolTextos::congela()
+{
+    if (m_congelado)
+        return;
+    m_textos.reserve(m_bytes.size());
+    for (const std::string &s : m_bytes)
+        m_textos.push_back(FirebirdText::fromWin1252(QByteArrayView(s.data(), qsizetype(s.size()))));
+    m_congelado = true;
+}
+
+const QString &PoolTextos::texto(IdTexto id) const
+{
+    static const QString nulo;
+    if (id == kNulo)
+        return nulo;
+    if (!m_congelado)
+        throw Error(QStringLiteral("Os textos do diário ainda estão sendo lidos."));
+    return m_textos[size_t(id)];
+}
+
+// ---------------------------------------------------------------- DiarioAgregado: lookups
+
 DiarioAgregado::DiarioAgregado() : m_dados(std::make_unique<Dados>()) {}
 DiarioAgregado::~DiarioAgregado() = default;
 
 IdTexto DiarioAgregado::idTexto(std::string_view bytes) const
 {
-    const auto it = m_ids.find(bytes);
-    if (it == m_ids.end())
+    const IdTexto id = m_pool.procura(bytes);
+    if (id == kNulo)
         throw Error(QStringLiteral("O texto \"%1\" não foi lido do diário.").arg(QString::fromLatin1(bytes.data(), qsizetype(bytes.size()))));
-    return it->second;
-}
-
-const QString &DiarioAgregado::texto(IdTexto id) const
-{
-    static const QString nulo;
-    return id == kNulo ? nulo : m_textos[size_t(id)];
+    return id;
 }
 
 int DiarioAgregado::periodo(const QDate &dataFinal) const
@@ -177,7 +221,7 @@ const std::vector<IdTexto> &DiarioAgregado::nomesReceita(IdTexto codre) const
     if (codre == kNulo)
         return m_dados->semNome;   // a null code joins nothing
     const auto it = m_dados->nomesReceitaPorCodigo.find(codre);
-    return it != m_dados->nomesReceitaPorCodigo.end() ? *it->second : m_dados->procuraNomesReceita(*this, codre);
+    return it != m_dados->nomesReceitaPorCodigo.end() ? *it->second : m_dados->procuraNomesReceita(m_pool, codre);
 }
 
 namespace {
@@ -212,64 +256,217 @@ IdTexto DiarioAgregado::nomeSubfuncao(IdTexto subfuncao) const
     return procura(m_dados->subfuncoes, bytes(subfuncao), subfuncao == kNulo);
 }
 
-namespace {
-// The texts of one range's read: the ids of the texts met before the range began (the
-// small tables) are the same in every range; a range adds its own after them.
-class Textos {
-public:
-    Textos(std::deque<std::string> &pool, std::unordered_map<std::string_view, IdTexto> &ids) : m_pool(pool), m_ids(ids) {}
+// ---------------------------------------------------------------- the read
 
-    IdTexto interna(std::string_view bytes)
+namespace {
+// The texts are read as their bytes in the database's code page, whatever the
+// connection's character set: each text column is cast to OCTETS of its declared length,
+// so that every value arrives as stored, without a transliteration per value, and the
+// comparisons work on its bytes as the server's do.
+class Bytes {
+public:
+    Bytes(FirebirdAttachment &banco, FirebirdTransaction &transacao, const QStringList &tabelas)
     {
-        const auto it = m_ids.find(bytes);
-        if (it != m_ids.end())
-            return it->second;
-        m_pool.emplace_back(bytes);
-        const IdTexto id = IdTexto(m_pool.size() - 1);
-        m_ids.emplace(std::string_view(m_pool.back()), id);
-        return id;
+        QStringList nomes;
+        for (const QString &t : tabelas)
+            nomes << QLatin1Char('\'') + t + QLatin1Char('\'');
+        FirebirdCursor c(banco, transacao,
+                         QStringLiteral("SELECT TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME), COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH) "
+                                        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                        "WHERE F.RDB$FIELD_TYPE IN (14, 37) AND RF.RDB$RELATION_NAME IN (")
+                             + nomes.join(QStringLiteral(", ")) + QStringLiteral(")"));
+        while (c.next())
+            if (!c.isNull(1))
+                m_tamanhos.emplace(QString::fromUtf8(c.text(0).toByteArray()), int(c.integer(1)));
     }
-    IdTexto id(const FirebirdCursor &c, int coluna)
+
+    // The select-list item of `tabela`.`coluna` (written `expressao` in the query).
+    QString de(const QString &tabela, const QString &coluna, const QString &expressao) const
     {
-        if (c.isNull(coluna))
-            return kNulo;
-        const QByteArrayView v = c.text(coluna);
-        return interna(std::string_view(v.data(), size_t(v.size())));
+        const auto it = m_tamanhos.find(tabela + QLatin1Char('.') + coluna);
+        if (it == m_tamanhos.end())
+            return expressao;
+        return QStringLiteral("CAST(%1 AS VARCHAR(%2) CHARACTER SET OCTETS)").arg(expressao).arg(std::max(1, it->second));
     }
-    std::string_view bytes(IdTexto id) const { return std::string_view(m_pool[size_t(id)]); }
-    size_t tamanho() const { return m_pool.size(); }
+    // A select list of one table's columns, without alias.
+    QString lista(const QString &tabela, const QStringList &colunas) const
+    {
+        QStringList itens;
+        for (const QString &c : colunas)
+            itens << de(tabela, c, c);
+        return itens.join(QStringLiteral(", "));
+    }
 
 private:
-    std::deque<std::string> &m_pool;
-    std::unordered_map<std::string_view, IdTexto> &m_ids;
+    std::unordered_map<QString, int> m_tamanhos;
 };
 
-// A pool of its own for a range read on another thread, starting as a copy of the
-// shared one.
-struct PoolProprio {
-    std::deque<std::string> pool;
-    std::unordered_map<std::string_view, IdTexto> ids;
-    PoolProprio(const std::deque<std::string> &base)
-        : pool(base)
-    {
-        ids.reserve(pool.size());
-        for (size_t i = 0; i < pool.size(); ++i)
-            ids.emplace(std::string_view(pool[i]), IdTexto(i));
-    }
-};
+IdTexto idDe(PoolTextos &pool, const FirebirdCursor &c, int coluna)
+{
+    if (c.isNull(coluna))
+        return kNulo;
+    const QByteArrayView v = c.text(coluna);
+    return pool.interna(std::string_view(v.data(), size_t(v.size())));
+}
+
+std::string textoSemBrancos(const FirebirdCursor &c, int coluna)
+{
+    const QByteArrayView v = c.text(coluna);
+    return chaveSemBrancos(std::string_view(v.data(), size_t(v.size())));
+}
 
 // What every range of a read shares and only looks at.
 struct Leitura {
     PedidoDiario pedido;
     std::vector<int> limites;   // the end dates as day numbers
+    bool comData = true;        // DATAE is read (several periods, or the postings are kept)
     QString sql;                // the journal's SELECT without the key range
     QVariantList parametros;
     std::unordered_map<qint64, Ficha> fichas;
     std::unordered_map<qint64, Empenho> empenhos;
-    int cData = 0, cDebito = 1, cCredito = 2, cConta = 3, cIe = 4;
+    int cData = -1, cDebito = -1, cCredito = -1, cConta = -1, cIe = -1;
     int cCodre = -1, cFonte = -1, cVinGrupo = -1, cVinCodigo = -1, cFuncao = -1, cSubfuncao = -1, cCatec = -1, cFicha = -1, cEmpenho = -1;
     int cChave = -1;   // PK_CONDIA_TCE, read only when the postings are kept
 };
+
+// The small tables the quadros join: names into `dados`, allotments and commitments into `l`.
+void leTabelas(FirebirdAttachment &banco, FirebirdTransaction &transacao, const Bytes &b, const PedidoDiario &pedido, PoolTextos &pool,
+               DiarioAgregado::Dados &dados, Leitura &l)
+{
+    auto select = [&b](const QString &tabela, const QStringList &colunas) {
+        return QStringLiteral("SELECT ") + b.lista(tabela, colunas) + QStringLiteral(" FROM ") + tabela;
+    };
+    auto tabelaDeNomes = [&](const QString &sql, std::unordered_map<std::string, IdTexto> &mapa, int chaves) {
+        FirebirdCursor c(banco, transacao, sql);
+        while (c.next()) {
+            bool nula = false;
+            std::string chave;
+            for (int i = 0; i < chaves; ++i) {
+                nula = nula || c.isNull(i);
+                if (i)
+                    chave += '\0';
+                chave += textoSemBrancos(c, i);
+            }
+            if (!nula)
+                mapa.emplace(chave, idDe(pool, c, chaves));
+        }
+    };
+
+    const bool receitas = !pedido.contasReceita.isEmpty();
+    const bool despesas = !pedido.contasDespesa.isEmpty();
+    if (receitas) {
+        FirebirdCursor c(banco, transacao, select(QStringLiteral("RECTAB"), {QStringLiteral("CODRENUMERO"), QStringLiteral("NOMRE")}));
+        while (c.next())
+            if (!c.isNull(0))
+                dados.receitas[textoSemBrancos(c, 0)].push_back(idDe(pool, c, 1));
+    }
+    if ((receitas && pedido.vinculosReceita) || despesas) {
+        tabelaDeNomes(select(QStringLiteral("FONGRUPO"), {QStringLiteral("FONGRUPO"), QStringLiteral("FONGRUPODESC")}), dados.fontes, 1);
+        tabelaDeNomes(select(QStringLiteral("VINCODIGO"), {QStringLiteral("VINGRUPO"), QStringLiteral("VINCODIGO"), QStringLiteral("VINCODIGONOME")}),
+                      dados.vinculos, 2);
+    }
+    if (!despesas)
+        return;
+    tabelaDeNomes(select(QStringLiteral("TABCATEC"), {QStringLiteral("CATEC"), QStringLiteral("NOME")}), dados.categorias, 1);
+    tabelaDeNomes(select(QStringLiteral("TABSUBFUNCAO"), {QStringLiteral("SUBFUNCAO"), QStringLiteral("NOME")}), dados.subfuncoes, 1);
+    {
+        FirebirdCursor c(banco, transacao,
+                         select(QStringLiteral("DESDIS"), {QStringLiteral("FICHA"), QStringLiteral("FUNCAO"), QStringLiteral("SUBFUNCAO"),
+                                                           QStringLiteral("CATEC"), QStringLiteral("MODALIDADE")}));
+        while (c.next())
+            if (!c.isNull(0))
+                l.fichas.emplace(c.integer(0), Ficha{idDe(pool, c, 1), idDe(pool, c, 2), idDe(pool, c, 3), idDe(pool, c, 4)});
+    }
+    FirebirdCursor c(banco, transacao,
+                     select(QStringLiteral("DESPES"), {QStringLiteral("PKEMP"), QStringLiteral("CFPRO_ANT"), QStringLiteral("CATEC"),
+                                                       QStringLiteral("CATEC_ANT"), QStringLiteral("MODALIDADE")}));
+    l.empenhos.reserve(1024);
+    while (c.next()) {
+        if (c.isNull(0))
+            continue;
+        Empenho e;
+        if (!c.isNull(1)) {
+            const QByteArrayView v = c.text(1);
+            const std::string_view s(v.data(), size_t(v.size()));
+            e.funcao = pool.interna(substring(s, 1, 2));
+            e.subfuncao = pool.interna(substring(s, 4, 3));
+        }
+        e.catec = idDe(pool, c, 2);
+        e.catecAnt = idDe(pool, c, 3);
+        e.modalidade = idDe(pool, c, 4);
+        l.empenhos.emplace(c.integer(0), e);
+    }
+}
+
+// Whether a posting is dated after `data` (one probe of the date index).
+bool haLancamentoApos(FirebirdAttachment &banco, FirebirdTransaction &transacao, const QDate &data)
+{
+    FirebirdCursor c(banco, transacao, QStringLiteral("SELECT FIRST 1 1 FROM CONDIA_TCE WHERE DATAE > ?"), {QVariant(data)});
+    return c.next();
+}
+
+// The journal's SELECT: only the columns and accounts asked for; the date only where it
+// decides something (a posting after the last end date, several periods, kept postings).
+void montaConsulta(Leitura &l, const Bytes &b, const QList<QDate> &datas, bool filtraData)
+{
+    const PedidoDiario &pedido = l.pedido;
+    l.comData = filtraData || datas.size() > 1 || pedido.chaves;
+    QStringList colunas;
+    auto coluna = [&](const char *nome) {
+        const QString c = QLatin1String(nome);
+        colunas << b.de(QStringLiteral("CONDIA_TCE"), c.mid(2), c);
+        return int(colunas.size()) - 1;
+    };
+    l.cData = l.comData ? coluna("P.DATAE") : -1;
+    l.cDebito = coluna("P.DEBIT");
+    l.cCredito = coluna("P.CREDI");
+    l.cConta = coluna("P.BALCO");
+    l.cIe = coluna("P.IE");
+    const bool receitas = !pedido.contasReceita.isEmpty();
+    const bool despesas = !pedido.contasDespesa.isEmpty();
+    l.cCodre = receitas ? coluna("P.CODRE") : -1;
+    const bool vinculos = (receitas && pedido.vinculosReceita) || despesas;
+    l.cFonte = vinculos ? coluna("P.FONGRUPO") : -1;
+    l.cVinGrupo = vinculos ? coluna("P.VINGRUPO") : -1;
+    l.cVinCodigo = vinculos ? coluna("P.VINCODIGO") : -1;
+    l.cFuncao = despesas ? coluna("P.CDFUNCAO") : -1;
+    l.cSubfuncao = despesas ? coluna("P.CDSUBFUNCAO") : -1;
+    l.cCatec = despesas ? coluna("P.CDCATEC") : -1;
+    l.cFicha = despesas ? coluna("P.FICHA_DES") : -1;
+    l.cEmpenho = despesas ? coluna("P.PKEMP") : -1;
+    l.cChave = pedido.chaves ? coluna("P.PK_CONDIA_TCE") : -1;
+
+    // An account prefix that starts with another one asked for adds nothing to the test.
+    QList<QByteArray> todos = pedido.contasReceita;
+    for (const QByteArray &c : pedido.contasDespesa)
+        if (!todos.contains(c))
+            todos << c;
+    QList<QByteArray> prefixos;
+    for (const QByteArray &c : todos) {
+        bool coberto = false;
+        for (const QByteArray &outro : todos)
+            coberto = coberto || (outro != c && c.startsWith(outro));
+        if (!coberto)
+            prefixos << c;
+    }
+    QStringList testes;
+    if (filtraData) {
+        // DATAE + 0: the date index would only add work when the period takes most of the year.
+        testes << QStringLiteral("P.DATAE + 0 <= ?");
+        l.parametros << datas.last();
+    }
+    QStringList contas;
+    for (const QByteArray &c : prefixos) {
+        contas << QStringLiteral("P.BALCO STARTING WITH ?");
+        l.parametros << QString::fromLatin1(c);
+    }
+    if (!contas.isEmpty())
+        testes << QStringLiteral("(") + contas.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    l.sql = QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM CONDIA_TCE P WHERE ")
+        + (testes.isEmpty() ? QStringLiteral("1 = 1") : testes.join(QStringLiteral(" AND ")));
+    for (const QDate &dt : datas)
+        l.limites.push_back(FirebirdCursor::dayNumberOf(dt));
+}
 
 // The groups of one range, with their indexes.
 struct Agregacao {
@@ -293,6 +490,27 @@ struct Agregacao {
                                             k.modalidadeFicha, k.modalidadeFiltro, k.ieNulo, k.ie, {}, {}});
         return despesas[it->second];
     }
+
+    // Another range's groups, whose texts are numbered in `seu` (a copy of `nosso` made
+    // before that range began, so the texts met before keep their numbers).
+    void junta(Agregacao &&outra, const PoolTextos &seu, PoolTextos &nosso, size_t base)
+    {
+        std::vector<IdTexto> novoId(seu.tamanho());
+        for (size_t i = 0; i < novoId.size(); ++i)
+            novoId[i] = i < base ? IdTexto(i) : nosso.interna(seu.bytes(IdTexto(i)));
+        auto m = [&](IdTexto id) { return id == kNulo ? kNulo : novoId[size_t(id)]; };
+        for (GrupoReceita &g : outra.receitas) {
+            GrupoReceita &r = receita(ChaveReceita{g.periodo, m(g.balco), m(g.codre), m(g.fongrupo), m(g.vingrupo), m(g.vincodigo), g.ieNulo, g.ie});
+            r.soma.soma(g.soma);
+            r.lancamentos.insert(r.lancamentos.end(), g.lancamentos.begin(), g.lancamentos.end());
+        }
+        for (GrupoDespesa &g : outra.despesas) {
+            GrupoDespesa &r = despesa(ChaveDespesa{g.periodo, m(g.balco), m(g.fongrupo), m(g.vingrupo), m(g.vincodigo), m(g.funcao), m(g.subfuncao),
+                                                   m(g.catec), m(g.modalidadeFicha), m(g.modalidadeFiltro), g.ieNulo, g.ie});
+            r.soma.soma(g.soma);
+            r.lancamentos.insert(r.lancamentos.end(), g.lancamentos.begin(), g.lancamentos.end());
+        }
+    }
 };
 
 bool pertence(std::string_view conta, const QList<QByteArray> &lista)
@@ -303,335 +521,289 @@ bool pertence(std::string_view conta, const QList<QByteArray> &lista)
     return false;
 }
 
-// Reads the postings of one range (the journal's SELECT with `filtro` added) and sums
-// them into `ag`.
-void leFaixa(FirebirdAttachment &banco, FirebirdTransaction &transacao, const Leitura &l, const QString &filtro, const QVariantList &extras,
-             Textos &textos, Agregacao &ag)
-{
-    // Which accounts belong to which part, decided once per account.
-    std::vector<signed char> contaReceita, contaDespesa;
-    std::vector<IdTexto> modalidadeDoCatec;   // SUBSTRING(P.CDCATEC FROM 5 FOR 2) per id, -2 not yet known
-    const PedidoDiario &pedido = l.pedido;
-    static const Ficha semFicha;
-    static const Empenho semEmpenho;
+// Sums the postings of one range into its groups.
+class LeitorFaixa {
+public:
+    LeitorFaixa(const Leitura &l, PoolTextos &pool, Agregacao &ag) : m_l(l), m_pool(pool), m_ag(ag) {}
 
-    // The posting itself, for the groups that keep their postings.
-    auto lancamento = [&l](const FirebirdCursor &c, bool despesa) {
-        LancamentoDiario p;
-        p.chave = c.integer(l.cChave);
-        p.dia = c.dayNumber(l.cData);
-        p.debitoNulo = c.isNull(l.cDebito);
-        p.creditoNulo = c.isNull(l.cCredito);
-        p.debito = p.debitoNulo ? 0 : centavos(c, l.cDebito);
-        p.credito = p.creditoNulo ? 0 : centavos(c, l.cCredito);
-        if (despesa && !c.isNull(l.cFicha))
-            p.ficha = c.integer(l.cFicha);
-        if (despesa && !c.isNull(l.cEmpenho))
-            p.empenho = c.integer(l.cEmpenho);
-        return p;
-    };
+    // Reads the journal's SELECT with `filtro` added.
+    void le(FirebirdAttachment &banco, FirebirdTransaction &transacao, const QString &filtro, const QVariantList &extras)
+    {
+        FirebirdCursor c(banco, transacao, m_l.sql + filtro, m_l.parametros + extras);
+        while (c.next())
+            lancamento(c);
+    }
 
-    FirebirdCursor c(banco, transacao, l.sql + filtro, l.parametros + extras);
-    while (c.next()) {
-        const int dia = c.dayNumber(l.cData);
-        const int periodo = int(std::lower_bound(l.limites.begin(), l.limites.end(), dia) - l.limites.begin());
-        const IdTexto conta = textos.id(c, l.cConta);
+private:
+    void lancamento(const FirebirdCursor &c)
+    {
+        const int periodo =
+            m_l.comData ? int(std::lower_bound(m_l.limites.begin(), m_l.limites.end(), c.dayNumber(m_l.cData)) - m_l.limites.begin()) : 0;
+        const IdTexto conta = idDe(m_pool, c, m_l.cConta);
         if (conta == kNulo)
-            continue;
-        if (size_t(conta) >= contaReceita.size()) {
-            contaReceita.resize(size_t(conta) + 1, -1);
-            contaDespesa.resize(size_t(conta) + 1, -1);
-        }
-        if (contaReceita[size_t(conta)] < 0) {
-            contaReceita[size_t(conta)] = pertence(textos.bytes(conta), pedido.contasReceita);
-            contaDespesa[size_t(conta)] = pertence(textos.bytes(conta), pedido.contasDespesa);
-        }
+            return;
+        classificaConta(conta);
         SomaLancamentos soma;
-        if (!c.isNull(l.cDebito)) {
-            soma.debito = centavos(c, l.cDebito);
+        if (!c.isNull(m_l.cDebito)) {
+            soma.debito = centavos(c, m_l.cDebito);
             soma.debitos = 1;
         }
-        if (!c.isNull(l.cCredito)) {
-            soma.credito = centavos(c, l.cCredito);
+        if (!c.isNull(m_l.cCredito)) {
+            soma.credito = centavos(c, m_l.cCredito);
             soma.creditos = 1;
         }
-        const bool ieNulo = c.isNull(l.cIe);
-        const qint64 ie = ieNulo ? 0 : c.integer(l.cIe);
-
-        if (contaReceita[size_t(conta)] > 0) {
-            ChaveReceita k{periodo, conta, textos.id(c, l.cCodre), kNulo, kNulo, kNulo, ieNulo, ie};
-            if (pedido.vinculosReceita) {
-                k.fongrupo = textos.id(c, l.cFonte);
-                k.vingrupo = textos.id(c, l.cVinGrupo);
-                k.vincodigo = textos.id(c, l.cVinCodigo);
-            }
-            GrupoReceita &g = ag.receita(k);
+        const bool ieNulo = c.isNull(m_l.cIe);
+        const qint64 ie = ieNulo ? 0 : c.integer(m_l.cIe);
+        if (m_receita[size_t(conta)] > 0) {
+            GrupoReceita &g = m_ag.receita(chaveReceita(c, periodo, conta, ieNulo, ie));
             g.soma.soma(soma);
-            if (pedido.chaves)
-                g.lancamentos.push_back(lancamento(c, false));
+            if (m_l.pedido.chaves)
+                g.lancamentos.push_back(guardado(c, false));
         }
-        if (contaDespesa[size_t(conta)] > 0) {
-            const Ficha *f = &semFicha;
-            const Empenho *e = &semEmpenho;
-            if (!c.isNull(l.cFicha)) {
-                const auto it = l.fichas.find(c.integer(l.cFicha));
-                if (it != l.fichas.end())
-                    f = &it->second;
-            }
-            if (!c.isNull(l.cEmpenho)) {
-                const auto it = l.empenhos.find(c.integer(l.cEmpenho));
-                if (it != l.empenhos.end())
-                    e = &it->second;
-            }
-            const IdTexto cdcatec = textos.id(c, l.cCatec);
-            IdTexto modalidadeCatec = kNulo;
-            if (cdcatec != kNulo) {
-                if (size_t(cdcatec) >= modalidadeDoCatec.size())
-                    modalidadeDoCatec.resize(size_t(cdcatec) + 1, -2);
-                if (modalidadeDoCatec[size_t(cdcatec)] == -2)
-                    modalidadeDoCatec[size_t(cdcatec)] = textos.interna(substring(textos.bytes(cdcatec), 5, 2));
-                modalidadeCatec = modalidadeDoCatec[size_t(cdcatec)];
-            }
-            const ChaveDespesa k{periodo,
-                                 conta,
-                                 textos.id(c, l.cFonte),
-                                 textos.id(c, l.cVinGrupo),
-                                 textos.id(c, l.cVinCodigo),
-                                 primeiro({textos.id(c, l.cFuncao), f->funcao, e->funcao}),
-                                 primeiro({textos.id(c, l.cSubfuncao), f->subfuncao, e->subfuncao}),
-                                 primeiro({cdcatec, e->catec, f->catec, e->catecAnt}),
-                                 f->modalidade,
-                                 primeiro({modalidadeCatec, e->modalidade, f->modalidade}),
-                                 ieNulo,
-                                 ie};
-            GrupoDespesa &g = ag.despesa(k);
+        if (m_despesa[size_t(conta)] > 0) {
+            GrupoDespesa &g = m_ag.despesa(chaveDespesa(c, periodo, conta, ieNulo, ie));
             g.soma.soma(soma);
-            if (pedido.chaves)
-                g.lancamentos.push_back(lancamento(c, true));
+            if (m_l.pedido.chaves)
+                g.lancamentos.push_back(guardado(c, true));
         }
     }
-}
 
-// The first posting key on or after `desde` (none: std::nullopt), through the primary key's index.
-std::optional<qint64> primeiraChaveDesde(FirebirdAttachment &banco, FirebirdTransaction &transacao, qint64 desde)
-{
-    FirebirdCursor c(banco, transacao, QStringLiteral("SELECT FIRST 1 PK_CONDIA_TCE FROM CONDIA_TCE WHERE PK_CONDIA_TCE >= ? ORDER BY PK_CONDIA_TCE"),
-                     {QVariant(desde)});
-    if (!c.next())
-        return std::nullopt;
-    return c.integer(0);
-}
+    // Which parts an account belongs to, decided once per account.
+    void classificaConta(IdTexto conta)
+    {
+        if (size_t(conta) >= m_receita.size()) {
+            m_receita.resize(size_t(conta) + 1, -1);
+            m_despesa.resize(size_t(conta) + 1, -1);
+        }
+        if (m_receita[size_t(conta)] < 0) {
+            m_receita[size_t(conta)] = pertence(m_pool.bytes(conta), m_l.pedido.contasReceita);
+            m_despesa[size_t(conta)] = pertence(m_pool.bytes(conta), m_l.pedido.contasDespesa);
+        }
+    }
 
-// The lowest and the highest posting key, each found through the index (MAX would read
-// the whole table: an ascending index does not serve it).
+    ChaveReceita chaveReceita(const FirebirdCursor &c, int periodo, IdTexto conta, bool ieNulo, qint64 ie)
+    {
+        ChaveReceita k{periodo, conta, idDe(m_pool, c, m_l.cCodre), kNulo, kNulo, kNulo, ieNulo, ie};
+        if (m_l.pedido.vinculosReceita) {
+            k.fongrupo = idDe(m_pool, c, m_l.cFonte);
+            k.vingrupo = idDe(m_pool, c, m_l.cVinGrupo);
+            k.vincodigo = idDe(m_pool, c, m_l.cVinCodigo);
+        }
+        return k;
+    }
+
+    // The posting's own columns, and what it names through its allotment and commitment.
+    ChaveDespesa chaveDespesa(const FirebirdCursor &c, int periodo, IdTexto conta, bool ieNulo, qint64 ie)
+    {
+        static const Ficha semFicha;
+        static const Empenho semEmpenho;
+        const Ficha *f = &semFicha;
+        const Empenho *e = &semEmpenho;
+        if (!c.isNull(m_l.cFicha)) {
+            const auto it = m_l.fichas.find(c.integer(m_l.cFicha));
+            if (it != m_l.fichas.end())
+                f = &it->second;
+        }
+        if (!c.isNull(m_l.cEmpenho)) {
+            const auto it = m_l.empenhos.find(c.integer(m_l.cEmpenho));
+            if (it != m_l.empenhos.end())
+                e = &it->second;
+        }
+        const IdTexto cdcatec = idDe(m_pool, c, m_l.cCatec);
+        return ChaveDespesa{periodo,
+                            conta,
+                            idDe(m_pool, c, m_l.cFonte),
+                            idDe(m_pool, c, m_l.cVinGrupo),
+                            idDe(m_pool, c, m_l.cVinCodigo),
+                            primeiro({idDe(m_pool, c, m_l.cFuncao), f->funcao, e->funcao}),
+                            primeiro({idDe(m_pool, c, m_l.cSubfuncao), f->subfuncao, e->subfuncao}),
+                            primeiro({cdcatec, e->catec, f->catec, e->catecAnt}),
+                            f->modalidade,
+                            primeiro({modalidadeDoCatec(cdcatec), e->modalidade, f->modalidade}),
+                            ieNulo,
+                            ie};
+    }
+
+    // SUBSTRING(P.CDCATEC FROM 5 FOR 2), once per category.
+    IdTexto modalidadeDoCatec(IdTexto cdcatec)
+    {
+        if (cdcatec == kNulo)
+            return kNulo;
+        if (size_t(cdcatec) >= m_modalidade.size())
+            m_modalidade.resize(size_t(cdcatec) + 1, -2);
+        if (m_modalidade[size_t(cdcatec)] == -2)
+            m_modalidade[size_t(cdcatec)] = m_pool.interna(substring(m_pool.bytes(cdcatec), 5, 2));
+        return m_modalidade[size_t(cdcatec)];
+    }
+
+    // The posting itself, for the groups that keep their postings.
+    LancamentoDiario guardado(const FirebirdCursor &c, bool despesa) const
+    {
+        LancamentoDiario p;
+        p.chave = c.integer(m_l.cChave);
+        p.dia = c.dayNumber(m_l.cData);
+        p.debitoNulo = c.isNull(m_l.cDebito);
+        p.creditoNulo = c.isNull(m_l.cCredito);
+        p.debito = p.debitoNulo ? 0 : centavos(c, m_l.cDebito);
+        p.credito = p.creditoNulo ? 0 : centavos(c, m_l.cCredito);
+        if (despesa && !c.isNull(m_l.cFicha))
+            p.ficha = c.integer(m_l.cFicha);
+        if (despesa && !c.isNull(m_l.cEmpenho))
+            p.empenho = c.integer(m_l.cEmpenho);
+        return p;
+    }
+
+    const Leitura &m_l;
+    PoolTextos &m_pool;
+    Agregacao &m_ag;
+    std::vector<signed char> m_receita, m_despesa;   // per account id: -1 not yet known
+    std::vector<IdTexto> m_modalidade;                // per category id: -2 not yet known
+};
+
+// The lowest and the highest posting key, found through the primary key's index (MAX
+// would read the whole table: an ascending index does not serve it) by steps that double
+// and then halve, all on the server in one statement: through a server, one round trip
+// instead of one per probe.
 std::optional<std::pair<qint64, qint64>> chavesExtremas(FirebirdAttachment &banco, FirebirdTransaction &transacao)
 {
-    const std::optional<qint64> menor = primeiraChaveDesde(banco, transacao, std::numeric_limits<qint64>::min());
-    if (!menor)
+    FirebirdCursor c(banco, transacao, QStringLiteral(R"(EXECUTE BLOCK RETURNS (MENOR BIGINT, MAIOR BIGINT) AS
+DECLARE PASSO BIGINT = 1;
+DECLARE ACHADA BIGINT;
+DECLARE ACIMA BIGINT;
+DECLARE MEIO BIGINT;
+BEGIN
+  SELECT FIRST 1 PK_CONDIA_TCE FROM CONDIA_TCE ORDER BY PK_CONDIA_TCE INTO :MENOR;
+  IF (MENOR IS NULL) THEN
+    EXIT;
+  MAIOR = MENOR;
+  /* Doubling steps beyond the highest key found, until no key lies that far. */
+  WHILE (ACIMA IS NULL) DO
+  BEGIN
+    IF (MAIOR > 9223372036854775807 - PASSO) THEN
+      ACIMA = 9223372036854775807;
+    ELSE
+    BEGIN
+      ACHADA = NULL;
+      SELECT FIRST 1 PK_CONDIA_TCE FROM CONDIA_TCE WHERE PK_CONDIA_TCE >= :MAIOR + :PASSO ORDER BY PK_CONDIA_TCE INTO :ACHADA;
+      IF (ACHADA IS NULL) THEN
+        ACIMA = MAIOR + PASSO - 1;
+      ELSE
+      BEGIN
+        MAIOR = ACHADA;
+        IF (PASSO < 4611686018427387904) THEN
+          PASSO = PASSO * 2;
+      END
+    END
+  END
+  /* Halving: MAIOR is a key and no key lies above ACIMA. */
+  WHILE (MAIOR < ACIMA) DO
+  BEGIN
+    MEIO = MAIOR + (ACIMA - MAIOR + 1) / 2;
+    ACHADA = NULL;
+    SELECT FIRST 1 PK_CONDIA_TCE FROM CONDIA_TCE WHERE PK_CONDIA_TCE >= :MEIO ORDER BY PK_CONDIA_TCE INTO :ACHADA;
+    IF (ACHADA IS NULL) THEN
+      ACIMA = MEIO - 1;
+    ELSE
+      MAIOR = ACHADA;
+  END
+  SUSPEND;
+END)"));
+    if (!c.next())
         return std::nullopt;
-    qint64 maior = *menor, acima = std::numeric_limits<qint64>::max();
-    while (maior < acima) {
-        const qint64 meio = maior + qint64((quint64(acima) - quint64(maior) + 1) / 2);
-        if (const std::optional<qint64> achada = primeiraChaveDesde(banco, transacao, meio))
-            maior = *achada;
-        else
-            acima = meio - 1;
+    return std::make_pair(c.integer(0), c.integer(1));
+}
+
+// Where a journal large enough is split in two ranges of posting keys: the keys grow
+// with the postings, so each range is about half of the table's pages.
+std::optional<qint64> meioDasChaves(FirebirdAttachment &banco, FirebirdTransaction &transacao, qint64 faixaMinima)
+{
+    if (faixaMinima <= 0)
+        return std::nullopt;
+    const auto extremas = chavesExtremas(banco, transacao);
+    if (!extremas || quint64(extremas->second) - quint64(extremas->first) < quint64(faixaMinima))
+        return std::nullopt;
+    return extremas->first + qint64((quint64(extremas->second) - quint64(extremas->first)) / 2 + 1);
+}
+
+// Reads the journal in one range, or in two at once (the second on a thread and an
+// attachment of its own, which sees the database as its transaction starts, a moment
+// after the first); the groups of both, their texts numbered in `pool`.
+Agregacao leDiario(FirebirdAttachment &banco, FirebirdTransaction &transacao, const ConnectionParams &p, const Leitura &l,
+                   const std::optional<qint64> &meio, PoolTextos &pool)
+{
+    Agregacao ag;
+    if (!meio) {
+        LeitorFaixa(l, pool, ag).le(banco, transacao, QString(), {});
+        return ag;
     }
-    return std::make_pair(*menor, maior);
+    PoolTextos poolOutra(pool);
+    const size_t base = pool.tamanho();
+    Agregacao outra;
+    std::exception_ptr erroOutra;
+    std::thread leitora([&] {
+        try {
+            FirebirdAttachment banco2(p.database, p.user, p.password, p.charset.isEmpty() ? QStringLiteral("UTF8") : p.charset, p.role);
+            FirebirdTransaction transacao2(banco2, FirebirdTransaction::Isolation::ReadOnlyReadCommitted);
+            LeitorFaixa(l, poolOutra, outra).le(banco2, transacao2, QStringLiteral(" AND P.PK_CONDIA_TCE >= ?"), {QVariant(*meio)});
+            transacao2.commit();
+        } catch (...) {
+            erroOutra = std::current_exception();
+        }
+    });
+    std::exception_ptr erro;
+    try {
+        LeitorFaixa(l, pool, ag).le(banco, transacao, QStringLiteral(" AND P.PK_CONDIA_TCE < ?"), {QVariant(*meio)});
+    } catch (...) {
+        erro = std::current_exception();
+    }
+    leitora.join();
+    if (erro)
+        std::rethrow_exception(erro);
+    if (erroOutra)
+        std::rethrow_exception(erroOutra);
+    ag.junta(std::move(outra), poolOutra, pool, base);
+    return ag;
+}
+
+QList<QDate> datasOrdenadas(const QList<QDate> &datasFinais)
+{
+    QList<QDate> datas = datasFinais;
+    std::sort(datas.begin(), datas.end());
+    datas.erase(std::unique(datas.begin(), datas.end()), datas.end());
+    if (datas.isEmpty() || !datas.first().isValid())
+        throw Error(QStringLiteral("Informe a data final do período."));
+    return datas;
 }
 } // namespace
 
 std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, const QList<QDate> &datasFinais, const PedidoDiario &pedido)
 {
     auto d = std::make_shared<DiarioAgregado>();
-    QList<QDate> datas = datasFinais;
-    std::sort(datas.begin(), datas.end());
-    datas.erase(std::unique(datas.begin(), datas.end()), datas.end());
-    if (datas.isEmpty() || !datas.first().isValid())
-        throw Error(QStringLiteral("Informe a data final do período."));
-    d->m_datas = datas;
+    d->m_datas = datasOrdenadas(datasFinais);
 
-    // A connection of its own in the database's code page, so that texts need no
-    // conversion on the way; the same user and role as the caller's connection.
-    Conexao->open();
-    const ConnectionParams p = Conexao->params();
-    FirebirdAttachment banco(p.database, p.user, p.password, QStringLiteral("WIN1252"), p.role);
-    FirebirdTransaction transacao(banco, FirebirdTransaction::Isolation::ReadOnlySnapshot);
-    Textos textos(d->m_pool, d->m_ids);
-
-    auto tabelaDeNomes = [&](const QString &sql, std::unordered_map<std::string, IdTexto> &mapa, int chaves) {
-        FirebirdCursor c(banco, transacao, sql);
-        while (c.next()) {
-            bool nula = false;
-            std::string chave;
-            for (int i = 0; i < chaves; ++i) {
-                nula = nula || c.isNull(i);
-                if (i)
-                    chave += '\0';
-                const QByteArrayView v = c.text(i);
-                chave += chaveSemBrancos(std::string_view(v.data(), size_t(v.size())));
-            }
-            if (!nula)
-                mapa.emplace(chave, textos.id(c, chaves));
-        }
-    };
-
+    FirebirdAttachment &banco = Conexao->attachment();
+    FirebirdTransaction transacao(banco, FirebirdTransaction::Isolation::ReadOnlyReadCommitted);
     Leitura l;
     l.pedido = pedido;
     for (const QByteArray &constante : pedido.constantes)
-        textos.interna(std::string_view(constante.constData(), size_t(constante.size())));
-    const bool receitas = !pedido.contasReceita.isEmpty();
-    const bool despesas = !pedido.contasDespesa.isEmpty();
-    Dados &dados = *d->m_dados;
-    if (receitas) {
-        FirebirdCursor c(banco, transacao, QStringLiteral("SELECT CODRENUMERO, NOMRE FROM RECTAB"));
-        while (c.next()) {
-            if (c.isNull(0))
-                continue;
-            const QByteArrayView v = c.text(0);
-            dados.receitas[chaveSemBrancos(std::string_view(v.data(), size_t(v.size())))].push_back(textos.id(c, 1));
-        }
-    }
-    if ((receitas && pedido.vinculosReceita) || despesas) {
-        tabelaDeNomes(QStringLiteral("SELECT FONGRUPO, FONGRUPODESC FROM FONGRUPO"), dados.fontes, 1);
-        tabelaDeNomes(QStringLiteral("SELECT VINGRUPO, VINCODIGO, VINCODIGONOME FROM VINCODIGO"), dados.vinculos, 2);
-    }
-    if (despesas) {
-        tabelaDeNomes(QStringLiteral("SELECT CATEC, NOME FROM TABCATEC"), dados.categorias, 1);
-        tabelaDeNomes(QStringLiteral("SELECT SUBFUNCAO, NOME FROM TABSUBFUNCAO"), dados.subfuncoes, 1);
-        {
-            FirebirdCursor c(banco, transacao, QStringLiteral("SELECT FICHA, FUNCAO, SUBFUNCAO, CATEC, MODALIDADE FROM DESDIS"));
-            while (c.next())
-                if (!c.isNull(0))
-                    l.fichas.emplace(c.integer(0), Ficha{textos.id(c, 1), textos.id(c, 2), textos.id(c, 3), textos.id(c, 4)});
-        }
-        {
-            FirebirdCursor c(banco, transacao, QStringLiteral("SELECT PKEMP, CFPRO_ANT, CATEC, CATEC_ANT, MODALIDADE FROM DESPES"));
-            l.empenhos.reserve(1024);
-            while (c.next()) {
-                if (c.isNull(0))
-                    continue;
-                Empenho e;
-                if (!c.isNull(1)) {
-                    const QByteArrayView v = c.text(1);
-                    const std::string_view s(v.data(), size_t(v.size()));
-                    e.funcao = textos.interna(substring(s, 1, 2));
-                    e.subfuncao = textos.interna(substring(s, 4, 3));
-                }
-                e.catec = textos.id(c, 2);
-                e.catecAnt = textos.id(c, 3);
-                e.modalidade = textos.id(c, 4);
-                l.empenhos.emplace(c.integer(0), e);
-            }
-        }
-    }
-
-    // The journal: only the columns and accounts asked for.
-    QStringList colunas = {QStringLiteral("P.DATAE"), QStringLiteral("P.DEBIT"), QStringLiteral("P.CREDI"), QStringLiteral("P.BALCO"),
-                           QStringLiteral("P.IE")};
-    auto coluna = [&](const char *nome) {
-        colunas << QLatin1String(nome);
-        return int(colunas.size()) - 1;
-    };
-    l.cCodre = receitas ? coluna("P.CODRE") : -1;
-    const bool vinculos = (receitas && pedido.vinculosReceita) || despesas;
-    l.cFonte = vinculos ? coluna("P.FONGRUPO") : -1;
-    l.cVinGrupo = vinculos ? coluna("P.VINGRUPO") : -1;
-    l.cVinCodigo = vinculos ? coluna("P.VINCODIGO") : -1;
-    l.cFuncao = despesas ? coluna("P.CDFUNCAO") : -1;
-    l.cSubfuncao = despesas ? coluna("P.CDSUBFUNCAO") : -1;
-    l.cCatec = despesas ? coluna("P.CDCATEC") : -1;
-    l.cFicha = despesas ? coluna("P.FICHA_DES") : -1;
-    l.cEmpenho = despesas ? coluna("P.PKEMP") : -1;
-    l.cChave = pedido.chaves ? coluna("P.PK_CONDIA_TCE") : -1;
-    QList<QByteArray> prefixos = pedido.contasReceita;
-    for (const QByteArray &c : pedido.contasDespesa)
-        if (!prefixos.contains(c))
-            prefixos << c;
-    QStringList testes;
-    // DATAE + 0: the date index would only add work when the period takes most of the year.
-    l.parametros << datas.last();
-    for (const QByteArray &c : prefixos) {
-        testes << QStringLiteral("P.BALCO STARTING WITH ?");
-        l.parametros << QString::fromLatin1(c);
-    }
-    l.sql = QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM CONDIA_TCE P WHERE P.DATAE + 0 <= ?")
-        + (testes.isEmpty() ? QString() : QStringLiteral(" AND (") + testes.join(QStringLiteral(" OR ")) + QStringLiteral(")"));
-    for (const QDate &dt : datas)
-        l.limites.push_back(FirebirdCursor::dayNumberOf(dt));
-
-    // Two ranges of posting keys when the journal is large enough: the keys grow with the
-    // postings, so each range is about half of the table's pages, read by an attachment
-    // of its own on the other core. The second range sees the database as its own
-    // transaction starts, a moment after the first.
-    std::optional<qint64> meio;
-    if (pedido.faixaMinima > 0)
-        if (const auto extremas = chavesExtremas(banco, transacao))
-            if (quint64(extremas->second) - quint64(extremas->first) >= quint64(pedido.faixaMinima))
-                meio = extremas->first + qint64((quint64(extremas->second) - quint64(extremas->first)) / 2 + 1);
-
-    Agregacao ag;
-    if (!meio) {
-        leFaixa(banco, transacao, l, QString(), {}, textos, ag);
-    } else {
-        d->m_faixas = 2;
-        PoolProprio poolOutra(d->m_pool);
-        Textos textosOutra(poolOutra.pool, poolOutra.ids);
-        const size_t base = d->m_pool.size();
-        Agregacao outra;
-        std::exception_ptr erroOutra;
-        std::thread leitora([&] {
-            try {
-                FirebirdAttachment banco2(p.database, p.user, p.password, QStringLiteral("WIN1252"), p.role);
-                FirebirdTransaction transacao2(banco2, FirebirdTransaction::Isolation::ReadOnlySnapshot);
-                leFaixa(banco2, transacao2, l, QStringLiteral(" AND P.PK_CONDIA_TCE >= ?"), {QVariant(*meio)}, textosOutra, outra);
-                transacao2.commit();
-            } catch (...) {
-                erroOutra = std::current_exception();
-            }
-        });
-        std::exception_ptr erro;
-        try {
-            leFaixa(banco, transacao, l, QStringLiteral(" AND P.PK_CONDIA_TCE < ?"), {QVariant(*meio)}, textos, ag);
-        } catch (...) {
-            erro = std::current_exception();
-        }
-        leitora.join();
-        if (erro)
-            std::rethrow_exception(erro);
-        if (erroOutra)
-            std::rethrow_exception(erroOutra);
-
-        // The other range's texts into the shared pool (those met before the split keep
-        // their ids), then its groups into ours.
-        std::vector<IdTexto> novoId(poolOutra.pool.size());
-        for (size_t i = 0; i < novoId.size(); ++i)
-            novoId[i] = i < base ? IdTexto(i) : textos.interna(poolOutra.pool[i]);
-        auto m = [&](IdTexto id) { return id == kNulo ? kNulo : novoId[size_t(id)]; };
-        for (GrupoReceita &g : outra.receitas) {
-            GrupoReceita &nosso =
-                ag.receita(ChaveReceita{g.periodo, m(g.balco), m(g.codre), m(g.fongrupo), m(g.vingrupo), m(g.vincodigo), g.ieNulo, g.ie});
-            nosso.soma.soma(g.soma);
-            nosso.lancamentos.insert(nosso.lancamentos.end(), g.lancamentos.begin(), g.lancamentos.end());
-        }
-        for (GrupoDespesa &g : outra.despesas) {
-            GrupoDespesa &nosso = ag.despesa(ChaveDespesa{g.periodo, m(g.balco), m(g.fongrupo), m(g.vingrupo), m(g.vincodigo), m(g.funcao),
-                                                          m(g.subfuncao), m(g.catec), m(g.modalidadeFicha), m(g.modalidadeFiltro), g.ieNulo,
-                                                          g.ie});
-            nosso.soma.soma(g.soma);
-            nosso.lancamentos.insert(nosso.lancamentos.end(), g.lancamentos.begin(), g.lancamentos.end());
-        }
-    }
+        d->m_pool.interna(std::string_view(constante.constData(), size_t(constante.size())));
+    const Bytes bytes(banco, transacao,
+                      {QStringLiteral("CONDIA_TCE"), QStringLiteral("RECTAB"), QStringLiteral("FONGRUPO"), QStringLiteral("VINCODIGO"),
+                       QStringLiteral("TABCATEC"), QStringLiteral("TABSUBFUNCAO"), QStringLiteral("DESDIS"), QStringLiteral("DESPES")});
+    leTabelas(banco, transacao, bytes, pedido, d->m_pool, *d->m_dados, l);
+    montaConsulta(l, bytes, d->m_datas, haLancamentoApos(banco, transacao, d->m_datas.last()));
+    const std::optional<qint64> meio = meioDasChaves(banco, transacao, pedido.faixaMinima);
+    Agregacao ag = leDiario(banco, transacao, Conexao->params(), l, meio, d->m_pool);
     transacao.commit();
+    d->m_faixas = meio ? 2 : 1;
     d->m_receitas = std::move(ag.receitas);
     d->m_despesas = std::move(ag.despesas);
 
-    // What the generators look up, made now, so that the read is never changed afterwards.
-    d->m_textos.reserve(d->m_pool.size());
-    for (const std::string &s : d->m_pool)
-        d->m_textos.push_back(FirebirdText::fromWin1252(QByteArrayView(s.data(), qsizetype(s.size()))));
+    // What the generators look up, made now: the read is never changed afterwards.
+    d->m_pool.congela();
+    Dados &dados = *d->m_dados;
     for (const GrupoReceita &g : d->m_receitas)
         if (g.codre != kNulo && !dados.nomesReceitaPorCodigo.count(g.codre))
-            dados.nomesReceitaPorCodigo.emplace(g.codre, &dados.procuraNomesReceita(*d, g.codre));
+            dados.nomesReceitaPorCodigo.emplace(g.codre, &dados.procuraNomesReceita(d->m_pool, g.codre));
     return d;
 }

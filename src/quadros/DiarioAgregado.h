@@ -92,13 +92,44 @@ struct PedidoDiario {
     }
 };
 
+// The texts a read meets, each kept once under a number (IdTexto): added to while the
+// read goes on, then frozen, after which it only answers, so that a read journal may be
+// shared between threads without a lock.
+class PoolTextos {
+public:
+    PoolTextos() = default;
+    // A copy with the same numbers, to be added to on its own (a range read on another thread).
+    PoolTextos(const PoolTextos &outro);
+    PoolTextos &operator=(const PoolTextos &) = delete;
+
+    // The number of a text, added when new; raises Error once the pool is frozen.
+    IdTexto interna(std::string_view bytes);
+    // The number of a text the pool holds, or kNulo.
+    IdTexto procura(std::string_view bytes) const;
+    std::string_view bytes(IdTexto id) const { return id == kNulo ? std::string_view() : std::string_view(m_bytes[size_t(id)]); }
+    size_t tamanho() const { return m_bytes.size(); }
+
+    // Makes the text of every value (code page WIN1252) and closes the pool to new ones.
+    void congela();
+    bool congelado() const { return m_congelado; }
+    // The text of a value of a frozen pool (empty for kNulo).
+    const QString &texto(IdTexto id) const;
+
+private:
+    std::deque<std::string> m_bytes;   // a deque: the keys of m_ids point into it
+    std::unordered_map<std::string_view, IdTexto> m_ids;
+    std::vector<QString> m_textos;
+    bool m_congelado = false;
+};
+
 // Once read, a journal is only looked at: it may be shared between threads.
 class DiarioAgregado {
 public:
-    // Reads the journal once on connections of its own to the database of `Conexao`
-    // (same user and role): a large journal in two ranges of posting keys read at the
-    // same time, each summed into its own groups, merged at the end. `datasFinais` in any
-    // order; raises DatabaseError/ServerError.
+    // Reads the journal once on the caller's connection, in a read-only transaction of its
+    // own that sees what is committed (read committed). A large journal is read in two
+    // ranges of posting keys at the same time, the second on one more attachment to the
+    // same database (same user and role), each summed into its own groups, merged at the
+    // end. `datasFinais` in any order; raises DatabaseError/ServerError.
     static std::shared_ptr<const DiarioAgregado> le(DbConnection *Conexao, const QList<QDate> &datasFinais, const PedidoDiario &pedido);
 
     const QList<QDate> &datasFinais() const { return m_datas; }
@@ -111,8 +142,8 @@ public:
     int faixasLidas() const { return m_faixas; }
 
     // The bytes (database code page) and the text of a pooled value.
-    std::string_view bytes(IdTexto id) const { return id == kNulo ? std::string_view() : std::string_view(m_pool[size_t(id)]); }
-    const QString &texto(IdTexto id) const;
+    std::string_view bytes(IdTexto id) const { return m_pool.bytes(id); }
+    const QString &texto(IdTexto id) const { return m_pool.texto(id); }
 
     // The joins of the quadros, as LEFT JOINs give them (kNulo: no partner or a null name).
     // RECTAB R ON R.CODRENUMERO = (P.CODRE||'0000'): one NOMRE per matching row, {kNulo} when none.
@@ -135,8 +166,6 @@ private:
     std::vector<GrupoReceita> m_receitas;
     std::vector<GrupoDespesa> m_despesas;
     int m_faixas = 1;
-    std::deque<std::string> m_pool;
-    std::unordered_map<std::string_view, IdTexto> m_ids;
-    std::vector<QString> m_textos;   // the text of each pooled value, made at the end of the read
+    PoolTextos m_pool;
     std::unique_ptr<Dados> m_dados;
 };

@@ -38,7 +38,10 @@ TFDConnection &DiarioFixture::conexao()
 {
     if (!m_conexao) {
         m_conexao = std::make_unique<TFDConnection>();
-        m_conexao->params().database = banco.path();
+        // With a test server named, the generators read through it (the fixture's own
+        // writes stay embedded, with the connection closed).
+        const QString servidor = qEnvironmentVariable("VELSARO_SERVIDOR_TESTE");
+        m_conexao->params().database = servidor.isEmpty() ? banco.path() : servidor + QLatin1Char(':') + banco.path();
         m_conexao->params().user = BancoTeste::usuario();
         m_conexao->params().password = BancoTeste::senha();
     }

@@ -36,7 +36,8 @@ public:
     void lanca(const Lancamento &l);
     void receita(const QString &codre, const QString &nome);   // RECTAB row whose CODRENUMERO joins CODRE
 
-    // A connection of the suite's user to the fixture database (opened on first use).
+    // A connection of the suite's user to the fixture database (opened on first use),
+    // through the server VELSARO_SERVIDOR_TESTE names when it is set.
     TFDConnection &conexao();
     void fechaConexao();
 

@@ -134,9 +134,13 @@ FirebirdTransaction::FirebirdTransaction(FirebirdAttachment &attachment, Isolati
                                                   isc_tpb_rec_version, isc_tpb_wait};
     static const unsigned char snapshot[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait};
     static const unsigned char readOnlySnapshot[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
+    static const unsigned char readOnlyReadCommitted[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                                          isc_tpb_rec_version, isc_tpb_wait};
     FirebirdStatus st;
     try {
-        if (isolation == Isolation::ReadOnlySnapshot)
+        if (isolation == Isolation::ReadOnlyReadCommitted)
+            m_handle = attachment.handle()->startTransaction(st.w(), sizeof readOnlyReadCommitted, readOnlyReadCommitted);
+        else if (isolation == Isolation::ReadOnlySnapshot)
             m_handle = attachment.handle()->startTransaction(st.w(), sizeof readOnlySnapshot, readOnlySnapshot);
         else if (isolation == Isolation::Snapshot)
             m_handle = attachment.handle()->startTransaction(st.w(), sizeof snapshot, snapshot);

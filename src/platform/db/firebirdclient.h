@@ -56,8 +56,9 @@ class FirebirdAttachment;
 // A transaction on an attachment; rolled back on destruction unless committed.
 class FirebirdTransaction {
 public:
-    // ReadOnlySnapshot: one consistent view of the database for a series of reads.
-    enum class Isolation { ReadCommitted, Snapshot, ReadOnlySnapshot };
+    // ReadOnlySnapshot: one consistent view of the database for a series of reads;
+    // ReadOnlyReadCommitted: reads that see what is committed, holding no snapshot open.
+    enum class Isolation { ReadCommitted, Snapshot, ReadOnlySnapshot, ReadOnlyReadCommitted };
 
     explicit FirebirdTransaction(FirebirdAttachment &attachment, Isolation isolation = Isolation::ReadCommitted);
     // A transaction with its own parameter block (isc_tpb_* items, version byte first).
