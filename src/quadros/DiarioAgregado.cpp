@@ -398,19 +398,14 @@ void leTabelas(FirebirdAttachment &banco, FirebirdTransaction &transacao, const 
     }
 }
 
-// Whether a posting is dated after `data` (one probe of the date index).
-bool haLancamentoApos(FirebirdAttachment &banco, FirebirdTransaction &transacao, const QDate &data)
-{
-    FirebirdCursor c(banco, transacao, QStringLiteral("SELECT FIRST 1 1 FROM CONDIA_TCE WHERE DATAE > ?"), {QVariant(data)});
-    return c.next();
-}
-
-// The journal's SELECT: only the columns and accounts asked for; the date only where it
-// decides something (a posting after the last end date, several periods, kept postings).
-void montaConsulta(Leitura &l, const Bytes &b, const QList<QDate> &datas, bool filtraData)
+// The journal's SELECT: only the columns and accounts asked for. The date test always
+// stands: a posting dated after the period, or with no date, committed by another user
+// while the quadro is read must not count. The date column is read only where it
+// decides something (several periods, kept postings).
+void montaConsulta(Leitura &l, const Bytes &b, const QList<QDate> &datas)
 {
     const PedidoDiario &pedido = l.pedido;
-    l.comData = filtraData || datas.size() > 1 || pedido.chaves;
+    l.comData = datas.size() > 1 || pedido.chaves;
     QStringList colunas;
     auto coluna = [&](const char *nome) {
         const QString c = QLatin1String(nome);
@@ -450,11 +445,9 @@ void montaConsulta(Leitura &l, const Bytes &b, const QList<QDate> &datas, bool f
             prefixos << c;
     }
     QStringList testes;
-    if (filtraData) {
-        // DATAE + 0: the date index would only add work when the period takes most of the year.
-        testes << QStringLiteral("P.DATAE + 0 <= ?");
-        l.parametros << datas.last();
-    }
+    // DATAE + 0: the date index would only add work when the period takes most of the year.
+    testes << QStringLiteral("P.DATAE + 0 <= ?");
+    l.parametros << datas.last();
     QStringList contas;
     for (const QByteArray &c : prefixos) {
         contas << QStringLiteral("P.BALCO STARTING WITH ?");
@@ -791,7 +784,7 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
                       {QStringLiteral("CONDIA_TCE"), QStringLiteral("RECTAB"), QStringLiteral("FONGRUPO"), QStringLiteral("VINCODIGO"),
                        QStringLiteral("TABCATEC"), QStringLiteral("TABSUBFUNCAO"), QStringLiteral("DESDIS"), QStringLiteral("DESPES")});
     leTabelas(banco, transacao, bytes, pedido, d->m_pool, *d->m_dados, l);
-    montaConsulta(l, bytes, d->m_datas, haLancamentoApos(banco, transacao, d->m_datas.last()));
+    montaConsulta(l, bytes, d->m_datas);
     const std::optional<qint64> meio = meioDasChaves(banco, transacao, pedido.faixaMinima);
     Agregacao ag = leDiario(banco, transacao, Conexao->params(), l, meio, d->m_pool);
     transacao.commit();

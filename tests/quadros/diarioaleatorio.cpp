@@ -108,16 +108,21 @@ QString scriptDiarioAleatorio(std::uint64_t semente, int lancamentos)
     static const char *const pkemps[] = {"1", "2", "3", "4", "5", "6", "7", "999", "NULL"};
 
     const QDate inicio(2024, 1, 1);
+    Sorteio foraDoAno(semente ^ 0x9E3779B97F4A7C15ull);
     for (int i = 0; i < lancamentos; ++i) {
         const bool receita = s.chance(0.5);
-        const QDate data = inicio.addDays(s.inteiro(0, 365));
+        // Now and then a posting dated in the next year: no period counts it. Drawn apart, so
+        // the journal of a seed is otherwise the same.
+        const int dia = s.inteiro(0, 365);
+        const QString data = foraDoAno.chance(0.02) ? QStringLiteral("'2025-01-%1'").arg(dia % 28 + 1, 2, 10, QLatin1Char('0'))
+                                            : inicio.addDays(dia).toString(QStringLiteral("''yyyy-MM-dd''"));
         QString debito = valor(s), credito = valor(s);
         if (s.chance(0.5))
             (s.chance(0.5) ? debito : credito) = QStringLiteral("0");
         sql << QStringLiteral("INSERT INTO CONDIA_TCE (PK_CONDIA_TCE, DATAE, BALCO, IE, DEBIT, CREDI, CODRE, FONGRUPO, VINGRUPO, VINCODIGO, "
-                              "CDFUNCAO, CDSUBFUNCAO, CDCATEC, FICHA_DES, PKEMP) VALUES (%1, '%2', '%3', %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15)")
+                              "CDFUNCAO, CDSUBFUNCAO, CDCATEC, FICHA_DES, PKEMP) VALUES (%1, %2, '%3', %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15)")
                    .arg(i + 1)
-                   .arg(data.toString(QStringLiteral("yyyy-MM-dd")), QString::fromLatin1(receita ? s.um(receitaContas) : s.um(despesaContas)),
+                   .arg(data, QString::fromLatin1(receita ? s.um(receitaContas) : s.um(despesaContas)),
                         QString::fromLatin1(s.um(ies)), debito, credito, texto(receita || s.chance(0.1) ? s.um(codres) : nullptr),
                         texto(s.um(fontes)), texto(s.um(vingrupos)))
                    .arg(texto(s.um(vincodigos)), texto(s.um(funcoes)), texto(s.um(subfuncoes)), texto(s.um(categorias)),
