@@ -1,5 +1,7 @@
 #include "quadros/MotorQuadros.h"
 
+#include "quadros/RastreioQuadro.h"
+#include "quadros/SomaLancamentos.h"
 #include "quadros/arredonda.h"
 #include "data/TClientDataSet.h"
 #include "platform/db/firebirdtext.h"
@@ -174,6 +176,23 @@ void semFiltro(TClientDataSet *CDS)
 {
     CDS->setFiltered(false);
     CDS->setFilter(QString());
+}
+
+std::vector<LinhaReceita::Resultado> resultadosReceita(const DiarioAgregado &diario, const std::vector<LinhaConsulta> &linhas, bool debito,
+                                                       bool rastreia)
+{
+    std::vector<LinhaReceita::Resultado> resultados;
+    resultados.reserve(linhas.size());
+    for (const LinhaConsulta &l : linhas) {
+        LinhaReceita::Resultado r;
+        for (IdTexto coluna : l.colunas)
+            r.textos << diario.texto(coluna);
+        r.valor = valorConsulta(debito ? l.soma.debitoMenosCredito() : l.soma.creditoMenosDebito());
+        if (rastreia)
+            r.origem = RastreioQuadro::parcela(l.grupos, false, debito, 1, l.soma);
+        resultados.push_back(std::move(r));
+    }
+    return resultados;
 }
 
 } // namespace MotorQuadros

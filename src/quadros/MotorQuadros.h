@@ -2,6 +2,7 @@
 // What the quadro generators share: the dataset layouts, how a query amount becomes a
 // stored value, and small reading helpers.
 #include "quadros/DiarioAgregado.h"
+#include "quadros/LinhaReceita.h"
 
 #include <QString>
 #include <vector>
@@ -33,6 +34,11 @@ struct LinhaConsulta {
 // together) are one row, ordered by the code page's byte order with nulls first; rows
 // that ORDER BY leaves tied keep the order of the grouping (all columns in turn).
 std::vector<LinhaConsulta> agrupa(const DiarioAgregado &diario, const std::vector<LinhaConsulta> &linhas, const std::vector<int> &ordem);
+
+// A revenue pass's rows as the ledger line takes them: every column's text, the debit
+// side's or the credit side's balance, and, when traced, the groups summed.
+std::vector<LinhaReceita::Resultado> resultadosReceita(const DiarioAgregado &diario, const std::vector<LinhaConsulta> &linhas, bool debito,
+                                                       bool rastreia);
 
 // Sums a column over the rows that pass the dataset's current filter (null counts as 0).
 double somaColuna(TClientDataSet *CDS, const QString &campo);

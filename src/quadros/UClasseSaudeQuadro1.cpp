@@ -107,18 +107,8 @@ void TEnsinoQ1::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgreg
     const bool rastreia = Contexto.Rastreio != nullptr;
     // The rows of one pass: CODRE and NOMRE, and the sum of its side.
     auto passo = [&](const std::optional<Consulta> &c, bool debito) {
-        std::vector<LinhaReceita::Resultado> linhas;
-        if (!c)
-            return linhas;
-        for (const LinhaConsulta &l : consulta(Diario, periodo, *c, rastreia)) {
-            LinhaReceita::Resultado r{{Diario.texto(l.colunas[0]), Diario.texto(l.colunas[1])},
-                                      valorConsulta(debito ? l.soma.debitoMenosCredito() : l.soma.creditoMenosDebito()),
-                                      std::nullopt};
-            if (rastreia)
-                r.origem = RastreioQuadro::parcela(l.grupos, false, debito, 1, l.soma);
-            linhas.push_back(std::move(r));
-        }
-        return linhas;
+        return c ? MotorQuadros::resultadosReceita(Diario, consulta(Diario, periodo, *c, rastreia), debito, rastreia)
+                 : std::vector<LinhaReceita::Resultado>{};
     };
     LinhaReceita::adiciona(CDS, LinhaReceita::formatoQuadro1(), Quadro, Seq, Titulo, Contexto.Divisor,
                            {passo(Inicial, true), passo(Atual, true), passo(Realizado, false), passo(Deducao, false)}, Contexto.Rastreio);
