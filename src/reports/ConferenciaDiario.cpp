@@ -88,19 +88,6 @@ qint64 centavos(const QVariant &v)
     return v.isNull() ? 0 : qint64(std::llround(v.toDouble() * 100.0));
 }
 
-QString celulaCsv(const QVariant &v, bool valor)
-{
-    if (v.isNull())
-        return QString();
-    if (valor)
-        return OrigemQuadro::textoCentavos(v.toLongLong());
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(Qt::ISODate);
-    QString s = v.toString();
-    if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n')))
-        s = QLatin1Char('"') + s.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-    return s;
-}
 } // namespace
 
 QStringList Codigos()
@@ -211,7 +198,7 @@ QByteArray CsvLancamentos(DbConnection *Conexao, const Resultado &r)
         for (const QVariantList &linha : Lancamentos(Conexao, r, m.codigo)) {
             QStringList celulas{m.codigo};
             for (int i = 0; i < linha.size(); ++i)
-                celulas << celulaCsv(linha.at(i), colunas.at(i) == QLatin1String("DEBIT") || colunas.at(i) == QLatin1String("CREDI"));
+                celulas << OrigemQuadro::celulaCsv(linha.at(i), colunas.at(i) == QLatin1String("DEBIT") || colunas.at(i) == QLatin1String("CREDI"));
             out += celulas.join(QLatin1Char(',')) + QLatin1Char('\n');
         }
     }

@@ -32,20 +32,6 @@ QStringList colunasDe(int quadro, bool despesa)
             QStringLiteral("DEBIT"),         QStringLiteral("CREDI"), QStringLiteral("CONTRIBUICAO"), QStringLiteral("MOTIVO")};
 }
 
-QString celulaCsv(const QVariant &v, bool valor)
-{
-    if (v.isNull())
-        return QString();
-    if (valor)
-        return OrigemQuadro::textoCentavos(v.toLongLong());
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(Qt::ISODate);
-    QString s = v.toString();
-    if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')))
-        s = QLatin1Char('"') + s.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-    return s;
-}
-
 QString nomeUnidade(int divisor)
 {
     return ModuloQuadroBase::TextoUnidade(divisor == 1000);
@@ -64,6 +50,20 @@ QString textoCentavos(qint64 centavos)
 {
     const qint64 a = std::llabs(centavos);
     return QStringLiteral("%1%2.%3").arg(centavos < 0 ? QStringLiteral("-") : QString()).arg(a / 100).arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString celulaCsv(const QVariant &v, bool valor)
+{
+    if (v.isNull())
+        return QString();
+    if (valor)
+        return textoCentavos(v.toLongLong());
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(Qt::ISODate);
+    QString s = v.toString();
+    if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')))
+        s = QLatin1Char('"') + s.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    return s;
 }
 
 QString textoValor(double valor)

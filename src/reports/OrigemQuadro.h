@@ -58,6 +58,9 @@ ResultadoOrigem Calcula(const PedidoOrigem &pedido);
 
 // "1234.56", "-0.05": the number format of the program's CSV files.
 QString textoCentavos(qint64 centavos);
+// One CSV cell: an amount in cents (`valor`) as textoCentavos, a date in ISO form, other
+// text quoted when it holds a comma, a quote or a line break.
+QString celulaCsv(const QVariant &v, bool valor);
 QString textoValor(double valor);
 
 // The postings as CSV (a header row, one row per posting), UTF-8.
