@@ -1,5 +1,6 @@
 #include "quadros/MotorQuadros.h"
 
+#include "quadros/ContextoGeracao.h"
 #include "quadros/RastreioQuadro.h"
 #include "quadros/SomaLancamentos.h"
 #include "quadros/arredonda.h"
@@ -176,6 +177,16 @@ void semFiltro(TClientDataSet *CDS)
 {
     CDS->setFiltered(false);
     CDS->setFilter(QString());
+}
+
+std::shared_ptr<const DiarioAgregado> leDiario(const ContextoGeracao &Contexto, DbConnection *Conexao, PedidoDiario pedido)
+{
+    pedido.chaves = Contexto.Rastreio != nullptr;
+    auto diario = DiarioAgregado::le(Conexao, {Contexto.DataFinal}, pedido);
+    if (Contexto.Rastreio)
+        Contexto.Rastreio->defineDiario(diario);
+    Contexto.avanca();
+    return diario;
 }
 
 std::vector<LinhaReceita::Resultado> resultadosReceita(const DiarioAgregado &diario, const std::vector<LinhaConsulta> &linhas, bool debito,

@@ -5,9 +5,11 @@
 #include "quadros/LinhaReceita.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 class DbQuery;
+struct ContextoGeracao;
 class TClientDataSet;
 class DbConnection;
 
@@ -34,6 +36,10 @@ struct LinhaConsulta {
 // together) are one row, ordered by the code page's byte order with nulls first; rows
 // that ORDER BY leaves tied keep the order of the grouping (all columns in turn).
 std::vector<LinhaConsulta> agrupa(const DiarioAgregado &diario, const std::vector<LinhaConsulta> &linhas, const std::vector<int> &ordem);
+
+// A generator's own read of the journal up to the run's last day: with the postings' keys
+// when the run is traced (and the trace then knows this read), one step of the run done.
+std::shared_ptr<const DiarioAgregado> leDiario(const ContextoGeracao &Contexto, DbConnection *Conexao, PedidoDiario pedido);
 
 // A revenue pass's rows as the ledger line takes them: every column's text, the debit
 // side's or the credit side's balance, and, when traced, the groups summed.

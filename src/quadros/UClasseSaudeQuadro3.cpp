@@ -179,12 +179,7 @@ void TEnsinoQ3::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgreg
 
 void TEnsinoQ3::GeraQuadro(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS)
 {
-    PedidoDiario pedido = Pedido();
-    pedido.chaves = Contexto.Rastreio != nullptr;
-    const auto diario = DiarioAgregado::le(Conexao, {Contexto.DataFinal}, pedido);
-    if (Contexto.Rastreio)
-        Contexto.Rastreio->defineDiario(diario);
-    Contexto.avanca();
+    const auto diario = MotorQuadros::leDiario(Contexto, Conexao, Pedido());
     GeraQuadro(Contexto, *diario, CDS);
 }
 

@@ -131,12 +131,7 @@ int TEnsinoQ5::PassosGeracao()
 ResultadoQuadro5 TEnsinoQ5::GeraQuadros(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDSA, TClientDataSet *CDSB,
                                         TClientDataSet *CDSC)
 {
-    PedidoDiario pedido = Pedido();
-    pedido.chaves = Contexto.Rastreio != nullptr;
-    const auto diario = DiarioAgregado::le(Conexao, {Contexto.DataFinal}, pedido);
-    if (Contexto.Rastreio)
-        Contexto.Rastreio->defineDiario(diario);
-    Contexto.avanca();
+    const auto diario = MotorQuadros::leDiario(Contexto, Conexao, Pedido());
     return GeraQuadros(Contexto, *diario, CDSA, CDSB, CDSC);
 }
 
