@@ -39,11 +39,8 @@ int executa(PeriodoSemJanela &periodo, const QString &arquivoCsv, bool detalhes,
 {
     QTextStream err(stderr);
     QTextStream out(stdout);
-    const QString ini = CaminhoTavuIni();
-    if (!QFileInfo::exists(ini)) {
-        err << QStringLiteral("O arquivo de configuração não foi encontrado: %1\n").arg(QDir::toNativeSeparators(ini));
+    if (!ConfiguracaoEncontrada(err))
         return 1;
-    }
     OutputFiles saidas;
     const QString csv = arquivoCsv.isEmpty() ? QString() : saidas.add(arquivoCsv);
     const QString csvDetalhes = arquivoCsv.isEmpty() || !detalhes ? QString() : saidas.add(arquivoDetalhes(arquivoCsv));

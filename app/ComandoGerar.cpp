@@ -115,12 +115,8 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto)
 {
     QTextStream err(stderr);
     QTextStream out(stdout);
-    // Without the configuration file every location would be a guess: say which file is missing.
-    const QString ini = CaminhoTavuIni();
-    if (!QFileInfo::exists(ini)) {
-        err << QStringLiteral("O arquivo de configuração não foi encontrado: %1\n").arg(QDir::toNativeSeparators(ini));
+    if (!ConfiguracaoEncontrada(err))
         return 1;
-    }
     auto modulo = CriaModuloQuadro(pedido.quadro, nullptr, AcessoSuite(CaminhoBaseDoAno()));
     auto *base = static_cast<ModuloQuadroBase *>(modulo.get());
     base->grUnidIndex = pedido.unidade == 1000 ? 1 : 0;

@@ -13,9 +13,7 @@
 #include "shell/TCadCli.h"
 #include "shell/Tdm.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -77,11 +75,8 @@ int executa(PedidoComando &pedido, const ContextoUsuario &contexto)
 {
     QTextStream err(stderr);
     QTextStream out(stdout);
-    const QString ini = CaminhoTavuIni();
-    if (!QFileInfo::exists(ini)) {
-        err << QStringLiteral("O arquivo de configuração não foi encontrado: %1\n").arg(QDir::toNativeSeparators(ini));
+    if (!ConfiguracaoEncontrada(err))
         return 1;
-    }
     // Every target is checked before the quadro is generated.
     OutputFiles saidas;
     const QString csv = pedido.csv.isEmpty() ? QString() : saidas.add(pedido.csv);

@@ -3,8 +3,12 @@
 #include "diagnostics/caixamensagem.h"
 #include "diagnostics/tfrmappexception.h"
 #include "platform/errors.h"
+#include "shell/Configuracao.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTextStream>
 
 namespace {
 QString textoOriginal(std::exception_ptr erro)
@@ -69,4 +73,13 @@ QString TextoErroSemJanela(std::exception_ptr erro)
     if (const QString traducao = TraducaoMensagemMotor(original); !traducao.isEmpty())
         return traducao + QStringLiteral(" (") + original.simplified() + QLatin1Char(')');
     return textoOriginal(erro);
+}
+
+bool ConfiguracaoEncontrada(QTextStream &err)
+{
+    const QString ini = CaminhoTavuIni();
+    if (QFileInfo::exists(ini))
+        return true;
+    err << QStringLiteral("O arquivo de configuração não foi encontrado: %1\n").arg(QDir::toNativeSeparators(ini));
+    return false;
 }
