@@ -1,8 +1,11 @@
 // The journal read alone, in-process, against the engine's own work: CPU and wall time of
 // one aggregate scan, of a fetch of Quadro 3's postings (all its columns, no grouping), of
-// the same postings grouped by the engine (GROUP BY on the posting's columns), and of
-// DiarioAgregado::le for the requests of Quadros 1, 3 and 5. Not run by ctest.
-//     build/bench/bench_leitura BANCO [scan|linhas|grupo|le1|le3|le5 ...]
+// the same postings grouped by the engine (GROUP BY on the posting's columns), the same two
+// for Quadro 1's postings (a few hundred groups: where grouping on the server could pay,
+// through a server, by sending groups instead of postings), and of DiarioAgregado::le for
+// the requests of Quadros 1, 3 and 5. BANCO may name a server ("127.0.0.1:/path"). Not run
+// by ctest.
+//     build/bench/bench_leitura BANCO [scan|linhas|grupo|linhas1|grupo1|le1|le3|le5 ...]
 #include "data/TFDConnection.h"
 #include "platform/db/firebirdclient.h"
 #include "platform/db/firebirdcursor.h"
@@ -26,6 +29,10 @@ double cpu()
 
 const QString kContasQ3 = QStringLiteral("(P.BALCO STARTING WITH '5221' OR P.BALCO STARTING WITH '62213' OR P.BALCO STARTING WITH '8532')");
 const QString kColunasQ3 = QStringLiteral("P.BALCO, P.IE, P.FONGRUPO, P.VINGRUPO, P.VINCODIGO, P.CDFUNCAO, P.CDSUBFUNCAO, P.CDCATEC, P.FICHA_DES, P.PKEMP");
+// Quadro 1's accounts and the columns its groups are made of (the date test as the read has it).
+const QString kFiltroQ1 = QStringLiteral(
+    "P.DATAE + 0 <= DATE '2024-12-31' AND (P.BALCO STARTING WITH '521' OR P.BALCO STARTING WITH '6212' OR P.BALCO STARTING WITH '6213')");
+const QString kColunasQ1 = QStringLiteral("P.BALCO, P.IE, P.CODRE");
 } // namespace
 
 int main(int argc, char *argv[])
@@ -52,6 +59,11 @@ int main(int argc, char *argv[])
         else if (p == QLatin1String("grupo"))
             sql = QStringLiteral("SELECT ") + kColunasQ3 + QStringLiteral(", SUM(P.DEBIT), SUM(P.CREDI), COUNT(P.DEBIT), COUNT(P.CREDI) FROM CONDIA_TCE P WHERE ")
                 + kContasQ3 + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
+        else if (p == QLatin1String("linhas1"))
+            sql = QStringLiteral("SELECT P.DEBIT, P.CREDI, ") + kColunasQ1 + QStringLiteral(" FROM CONDIA_TCE P WHERE ") + kFiltroQ1;
+        else if (p == QLatin1String("grupo1"))
+            sql = QStringLiteral("SELECT ") + kColunasQ1 + QStringLiteral(", SUM(P.DEBIT), SUM(P.CREDI), COUNT(P.DEBIT), COUNT(P.CREDI) FROM CONDIA_TCE P WHERE ")
+                + kFiltroQ1 + QStringLiteral(" GROUP BY 1, 2, 3");
         QElapsedTimer w;
         w.start();
         const double c0 = cpu();

@@ -321,7 +321,12 @@ struct Leitura {
     std::vector<int> limites;   // the end dates as day numbers
     bool comData = true;        // DATAE is read (several periods, or the postings are kept)
     QString sql;                // the journal's SELECT without the key range
+    QString agrupamento;        // what follows the key range: the GROUP BY of a grouped read
     QVariantList parametros;
+    // Revenues alone, one period, no postings kept: the engine groups the postings by the
+    // group's columns and each row read is a group with its sums and counts (through a
+    // server, a few hundred rows cross the wire instead of every posting).
+    bool agrupada = false;
     std::unordered_map<qint64, Ficha> fichas;
     std::unordered_map<qint64, Empenho> empenhos;
     int cData = -1, cDebito = -1, cCredito = -1, cConta = -1, cIe = -1;
@@ -405,20 +410,27 @@ void leTabelas(FirebirdAttachment &banco, FirebirdTransaction &transacao, const 
 void montaConsulta(Leitura &l, const Bytes &b, const QList<QDate> &datas)
 {
     const PedidoDiario &pedido = l.pedido;
+    const bool receitas = !pedido.contasReceita.isEmpty();
+    const bool despesas = !pedido.contasDespesa.isEmpty();
     l.comData = datas.size() > 1 || pedido.chaves;
+    l.agrupada = !despesas && !l.comData;
     QStringList colunas;
+    QStringList comprimentos;   // a grouped read's texts: OCTET_LENGTH of each
     auto coluna = [&](const char *nome) {
         const QString c = QLatin1String(nome);
-        colunas << b.de(QStringLiteral("CONDIA_TCE"), c.mid(2), c);
+        const QString item = b.de(QStringLiteral("CONDIA_TCE"), c.mid(2), c);
+        if (l.agrupada && item != c)
+            comprimentos << QStringLiteral("OCTET_LENGTH(%1)").arg(c);
+        colunas << item;
         return int(colunas.size()) - 1;
     };
     l.cData = l.comData ? coluna("P.DATAE") : -1;
-    l.cDebito = coluna("P.DEBIT");
-    l.cCredito = coluna("P.CREDI");
+    if (!l.agrupada) {
+        l.cDebito = coluna("P.DEBIT");
+        l.cCredito = coluna("P.CREDI");
+    }
     l.cConta = coluna("P.BALCO");
     l.cIe = coluna("P.IE");
-    const bool receitas = !pedido.contasReceita.isEmpty();
-    const bool despesas = !pedido.contasDespesa.isEmpty();
     l.cCodre = receitas ? coluna("P.CODRE") : -1;
     const bool vinculos = (receitas && pedido.vinculosReceita) || despesas;
     l.cFonte = vinculos ? coluna("P.FONGRUPO") : -1;
@@ -430,6 +442,18 @@ void montaConsulta(Leitura &l, const Bytes &b, const QList<QDate> &datas)
     l.cFicha = despesas ? coluna("P.FICHA_DES") : -1;
     l.cEmpenho = despesas ? coluna("P.PKEMP") : -1;
     l.cChave = pedido.chaves ? coluna("P.PK_CONDIA_TCE") : -1;
+    if (l.agrupada) {
+        // Grouped by the texts' exact bytes, as the postings are: the cast to OCTETS keeps
+        // trailing blanks apart, the byte length a trailing zero byte.
+        QStringList grupo;
+        for (int i = 1; i <= colunas.size(); ++i)
+            grupo << QString::number(i);
+        l.agrupamento = QStringLiteral(" GROUP BY ") + (grupo + comprimentos).join(QStringLiteral(", "));
+        l.cDebito = int(colunas.size());
+        l.cCredito = l.cDebito + 1;
+        colunas << QStringLiteral("SUM(P.DEBIT)") << QStringLiteral("SUM(P.CREDI)") << QStringLiteral("COUNT(P.DEBIT)")
+                << QStringLiteral("COUNT(P.CREDI)");
+    }
 
     // An account prefix that starts with another one asked for adds nothing to the test.
     QList<QByteArray> todos = pedido.contasReceita;
@@ -522,7 +546,7 @@ public:
     // Reads the journal's SELECT with `filtro` added.
     void le(FirebirdAttachment &banco, FirebirdTransaction &transacao, const QString &filtro, const QVariantList &extras)
     {
-        FirebirdCursor c(banco, transacao, m_l.sql + filtro, m_l.parametros + extras);
+        FirebirdCursor c(banco, transacao, m_l.sql + filtro + m_l.agrupamento, m_l.parametros + extras);
         while (c.next())
             lancamento(c);
     }
@@ -536,14 +560,15 @@ private:
         if (conta == kNulo)
             return;
         classificaConta(conta);
+        // A posting's amounts, or a group's sums followed by the counts of amounts not null.
         SomaLancamentos soma;
         if (!c.isNull(m_l.cDebito)) {
             soma.debito = centavos(c, m_l.cDebito);
-            soma.debitos = 1;
+            soma.debitos = m_l.agrupada ? c.integer(m_l.cDebito + 2) : 1;
         }
         if (!c.isNull(m_l.cCredito)) {
             soma.credito = centavos(c, m_l.cCredito);
-            soma.creditos = 1;
+            soma.creditos = m_l.agrupada ? c.integer(m_l.cCredito + 2) : 1;
         }
         const bool ieNulo = c.isNull(m_l.cIe);
         const qint64 ie = ieNulo ? 0 : c.integer(m_l.cIe);

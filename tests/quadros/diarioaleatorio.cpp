@@ -94,10 +94,10 @@ QString scriptDiarioAleatorio(std::uint64_t semente, int lancamentos)
                                                 "622130401", "853210000", "853230000", "853240000", "622110000", "522110101"};
     static const char *const codres[] = {"11125001", "1112500101", "11125002", "11130311", "11120113", "11130345", "11120128", "17115111",
                                          "17115201", "17215001", "17295301", "17135001", "16300000", "24115031", "13210011", "1321",
-                                         "19990000", nullptr};
+                                         "19990000", "1321 ", "17115111 ", nullptr};
     static const char *const ies[] = {"1", "11", "12", "20", "21", "22", "23", "24", "26", "32", "33", "34", "40", "NULL"};
     static const char *const fontes[] = {"01", "02", "03", "04", "05", "06", "07", nullptr};
-    static const char *const vingrupos[] = {"310", "311", "312", "313", "351", "361", "370", "112", "300", "000", nullptr};
+    static const char *const vingrupos[] = {"310", "311", "312", "313", "351", "361", "370", "112", "300", "000", "31 ", nullptr};
     static const char *const vincodigos[] = {"000", "001", nullptr};
     static const char *const funcoes[] = {"10", "08", nullptr, nullptr};
     static const char *const subfuncoes[] = {"301", "302", "305", "306", "122", "361", "367", "300", "999", nullptr, nullptr};

@@ -108,6 +108,12 @@ TEST_P(Equivalencia, CadaCelulaIgualAoSqlPorPasso)
         numaFaixa.faixaMinima = 0;
         const auto soEssa = DiarioAgregado::le(&conexao, {data}, numaFaixa);
         EXPECT_EQ(soEssa->faixasLidas(), 1);
+        // Revenues alone for one date are grouped by the engine: here in two ranges at once.
+        PedidoDiario receitasQ1 = TEnsinoQ1::Pedido(), receitasQ2 = TEnsinoQ2::Pedido();
+        receitasQ1.faixaMinima = receitasQ2.faixaMinima = 1;
+        const auto agrupadaQ1 = DiarioAgregado::le(&conexao, {data}, receitasQ1);
+        const auto agrupadaQ2 = DiarioAgregado::le(&conexao, {data}, receitasQ2);
+        EXPECT_EQ(agrupadaQ1->faixasLidas(), 2);
         for (int divisor : {1, 1000}) {
             const QString caso = QStringLiteral("semente %1, %2, R$%3").arg(GetParam().semente).arg(data.toString(Qt::ISODate)).arg(divisor);
             const ContextoGeracao ctx{data, divisor};
@@ -115,26 +121,28 @@ TEST_P(Equivalencia, CadaCelulaIgualAoSqlPorPasso)
 
             ReferenciaQ1::DataFinal = dataSql;
             ReferenciaQ1::Divisor = divisor;
-            TClientDataSet r1, n1, m1;
+            TClientDataSet r1, n1, m1, g1;
             compara(QStringLiteral("Quadro 1, ") + caso, [&] { ReferenciaQ1::GeraQuadro(&conexao, &r1); },
                     [&] {
                         TEnsinoQ1::GeraQuadro(ctx, &conexao, &n1);
                         TEnsinoQ1::GeraQuadro(ctx, *todas, &m1);
+                        TEnsinoQ1::GeraQuadro(ctx, *agrupadaQ1, &g1);
                     },
-                    {{&r1, &n1}, {&r1, &m1}});
+                    {{&r1, &n1}, {&r1, &m1}, {&r1, &g1}});
             if (data == kDatas.last()) {
                 EXPECT_GT(r1.recordCount(), 12) << "o diário sorteado deveria dar linhas de receita ao Quadro 1";
             }
 
             ReferenciaQ2::DataFinal = dataSql;
             ReferenciaQ2::Divisor = divisor;
-            TClientDataSet r2, n2, m2;
+            TClientDataSet r2, n2, m2, g2;
             compara(QStringLiteral("Quadro 2, ") + caso, [&] { ReferenciaQ2::GeraQuadro(&conexao, &r2); },
                     [&] {
                         TEnsinoQ2::GeraQuadro(ctx, &conexao, &n2);
                         TEnsinoQ2::GeraQuadro(ctx, *todas, &m2);
+                        TEnsinoQ2::GeraQuadro(ctx, *agrupadaQ2, &g2);
                     },
-                    {{&r2, &n2}, {&r2, &m2}});
+                    {{&r2, &n2}, {&r2, &m2}, {&r2, &g2}});
 
             ReferenciaQ3::DataFinal = dataSql;
             ReferenciaQ3::Divisor = divisor;
