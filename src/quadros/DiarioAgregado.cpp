@@ -145,6 +145,8 @@ void PedidoDiario::junta(const PedidoDiario &outro)
     vinculosReceita = vinculosReceita || outro.vinculosReceita;
     chaves = chaves || outro.chaves;
     faixaMinima = std::min(faixaMinima, outro.faixaMinima);
+    if (!agrupaNoBanco)
+        agrupaNoBanco = outro.agrupaNoBanco;
 }
 
 // ---------------------------------------------------------------- PoolTextos
@@ -323,9 +325,9 @@ struct Leitura {
     QString sql;                // the journal's SELECT without the key range
     QString agrupamento;        // what follows the key range: the GROUP BY of a grouped read
     QVariantList parametros;
-    // Revenues alone, one period, no postings kept: the engine groups the postings by the
-    // group's columns and each row read is a group with its sums and counts (through a
-    // server, a few hundred rows cross the wire instead of every posting).
+    // Revenues alone, one period, no postings kept, PedidoDiario::agrupaNoBanco: the engine
+    // groups the postings by the group's columns and each row read is a group with its sums
+    // and counts.
     bool agrupada = false;
     std::unordered_map<qint64, Ficha> fichas;
     std::unordered_map<qint64, Empenho> empenhos;
@@ -407,13 +409,13 @@ void leTabelas(FirebirdAttachment &banco, FirebirdTransaction &transacao, const 
 // stands: a posting dated after the period, or with no date, committed by another user
 // while the quadro is read must not count. The date column is read only where it
 // decides something (several periods, kept postings).
-void montaConsulta(Leitura &l, const Bytes &b, const QList<QDate> &datas)
+void montaConsulta(Leitura &l, const Bytes &b, const QList<QDate> &datas, bool porServidor)
 {
     const PedidoDiario &pedido = l.pedido;
     const bool receitas = !pedido.contasReceita.isEmpty();
     const bool despesas = !pedido.contasDespesa.isEmpty();
     l.comData = datas.size() > 1 || pedido.chaves;
-    l.agrupada = !despesas && !l.comData;
+    l.agrupada = !despesas && !l.comData && pedido.agrupaNoBanco.value_or(porServidor);
     QStringList colunas;
     QStringList comprimentos;   // a grouped read's texts: OCTET_LENGTH of each
     auto coluna = [&](const char *nome) {
@@ -809,8 +811,10 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
                       {QStringLiteral("CONDIA_TCE"), QStringLiteral("RECTAB"), QStringLiteral("FONGRUPO"), QStringLiteral("VINCODIGO"),
                        QStringLiteral("TABCATEC"), QStringLiteral("TABSUBFUNCAO"), QStringLiteral("DESDIS"), QStringLiteral("DESPES")});
     leTabelas(banco, transacao, bytes, pedido, d->m_pool, *d->m_dados, l);
-    montaConsulta(l, bytes, d->m_datas);
-    const std::optional<qint64> meio = meioDasChaves(banco, transacao, pedido.faixaMinima);
+    montaConsulta(l, bytes, d->m_datas, !Conexao->serverHost().isEmpty());
+    // A grouped read is one statement: split in two key ranges, the engine's two sorts
+    // cost more than the second core gives (measured, embedded and through a server).
+    const std::optional<qint64> meio = meioDasChaves(banco, transacao, l.agrupada ? 0 : pedido.faixaMinima);
     Agregacao ag = leDiario(banco, transacao, Conexao->params(), l, meio, d->m_pool);
     transacao.commit();
     d->m_faixas = meio ? 2 : 1;

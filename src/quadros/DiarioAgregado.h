@@ -82,6 +82,10 @@ struct PedidoDiario {
     // The smallest span of posting keys worth a second attachment reading half of it at
     // the same time; a smaller journal is read in one range (0: always one range).
     qint64 faixaMinima = 200000;
+    // Whether a read of revenues alone for one date is grouped by the engine, which then
+    // sends one row per group instead of every posting. Unset: through a server only
+    // (embedded, the engine's sort costs more than the program's grouping).
+    std::optional<bool> agrupaNoBanco;
 
     void junta(const PedidoDiario &outro);
     PedidoDiario juntando(const PedidoDiario &outro) const

@@ -108,12 +108,14 @@ TEST_P(Equivalencia, CadaCelulaIgualAoSqlPorPasso)
         numaFaixa.faixaMinima = 0;
         const auto soEssa = DiarioAgregado::le(&conexao, {data}, numaFaixa);
         EXPECT_EQ(soEssa->faixasLidas(), 1);
-        // Revenues alone for one date are grouped by the engine: here in two ranges at once.
+        // Revenues alone for one date grouped by the engine (as through a server), in one
+        // statement however large the journal.
         PedidoDiario receitasQ1 = TEnsinoQ1::Pedido(), receitasQ2 = TEnsinoQ2::Pedido();
         receitasQ1.faixaMinima = receitasQ2.faixaMinima = 1;
+        receitasQ1.agrupaNoBanco = receitasQ2.agrupaNoBanco = true;
         const auto agrupadaQ1 = DiarioAgregado::le(&conexao, {data}, receitasQ1);
         const auto agrupadaQ2 = DiarioAgregado::le(&conexao, {data}, receitasQ2);
-        EXPECT_EQ(agrupadaQ1->faixasLidas(), 2);
+        EXPECT_EQ(agrupadaQ1->faixasLidas(), 1);
         for (int divisor : {1, 1000}) {
             const QString caso = QStringLiteral("semente %1, %2, R$%3").arg(GetParam().semente).arg(data.toString(Qt::ISODate)).arg(divisor);
             const ContextoGeracao ctx{data, divisor};
