@@ -49,7 +49,13 @@ void LigaAuditoria()
 
 AuditoriaDoModulo::AuditoriaDoModulo(Tdm &dm) : m_anterior(ambienteAuditoria())
 {
-    AmbienteAuditoria a = ambienteSemEntidade();
+    // What is installed stays; the entity and the user become the module's.
+    AmbienteAuditoria a = m_anterior;
+    const AmbienteAuditoria semEntidade = ambienteSemEntidade();
+    a.entidadeExiste = semEntidade.entidadeExiste;
+    a.estruturaDB = semEntidade.estruturaDB;
+    a.numeroDB = semEntidade.numeroDB;
+    a.filtraDB = semEntidade.filtraDB;
     if (TCadCli *cadcli = dm.CADCLI) {
         // The entity does not change while the module lives: its record's answers are taken once.
         const bool estrutura = cadcli->GetEstruturaDB();

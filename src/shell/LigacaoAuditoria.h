@@ -16,7 +16,8 @@ class TdmNewLog;
 void LigaAuditoria();
 
 // While alive, audit rows take the entity and the user of the main data module `dm`, as its
-// entity record answers when this is made; the answers before come back afterwards.
+// entity record answers when this is made (the rest of what is installed stays); the
+// answers before come back afterwards.
 class AuditoriaDoModulo {
 public:
     explicit AuditoriaDoModulo(Tdm &dm);
