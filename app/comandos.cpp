@@ -170,7 +170,7 @@ int executaPrograma(int argc, char *argv[])
         if (const Subcomando *s = subcomando(resto.constFirst())) {
             // The handler's hooks into the suite (its connection settings, the parameter
             // lookups); the desktop's start-up makes them itself.
-            LigaDiagnosticos();
+            LigaDiagnosticos(nullptr);
             try {
                 // No output of any command may overwrite the installation's own files. A
                 // configuration too broken to name them is reported by the command itself.

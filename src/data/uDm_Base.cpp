@@ -10,15 +10,6 @@
 
 #include <QLocale>
 
-namespace {
-TdmBase *g_base = nullptr;
-}
-
-TdmBase *TdmBase::instancia()
-{
-    return g_base;
-}
-
 TdmBase::TdmBase(OrigemTdmBase origem, QObject *parent)
     : QObject(parent),
       sqlAux(std::make_unique<TFDQuery>()),
@@ -33,16 +24,12 @@ TdmBase::TdmBase(OrigemTdmBase origem, QObject *parent)
     registraQuery(QStringLiteral("sqlBusca"), sqlBusca.get());
     registraQuery(QStringLiteral("sqlAtualiza"), sqlAtualiza.get());
     registraQuery(QStringLiteral("sqlPGE"), sqlPGE.get());
-    if (!g_base)
-        g_base = this;
     DataModuleCreate();
 }
 
 TdmBase::~TdmBase()
 {
     F_Log.reset();
-    if (g_base == this)
-        g_base = nullptr;
 }
 
 void TdmBase::DataModuleCreate()

@@ -34,8 +34,6 @@ public:
     explicit TdmBase(OrigemTdmBase origem, QObject *parent = nullptr);
     ~TdmBase() override;
 
-    static TdmBase *instancia();
-
     DbConnection *Conexao() const { return FConexao; }
     void setConexao(DbConnection *Value);
 

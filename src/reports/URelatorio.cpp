@@ -37,8 +37,6 @@
 #include <optional>
 
 namespace {
-TFRelatorio *g_atual = nullptr;
-
 const QString TituloGerador = QStringLiteral("Gerador de Relatórios");
 const QString TituloValidacao = QStringLiteral("Validação");
 const QString TituloAtencao = QStringLiteral("Atenção");
@@ -149,18 +147,12 @@ TFRelatorio::AbreDesigner TFRelatorio::trocaDesigner(AbreDesigner nova)
     return anterior;
 }
 
-TFRelatorio *TFRelatorio::atual()
-{
-    return g_atual;
-}
-
 TFRelatorio::TFRelatorio(TdmRelatorios &dm, const QString &formulario, const QString &arquivo, Report &relatorio, Report &relOriginal,
                          QWidget *parent)
     : TForm(parent), Formulario(formulario), Arquivo(arquivo), Relatorio(&relatorio), Rel_Original(&relOriginal),
       sqlItem(std::make_unique<TFDQuery>(dm.ambiente().Conexao)), dspItem(std::make_unique<DataSetProvider>(sqlItem.get())),
       cdsItem(new TClientDataSet(this)), m_dm(dm)
 {
-    g_atual = this;
     setObjectName(QStringLiteral("FRelatorio"));
     setWindowTitle(QStringLiteral("TAVU 8.0"));
     setModal(true);
@@ -265,11 +257,7 @@ TFRelatorio::TFRelatorio(TdmRelatorios &dm, const QString &formulario, const QSt
     Desabilita(this);
 }
 
-TFRelatorio::~TFRelatorio()
-{
-    if (g_atual == this)
-        g_atual = nullptr;
-}
+TFRelatorio::~TFRelatorio() = default;
 
 QString TFRelatorio::RetiraSimbolos(const QString &texto)
 {

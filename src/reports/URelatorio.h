@@ -34,9 +34,6 @@ public:
                 QWidget *parent = nullptr);
     ~TFRelatorio() override;
 
-    // The window of the current call, null outside it.
-    static TFRelatorio *atual();
-
     QString Formulario;
     QString Arquivo;
     Report *Relatorio;

@@ -9,14 +9,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-TFRelatorioImp *g_atual = nullptr;
-}
-
 TFRelatorioImp::TFRelatorioImp(const QList<LayoutPadrao> &padroes, QWidget *parent)
     : TForm(parent), ListView1(new QTreeWidget(this)), BtnConfirmar(new QPushButton(QStringLiteral("&Confirmar"), this))
 {
-    g_atual = this;
     setObjectName(QStringLiteral("FRelatorioImp"));
     setWindowTitle(QStringLiteral("Selecione o Layout"));
     setModal(true);
@@ -36,16 +31,7 @@ TFRelatorioImp::TFRelatorioImp(const QList<LayoutPadrao> &padroes, QWidget *pare
     connect(BtnConfirmar, &QPushButton::clicked, this, &TFRelatorioImp::BtnConfirmarClick);
 }
 
-TFRelatorioImp::~TFRelatorioImp()
-{
-    if (g_atual == this)
-        g_atual = nullptr;
-}
-
-TFRelatorioImp *TFRelatorioImp::atual()
-{
-    return g_atual;
-}
+TFRelatorioImp::~TFRelatorioImp() = default;
 
 QString TFRelatorioImp::nomeEscolhido() const
 {

@@ -18,9 +18,6 @@ public:
     explicit TFRelatorioImp(const QList<LayoutPadrao> &padroes, QWidget *parent = nullptr);
     ~TFRelatorioImp() override;
 
-    // The window of the current call, null outside it.
-    static TFRelatorioImp *atual();
-
     QTreeWidget *ListView1;
     QPushButton *BtnConfirmar;
 

@@ -10,8 +10,10 @@ AmbienteRelatorios AmbienteRelatoriosDe(DbConnection *conexao, TCadCli *cadcli, 
     AmbienteRelatorios a;
     a.Conexao = conexao;
     a.Log = log;
-    a.FiltraDB = [cadcli](const QString &ALIAS, const QString &TPFILTRO) { return cadcli ? cadcli->FiltraDB(ALIAS, TPFILTRO) : QString(); };
-    a.GetDB = [cadcli] { return cadcli ? cadcli->GetDB() : -1; };
+    // The entity does not change while the module lives: its number is taken once.
+    const Entidade entidade = cadcli ? cadcli->entidade() : Entidade {};
+    a.FiltraDB = [entidade](const QString &ALIAS, const QString &TPFILTRO) { return entidade.filtro(ALIAS, TPFILTRO); };
+    a.GetDB = [numero = entidade.numeroDB] { return numero; };
     a.CaminhoBase = [](const QString &Tipo) { return CaminhoBase(Tipo); };
     a.VersaoPrograma = [] { return VersaoPrograma(); };
     a.Usuario = [usuario] { return usuario; };

@@ -6,7 +6,8 @@
 
 class TCadCli;
 
-// Over `conexao` and `cadcli` (both outlive the module); `usuario` is the user's name.
+// Over `conexao` and `cadcli` (both outlive the module; the entity's number and filter are
+// read from `cadcli` once, here); `usuario` is the user's name.
 // `comJanelas`: windows open over the dimming backdrop (the desktop program); without,
 // they open on their own (the command line has no backdrop). Layout changes are audited
 // through `log` (null: not audited).

@@ -7,6 +7,7 @@
 #include "telemetry/GARede.h"
 #include "telemetry/GoogleAnalytics.h"
 
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -16,13 +17,13 @@ const QString kNomeAplicacao = QStringLiteral("Rizazo");
 const QString kMedicaoPadrao = QStringLiteral("G-K4TRW8ZP2M");
 const QString kEnderecoPadrao = QStringLiteral("https://www.google-analytics.com");
 
-TAmbienteGoogleAnalytics ambienteCliente()
+TAmbienteGoogleAnalytics ambienteCliente(const Tdm *dm)
 {
     TAmbienteGoogleAnalytics ambiente;
     ambiente.LeChave = &LeChaveAnalytics;
     ambiente.GravaChave = &GravaChaveAnalytics;
     ambiente.EnderecoServico = EnderecoTelemetria();
-    if (const Tdm *dm = Tdm::instancia(); dm && dm->CADCLI) {
+    if (dm && dm->CADCLI) {
         ambiente.Cidade = dm->CADCLI->CIDADE();
         ambiente.Estado = dm->CADCLI->Estado();
     }
@@ -64,16 +65,15 @@ void GravaChaveAnalytics(const QString &chave, const QString &valor)
     GravaConfiguracao(kSecaoAnalytics, chave, valor);
 }
 
-IGoogleAnalytics *ClienteTelemetria()
+IGoogleAnalytics *ClienteTelemetria(const Tdm *dm)
 {
     if (!TelemetriaLigada())
         return nullptr;
     IGoogleAnalytics *cliente = TGoogleAnalytics::Instancia();
     if (!cliente)
-        cliente = &TGoogleAnalytics::New(MedicaoTelemetria(), QString(), ambienteCliente());
+        cliente = &TGoogleAnalytics::New(MedicaoTelemetria(), QString(), ambienteCliente(dm));
     cliente->AppInfo().AppName(kNomeAplicacao).AppVersion(VersaoPrograma());
     try {
-        const Tdm *dm = Tdm::instancia();
         cliente->UserID(dm ? dm->loginUsuario() : QString());
     } catch (...) {
         cliente->UserID(QString());
@@ -81,14 +81,16 @@ IGoogleAnalytics *ClienteTelemetria()
     return cliente;
 }
 
-void LigaTelemetria()
+void LigaTelemetria(const Tdm *modulo)
 {
     // Loading the system's network information takes about a tenth of a second: it is done
     // once the main window is up and idle, not when the first window opens.
     if (TelemetriaLigada())
         QTimer::singleShot(0, [] { VerificacaoRede::prepara(); });
-    TForm::DefineEnvioPaginaVista([](const QString &pagina, const QString &titulo) {
-        if (IGoogleAnalytics *cliente = ClienteTelemetria())
+    // The module may go before the link does (EncerraTelemetria undoes it).
+    const QPointer<const Tdm> dm(modulo);
+    TForm::DefineEnvioPaginaVista([dm](const QString &pagina, const QString &titulo) {
+        if (IGoogleAnalytics *cliente = ClienteTelemetria(dm.data()))
             cliente->PageView(pagina, titulo);
     });
 }

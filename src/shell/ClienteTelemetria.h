@@ -6,13 +6,16 @@
 #include <optional>
 
 class IGoogleAnalytics;
+class Tdm;
 
-// The single telemetry client: created on the first call, and on every call given the
-// application's name and version and the user's login. nullptr while telemetry is off.
-IGoogleAnalytics *ClienteTelemetria();
+// The single telemetry client: created on the first call (with the city and state of the
+// entity of `dm`), and on every call given the application's name and version and the
+// user's login (of `dm`; none without the module). nullptr while telemetry is off.
+IGoogleAnalytics *ClienteTelemetria(const Tdm *dm);
 
-// Start-up: from now on every window of the program's class sends its page view.
-void LigaTelemetria();
+// Start-up: from now on every window of the program's class sends its page view, for the
+// entity and user of `dm` (the main data module; may be null).
+void LigaTelemetria(const Tdm *dm);
 // Exit: requests on their way get a short grace, then the client goes.
 void EncerraTelemetria();
 

@@ -119,7 +119,7 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
     //    Its hooks into the shell (the shared connection, the main window) come with it, so
     //    a reconnection it starts runs the connect rule like any other connect.
     TfrmAppException::instala();
-    LigaDiagnosticos();
+    LigaDiagnosticos(nullptr);
     std::unique_ptr<Tdm> dm;
     try {
         dm.reset(Tdm::Cria(contexto));
@@ -134,20 +134,24 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
             mostraErroInicio(QStringLiteral("Não foi possível iniciar o sistema. O Sistema será finalizado."));
         return 1;
     }
+    // Start-up owns the module and hands it on: to the handler's hooks, to the audit rows
+    // (its entity and user), to the modules below and to the main window.
+    LigaDiagnosticos(dm.get());
+    const AuditoriaDoModulo auditoria(*dm);
     // Nothing the user saves may overwrite the database or the configuration in use.
     RegistraArquivosEmUso();
     // DMImg: the pictures are the shell's resources, registered above.
     // TdmBase (with its own audit log), then the second TdmNewLog, then the layouts.
-    const ModulosAuditoria modulos = CriaModulosBase(dm.get());
+    const ModulosAuditoria modulos = CriaModulosBase(*dm);
     Q_UNUSED(modulos);
     TdmRelatorios relatorios(AmbienteRelatoriosDe(dm->Conexao, dm->CADCLI, dm->getTAVU_Usuario(), true, dm->LogPrograma));
     dm->Relatorios = &relatorios;
 
     // Page views of the program's windows; the client itself is made by the first of them.
-    LigaTelemetria();
+    LigaTelemetria(dm.get());
 
     // The main window, then the message loop until it closes.
-    TFrmPrincipalVelsaro principal;
+    TFrmPrincipalVelsaro principal(dm.get());
     // Maximised; the geometry is set too, for a display without a window manager.
     if (const QScreen *tela = QGuiApplication::primaryScreen())
         principal.setGeometry(tela->availableGeometry());

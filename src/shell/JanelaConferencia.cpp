@@ -165,9 +165,8 @@ void JanelaConferencia::salvaCsv()
     }
 }
 
-void JanelaConferencia::Abre(QWidget *dono)
+void JanelaConferencia::Abre(QWidget *dono, const Tdm *dm)
 {
-    Tdm *dm = Tdm::instancia();
     JanelaConferencia janela(dm ? dm->Conexao->acesso() : AcessoBanco{}, dono);
     janela.confere();
     janela.exec();

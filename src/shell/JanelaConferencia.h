@@ -8,6 +8,7 @@
 
 class QDateEdit;
 class QTableWidget;
+class Tdm;
 
 class JanelaConferencia : public QDialog {
     Q_OBJECT
@@ -22,8 +23,8 @@ public:
     void confere();
     // The postings of the reason on `linha` of the table, in a window of their own.
     void mostraLancamentos(int linha);
-    // Opens the window over the main data module's database.
-    static void Abre(QWidget *dono);
+    // Opens the window over the database of the main data module `dm` (may be null).
+    static void Abre(QWidget *dono, const Tdm *dm);
 
 private:
     void salvaCsv();

@@ -13,14 +13,16 @@
 
 #include <QObject>
 
-void LigaAuditoria()
+namespace {
+// Without a main data module: no entity, no user.
+AmbienteAuditoria ambienteSemEntidade()
 {
     AmbienteAuditoria a;
-    a.entidadeExiste = []() { return Tdm::instancia() && Tdm::instancia()->CADCLI; };
-    a.estruturaDB = []() { return Tdm::instancia() && Tdm::instancia()->CADCLI && Tdm::instancia()->CADCLI->GetEstruturaDB(); };
-    a.numeroDB = []() { return Tdm::instancia() && Tdm::instancia()->CADCLI ? Tdm::instancia()->CADCLI->GetDB() : -1; };
-    a.filtraDB = [](const QString &alias, const QString &tipo) { return FiltraDBAtual(alias, tipo); };
-    a.usuario = []() { return Tdm::instancia() ? Tdm::instancia()->getTAVU_Usuario() : QString(); };
+    a.entidadeExiste = []() { return false; };
+    a.estruturaDB = []() { return false; };
+    a.numeroDB = []() { return -1; };
+    a.filtraDB = [](const QString &, const QString &) { return QString(); };
+    a.usuario = []() { return QString(); };
     a.versaoPrograma = []() { return VersaoPrograma(); };
     a.tipoConexao = []() {
         return LeConfiguracao(QStringLiteral("TAVU"), QStringLiteral("Tipo"), QStringLiteral("TERMINAL"));
@@ -35,8 +37,43 @@ void LigaAuditoria()
         utilitario.setParamsConfig();
         return utilitario.getVrsFD();
     };
-    DefineAmbienteAuditoria(std::move(a));
+    return a;
+}
+} // namespace
+
+void LigaAuditoria()
+{
+    DefineAmbienteAuditoria(ambienteSemEntidade());
     TFDScripts::defineDesligaLog([](DbConnection &conexao) { CriaLogDB(&conexao)->logDesligado(); });
+}
+
+AuditoriaDoModulo::AuditoriaDoModulo(Tdm &dm) : m_anterior(ambienteAuditoria())
+{
+    // What is installed stays; the entity and the user become the module's.
+    AmbienteAuditoria a = m_anterior;
+    const AmbienteAuditoria semEntidade = ambienteSemEntidade();
+    a.entidadeExiste = semEntidade.entidadeExiste;
+    a.estruturaDB = semEntidade.estruturaDB;
+    a.numeroDB = semEntidade.numeroDB;
+    a.filtraDB = semEntidade.filtraDB;
+    if (TCadCli *cadcli = dm.CADCLI) {
+        // The entity does not change while the module lives: its record's answers are taken once.
+        const bool estrutura = cadcli->GetEstruturaDB();
+        const int numero = cadcli->GetDB();
+        const Entidade entidade = dm.entidade();
+        a.entidadeExiste = []() { return true; };
+        a.estruturaDB = [estrutura]() { return estrutura; };
+        a.numeroDB = [numero]() { return numero; };
+        a.filtraDB = [entidade](const QString &alias, const QString &tipo) { return entidade.filtro(alias, tipo); };
+    }
+    const QString usuario = dm.getTAVU_Usuario();
+    a.usuario = [usuario]() { return usuario; };
+    DefineAmbienteAuditoria(std::move(a));
+}
+
+AuditoriaDoModulo::~AuditoriaDoModulo()
+{
+    DefineAmbienteAuditoria(std::move(m_anterior));
 }
 
 QString UsuarioAdministradorBanco()
@@ -51,26 +88,23 @@ QString SenhaAdministradorBanco()
                           TFDScripts::senhaAdministradorPadrao());
 }
 
-ModulosAuditoria CriaModulosBase(QObject *dono)
+ModulosAuditoria CriaModulosBase(Tdm &dm)
 {
     ModulosAuditoria m;
-    Tdm *dm = Tdm::instancia();
     OrigemTdmBase origem;
-    if (dm) {
-        origem.conexao = dm->Conexao;
-        origem.empresa = [dm]() { return dm->getTAVU_Empresa(); };
-        origem.usuario = [dm]() { return dm->getTAVU_Usuario(); };
-        origem.codigo = [dm]() { return dm->getTAVU_Codigo(); };
-        origem.login = [dm]() { return dm->getTAVU_Login(); };
-        origem.textoSqlLogo = [dm]() { return dm->sqlLogo ? dm->sqlLogo->sql() : QString(); };
-    }
+    Tdm *modulo = &dm;
+    origem.conexao = dm.Conexao;
+    origem.empresa = [modulo]() { return modulo->getTAVU_Empresa(); };
+    origem.usuario = [modulo]() { return modulo->getTAVU_Usuario(); };
+    origem.codigo = [modulo]() { return modulo->getTAVU_Codigo(); };
+    origem.login = [modulo]() { return modulo->getTAVU_Login(); };
+    origem.textoSqlLogo = [modulo]() { return modulo->sqlLogo ? modulo->sqlLogo->sql() : QString(); };
     origem.criaLog = []() -> std::unique_ptr<ModuloLog> { return std::make_unique<TdmNewLog>(); };
-    m.base = new TdmBase(std::move(origem), dono);
+    m.base = new TdmBase(std::move(origem), &dm);
     // The program's own writes are audited through the base module's log, which is bound
     // to the shared connection; the main data module hands it on.
-    if (dm)
-        dm->LogPrograma = static_cast<TdmNewLog *>(m.base->_Log());
+    dm.LogPrograma = static_cast<TdmNewLog *>(m.base->_Log());
     // The second audit log: created at start, its connection never set.
-    m.log = new TdmNewLog(dono);
+    m.log = new TdmNewLog(&dm);
     return m;
 }

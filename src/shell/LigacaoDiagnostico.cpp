@@ -6,6 +6,7 @@
 #include "diagnostics/contextodiagnostico.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -18,9 +19,8 @@ QWidget *janelaPrincipal()
 }
 
 // The shared connection's parameters, one "Nome=Valor" line each, as the connection holds them.
-QString parametrosConexao()
+QString parametrosConexao(const Tdm *dm)
 {
-    Tdm *dm = Tdm::instancia();
     if (!dm)
         return QString();
     const ConnectionParams &p = dm->Conexao->params();
@@ -32,15 +32,18 @@ QString parametrosConexao()
 }
 } // namespace
 
-void LigaDiagnosticos()
+void LigaDiagnosticos(Tdm *modulo)
 {
+    // The module may go before the handler does (tests make several): once gone, the
+    // handler sees none.
+    const QPointer<Tdm> dm(modulo);
     ContextoDiagnostico c;
     c.janelaPrincipal = janelaPrincipal;
-    c.conexaoCompartilhadaExiste = [] { return Tdm::instancia() && Tdm::instancia()->Conexao; };
-    c.parametrosConexao = parametrosConexao;
+    c.conexaoCompartilhadaExiste = [dm] { return dm && dm->Conexao; };
+    c.parametrosConexao = [dm] { return parametrosConexao(dm.data()); };
     c.credenciaisBanco = [] { return CredenciaisBanco{UsuarioBanco(), SenhaBanco()}; };
-    c.reconectaConexao = [] {
-        if (Tdm *dm = Tdm::instancia()) {
+    c.reconectaConexao = [dm] {
+        if (dm) {
             dm->Conexao->close();
             dm->Conexao->open();
         }
@@ -49,7 +52,7 @@ void LigaDiagnosticos()
         const AcessoBanco acesso = AcessoSuite(CaminhoBaseDoAno());
         return ConexaoParametrosFirebird::abre(acesso.banco, acesso.usuario, acesso.senha);
     };
-    c.filtraDBAtual = [](const QString &alias, const QString &tipo) { return FiltraDBAtual(alias, tipo); };
+    c.filtraDBAtual = [dm](const QString &alias, const QString &tipo) { return FiltraDBAtual(dm.data(), alias, tipo); };
     c.contatoSuporte = [] {
         return ContatoSuporte{LeConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("ContatoSuporte"), QStringLiteral("o suporte da Veltrana")),
                               LeConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("EmailSuporte"), QStringLiteral("suporte@veltrana.com.br"))};

@@ -2,4 +2,8 @@
 // Hands the diagnostics what they need of the shell (main window, shared connection,
 // parameter connection, settings) and makes every configuration lookup install the
 // application's exception handler.
-void LigaDiagnosticos();
+class Tdm;
+
+// `dm` is the program's main data module, null where there is none (the headless
+// commands, the start-up before the module exists).
+void LigaDiagnosticos(Tdm *dm);

@@ -51,8 +51,8 @@ QStringList TFrmPrincipalVelsaro::NomesExecutavel()
     return {nome + QStringLiteral(".exe"), nome};
 }
 
-TFrmPrincipalVelsaro::TFrmPrincipalVelsaro(QWidget *parent)
-    : QMainWindow(parent), mdiArea(new QMdiArea(this)), m_corFoco(new FocusHighlighter(CorVerdeDinheiro(), this))
+TFrmPrincipalVelsaro::TFrmPrincipalVelsaro(Tdm *dm, QWidget *parent)
+    : QMainWindow(parent), mdiArea(new QMdiArea(this)), m_corFoco(new FocusHighlighter(CorVerdeDinheiro(), this)), m_dm(dm)
 {
     CarregaRecursosShell();
     setObjectName(QStringLiteral("FrmPrincipalVelsaro"));
@@ -188,12 +188,12 @@ void TFrmPrincipalVelsaro::montaMenu()
 
 void TFrmPrincipalVelsaro::AcAcompanhamentoExecute()
 {
-    TFrmAcompanhamento::Abre(this);
+    TFrmAcompanhamento::Abre(this, m_dm);
 }
 
 void TFrmPrincipalVelsaro::AcConferenciaExecute()
 {
-    JanelaConferencia::Abre(this);
+    JanelaConferencia::Abre(this, m_dm);
 }
 
 void TFrmPrincipalVelsaro::montaBarraStatus()
@@ -236,7 +236,7 @@ void TFrmPrincipalVelsaro::FormShow()
         }
     }
     QString exercicio;
-    if (Tdm *dm = Tdm::instancia()) {
+    if (Tdm *dm = m_dm) {
         dm->cdsCliente->close();
         dm->cdsCliente->open();
         StatusBar1[1]->setText(dm->cdsCliente->value(QStringLiteral("CLNT1")).toString());
@@ -251,7 +251,7 @@ void TFrmPrincipalVelsaro::SpeedButton9Click()
 {
     if (QMdiSubWindow *ativa = mdiArea->currentSubWindow(); ativa && ativa->isVisible())
         ativa->close();
-    auto *lista = new TFrmMenuAnexos;
+    auto *lista = new TFrmMenuAnexos(m_dm);
     lista->defineFabricaModulo(m_fabrica);
     setUpdatesEnabled(false);
     QMdiSubWindow *sub = mdiArea->addSubWindow(lista, Qt::SubWindow | Qt::FramelessWindowHint);
@@ -280,6 +280,8 @@ void TFrmPrincipalVelsaro::ConfiguraoparaoQuadro21Click()
 void TFrmPrincipalVelsaro::AcDefineAssinaExecute()
 {
     // Modal, freed when it closes.
-    TFDefineAssina dialogo(this);
+    if (!m_dm)
+        return;
+    TFDefineAssina dialogo(*m_dm, this);
     dialogo.exec();
 }

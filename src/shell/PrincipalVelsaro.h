@@ -13,12 +13,18 @@ class QToolButton;
 class FocusHighlighter;
 class GroupBar;
 class PictureBox;
+class Tdm;
 
 class TFrmPrincipalVelsaro : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFrmPrincipalVelsaro(QWidget *parent = nullptr);
+    // `dm`: the program's main data module, which the main window hands to the windows it
+    // opens (may be null: a window with nothing of the database).
+    explicit TFrmPrincipalVelsaro(Tdm *dm, QWidget *parent = nullptr);
     ~TFrmPrincipalVelsaro() override;
+
+    // The main data module the window was given.
+    Tdm *moduloDados() const { return m_dm; }
 
     static QString CaptionProjeto() { return QStringLiteral("Módulo de Saúde - {PCASP}"); }
     // The names under which the module's own executable may lie in its folder.
@@ -65,5 +71,6 @@ private:
 
     FocusHighlighter *m_corFoco;
     TFrmQuadroGeral::FabricaModulo m_fabrica;
+    Tdm *m_dm = nullptr;
     bool m_mostrada = false;
 };

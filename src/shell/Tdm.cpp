@@ -13,32 +13,17 @@
 
 #include <QWidget>
 
-namespace {
-Tdm *g_dm = nullptr;
-}
-
-QString FiltraDBAtual(const QString &ALIAS, const QString &TPFILTRO)
+QString FiltraDBAtual(const Tdm *dm, const QString &ALIAS, const QString &TPFILTRO)
 {
-    if (!g_dm || !g_dm->CADCLI)
+    if (!dm || !dm->CADCLI)
         return QString();
-    return g_dm->CADCLI->FiltraDB(ALIAS, TPFILTRO);
-}
-
-Tdm *Tdm::instancia()
-{
-    return g_dm;
+    return dm->CADCLI->FiltraDB(ALIAS, TPFILTRO);
 }
 
 Tdm *Tdm::Cria(const ContextoUsuario &contexto, QObject *parent)
 {
     auto dm = std::unique_ptr<Tdm>(new Tdm(contexto, parent));
-    g_dm = dm.get();
-    try {
-        dm->DataModuleCreate();
-    } catch (...) {
-        g_dm = nullptr;
-        throw;
-    }
+    dm->DataModuleCreate();
     return dm.release();
 }
 
@@ -77,8 +62,6 @@ Tdm::~Tdm()
 {
     delete CADCLI;
     CADCLI = nullptr;
-    if (g_dm == this)
-        g_dm = nullptr;
 }
 
 void Tdm::ConexaoBeforeConnect(TFDConnection &conexao, bool anterior)

@@ -32,10 +32,10 @@ struct ContextoUsuario {
 class Tdm : public QObject {
     Q_OBJECT
 public:
-    // Creates the one instance (DataModuleCreate runs at once). Throws FimDoPrograma
-    // when the database cannot be reached.
+    // Creates the module (DataModuleCreate runs at once). Throws FimDoPrograma when the
+    // database cannot be reached. Start-up makes the program's one module and hands it to
+    // the windows and links that need it.
     static Tdm *Cria(const ContextoUsuario &contexto, QObject *parent = nullptr);
-    static Tdm *instancia();
     ~Tdm() override;
 
     TFDConnection *Conexao;
@@ -93,5 +93,6 @@ private:
     QString m_empresaLogin;   // no entity code is handed over to this module
 };
 
-// The multi-entity fragment of the current entity, or empty before the entity record exists.
-QString FiltraDBAtual(const QString &ALIAS, const QString &TPFILTRO);
+// The multi-entity fragment of the module's entity, or empty without the module or before
+// its entity record exists.
+QString FiltraDBAtual(const Tdm *dm, const QString &ALIAS, const QString &TPFILTRO);

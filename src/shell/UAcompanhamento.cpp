@@ -325,12 +325,11 @@ void TFrmAcompanhamento::SalvaGrafico(const QString &arquivo)
 void TFrmAcompanhamento::SalvaPlanilha(const QString &arquivo)
 {
     try {
-        // The program's entity; a window opened without the main data module reads the row.
-        const Tdm *dm = Tdm::instancia();
-        if (!dm && !m_conexaoCabecalho)
+        // The program's entity; a window given none reads the row.
+        if (!m_entidade && !m_conexaoCabecalho)
             m_conexaoCabecalho = new TFDConnection(m_acesso, this);
-        const auto cabecalho = dm ? AcompanhamentoSaude::Cabecalho(dm->entidade(), m_resultado)
-                                  : AcompanhamentoSaude::Cabecalho(m_conexaoCabecalho, m_resultado);
+        const auto cabecalho = m_entidade ? AcompanhamentoSaude::Cabecalho(*m_entidade, m_resultado)
+                                          : AcompanhamentoSaude::Cabecalho(m_conexaoCabecalho, m_resultado);
         writeXlsxFile({AcompanhamentoSaude::Planilha(m_resultado, cabecalho)}, arquivo, {AcompanhamentoSaude::Titulo, QStringLiteral("Velsaro")});
         informaGravado(arquivo);
     } catch (const Error &e) {
@@ -361,9 +360,7 @@ QString TFrmAcompanhamento::NomeArquivoProposto(const AcompanhamentoSaude::Resul
 
 QString TFrmAcompanhamento::nomeProposto(const QString &sufixo) const
 {
-    QString entidade;
-    if (const Tdm *dm = Tdm::instancia())
-        entidade = dm->entidade().nome;
+    const QString entidade = m_entidade ? m_entidade->nome : QString();
     return NomeArquivoProposto(m_resultado, m_resultado.divisor, entidade) + QLatin1Char('.') + sufixo;
 }
 
@@ -389,10 +386,11 @@ void TFrmAcompanhamento::done(int resultado)
     TForm::done(resultado);
 }
 
-void TFrmAcompanhamento::Abre(QWidget *dono)
+void TFrmAcompanhamento::Abre(QWidget *dono, const Tdm *dm)
 {
-    Tdm *dm = Tdm::instancia();
     TFrmAcompanhamento janela(dm ? dm->Conexao->acesso() : AcessoBanco {}, dono);
+    if (dm)
+        janela.defineEntidade(dm->entidade());
     janela.Calcula();
     janela.exec();
 }

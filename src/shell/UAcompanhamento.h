@@ -6,7 +6,10 @@
 #include "quadros/ProgressoGeracao.h"
 #include "reports/AcompanhamentoSaude.h"
 
+#include "data/Entidade.h"
+
 #include <functional>
+#include <optional>
 
 class QChartView;
 class QLabel;
@@ -18,6 +21,7 @@ class QTableWidget;
 class QTabWidget;
 class QThread;
 class TFDConnection;
+class Tdm;
 
 class TFrmAcompanhamento : public TForm {
     Q_OBJECT
@@ -59,8 +63,13 @@ public:
     // Whether the charts are greyed while a new unit is computed.
     bool acinzentado() const;
 
-    // Opens the window modally over `dono` on the year's database of the shared connection.
-    static void Abre(QWidget *dono);
+    // The program's entity, for the spreadsheet heading and the proposed file names; a
+    // window given none reads the entity's row itself and proposes names without it.
+    void defineEntidade(const Entidade &entidade) { m_entidade = entidade; }
+
+    // Opens the window modally over `dono` on the year's database of the shared connection
+    // of `dm` (the main data module, which also gives the entity; may be null).
+    static void Abre(QWidget *dono, const Tdm *dm);
 
     // Closing (Fechar, Esc, the title bar) stops a running computation first.
     void done(int resultado) override;
@@ -83,6 +92,7 @@ private:
     QString nomeProposto(const QString &sufixo) const;
 
     AcessoBanco m_acesso;
+    std::optional<Entidade> m_entidade;
     TFDConnection *m_conexaoCabecalho = nullptr;   // reads the entity for the spreadsheet heading
     QStackedWidget *m_paginas;
     QThread *m_thread = nullptr;

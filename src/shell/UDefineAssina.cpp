@@ -92,10 +92,11 @@ int ladoDoNome(const QString &lado)
 }
 } // namespace
 
-TFDefineAssina::TFDefineAssina(QWidget *parent)
+TFDefineAssina::TFDefineAssina(Tdm &dm, QWidget *parent)
     : TForm(parent), PnTitulo(new GradientPanel(this)), cboEmp(new QComboBox(this)),
       BtnConfirmar(new QPushButton(QStringLiteral("&Confirmar"), this)), BtnFechar(new QPushButton(QStringLiteral("Fecha&r"), this))
 {
+    m_dm = &dm;
     setObjectName(QStringLiteral("FDefineAssina"));
     setWindowTitle(QStringLiteral("Definições de Assinaturas para os Relatórios"));
     setModal(true);
@@ -194,7 +195,7 @@ TFDefineAssina::~TFDefineAssina() = default;
 
 MemDataSet &TFDefineAssina::cds() const
 {
-    return *Tdm::instancia()->CdsAssinatura;
+    return *m_dm->CdsAssinatura;
 }
 
 QString TFDefineAssina::caminhoDocumento() const
@@ -211,8 +212,7 @@ void TFDefineAssina::showEvent(QShowEvent *event)
 
 void TFDefineAssina::closeEvent(QCloseEvent *event)
 {
-    if (Tdm *dm = Tdm::instancia())
-        dm->CdsAssinatura->close();
+    m_dm->CdsAssinatura->close();
     QDialog::closeEvent(event);
 }
 
@@ -229,8 +229,8 @@ QString TFDefineAssina::CodigoEmpresaDoItem(const QString &item)
 
 QString TFDefineAssina::empresaEmUso() const
 {
-    Tdm *dm = Tdm::instancia();
-    if (!dm || !dm->CADCLI)
+    const Tdm *dm = m_dm;
+    if (!dm->CADCLI)
         return QString();
     return dm->CADCLI->Empresa().trimmed();
 }
@@ -253,7 +253,7 @@ void TFDefineAssina::abreDocumento()
 {
     m_documentoIlegivel = false;
     try {
-        AbreDocumento(Tdm::instancia()->documentos(), cds(), caminhoDocumento(), true, Tdm::instancia()->LogPrograma);
+        AbreDocumento(m_dm->documentos(), cds(), caminhoDocumento(), true, m_dm->LogPrograma);
         CompletaEstrutura(cds());
     } catch (const DocumentoXmlInvalido &e) {
         m_documentoIlegivel = true;
@@ -270,7 +270,7 @@ void TFDefineAssina::FormShow()
     {
         const QSignalBlocker bloqueio(cboEmp);
         cboEmp->clear();
-        TFDQuery q(Tdm::instancia()->Conexao);
+        TFDQuery q(m_dm->Conexao);
         q.setSql(QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"));
         q.open();
         if (!q.eof())
@@ -330,7 +330,7 @@ void TFDefineAssina::PreencheTipo(const QString &lado, const QString &texto)
         CarregaPaineis(lado);
         return;
     }
-    const std::optional<Assinante> a = AssinanteDaEmpresa(*Tdm::instancia()->Conexao, VarCodEMP, ItensTipo().indexOf(texto));
+    const std::optional<Assinante> a = AssinanteDaEmpresa(*m_dm->Conexao, VarCodEMP, ItensTipo().indexOf(texto));
     if (!a) {
         CarregaPaineis(lado);
         return;
@@ -362,14 +362,14 @@ void TFDefineAssina::BtnConfirmarClick()
     GravaDefinicao(ds, d);
     ds.mergeChangeLog();
     try {
-        Tdm::instancia()->SAVE_XML_DB(ds, caminhoDocumento());
+        m_dm->SAVE_XML_DB(ds, caminhoDocumento());
     } catch (const DatabaseError &e) {
         // Nothing was stored: the dialog keeps what the user typed.
         TrataErroBanco(e.message());
         return;
     }
     m_documentoIlegivel = false;
-    AuditaGravacaoAssinatura(Tdm::instancia()->LogPrograma, Tdm::instancia()->getTAVU_Usuario(), QStringLiteral("DEFINIÇÃO DE ASSINATURAS DA ENTIDADE ") + VarCodEMP,
+    AuditaGravacaoAssinatura(m_dm->LogPrograma, m_dm->getTAVU_Usuario(), QStringLiteral("DEFINIÇÃO DE ASSINATURAS DA ENTIDADE ") + VarCodEMP,
                              NOME_XML_ASSINATURA, QString());
     CaixaMensagem::mostra(this, QStringLiteral("Salvo com Sucesso!"), TituloAplicacao(), CaixaMensagem::Icone::Nenhum, CaixaMensagem::Ok);
 }

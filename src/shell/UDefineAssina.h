@@ -15,12 +15,14 @@ class QLineEdit;
 class QPushButton;
 class GradientPanel;
 class MemDataSet;
+class Tdm;
 
 // A window of the program's class: its page view goes out when it is shown.
 class TFDefineAssina : public TForm {
     Q_OBJECT
 public:
-    explicit TFDefineAssina(QWidget *parent = nullptr);
+    // Edits the signatures kept in the database of the main data module `dm`.
+    explicit TFDefineAssina(Tdm &dm, QWidget *parent = nullptr);
     ~TFDefineAssina() override;
 
     GradientPanel *PnTitulo;
@@ -66,4 +68,5 @@ private:
     QString caminhoDocumento() const;
 
     bool m_documentoIlegivel = false;
+    Tdm *m_dm = nullptr;
 };

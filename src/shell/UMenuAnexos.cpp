@@ -23,8 +23,6 @@
 #endif
 
 namespace {
-TFrmMenuAnexos *g_lista = nullptr;
-
 QFont fonte(const QString &familia, int pixels)
 {
     QFont f(ReportFonts::installedFamily(familia));
@@ -32,11 +30,6 @@ QFont fonte(const QString &familia, int pixels)
     return f;
 }
 } // namespace
-
-TFrmMenuAnexos *TFrmMenuAnexos::instancia()
-{
-    return g_lista;
-}
 
 int TFrmMenuAnexos::QuadroDaLinha(int linha)
 {
@@ -55,12 +48,12 @@ QString TFrmMenuAnexos::TextoLink()
                           "[Demonstrativo da Saúde - 2024]");
 }
 
-TFrmMenuAnexos::TFrmMenuAnexos(QWidget *parent)
+TFrmMenuAnexos::TFrmMenuAnexos(Tdm *dm, QWidget *parent)
     : QWidget(parent), ListView1(new QTreeWidget(this)), spHelp(new QToolButton(this)),
       BtnAcompanhamento(new QPushButton(QStringLiteral("Acompanhamento da Aplicação em Saúde"), this)), lblLink(new LinkLabel(TextoLink(), this))
 {
+    m_dm = dm;
     CarregaRecursosShell();
-    g_lista = this;
     setObjectName(QStringLiteral("FrmMenuAnexos"));
     setWindowTitle(QStringLiteral("Relação de Quadros do Ensino"));
     // FormClose: the list is freed when it is closed.
@@ -134,15 +127,10 @@ TFrmMenuAnexos::TFrmMenuAnexos(QWidget *parent)
     ListView1->setCurrentItem(ListView1->topLevelItem(0));
     setFocusProxy(ListView1);
     connect(spHelp, &QToolButton::clicked, this, &TFrmMenuAnexos::spHelpClick);
-    connect(BtnAcompanhamento, &QPushButton::clicked, this, [this] { TFrmAcompanhamento::Abre(this); });
+    connect(BtnAcompanhamento, &QPushButton::clicked, this, [this] { TFrmAcompanhamento::Abre(this, m_dm); });
 }
 
-TFrmMenuAnexos::~TFrmMenuAnexos()
-{
-    // FormDestroy: the global reference goes with the window.
-    if (g_lista == this)
-        g_lista = nullptr;
-}
+TFrmMenuAnexos::~TFrmMenuAnexos() = default;
 
 void TFrmMenuAnexos::adicionaLinha(const QString &numero, const QString &quadro, const QString &demonstrativo)
 {
@@ -159,7 +147,7 @@ void TFrmMenuAnexos::ListView1Click()
         return;
     const int linha = ListView1->indexOfTopLevelItem(item);
     item->setCheckState(0, Qt::Checked);
-    auto *dialogo = new TFrmQuadroGeral(this);
+    auto *dialogo = new TFrmQuadroGeral(m_dm, this);
     dialogo->defineQuadro(QuadroDaLinha(linha));
     dialogo->defineFabricaModulo(m_fabrica);
     dialogo->exec();   // frees itself when closed

@@ -10,15 +10,15 @@ class QTreeWidgetItem;
 class QToolButton;
 class QPushButton;
 class LinkLabel;
+class Tdm;
 
 class TFrmMenuAnexos : public QWidget {
     Q_OBJECT
 public:
-    explicit TFrmMenuAnexos(QWidget *parent = nullptr);
+    // `dm`: the main data module, handed to the windows the list opens (may be null).
+    // At most one list exists: the main window closes the open one before it opens another.
+    explicit TFrmMenuAnexos(Tdm *dm, QWidget *parent = nullptr);
     ~TFrmMenuAnexos() override;
-
-    // The list window while one exists (at most one does), else nullptr.
-    static TFrmMenuAnexos *instancia();
 
     QTreeWidget *ListView1;
     QToolButton *spHelp;
@@ -45,4 +45,5 @@ private:
     void adicionaLinha(const QString &numero, const QString &quadro, const QString &demonstrativo);
 
     TFrmQuadroGeral::FabricaModulo m_fabrica;
+    Tdm *m_dm = nullptr;
 };

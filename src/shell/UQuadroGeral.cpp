@@ -75,7 +75,7 @@ QString TFrmQuadroGeral::CaptionTitulo(int quadro)
     }
 }
 
-TFrmQuadroGeral::TFrmQuadroGeral(QWidget *parent)
+TFrmQuadroGeral::TFrmQuadroGeral(Tdm *dm, QWidget *parent)
     : QDialog(parent),
       PnTitulo(new GradientPanel(this)),
       RadioPeriodo(new RadioGroup(this)),
@@ -90,6 +90,7 @@ TFrmQuadroGeral::TFrmQuadroGeral(QWidget *parent)
       BtnLayouts(new QPushButton(QStringLiteral("Layouts"), this)),
       btncancel(new QPushButton(QStringLiteral("Sair"), this))
 {
+    m_dm = dm;
     CarregaRecursosShell();
     setObjectName(QStringLiteral("FrmQuadroGeral"));
     // FormClose: the dialog frees itself (and its report module) when it closes.
@@ -216,7 +217,7 @@ void TFrmQuadroGeral::showEvent(QShowEvent *event)
 
 void TFrmQuadroGeral::FormShow()
 {
-    Tdm *dm = Tdm::instancia();
+    Tdm *dm = m_dm;
     if (dm) {
         dm->cdsCliente->close();
         dm->cdsCliente->open();

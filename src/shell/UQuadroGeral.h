@@ -18,11 +18,14 @@ class CaptionBar;
 class GradientPanel;
 class OptionalDateEdit;
 class RadioGroup;
+class Tdm;
 
 class TFrmQuadroGeral : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmQuadroGeral(QWidget *parent = nullptr);
+    // `dm`: the main data module (connection, entity row, publication, layouts); a dialog
+    // given none makes its module on no database and without heading, publication or layouts.
+    explicit TFrmQuadroGeral(Tdm *dm, QWidget *parent = nullptr);
     ~TFrmQuadroGeral() override;
 
     // The quadro (1, 2, 3 or 5); set before the dialog is shown.
@@ -88,6 +91,7 @@ private:
     std::unique_ptr<ModuloQuadro> FDMQuadroReferencia;
     int FClienteExercicio = 0;
     FabricaModulo m_fabrica;
+    Tdm *m_dm = nullptr;
     JanelasDesktop m_janelasDesktop {this};
     JanelasRelatorio *m_janelas = &m_janelasDesktop;
 };

@@ -339,7 +339,8 @@ TEST(DmLogInicio, OperacoesDoProgramaPeloLogDoTdmBase)
     LigaAuditoria();
     {
         std::unique_ptr<Tdm> dm(Tdm::Cria(ContextoUsuario{QStringLiteral("7"), QStringLiteral("Maria da Silva"), QStringLiteral("maria"), QString()}));
-        const ModulosAuditoria m = CriaModulosBase(dm.get());
+        const AuditoriaDoModulo auditoria(*dm);
+        const ModulosAuditoria m = CriaModulosBase(*dm);
         ASSERT_TRUE(m.base);
         ASSERT_TRUE(m.log);
         EXPECT_EQ(m.base->Conexao(), dm->Conexao);
@@ -369,7 +370,8 @@ TEST(DmLogInicio, EntidadeMultiEmpresa)
     LigaAuditoria();
     {
         std::unique_ptr<Tdm> dm(Tdm::Cria(ContextoUsuario{QStringLiteral("7"), QStringLiteral("JOSE"), QStringLiteral("jose"), QStringLiteral("3")}));
-        const ModulosAuditoria m = CriaModulosBase(dm.get());
+        const AuditoriaDoModulo auditoria(*dm);
+        const ModulosAuditoria m = CriaModulosBase(*dm);
         auto *log = static_cast<TdmNewLog *>(m.base->_Log());
         log->Log_Msg(QStringLiteral("JOSE"), QStringLiteral("x"));
         EXPECT_TRUE(log->textoSqlLog().startsWith(QStringLiteral("INSERT INTO LOG_DB (PK_LOG_DB, DB,")));

@@ -7,6 +7,7 @@
 #include "shell/GraficoAcompanhamento.h"
 #include "shell/PrincipalVelsaro.h"
 #include "shell/UAcompanhamento.h"
+#include "shell/Tdm.h"
 #include "shell/UMenuAnexos.h"
 #include "support/bancoteste.h"
 #include "support/diariogolden.h"
@@ -173,6 +174,7 @@ TEST(NomeAcompanhamento, ArquivoPropostoTemMesesUnidadeEEntidade)
 TEST_F(JanelaAcompanhamento, SalvaGraficoEPlanilha)
 {
     TFrmAcompanhamento janela(AcessoBanco {s_base->banco().path()});
+    janela.defineEntidade(s_base->dm()->entidade());
     ASSERT_TRUE(calculaEEspera(janela));
     CaixasGravadas caixas;
     QString arquivo;
@@ -266,11 +268,11 @@ TEST_F(JanelaAcompanhamento, AbertaPeloMenuEPelaListaDeQuadros)
         EXPECT_EQ(modal->windowTitle(), QStringLiteral("Acompanhamento da Aplicação em Saúde"));
         modal->close();
     };
-    TFrmPrincipalVelsaro principal;
+    TFrmPrincipalVelsaro principal(s_base->dm());
     QuandoModal(fecha);
     principal.AcAcompanhamento->trigger();
 
-    TFrmMenuAnexos lista;
+    TFrmMenuAnexos lista(s_base->dm());
     QuandoModal(fecha);
     lista.BtnAcompanhamento->click();
 }

@@ -41,14 +41,14 @@ protected:
     }
     void SetUp() override
     {
-        Tdm::instancia()->Conexao->close();
+        s_base->dm()->Conexao->close();
         s_base->banco().executa(QStringLiteral("DELETE FROM XMLFORFILES"));
     }
-    void TearDown() override { Tdm::instancia()->Conexao->close(); }
+    void TearDown() override { s_base->dm()->Conexao->close(); }
 
     static QByteArray documento()
     {
-        Tdm::instancia()->Conexao->close();
+        s_base->dm()->Conexao->close();
         return s_base->banco().valor(QStringLiteral("SELECT ARQUIVO FROM XMLFORFILES")).toByteArray();
     }
     static TFDefineAssina::Painel &painel(TFDefineAssina &d, Lado lado) { return d.paineis[lado]; }
@@ -61,7 +61,7 @@ BaseDoTeste *DefineAssina::s_base = nullptr;
 TEST_F(DefineAssina, AoMostrarListaAsEntidadesEComecaPelaEntidadeEmUso)
 {
     CaixasGravadas caixas;
-    TFDefineAssina d;
+    TFDefineAssina d(*s_base->dm());
     d.show();
     EXPECT_EQ(d.windowTitle(), VersaoPrograma());
     ASSERT_EQ(d.cboEmp->count(), 3);
@@ -102,7 +102,7 @@ TEST_F(DefineAssina, AbreComOsPaineisDaEntidadeEmUsoPreenchidos)
         conexao.close();
     }
     CaixasGravadas caixas;
-    TFDefineAssina d;
+    TFDefineAssina d(*s_base->dm());
     d.show();
     EXPECT_EQ(d.VarCodEMP, QStringLiteral("1"));
     EXPECT_EQ(painel(d, Esquerda).EdtNome->text(), QStringLiteral("PREFEITO DA CIDADE"));
@@ -115,7 +115,7 @@ TEST_F(DefineAssina, AbreComOsPaineisDaEntidadeEmUsoPreenchidos)
 TEST_F(DefineAssina, CamposParaSessentaCaracteresEMaiusculasComDesfazer)
 {
     CaixasGravadas caixas;
-    TFDefineAssina d;
+    TFDefineAssina d(*s_base->dm());
     d.show();
     const QString sessenta = QStringLiteral("MARCOS ANTÔNIO PEREIRA DA SILVA FILHO - CONTADOR CRC 1SP2345");
     ASSERT_EQ(sessenta.size(), 60);
@@ -151,7 +151,7 @@ TEST_F(DefineAssina, CodigoDaEntidadeDoItem)
 TEST_F(DefineAssina, RedefinirParaPreencheDaTabelaDeEmpresasOuRecarregaDoDocumento)
 {
     CaixasGravadas caixas;
-    TFDefineAssina d;
+    TFDefineAssina d(*s_base->dm());
     d.show();
     d.cboEmp->setCurrentIndex(0);
     // "0 - CONSOLIDADO" has no TABEMPRESA row: the panel comes back from the document.
@@ -187,7 +187,7 @@ TEST_F(DefineAssina, ConfirmarGravaONovoPrimeiroEReabreComOsValores)
 {
     {
         CaixasGravadas caixas;
-        TFDefineAssina d;
+        TFDefineAssina d(*s_base->dm());
         d.show();
         d.cboEmp->setCurrentIndex(2);
         painel(d, Direita).cboTipo->setCurrentIndex(3);   // TESOUREIRO
@@ -214,7 +214,7 @@ TEST_F(DefineAssina, ConfirmarGravaONovoPrimeiroEReabreComOsValores)
 
     // Reopened: the entity's panels come back; confirming unchanged rewrites the same record.
     CaixasGravadas caixas;
-    TFDefineAssina d;
+    TFDefineAssina d(*s_base->dm());
     d.show();
     d.cboEmp->setCurrentIndex(2);
     EXPECT_EQ(painel(d, Direita).EdtNome->text(), QStringLiteral("TITO TESOUREIRO"));
@@ -234,7 +234,7 @@ TEST_F(DefineAssina, GravacaoRecusadaNaoDizSucessoEMantemOsValores)
                                                  "SET TERM ; ^\nCOMMIT;\n"));
     {
         CaixasGravadas caixas;
-        TFDefineAssina d;
+        TFDefineAssina d(*s_base->dm());
         d.show();
         painel(d, Esquerda).EdtNome->setText(QStringLiteral("NÃO SE PERDE"));
         d.BtnConfirmarClick();
@@ -242,11 +242,11 @@ TEST_F(DefineAssina, GravacaoRecusadaNaoDizSucessoEMantemOsValores)
         for (const auto &p : caixas.pedidos)
             EXPECT_NE(p.texto, QStringLiteral("Salvo com Sucesso!"));
         EXPECT_EQ(painel(d, Esquerda).EdtNome->text(), QStringLiteral("NÃO SE PERDE"));
-        EXPECT_FALSE(Tdm::instancia()->Conexao->inTransaction());
+        EXPECT_FALSE(s_base->dm()->Conexao->inTransaction());
         d.close();
     }
     EXPECT_TRUE(documento().isEmpty());
-    Tdm::instancia()->Conexao->close();
+    s_base->dm()->Conexao->close();
     s_base->banco().executa(QStringLiteral("DROP TRIGGER XMLFORFILES_BLOQUEIO"));
 }
 
@@ -255,7 +255,7 @@ TEST_F(DefineAssina, DocumentoIlegivelSoESubstituidoSeOUsuarioQuiser)
     s_base->banco().executa(QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES ('ASSINATURA_RELATORIO_SAUDE.XML', 'lixo')"));
     {
         CaixasGravadas caixas(CaixaMensagem::Nao);
-        TFDefineAssina d;
+        TFDefineAssina d(*s_base->dm());
         d.show();
         ASSERT_EQ(caixas.pedidos.size(), 1);
         EXPECT_TRUE(caixas.pedidos[0].texto.contains(QStringLiteral("ASSINATURA_RELATORIO_SAUDE.XML")));
@@ -267,7 +267,7 @@ TEST_F(DefineAssina, DocumentoIlegivelSoESubstituidoSeOUsuarioQuiser)
     EXPECT_EQ(documento(), QByteArray("lixo"));
     {
         CaixasGravadas caixas(CaixaMensagem::Sim);
-        TFDefineAssina d;
+        TFDefineAssina d(*s_base->dm());
         d.show();
         d.BtnConfirmarClick();
         EXPECT_EQ(caixas.pedidos.last().texto, QStringLiteral("Salvo com Sucesso!"));

@@ -63,7 +63,7 @@ TEST_F(ImprimirTest, CadaQuadroVaiDoDialogoAoRelatorio)
         janelas.arquivo = pdf;
         CaixasGravadas caixas;
         {
-            TFrmQuadroGeral dialogo;
+            TFrmQuadroGeral dialogo(s_base->dm());
             dialogo.defineJanelasRelatorio(&janelas);
             dialogo.defineQuadro(c.quadro);
             dialogo.show();
@@ -90,7 +90,7 @@ TEST_F(ImprimirTest, ConexoesLeemOQueFoiConfirmado)
     EXPECT_EQ(compartilhada.isolamento, 2);
     EXPECT_EQ(compartilhada.esperaBloqueio, kEsperaBloqueioPadrao);
 
-    TFrmQuadroGeral dialogo;
+    TFrmQuadroGeral dialogo(s_base->dm());
     dialogo.defineQuadro(3);
     dialogo.show();
     auto *modulo = dynamic_cast<ModuloQuadroBase *>(dialogo.moduloQuadro());

@@ -4,6 +4,7 @@
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "diagnostics/aplicacaovelsaro.h"
+#include "diagnostics/contextodiagnostico.h"
 #include "platform/errors.h"
 #include "shell/Configuracao.h"
 #include "shell/Inicializacao.h"
@@ -35,6 +36,13 @@ bool existeJanelaPrincipal()
     return false;
 }
 
+// Whether the exception handler still reaches a main data module (none outlives a run).
+bool moduloAlcancavel()
+{
+    const ContextoDiagnostico &c = ContextoDiagnostico::atual();
+    return c.conexaoCompartilhadaExiste && c.conexaoCompartilhadaExiste();
+}
+
 ContextoUsuario contexto()
 {
     ContextoUsuario c;
@@ -63,7 +71,7 @@ TEST(Inicializacao, SemBibliotecaTerminaAntesDeTudo)
     EXPECT_EQ(caixas.pedidos[0].titulo, QStringLiteral("Erro na Base de Dados"));
     EXPECT_EQ(caixas.pedidos[0].texto, MensagemBibliotecaAusente(opcoes.bibliotecaCliente));
     EXPECT_EQ(caixas.pedidos[0].botoes, CaixaMensagem::Botoes(CaixaMensagem::Ok));
-    EXPECT_EQ(Tdm::instancia(), nullptr);
+    EXPECT_FALSE(moduloAlcancavel());
     EXPECT_FALSE(existeJanelaPrincipal());
 }
 
@@ -82,7 +90,7 @@ TEST(Inicializacao, BaseInacessivelMostraAMensagemESaiSemJanela)
     EXPECT_EQ(caixas.pedidos[0].texto, QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r"
                                                       "Arquivo procurado: %1/ARQ2024/TAVU2024.FDB (não existe).")
                                            .arg(pasta.path()));
-    EXPECT_EQ(Tdm::instancia(), nullptr);
+    EXPECT_FALSE(moduloAlcancavel());
     EXPECT_FALSE(existeJanelaPrincipal());
 }
 
@@ -109,7 +117,7 @@ TEST(Inicializacao, BaseDanificadaDizOCaminhoEOMotivo)
     EXPECT_EQ(linhas[0], QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
     EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("Arquivo: ") + arquivo + QStringLiteral(". Motivo: "))) << linhas[1].toStdString();
     EXPECT_FALSE(linhas[1].contains(QLatin1String("database"), Qt::CaseInsensitive)) << linhas[1].toStdString();
-    EXPECT_EQ(Tdm::instancia(), nullptr);
+    EXPECT_FALSE(moduloAlcancavel());
 }
 
 TEST(Inicializacao, InicioCompletoAbreAJanelaPrincipalEFechaComEla)
@@ -147,13 +155,13 @@ TEST(Inicializacao, InicioCompletoAbreAJanelaPrincipalEFechaComEla)
     EXPECT_TRUE(maximizada);
     EXPECT_TRUE(fechou);
     EXPECT_EQ(ultima.count(), 1);
-    EXPECT_EQ(Tdm::instancia(), nullptr);
+    EXPECT_FALSE(moduloAlcancavel());
     EXPECT_FALSE(existeJanelaPrincipal());
 }
 
 // Runs the whole program over `banco`; `quandoAberta` runs once, when the main window shows.
 // A safety timer ends a run that would otherwise hang.
-int rodaPrograma(const BancoTeste &banco, const std::function<void()> &quandoAberta)
+int rodaPrograma(const BancoTeste &banco, const std::function<void(TFrmPrincipalVelsaro &)> &quandoAberta)
 {
     banco.escreveTavuIni();
     const DefinicaoTemporaria pastaExecutavel(&DefinePastaExecutavel, banco.pasta(), QString());
@@ -162,7 +170,8 @@ int rodaPrograma(const BancoTeste &banco, const std::function<void()> &quandoAbe
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *p = qobject_cast<TFrmPrincipalVelsaro *>(w); p && p->isVisible()) {
                 espera.stop();
-                quandoAberta();
+                EXPECT_TRUE(moduloAlcancavel());
+                quandoAberta(*p);
                 return;
             }
     });
@@ -184,33 +193,34 @@ TEST(Inicializacao, ConexaoQueFalhaDepoisDoInicioMostraAMensagemEEncerra)
 {
     struct Caso {
         const char *nome;
-        std::function<void()> provoca;
+        std::function<void(TFrmPrincipalVelsaro &)> provoca;
     };
     const Caso casos[] = {
         {"reconexão do tratador após a queda da rede",
-         [] {
+         [](TFrmPrincipalVelsaro &) {
              AplicacaoVelsaro::instancia()->trataExcecao(
                  nullptr, std::make_exception_ptr(DatabaseError(QStringLiteral("Unable to complete network request to host \"srv\"."))));
          }},
         {"dataset que reabre a conexão fechada",
-         [] {
-             Tdm::instancia()->Conexao->close();
-             Tdm::instancia()->cdsCliente->close();
+         [](TFrmPrincipalVelsaro &principal) {
+             Tdm *dm = principal.moduloDados();
+             dm->Conexao->close();
+             dm->cdsCliente->close();
              // As a window's event handler would: the error escapes into the event loop.
-             QTimer::singleShot(0, qApp, [] { Tdm::instancia()->cdsCliente->open(); });
+             QTimer::singleShot(0, qApp, [dm] { dm->cdsCliente->open(); });
          }},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
         BancoTeste banco;
         CaixasGravadas caixas;
-        const int resultado = rodaPrograma(banco, [&] {
+        const int resultado = rodaPrograma(banco, [&](TFrmPrincipalVelsaro &principal) {
             // The year's database is gone from where the configuration points.
             QFile ini(banco.pasta() + QStringLiteral("/Tavu.ini"));
             ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
             ini.write(QStringLiteral("[TAVU]\r\nAno=2031\r\nCaminho_Base_Dados=%1/\r\nSO_Servidor=LINUX\r\n").arg(banco.pasta()).toUtf8());
             ini.close();
-            caso.provoca();
+            caso.provoca(principal);
         });
         EXPECT_EQ(resultado, 1);
         ASSERT_FALSE(caixas.pedidos.isEmpty());
@@ -219,7 +229,7 @@ TEST(Inicializacao, ConexaoQueFalhaDepoisDoInicioMostraAMensagemEEncerra)
             << caixas.pedidos.last().texto.toStdString();
         for (const auto &p : caixas.pedidos)
             EXPECT_FALSE(p.texto.contains(QStringLiteral("Fim do programa"))) << p.texto.toStdString();
-        EXPECT_EQ(Tdm::instancia(), nullptr);
+        EXPECT_FALSE(moduloAlcancavel());
         EXPECT_FALSE(existeJanelaPrincipal());
     }
 }
@@ -239,7 +249,7 @@ TEST(Inicializacao, SinalDeTerminoFechaOProgramaComCaixaAberta)
         ASSERT_EQ(sigaction(sinal, nullptr, &antes), 0);
         struct sigaction durante;
         std::memset(&durante, 0, sizeof durante);
-        const int resultado = rodaPrograma(banco, [&] {
+        const int resultado = rodaPrograma(banco, [&](TFrmPrincipalVelsaro &) {
             QTimer::singleShot(0, qApp, [&] {
                 QTimer::singleShot(100, qApp, [&] {
                     caixaAberta = QApplication::activeModalWidget() != nullptr;
@@ -255,7 +265,7 @@ TEST(Inicializacao, SinalDeTerminoFechaOProgramaComCaixaAberta)
         EXPECT_TRUE(caixaAberta);
         EXPECT_TRUE(caixaVoltou);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        EXPECT_EQ(Tdm::instancia(), nullptr);
+        EXPECT_FALSE(moduloAlcancavel());
         EXPECT_FALSE(existeJanelaPrincipal());
         struct sigaction atual;
         ASSERT_EQ(sigaction(sinal, nullptr, &atual), 0);

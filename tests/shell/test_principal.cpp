@@ -48,11 +48,14 @@ protected:
     }
     void SetUp() override
     {
-        janela = std::make_unique<TFrmPrincipalVelsaro>();
+        janela = std::make_unique<TFrmPrincipalVelsaro>(s_base->dm());
         janela->defineFabricaModulo(fabrica.fabrica());
         janela->show();
         QCoreApplication::processEvents();
     }
+
+    // The list of quadros open in the main window, if any.
+    TFrmMenuAnexos *listaAberta() const { return janela->findChild<TFrmMenuAnexos *>(); }
 
     static BaseDoTeste *s_base;
     FabricaGravadora fabrica;
@@ -108,7 +111,7 @@ TEST_F(JanelaPrincipal, CaptionComADataDoExecutavelQuandoEleExiste)
     ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
     exe.write("MZ");
     exe.close();
-    TFrmPrincipalVelsaro outra;
+    TFrmPrincipalVelsaro outra(s_base->dm());
     outra.show();
     EXPECT_TRUE(outra.windowTitle().startsWith(QStringLiteral("Módulo Saúde - {PCASP} - Atualizado dia ")));
     EXPECT_TRUE(outra.windowTitle().endsWith(QStringLiteral(" - Versão : ") + VersaoPrograma()));
@@ -122,7 +125,7 @@ TEST_F(JanelaPrincipal, DemonstrativosAbreUmaListaNovaACadaClique)
     QMdiSubWindow *sub = janela->mdiArea->subWindowList().first();
     EXPECT_TRUE(sub->isMaximized());
     EXPECT_TRUE(sub->windowFlags() & Qt::FramelessWindowHint);
-    QPointer<TFrmMenuAnexos> primeira = TFrmMenuAnexos::instancia();
+    QPointer<TFrmMenuAnexos> primeira = listaAberta();
     ASSERT_FALSE(primeira.isNull());
     primeira->ListView1->topLevelItem(2)->setCheckState(0, Qt::Checked);
 
@@ -130,7 +133,7 @@ TEST_F(JanelaPrincipal, DemonstrativosAbreUmaListaNovaACadaClique)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(primeira.isNull());
     ASSERT_EQ(janela->mdiArea->subWindowList().size(), 1);
-    TFrmMenuAnexos *nova = TFrmMenuAnexos::instancia();
+    TFrmMenuAnexos *nova = listaAberta();
     ASSERT_NE(nova, nullptr);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(nova->ListView1->topLevelItem(i)->checkState(0), Qt::Unchecked);
@@ -148,7 +151,7 @@ TEST_F(JanelaPrincipal, FecharFechaPrimeiroOFilhoDepoisOPrograma)
     QTest::mouseClick(janela->SpeedButton1, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(janela->mdiArea->subWindowList().isEmpty());
-    EXPECT_EQ(TFrmMenuAnexos::instancia(), nullptr);
+    EXPECT_EQ(listaAberta(), nullptr);
     EXPECT_TRUE(janela->isVisible());
     // Now the program's loop must end by itself when the button closes the main window.
     QTimer::singleShot(0, janela.get(), [this] { QTest::mouseClick(janela->SpeedButton1, Qt::LeftButton); });
@@ -160,7 +163,7 @@ TEST_F(JanelaPrincipal, FecharFechaPrimeiroOFilhoDepoisOPrograma)
 
 TEST_F(JanelaPrincipal, CorDeFocoVerdeDinheiroNosControlesDeEntrada)
 {
-    auto *d = new TFrmQuadroGeral(janela.get());
+    auto *d = new TFrmQuadroGeral(s_base->dm(), janela.get());
     d->defineQuadro(1);
     d->show();
     d->activateWindow();
@@ -191,7 +194,7 @@ class ListaDeQuadros : public JanelaPrincipal {};
 TEST_F(ListaDeQuadros, ColunasLinhasFontesEIcones)
 {
     QTest::mouseClick(janela->SpeedButton9, Qt::LeftButton);
-    TFrmMenuAnexos *lista = TFrmMenuAnexos::instancia();
+    TFrmMenuAnexos *lista = listaAberta();
     ASSERT_NE(lista, nullptr);
     EXPECT_EQ(lista->windowTitle(), QStringLiteral("Relação de Quadros do Ensino"));
     QTreeWidget *lv = lista->ListView1;
@@ -234,7 +237,7 @@ TEST_F(ListaDeQuadros, AjudaAbreOEnderecoComoOLink)
     UrlsAbertas urls;
     const QList<QUrl> &abertos = urls.lista;
     QTest::mouseClick(janela->SpeedButton9, Qt::LeftButton);
-    TFrmMenuAnexos *lista = TFrmMenuAnexos::instancia();
+    TFrmMenuAnexos *lista = listaAberta();
     QTest::mouseClick(lista->spHelp, Qt::LeftButton);
     QTest::mouseClick(lista->lblLink, Qt::LeftButton);
     ASSERT_EQ(abertos.size(), 2);
@@ -245,7 +248,7 @@ TEST_F(ListaDeQuadros, AjudaAbreOEnderecoComoOLink)
 TEST_F(ListaDeQuadros, CliqueEmCadaLinhaAbreODialogoDoQuadro)
 {
     QTest::mouseClick(janela->SpeedButton9, Qt::LeftButton);
-    TFrmMenuAnexos *lista = TFrmMenuAnexos::instancia();
+    TFrmMenuAnexos *lista = listaAberta();
     ASSERT_NE(lista, nullptr);
     const int quadros[4] = {1, 2, 3, 5};
     for (int i = 0; i < 4; ++i) {
@@ -279,7 +282,7 @@ TEST_F(ListaDeQuadros, CliqueEmCadaLinhaAbreODialogoDoQuadro)
 TEST_F(ListaDeQuadros, EnterNaLinhaAbreODialogoDoQuadro)
 {
     QTest::mouseClick(janela->SpeedButton9, Qt::LeftButton);
-    TFrmMenuAnexos *lista = TFrmMenuAnexos::instancia();
+    TFrmMenuAnexos *lista = listaAberta();
     ASSERT_NE(lista, nullptr);
     QTreeWidget *lv = lista->ListView1;
     lv->setFocus();

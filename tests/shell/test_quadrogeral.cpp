@@ -40,7 +40,7 @@ protected:
     // A dialog shown for a quadro, as the list shows it (without the modal run).
     TFrmQuadroGeral *abre(int quadro)
     {
-        auto *dialogo = new TFrmQuadroGeral;
+        auto *dialogo = new TFrmQuadroGeral(s_base->dm());
         dialogo->defineQuadro(quadro);
         dialogo->defineFabricaModulo(fabrica.fabrica());
         dialogo->show();

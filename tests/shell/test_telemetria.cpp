@@ -51,7 +51,7 @@ protected:
     {
         TGoogleAnalytics::Libera();
         GravaConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("EnderecoTelemetria"), coletor.endereco());
-        LigaTelemetria();
+        LigaTelemetria(base->dm());
     }
     ~TelemetriaDoPrograma() override
     {
@@ -115,7 +115,7 @@ TEST_F(TelemetriaDoPrograma, DesligadaNadaECriadoNadaSai)
     GravaConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("Telemetria"), QStringLiteral("N"));
     TFRelatorio janela;
     janela.show();
-    EXPECT_EQ(ClienteTelemetria(), nullptr);
+    EXPECT_EQ(ClienteTelemetria(base->dm()), nullptr);
     EXPECT_EQ(TGoogleAnalytics::Instancia(), nullptr);
     QCoreApplication::processEvents();
     EXPECT_EQ(coletor.conexoesRecebidas(), 0);
@@ -124,9 +124,9 @@ TEST_F(TelemetriaDoPrograma, DesligadaNadaECriadoNadaSai)
 
 TEST_F(TelemetriaDoPrograma, ClienteConfiguradoACadaChamada)
 {
-    IGoogleAnalytics *cliente = ClienteTelemetria();
+    IGoogleAnalytics *cliente = ClienteTelemetria(base->dm());
     ASSERT_NE(cliente, nullptr);
-    EXPECT_EQ(ClienteTelemetria(), cliente);
+    EXPECT_EQ(ClienteTelemetria(base->dm()), cliente);
     EXPECT_EQ(cliente->AppInfo().AppName(), "Rizazo");
     EXPECT_EQ(cliente->AppInfo().AppVersion(), VersaoPrograma());
     EXPECT_EQ(cliente->UserID(), "maria");
@@ -167,7 +167,7 @@ TEST_F(TelemetriaDoPrograma, PrimeiraAberturaGravadaComoNEORestoDoArquivoIntacto
     ASSERT_EQ(ini, CaminhoTavuIni());
     const QByteArray original = conteudo(ini);
 
-    ASSERT_NE(ClienteTelemetria(), nullptr);
+    ASSERT_NE(ClienteTelemetria(base->dm()), nullptr);
     EXPECT_TRUE(TGoogleAnalytics::Instancia()->PrimeiraVisitaPendente());
     EXPECT_EQ(LeConfiguracao("analytics", "first_open", QString()), "N");
     EXPECT_EQ(LeConfiguracao("analytics", "cidade", QString()), "TESTE");
@@ -195,7 +195,7 @@ TEST_F(TelemetriaDoPrograma, PrimeiraAberturaGravadaComoNEORestoDoArquivoIntacto
 
     // The next start finds the keys and writes nothing.
     TGoogleAnalytics::Libera();
-    ASSERT_NE(ClienteTelemetria(), nullptr);
+    ASSERT_NE(ClienteTelemetria(base->dm()), nullptr);
     EXPECT_FALSE(TGoogleAnalytics::Instancia()->PrimeiraVisitaPendente());
     EXPECT_EQ(conteudo(ini), depois);
 
@@ -205,7 +205,7 @@ TEST_F(TelemetriaDoPrograma, PrimeiraAberturaGravadaComoNEORestoDoArquivoIntacto
     ASSERT_NE(semChave, depois);
     grava(ini, semChave);
     TGoogleAnalytics::Libera();
-    ASSERT_NE(ClienteTelemetria(), nullptr);
+    ASSERT_NE(ClienteTelemetria(base->dm()), nullptr);
     EXPECT_TRUE(TGoogleAnalytics::Instancia()->PrimeiraVisitaPendente());
     EXPECT_EQ(LeConfiguracao("analytics", "first_open", QString()), "N");
 }

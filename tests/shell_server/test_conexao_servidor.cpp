@@ -72,7 +72,6 @@ TEST_F(ServidorTest, SenhaErradaEncerraComAMensagem)
         EXPECT_TRUE(fim.mensagem().startsWith(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r")));
         EXPECT_TRUE(fim.mensagem().contains(QStringLiteral("usuário ou senha"))) << fim.mensagem().toStdString();
     }
-    EXPECT_EQ(Tdm::instancia(), nullptr);
 }
 
 TEST_F(ServidorTest, ServidorQueNaoRespondeEAnoErrado)

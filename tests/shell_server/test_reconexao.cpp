@@ -110,10 +110,12 @@ TEST(ReconexaoTest, ConexaoPerdidaVoltaSozinha)
                 .toUtf8());
     f.close();
     DefinePastaExecutavel(banco.pasta());
-    LigaDiagnosticos();
+    // As start-up does: the handler's hooks first, then again with the module made.
+    LigaDiagnosticos(nullptr);
     GravadorCaixas caixas;
     {
         std::unique_ptr<Tdm> dm(Tdm::Cria(ContextoUsuario{}));
+        LigaDiagnosticos(dm.get());
         EXPECT_EQ(contaClientes(dm->Conexao), 1);
 
         rele.derruba();
