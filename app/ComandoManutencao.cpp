@@ -507,10 +507,11 @@ private:
     void audita(TAcao acao, const QString &texto)
     {
         try {
+            // The row names the user the command was given, for this row only.
             AmbienteAuditoria ambiente = ambienteAuditoria();
             const QString usuario = m_usuarioContexto;
             ambiente.usuario = [usuario]() { return usuario; };
-            DefineAmbienteAuditoria(ambiente);
+            const AmbienteAuditoriaTemporario comUsuario(std::move(ambiente));
             TFDConnection conexao;
             conexao.params().database = m_local;
             conexao.params().user = UsuarioBanco();

@@ -4,6 +4,7 @@
 // before that (and in a process without a main data module) every answer is empty.
 #include <QString>
 #include <functional>
+#include <utility>
 
 struct AmbienteAuditoria {
     // Whether the entity record exists, whether the database is multi-entity, and the
@@ -25,3 +26,18 @@ struct AmbienteAuditoria {
 
 void DefineAmbienteAuditoria(AmbienteAuditoria ambiente);
 const AmbienteAuditoria &ambienteAuditoria();
+
+// While alive, audit rows take `ambiente`; the answers before come back afterwards.
+class AmbienteAuditoriaTemporario {
+public:
+    explicit AmbienteAuditoriaTemporario(AmbienteAuditoria ambiente) : m_anterior(ambienteAuditoria())
+    {
+        DefineAmbienteAuditoria(std::move(ambiente));
+    }
+    ~AmbienteAuditoriaTemporario() { DefineAmbienteAuditoria(std::move(m_anterior)); }
+    AmbienteAuditoriaTemporario(const AmbienteAuditoriaTemporario &) = delete;
+    AmbienteAuditoriaTemporario &operator=(const AmbienteAuditoriaTemporario &) = delete;
+
+private:
+    AmbienteAuditoria m_anterior;
+};
