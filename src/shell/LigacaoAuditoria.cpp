@@ -47,10 +47,11 @@ void LigaAuditoria()
     TFDScripts::defineDesligaLog([](DbConnection &conexao) { CriaLogDB(&conexao)->logDesligado(); });
 }
 
-AuditoriaDoModulo::AuditoriaDoModulo(Tdm &dm) : m_anterior(ambienteAuditoria())
+namespace {
+// What is installed, with the entity and the user of the module `dm`.
+AmbienteAuditoria ambienteDoModulo(Tdm &dm)
 {
-    // What is installed stays; the entity and the user become the module's.
-    AmbienteAuditoria a = m_anterior;
+    AmbienteAuditoria a = ambienteAuditoria();
     const AmbienteAuditoria semEntidade = ambienteSemEntidade();
     a.entidadeExiste = semEntidade.entidadeExiste;
     a.estruturaDB = semEntidade.estruturaDB;
@@ -68,13 +69,11 @@ AuditoriaDoModulo::AuditoriaDoModulo(Tdm &dm) : m_anterior(ambienteAuditoria())
     }
     const QString usuario = dm.getTAVU_Usuario();
     a.usuario = [usuario]() { return usuario; };
-    DefineAmbienteAuditoria(std::move(a));
+    return a;
 }
+} // namespace
 
-AuditoriaDoModulo::~AuditoriaDoModulo()
-{
-    DefineAmbienteAuditoria(std::move(m_anterior));
-}
+AuditoriaDoModulo::AuditoriaDoModulo(Tdm &dm) : m_ambiente(ambienteDoModulo(dm)) {}
 
 QString UsuarioAdministradorBanco()
 {

@@ -21,12 +21,9 @@ void LigaAuditoria();
 class AuditoriaDoModulo {
 public:
     explicit AuditoriaDoModulo(Tdm &dm);
-    ~AuditoriaDoModulo();
-    AuditoriaDoModulo(const AuditoriaDoModulo &) = delete;
-    AuditoriaDoModulo &operator=(const AuditoriaDoModulo &) = delete;
 
 private:
-    AmbienteAuditoria m_anterior;
+    AmbienteAuditoriaTemporario m_ambiente;
 };
 
 // The administrator of the database server (section "VELSARO" of the configuration file:
