@@ -21,9 +21,13 @@ PACOTES_TESTES=(
 # The compiler cache serves every checkout of the project, wherever it lies: paths under
 # the checkout are hashed relative to it, and the build folder's name is left out (debug
 # information then keeps the first checkout's folder). Precompiled headers are cached too.
+# Every source reads a precompiled header of some 150 to 200 MB, which ccache hashes on each
+# compile (about a second of processor time, a hit included) unless it keeps the hash of an
+# unchanged file (the inode cache).
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$RAIZ}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
+export CCACHE_INODECACHE="${CCACHE_INODECACHE:-1}"
 
 como_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
