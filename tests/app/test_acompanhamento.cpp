@@ -3,6 +3,7 @@
 // numbers with their formats and bold totals, and bad targets leave nothing behind.
 #include "support/bancoteste.h"
 #include "support/comandovelsaro.h"
+#include "support/csvlido.h"
 #include "support/diariogolden.h"
 #include "support/planilhalida.h"
 #include "support/temppasta.h"
@@ -13,39 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-// A CSV file as rows of cells (quoted cells with commas and doubled quotes understood).
-QList<QStringList> leCsv(const QString &texto)
-{
-    QList<QStringList> linhas;
-    QStringList linha;
-    QString celula;
-    bool aspas = false;
-    for (int i = 0; i < texto.size(); ++i) {
-        const QChar c = texto[i];
-        if (aspas) {
-            if (c == QLatin1Char('"') && i + 1 < texto.size() && texto[i + 1] == QLatin1Char('"'))
-                celula += c, ++i;
-            else if (c == QLatin1Char('"'))
-                aspas = false;
-            else
-                celula += c;
-        } else if (c == QLatin1Char('"')) {
-            aspas = true;
-        } else if (c == QLatin1Char(',')) {
-            linha << celula;
-            celula.clear();
-        } else if (c == QLatin1Char('\n')) {
-            linha << celula;
-            linhas << linha;
-            linha.clear();
-            celula.clear();
-        } else {
-            celula += c;
-        }
-    }
-    return linhas;
-}
-
 // The value of column `campo` in data row `i` (after the header).
 QString campo(const QList<QStringList> &csv, int i, const QString &campo)
 {

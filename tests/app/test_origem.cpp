@@ -4,6 +4,7 @@
 // posting dated after the exercise does not move the follow-up out of its year.
 #include "support/bancoteste.h"
 #include "support/comandovelsaro.h"
+#include "support/csvlido.h"
 #include "support/diariogolden.h"
 #include "support/temppasta.h"
 
@@ -13,39 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QList<QStringList> leCsv(const QString &texto)
-{
-    // Quoted cells with commas and doubled quotes understood.
-    QList<QStringList> linhas;
-    QStringList linha;
-    QString celula;
-    bool aspas = false;
-    for (int i = 0; i < texto.size(); ++i) {
-        const QChar c = texto[i];
-        if (aspas) {
-            if (c == QLatin1Char('"') && i + 1 < texto.size() && texto[i + 1] == QLatin1Char('"'))
-                celula += c, ++i;
-            else if (c == QLatin1Char('"'))
-                aspas = false;
-            else
-                celula += c;
-        } else if (c == QLatin1Char('"')) {
-            aspas = true;
-        } else if (c == QLatin1Char(',')) {
-            linha << celula;
-            celula.clear();
-        } else if (c == QLatin1Char('\n')) {
-            linha << celula;
-            linhas << linha;
-            linha.clear();
-            celula.clear();
-        } else {
-            celula += c;
-        }
-    }
-    return linhas;
-}
-
 // The last line of the output.
 QString ultimaLinha(const QString &saida)
 {
