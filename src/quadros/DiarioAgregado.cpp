@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -733,55 +734,98 @@ END)"));
     return std::make_pair(c.integer(0), c.integer(1));
 }
 
-// Where a journal large enough is split in two ranges of posting keys: the keys grow
-// with the postings, so each range is about half of the table's pages.
-std::optional<qint64> meioDasChaves(FirebirdAttachment &banco, FirebirdTransaction &transacao, qint64 faixaMinima)
+// Where a journal large enough is cut into ranges of posting keys: `faixas` spans of equal
+// width between the lowest and the highest key (the first and the last open, for a posting
+// made meanwhile). Equal widths do not mean equal work: a journal whose revenues and
+// expenses were posted in two runs holds a quadro's postings in a part of its keys, so
+// embedded the spans are many and the two readers take the next one free until none is
+// left. Through a server on the same two cores, the server's own threads already use the
+// second core: two halves did better than many spans there (measured).
+constexpr int kFaixasEmbarcado = 16;
+constexpr int kFaixasServidor = 2;
+
+std::vector<qint64> cortesDasChaves(FirebirdAttachment &banco, FirebirdTransaction &transacao, qint64 faixaMinima, int faixas)
 {
     if (faixaMinima <= 0)
-        return std::nullopt;
+        return {};
     const auto extremas = chavesExtremas(banco, transacao);
     if (!extremas || quint64(extremas->second) - quint64(extremas->first) < quint64(faixaMinima))
-        return std::nullopt;
-    return extremas->first + qint64((quint64(extremas->second) - quint64(extremas->first)) / 2 + 1);
+        return {};
+    const quint64 largura = quint64(extremas->second) - quint64(extremas->first) + 1;
+    std::vector<qint64> cortes;
+    for (int i = 1; i < faixas; ++i) {
+        const qint64 corte = extremas->first + qint64(largura * quint64(i) / quint64(faixas));
+        if (cortes.empty() || corte > cortes.back())
+            cortes.push_back(corte);
+    }
+    return cortes;
 }
 
-// Reads the journal in one range, or in two at once (the second on a thread and an
-// attachment of its own, which sees the database as its transaction starts, a moment
-// after the first); the groups of both, their texts numbered in `pool`.
+// Reads the journal in one range, or in the ranges between `cortes` on two attachments at
+// once (the second on a thread, which sees the database as its transaction starts, a
+// moment after the first), each reader taking the next range free. The groups are merged
+// in the order of the ranges, as one read in key order would meet them; their texts are
+// numbered in `pool`.
 Agregacao leDiario(FirebirdAttachment &banco, FirebirdTransaction &transacao, const ConnectionParams &p, const Leitura &l,
-                   const std::optional<qint64> &meio, PoolTextos &pool)
+                   const std::vector<qint64> &cortes, PoolTextos &pool)
 {
     Agregacao ag;
-    if (!meio) {
+    if (cortes.empty()) {
         LeitorFaixa(l, pool, ag).le(banco, transacao, QString(), {});
         return ag;
     }
+    const size_t faixas = cortes.size() + 1;
+    auto le = [&](size_t i, FirebirdAttachment &b, FirebirdTransaction &t, PoolTextos &pl, Agregacao &destino) {
+        if (i == 0)
+            LeitorFaixa(l, pl, destino).le(b, t, QStringLiteral(" AND P.PK_CONDIA_TCE < ?"), {QVariant(cortes.front())});
+        else if (i == faixas - 1)
+            LeitorFaixa(l, pl, destino).le(b, t, QStringLiteral(" AND P.PK_CONDIA_TCE >= ?"), {QVariant(cortes.back())});
+        else
+            LeitorFaixa(l, pl, destino).le(b, t, QStringLiteral(" AND P.PK_CONDIA_TCE >= ? AND P.PK_CONDIA_TCE < ?"),
+                                           {QVariant(cortes[i - 1]), QVariant(cortes[i])});
+    };
+    std::vector<Agregacao> porFaixa(faixas);
+    std::vector<char> daOutra(faixas, 0);   // read by the second reader, its texts in `poolOutra`
+    std::atomic<size_t> proxima{0};
+    auto trabalha = [&](FirebirdAttachment &b, FirebirdTransaction &t, PoolTextos &pl, bool outra) {
+        for (size_t i; (i = proxima.fetch_add(1)) < faixas;) {
+            daOutra[i] = outra;
+            le(i, b, t, pl, porFaixa[i]);
+        }
+    };
+
     PoolTextos poolOutra(pool);
     const size_t base = pool.tamanho();
-    Agregacao outra;
     std::exception_ptr erroOutra;
     std::thread leitora([&] {
         try {
             FirebirdAttachment banco2(p.database, p.user, p.password, p.charset.isEmpty() ? QStringLiteral("UTF8") : p.charset, p.role);
             FirebirdTransaction transacao2(banco2, FirebirdTransaction::Isolation::ReadOnlyReadCommitted);
-            LeitorFaixa(l, poolOutra, outra).le(banco2, transacao2, QStringLiteral(" AND P.PK_CONDIA_TCE >= ?"), {QVariant(*meio)});
+            trabalha(banco2, transacao2, poolOutra, true);
             transacao2.commit();
         } catch (...) {
             erroOutra = std::current_exception();
+            proxima.store(faixas);
         }
     });
     std::exception_ptr erro;
     try {
-        LeitorFaixa(l, pool, ag).le(banco, transacao, QStringLiteral(" AND P.PK_CONDIA_TCE < ?"), {QVariant(*meio)});
+        trabalha(banco, transacao, pool, false);
     } catch (...) {
         erro = std::current_exception();
+        proxima.store(faixas);
     }
     leitora.join();
     if (erro)
         std::rethrow_exception(erro);
     if (erroOutra)
         std::rethrow_exception(erroOutra);
-    ag.junta(std::move(outra), poolOutra, pool, base);
+    for (size_t i = 0; i < faixas; ++i) {
+        if (daOutra[i])
+            ag.junta(std::move(porFaixa[i]), poolOutra, pool, base);
+        else
+            ag.junta(std::move(porFaixa[i]), pool, pool, pool.tamanho());
+    }
     return ag;
 }
 
@@ -811,13 +855,15 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
                       {QStringLiteral("CONDIA_TCE"), QStringLiteral("RECTAB"), QStringLiteral("FONGRUPO"), QStringLiteral("VINCODIGO"),
                        QStringLiteral("TABCATEC"), QStringLiteral("TABSUBFUNCAO"), QStringLiteral("DESDIS"), QStringLiteral("DESPES")});
     leTabelas(banco, transacao, bytes, pedido, d->m_pool, *d->m_dados, l);
-    montaConsulta(l, bytes, d->m_datas, !Conexao->serverHost().isEmpty());
-    // A grouped read is one statement: split in two key ranges, the engine's two sorts
-    // cost more than the second core gives (measured, embedded and through a server).
-    const std::optional<qint64> meio = meioDasChaves(banco, transacao, l.agrupada ? 0 : pedido.faixaMinima);
-    Agregacao ag = leDiario(banco, transacao, Conexao->params(), l, meio, d->m_pool);
+    const bool porServidor = !Conexao->serverHost().isEmpty();
+    montaConsulta(l, bytes, d->m_datas, porServidor);
+    // A grouped read is one statement: split in key ranges, the engine's sorts cost more
+    // than the second core gives (measured, embedded and through a server).
+    const std::vector<qint64> cortes = cortesDasChaves(banco, transacao, l.agrupada ? 0 : pedido.faixaMinima,
+                                                       porServidor ? kFaixasServidor : kFaixasEmbarcado);
+    Agregacao ag = leDiario(banco, transacao, Conexao->params(), l, cortes, d->m_pool);
     transacao.commit();
-    d->m_faixas = meio ? 2 : 1;
+    d->m_faixas = int(cortes.size()) + 1;
     d->m_receitas = std::move(ag.receitas);
     d->m_despesas = std::move(ag.despesas);
 

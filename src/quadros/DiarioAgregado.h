@@ -79,8 +79,8 @@ struct PedidoDiario {
     bool chaves = false;
     // Texts the generators put into their rows besides what the journal holds ('000').
     QList<QByteArray> constantes;
-    // The smallest span of posting keys worth a second attachment reading half of it at
-    // the same time; a smaller journal is read in one range (0: always one range).
+    // The smallest span of posting keys worth reading in ranges on two attachments at
+    // once; a smaller journal is read in one range (0: always one range).
     qint64 faixaMinima = 200000;
     // Whether a read of revenues alone for one date is grouped by the engine, which then
     // sends one row per group instead of every posting. Unset: through a server only
@@ -142,7 +142,7 @@ public:
 
     const std::vector<GrupoReceita> &receitas() const { return m_receitas; }
     const std::vector<GrupoDespesa> &despesas() const { return m_despesas; }
-    // How many ranges the journal was read in (1 or 2).
+    // How many ranges of posting keys the journal was read in (1: one statement).
     int faixasLidas() const { return m_faixas; }
 
     // The bytes (database code page) and the text of a pooled value.

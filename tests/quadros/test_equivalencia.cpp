@@ -97,12 +97,12 @@ TEST_P(Equivalencia, CadaCelulaIgualAoSqlPorPasso)
     f.banco.executaScript(scriptDiarioAleatorio(GetParam().semente, GetParam().lancamentos));
     TFDConnection &conexao = f.conexao();
 
-    // One read for all the end dates (the month-end follow-up), in two key ranges read at
-    // the same time whatever the journal's size, and a read per date in one range.
+    // One read for all the end dates (the month-end follow-up), in key ranges read by two
+    // readers at once whatever the journal's size, and a read per date in one range.
     PedidoDiario emDuasFaixas = TEnsinoQ5::Pedido().juntando(TEnsinoQ2::Pedido());
     emDuasFaixas.faixaMinima = 1;
     const auto todas = DiarioAgregado::le(&conexao, kDatas, emDuasFaixas);
-    EXPECT_EQ(todas->faixasLidas(), 2);
+    EXPECT_GE(todas->faixasLidas(), 2);
     for (const QDate &data : kDatas) {
         PedidoDiario numaFaixa = TEnsinoQ5::Pedido().juntando(TEnsinoQ2::Pedido());
         numaFaixa.faixaMinima = 0;
