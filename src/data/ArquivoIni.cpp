@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -255,10 +254,6 @@ void ArquivoIni::WriteString(const QString &secao, const QString &chave, const Q
         linhas.push_back(novaLinha(chave + QLatin1Char('=') + valor));
     }
 
-    QSaveFile f(m_caminho);
-    if (!f.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo de configuração %1").arg(m_caminho));
-    f.write(conteudo.bytes());
-    if (!f.commit())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo de configuração %1").arg(m_caminho));
+    // The configuration file in use is protected from every other writer, not from its own.
+    writeFileAtomically(m_caminho, conteudo.bytes(), OutputFiles::Protected::OwnWriter);
 }

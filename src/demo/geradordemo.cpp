@@ -8,6 +8,7 @@
 #include "platform/db/firebirdclient.h"
 #include "platform/db/scriptrunner.h"
 #include "platform/errors.h"
+#include "platform/files/filedoor.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,14 +158,10 @@ void GeradorDemo::configuraIni(const QString &pasta, ResultadoDemo &resultado) c
             resultado.avisos << QStringLiteral("%1 já existia e foi mantido sem alterações.").arg(ini);
             return;
         }
-        QFile arquivo(ini);
-        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw Error(QStringLiteral("Não foi possível gravar %1.").arg(ini));
         QString conteudo = QStringLiteral("[TAVU]\r\n");
         for (const auto &[chave, valor] : chaves)
             conteudo += chave + QLatin1Char('=') + valor + QStringLiteral("\r\n");
-        if (arquivo.write(conteudo.toUtf8()) < 0 || !arquivo.flush())
-            throw Error(QStringLiteral("Não foi possível gravar %1.").arg(ini));
+        writeFileAtomically(ini, conteudo.toUtf8());
         return;
     }
     // Only what the new year needs and the file lacks; what is there stays.

@@ -112,7 +112,7 @@ void flushToDisk(const QString &path)
 }
 
 // Checks one target; answers the real file it names and whether it exists.
-QString checkTarget(const QString &target, bool &exists)
+QString checkTarget(const QString &target, bool &exists, OutputFiles::Protected protectedFiles = OutputFiles::Protected::Refuse)
 {
     if (target.trimmed().isEmpty())
         throw Error(QStringLiteral("Informe o nome do arquivo de saída."));
@@ -122,7 +122,8 @@ QString checkTarget(const QString &target, bool &exists)
     if (exists && !S_ISREG(st.st_mode))
         throw Error(QStringLiteral("O destino \"%1\" já existe e não é um arquivo comum (é %2): escolha outro nome.")
                         .arg(target, kindOf(st)));
-    if (const QString what = ProtectedFiles::describe(real); !what.isEmpty())
+    if (const QString what = protectedFiles == OutputFiles::Protected::Refuse ? ProtectedFiles::describe(real) : QString();
+        !what.isEmpty())
         throw Error(QStringLiteral("O destino \"%1\" é %2 e não será substituído: escolha outro nome.").arg(target, what));
     const QString folder = QFileInfo(real).absolutePath();
     if (!QFileInfo(folder).isDir())
@@ -178,7 +179,7 @@ bool sameFile(const QString &a, const QString &b)
 
 // ---------------------------------------------------------------------------------------
 
-OutputFiles::OutputFiles() = default;
+OutputFiles::OutputFiles(Protected protectedFiles) : m_protected(protectedFiles) {}
 
 OutputFiles::~OutputFiles()
 {
@@ -213,7 +214,7 @@ void OutputFiles::prepareFolder(const QString &folder)
 QString OutputFiles::add(const QString &target)
 {
     bool exists = false;
-    const QString real = checkTarget(target, exists);
+    const QString real = checkTarget(target, exists, m_protected);
     for (const Output &o : std::as_const(m_outputs))
         if (sameFile(real, o.real))
             throw Error(QStringLiteral("O arquivo \"%1\" foi informado como destino de duas saídas.").arg(target));
@@ -233,7 +234,7 @@ void OutputFiles::commit()
     // Checked again: something may have taken a target's place while the outputs were made.
     for (const Output &o : std::as_const(m_outputs)) {
         bool exists = false;
-        checkTarget(o.target, exists);
+        checkTarget(o.target, exists, m_protected);
         flushToDisk(o.temporary);
     }
     // The old contents stay under another name until every output is in place.
@@ -305,9 +306,9 @@ void writeTemporary(const QString &temporary, const QByteArray &bytes)
     file.close();
 }
 
-void writeFileAtomically(const QString &target, const QByteArray &bytes)
+void writeFileAtomically(const QString &target, const QByteArray &bytes, OutputFiles::Protected protectedFiles)
 {
-    OutputFiles outputs;
+    OutputFiles outputs(protectedFiles);
     const QString temporary = outputs.add(target);
     writeTemporary(temporary, bytes);
     outputs.commit();

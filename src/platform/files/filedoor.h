@@ -42,7 +42,10 @@ public:
 
 class OutputFiles {
 public:
-    OutputFiles();
+    // Whether a protected file may be a target: only for its own writer (the
+    // configuration file's), which replaces it through the same checks otherwise.
+    enum class Protected { Refuse, OwnWriter };
+    explicit OutputFiles(Protected protectedFiles = Protected::Refuse);
     ~OutputFiles();
     OutputFiles(const OutputFiles &) = delete;
     OutputFiles &operator=(const OutputFiles &) = delete;
@@ -69,6 +72,7 @@ private:
         QString temporary;
         QString backup;      // the old contents while commit runs
     };
+    Protected m_protected;
     QList<Output> m_outputs;
     QStringList m_createdFolders;
     bool m_committed = false;
@@ -81,7 +85,8 @@ void checkOutputTarget(const QString &target);
 void writeTemporary(const QString &temporary, const QByteArray &bytes);
 
 // Writes `bytes` to `target` through the door (checked, temporary file, rename).
-void writeFileAtomically(const QString &target, const QByteArray &bytes);
+void writeFileAtomically(const QString &target, const QByteArray &bytes,
+                         OutputFiles::Protected protectedFiles = OutputFiles::Protected::Refuse);
 
 // Refuses a file that a user gave for reading unless it is a regular file of at most
 // `maxBytes`; `what` names the kind of file in the message ("o layout", "o script").

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -99,6 +100,32 @@ TEST_F(PortaArquivos, DestinosHostisSaoRecusadosEFicamIntactos)
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     // Nothing temporary left behind.
     EXPECT_TRUE(QDir(pasta.path()).entryList({QStringLiteral(".*novo*")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// The configuration file's own writer replaces it, through a link too, and is refused
+// everything else the door refuses.
+TEST_F(PortaArquivos, EscritorProprioSubstituiOProtegidoEMaisNada)
+{
+    const auto proprio = OutputFiles::Protected::OwnWriter;
+    const QString linkIni = pasta.filePath(QStringLiteral("ini.link"));
+    ASSERT_TRUE(QFile::link(ini, linkIni));
+    writeFileAtomically(linkIni, QByteArray("[TAVU]\nAno=2025\n"), proprio);
+    EXPECT_EQ(conteudo(ini), QByteArray("[TAVU]\nAno=2025\n"));
+    EXPECT_TRUE(QFileInfo(linkIni).isSymLink());
+
+    const QString fifo = pasta.filePath(QStringLiteral("canal"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const auto &[alvo, motivo] : {std::pair{fifo, "não é um arquivo comum"},
+                                       std::pair{pasta.filePath(QStringLiteral("nao/existe/Tavu.ini")), "não existe"}}) {
+        SCOPED_TRACE(alvo.toStdString());
+        try {
+            writeFileAtomically(alvo, QByteArray("lixo"), proprio);
+            ADD_FAILURE() << "aceito";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(motivo))) << e.what();
+        }
+    }
+    EXPECT_EQ(conteudo(banco), QByteArray("banco de dados intacto"));
 }
 
 TEST_F(PortaArquivos, ConjuntoNaoConfirmadoDeixaOsArquivosAntigos)
