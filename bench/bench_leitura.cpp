@@ -5,7 +5,7 @@
 // through a server, by sending groups instead of postings), and of DiarioAgregado::le for
 // the requests of Quadros 1, 3 and 5. BANCO may name a server ("127.0.0.1:/path"). Not run
 // by ctest.
-//     build/bench/bench_leitura BANCO [scan|linhas|grupo|linhas1|grupo1|le1|le3|le5|le1u|le3u|le5u ...]
+//     build/bench/bench_leitura BANCO [scan|linhas|grupo|linhas1|grupo1|le1|le3|le5|le1u|le3u|le5u|sql:SELECT ... ...]
 // (a "u" at the end: the read in one range, on one attachment)
 #include "data/TFDConnection.h"
 #include "platform/db/firebirdclient.h"
@@ -49,6 +49,8 @@ int main(int argc, char *argv[])
     conexao.params().database = banco;
     conexao.params().user = UsuarioPadraoSuite;
     conexao.params().password = SenhaPadraoSuite;
+    if (qEnvironmentVariableIsSet("VELSARO_BENCH_CHARSET"))   // the attachment's character set (default UTF8)
+        conexao.params().charset = qEnvironmentVariable("VELSARO_BENCH_CHARSET");
     FirebirdAttachment &a = conexao.attachment();
 
     for (const QString &p : pedidos) {
@@ -65,6 +67,8 @@ int main(int argc, char *argv[])
         else if (p == QLatin1String("grupo1"))
             sql = QStringLiteral("SELECT ") + kColunasQ1 + QStringLiteral(", SUM(P.DEBIT), SUM(P.CREDI), COUNT(P.DEBIT), COUNT(P.CREDI) FROM CONDIA_TCE P WHERE ")
                 + kFiltroQ1 + QStringLiteral(" GROUP BY 1, 2, 3");
+        else if (p.startsWith(QLatin1String("sql:")))   // any statement, e.g. a variant of the read's
+            sql = p.mid(4);
         QElapsedTimer w;
         w.start();
         const double c0 = cpu();

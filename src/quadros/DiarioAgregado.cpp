@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -318,28 +319,78 @@ std::string textoSemBrancos(const FirebirdCursor &c, int coluna)
     return chaveSemBrancos(std::string_view(v.data(), size_t(v.size())));
 }
 
-// What every range of a read shares and only looks at.
-struct Leitura {
-    PedidoDiario pedido;
-    std::vector<int> limites;   // the end dates as day numbers
-    bool comData = true;        // DATAE is read (several periods, or the postings are kept)
-    QString sql;                // the journal's SELECT without the key range
+// One statement of a read: the revenue postings or the expenditure postings, each with
+// only the columns its groups are made of.
+struct Consulta {
+    bool receitas = false;      // else the expenditure postings
+    QString sql;                // the SELECT without the key range, texts cast to OCTETS
+    QString sqlCru;             // the same for an attachment in character set NONE: texts as stored
     QString agrupamento;        // what follows the key range: the GROUP BY of a grouped read
     QVariantList parametros;
-    // Revenues alone, one period, no postings kept, PedidoDiario::agrupaNoBanco: the engine
-    // groups the postings by the group's columns and each row read is a group with its sums
-    // and counts.
+    // Revenues, one period, no postings kept, PedidoDiario::agrupaNoBanco: the engine groups
+    // the postings by the group's columns and each row read is a group with its sums and counts.
     bool agrupada = false;
-    std::unordered_map<qint64, Ficha> fichas;
-    std::unordered_map<qint64, Empenho> empenhos;
     int cData = -1, cDebito = -1, cCredito = -1, cConta = -1, cIe = -1;
     int cCodre = -1, cFonte = -1, cVinGrupo = -1, cVinCodigo = -1, cFuncao = -1, cSubfuncao = -1, cCatec = -1, cFicha = -1, cEmpenho = -1;
     int cChave = -1;   // PK_CONDIA_TCE, read only when the postings are kept
 };
 
-// The small tables the quadros join: names into `dados`, allotments and commitments into `l`.
+// What every range of a read shares and only looks at.
+struct Leitura {
+    PedidoDiario pedido;
+    std::vector<int> limites;   // the end dates as day numbers
+    bool comData = true;        // DATAE is read (several periods, or the postings are kept)
+    std::vector<Consulta> consultas;
+    std::unordered_map<qint64, Ficha> fichas;
+    // The commitments in two parts by key (below and from `corteEmpenhos`), each loaded by
+    // one of the two readers; one part when the read is not split.
+    std::unordered_map<qint64, Empenho> empenhos[2];
+    std::optional<qint64> corteEmpenhos;
+
+    const Empenho *empenho(qint64 chave) const
+    {
+        const auto &parte = empenhos[corteEmpenhos && chave >= *corteEmpenhos ? 1 : 0];
+        const auto it = parte.find(chave);
+        return it == parte.end() ? nullptr : &it->second;
+    }
+};
+
+// The commitments' columns the expenditure groups resolve: `cru` on an attachment in
+// character set NONE (texts as stored), else cast to OCTETS.
+QString selectEmpenhos(const Bytes &b, bool cru)
+{
+    const QStringList colunas = {QStringLiteral("PKEMP"), QStringLiteral("CFPRO_ANT"), QStringLiteral("CATEC"), QStringLiteral("CATEC_ANT"),
+                                 QStringLiteral("MODALIDADE")};
+    return QStringLiteral("SELECT ") + (cru ? colunas.join(QStringLiteral(", ")) : b.lista(QStringLiteral("DESPES"), colunas))
+        + QStringLiteral(" FROM DESPES");
+}
+
+void leEmpenhos(FirebirdAttachment &banco, FirebirdTransaction &transacao, const QString &sql, const QVariantList &parametros, PoolTextos &pool,
+                std::unordered_map<qint64, Empenho> &empenhos)
+{
+    FirebirdCursor c(banco, transacao, sql, parametros);
+    empenhos.reserve(1024);
+    while (c.next()) {
+        if (c.isNull(0))
+            continue;
+        Empenho e;
+        if (!c.isNull(1)) {
+            const QByteArrayView v = c.text(1);
+            const std::string_view s(v.data(), size_t(v.size()));
+            e.funcao = pool.interna(substring(s, 1, 2));
+            e.subfuncao = pool.interna(substring(s, 4, 3));
+        }
+        e.catec = idDe(pool, c, 2);
+        e.catecAnt = idDe(pool, c, 3);
+        e.modalidade = idDe(pool, c, 4);
+        empenhos.emplace(c.integer(0), e);
+    }
+}
+
+// The small tables the quadros join: names into `dados`, allotments into `l`, and the
+// commitments too when `empenhos` (else the readers load them).
 void leTabelas(FirebirdAttachment &banco, FirebirdTransaction &transacao, const Bytes &b, const PedidoDiario &pedido, PoolTextos &pool,
-               DiarioAgregado::Dados &dados, Leitura &l)
+               DiarioAgregado::Dados &dados, Leitura &l, bool empenhos)
 {
     auto select = [&b](const QString &tabela, const QStringList &colunas) {
         return QStringLiteral("SELECT ") + b.lista(tabela, colunas) + QStringLiteral(" FROM ") + tabela;
@@ -385,107 +436,91 @@ void leTabelas(FirebirdAttachment &banco, FirebirdTransaction &transacao, const 
             if (!c.isNull(0))
                 l.fichas.emplace(c.integer(0), Ficha{idDe(pool, c, 1), idDe(pool, c, 2), idDe(pool, c, 3), idDe(pool, c, 4)});
     }
-    FirebirdCursor c(banco, transacao,
-                     select(QStringLiteral("DESPES"), {QStringLiteral("PKEMP"), QStringLiteral("CFPRO_ANT"), QStringLiteral("CATEC"),
-                                                       QStringLiteral("CATEC_ANT"), QStringLiteral("MODALIDADE")}));
-    l.empenhos.reserve(1024);
-    while (c.next()) {
-        if (c.isNull(0))
-            continue;
-        Empenho e;
-        if (!c.isNull(1)) {
-            const QByteArrayView v = c.text(1);
-            const std::string_view s(v.data(), size_t(v.size()));
-            e.funcao = pool.interna(substring(s, 1, 2));
-            e.subfuncao = pool.interna(substring(s, 4, 3));
-        }
-        e.catec = idDe(pool, c, 2);
-        e.catecAnt = idDe(pool, c, 3);
-        e.modalidade = idDe(pool, c, 4);
-        l.empenhos.emplace(c.integer(0), e);
-    }
+    if (empenhos)
+        leEmpenhos(banco, transacao, selectEmpenhos(b, false), {}, pool, l.empenhos[0]);
 }
 
-// The journal's SELECT: only the columns and accounts asked for. The date test always
-// stands: a posting dated after the period, or with no date, committed by another user
-// while the quadro is read must not count. The date column is read only where it
-// decides something (several periods, kept postings).
-void montaConsulta(Leitura &l, const Bytes &b, const QList<QDate> &datas, bool porServidor)
+// One statement of the read: the revenue postings (`receitas`) or the expenditure ones,
+// only the columns and accounts they need. The date test always stands: a posting dated
+// after the period, or with no date, committed by another user while the quadro is read
+// must not count. The date column is read only where it decides something (several
+// periods, kept postings).
+Consulta montaConsulta(const Leitura &l, const Bytes &b, bool receitas, const QDate &ultimaData, bool porServidor)
 {
     const PedidoDiario &pedido = l.pedido;
-    const bool receitas = !pedido.contasReceita.isEmpty();
-    const bool despesas = !pedido.contasDespesa.isEmpty();
-    l.comData = datas.size() > 1 || pedido.chaves;
-    l.agrupada = !despesas && !l.comData && pedido.agrupaNoBanco.value_or(porServidor);
+    Consulta q;
+    q.receitas = receitas;
+    q.agrupada = receitas && !l.comData && pedido.agrupaNoBanco.value_or(porServidor);
     QStringList colunas;
+    QStringList colunasCruas;   // the same columns uncast
     QStringList comprimentos;   // a grouped read's texts: OCTET_LENGTH of each
     auto coluna = [&](const char *nome) {
         const QString c = QLatin1String(nome);
         const QString item = b.de(QStringLiteral("CONDIA_TCE"), c.mid(2), c);
-        if (l.agrupada && item != c)
+        if (q.agrupada && item != c)
             comprimentos << QStringLiteral("OCTET_LENGTH(%1)").arg(c);
         colunas << item;
+        colunasCruas << c;
         return int(colunas.size()) - 1;
     };
-    l.cData = l.comData ? coluna("P.DATAE") : -1;
-    if (!l.agrupada) {
-        l.cDebito = coluna("P.DEBIT");
-        l.cCredito = coluna("P.CREDI");
+    q.cData = l.comData ? coluna("P.DATAE") : -1;
+    if (!q.agrupada) {
+        q.cDebito = coluna("P.DEBIT");
+        q.cCredito = coluna("P.CREDI");
     }
-    l.cConta = coluna("P.BALCO");
-    l.cIe = coluna("P.IE");
-    l.cCodre = receitas ? coluna("P.CODRE") : -1;
-    const bool vinculos = (receitas && pedido.vinculosReceita) || despesas;
-    l.cFonte = vinculos ? coluna("P.FONGRUPO") : -1;
-    l.cVinGrupo = vinculos ? coluna("P.VINGRUPO") : -1;
-    l.cVinCodigo = vinculos ? coluna("P.VINCODIGO") : -1;
-    l.cFuncao = despesas ? coluna("P.CDFUNCAO") : -1;
-    l.cSubfuncao = despesas ? coluna("P.CDSUBFUNCAO") : -1;
-    l.cCatec = despesas ? coluna("P.CDCATEC") : -1;
-    l.cFicha = despesas ? coluna("P.FICHA_DES") : -1;
-    l.cEmpenho = despesas ? coluna("P.PKEMP") : -1;
-    l.cChave = pedido.chaves ? coluna("P.PK_CONDIA_TCE") : -1;
-    if (l.agrupada) {
+    q.cConta = coluna("P.BALCO");
+    q.cIe = coluna("P.IE");
+    q.cCodre = receitas ? coluna("P.CODRE") : -1;
+    const bool vinculos = !receitas || pedido.vinculosReceita;
+    q.cFonte = vinculos ? coluna("P.FONGRUPO") : -1;
+    q.cVinGrupo = vinculos ? coluna("P.VINGRUPO") : -1;
+    q.cVinCodigo = vinculos ? coluna("P.VINCODIGO") : -1;
+    q.cFuncao = !receitas ? coluna("P.CDFUNCAO") : -1;
+    q.cSubfuncao = !receitas ? coluna("P.CDSUBFUNCAO") : -1;
+    q.cCatec = !receitas ? coluna("P.CDCATEC") : -1;
+    q.cFicha = !receitas ? coluna("P.FICHA_DES") : -1;
+    q.cEmpenho = !receitas ? coluna("P.PKEMP") : -1;
+    q.cChave = pedido.chaves ? coluna("P.PK_CONDIA_TCE") : -1;
+    if (q.agrupada) {
         // Grouped by the texts' exact bytes, as the postings are: the cast to OCTETS keeps
         // trailing blanks apart, the byte length a trailing zero byte.
         QStringList grupo;
         for (int i = 1; i <= colunas.size(); ++i)
             grupo << QString::number(i);
-        l.agrupamento = QStringLiteral(" GROUP BY ") + (grupo + comprimentos).join(QStringLiteral(", "));
-        l.cDebito = int(colunas.size());
-        l.cCredito = l.cDebito + 1;
+        q.agrupamento = QStringLiteral(" GROUP BY ") + (grupo + comprimentos).join(QStringLiteral(", "));
+        q.cDebito = int(colunas.size());
+        q.cCredito = q.cDebito + 1;
         colunas << QStringLiteral("SUM(P.DEBIT)") << QStringLiteral("SUM(P.CREDI)") << QStringLiteral("COUNT(P.DEBIT)")
                 << QStringLiteral("COUNT(P.CREDI)");
+        colunasCruas.clear();   // a grouped read is one statement on the caller's attachment
     }
 
     // An account prefix that starts with another one asked for adds nothing to the test.
-    QList<QByteArray> todos = pedido.contasReceita;
-    for (const QByteArray &c : pedido.contasDespesa)
-        if (!todos.contains(c))
-            todos << c;
+    const QList<QByteArray> &todos = receitas ? pedido.contasReceita : pedido.contasDespesa;
     QList<QByteArray> prefixos;
     for (const QByteArray &c : todos) {
         bool coberto = false;
         for (const QByteArray &outro : todos)
             coberto = coberto || (outro != c && c.startsWith(outro));
-        if (!coberto)
+        if (!coberto && !prefixos.contains(c))
             prefixos << c;
     }
     QStringList testes;
     // DATAE + 0: the date index would only add work when the period takes most of the year.
     testes << QStringLiteral("P.DATAE + 0 <= ?");
-    l.parametros << datas.last();
+    q.parametros << ultimaData;
     QStringList contas;
     for (const QByteArray &c : prefixos) {
         contas << QStringLiteral("P.BALCO STARTING WITH ?");
-        l.parametros << QString::fromLatin1(c);
+        q.parametros << QString::fromLatin1(c);
     }
     if (!contas.isEmpty())
         testes << QStringLiteral("(") + contas.join(QStringLiteral(" OR ")) + QStringLiteral(")");
-    l.sql = QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM CONDIA_TCE P WHERE ")
-        + (testes.isEmpty() ? QStringLiteral("1 = 1") : testes.join(QStringLiteral(" AND ")));
-    for (const QDate &dt : datas)
-        l.limites.push_back(FirebirdCursor::dayNumberOf(dt));
+    const QString onde = QStringLiteral(" FROM CONDIA_TCE P WHERE ") + testes.join(QStringLiteral(" AND "));
+    q.sql = QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + onde;
+    if (!colunasCruas.isEmpty())
+        q.sqlCru = QStringLiteral("SELECT ") + colunasCruas.join(QStringLiteral(", ")) + onde;
+    return q;
 }
 
 // The groups of one range, with their indexes.
@@ -541,15 +576,16 @@ bool pertence(std::string_view conta, const QList<QByteArray> &lista)
     return false;
 }
 
-// Sums the postings of one range into its groups.
+// Sums the postings of one statement's range into its groups.
 class LeitorFaixa {
 public:
-    LeitorFaixa(const Leitura &l, PoolTextos &pool, Agregacao &ag) : m_l(l), m_pool(pool), m_ag(ag) {}
+    LeitorFaixa(const Leitura &l, const Consulta &q, PoolTextos &pool, Agregacao &ag) : m_l(l), m_q(q), m_pool(pool), m_ag(ag) {}
 
-    // Reads the journal's SELECT with `filtro` added.
-    void le(FirebirdAttachment &banco, FirebirdTransaction &transacao, const QString &filtro, const QVariantList &extras)
+    // Reads the statement with `filtro` added; `cru`: on an attachment in character set
+    // NONE, where every text arrives as stored without a cast.
+    void le(FirebirdAttachment &banco, FirebirdTransaction &transacao, const QString &filtro, const QVariantList &extras, bool cru)
     {
-        FirebirdCursor c(banco, transacao, m_l.sql + filtro + m_l.agrupamento, m_l.parametros + extras);
+        FirebirdCursor c(banco, transacao, (cru ? m_q.sqlCru : m_q.sql) + filtro + m_q.agrupamento, m_q.parametros + extras);
         while (c.next())
             lancamento(c);
     }
@@ -558,30 +594,28 @@ private:
     void lancamento(const FirebirdCursor &c)
     {
         const int periodo =
-            m_l.comData ? int(std::lower_bound(m_l.limites.begin(), m_l.limites.end(), c.dayNumber(m_l.cData)) - m_l.limites.begin()) : 0;
-        const IdTexto conta = idDe(m_pool, c, m_l.cConta);
-        if (conta == kNulo)
+            m_l.comData ? int(std::lower_bound(m_l.limites.begin(), m_l.limites.end(), c.dayNumber(m_q.cData)) - m_l.limites.begin()) : 0;
+        const IdTexto conta = idDe(m_pool, c, m_q.cConta);
+        if (conta == kNulo || !pertenceConta(conta))
             return;
-        classificaConta(conta);
         // A posting's amounts, or a group's sums followed by the counts of amounts not null.
         SomaLancamentos soma;
-        if (!c.isNull(m_l.cDebito)) {
-            soma.debito = centavos(c, m_l.cDebito);
-            soma.debitos = m_l.agrupada ? c.integer(m_l.cDebito + 2) : 1;
+        if (!c.isNull(m_q.cDebito)) {
+            soma.debito = centavos(c, m_q.cDebito);
+            soma.debitos = m_q.agrupada ? c.integer(m_q.cDebito + 2) : 1;
         }
-        if (!c.isNull(m_l.cCredito)) {
-            soma.credito = centavos(c, m_l.cCredito);
-            soma.creditos = m_l.agrupada ? c.integer(m_l.cCredito + 2) : 1;
+        if (!c.isNull(m_q.cCredito)) {
+            soma.credito = centavos(c, m_q.cCredito);
+            soma.creditos = m_q.agrupada ? c.integer(m_q.cCredito + 2) : 1;
         }
-        const bool ieNulo = c.isNull(m_l.cIe);
-        const qint64 ie = ieNulo ? 0 : c.integer(m_l.cIe);
-        if (m_receita[size_t(conta)] > 0) {
+        const bool ieNulo = c.isNull(m_q.cIe);
+        const qint64 ie = ieNulo ? 0 : c.integer(m_q.cIe);
+        if (m_q.receitas) {
             GrupoReceita &g = m_ag.receita(chaveReceita(c, periodo, conta, ieNulo, ie));
             g.soma.soma(soma);
             if (m_l.pedido.chaves)
                 g.lancamentos.push_back(guardado(c, false));
-        }
-        if (m_despesa[size_t(conta)] > 0) {
+        } else {
             GrupoDespesa &g = m_ag.despesa(chaveDespesa(c, periodo, conta, ieNulo, ie));
             g.soma.soma(soma);
             if (m_l.pedido.chaves)
@@ -589,26 +623,23 @@ private:
         }
     }
 
-    // Which parts an account belongs to, decided once per account.
-    void classificaConta(IdTexto conta)
+    // Whether an account is one of the statement's, decided once per account.
+    bool pertenceConta(IdTexto conta)
     {
-        if (size_t(conta) >= m_receita.size()) {
-            m_receita.resize(size_t(conta) + 1, -1);
-            m_despesa.resize(size_t(conta) + 1, -1);
-        }
-        if (m_receita[size_t(conta)] < 0) {
-            m_receita[size_t(conta)] = pertence(m_pool.bytes(conta), m_l.pedido.contasReceita);
-            m_despesa[size_t(conta)] = pertence(m_pool.bytes(conta), m_l.pedido.contasDespesa);
-        }
+        if (size_t(conta) >= m_conta.size())
+            m_conta.resize(size_t(conta) + 1, -1);
+        if (m_conta[size_t(conta)] < 0)
+            m_conta[size_t(conta)] = pertence(m_pool.bytes(conta), m_q.receitas ? m_l.pedido.contasReceita : m_l.pedido.contasDespesa);
+        return m_conta[size_t(conta)] > 0;
     }
 
     ChaveReceita chaveReceita(const FirebirdCursor &c, int periodo, IdTexto conta, bool ieNulo, qint64 ie)
     {
-        ChaveReceita k{periodo, conta, idDe(m_pool, c, m_l.cCodre), kNulo, kNulo, kNulo, ieNulo, ie};
+        ChaveReceita k{periodo, conta, idDe(m_pool, c, m_q.cCodre), kNulo, kNulo, kNulo, ieNulo, ie};
         if (m_l.pedido.vinculosReceita) {
-            k.fongrupo = idDe(m_pool, c, m_l.cFonte);
-            k.vingrupo = idDe(m_pool, c, m_l.cVinGrupo);
-            k.vincodigo = idDe(m_pool, c, m_l.cVinCodigo);
+            k.fongrupo = idDe(m_pool, c, m_q.cFonte);
+            k.vingrupo = idDe(m_pool, c, m_q.cVinGrupo);
+            k.vincodigo = idDe(m_pool, c, m_q.cVinCodigo);
         }
         return k;
     }
@@ -620,24 +651,23 @@ private:
         static const Empenho semEmpenho;
         const Ficha *f = &semFicha;
         const Empenho *e = &semEmpenho;
-        if (!c.isNull(m_l.cFicha)) {
-            const auto it = m_l.fichas.find(c.integer(m_l.cFicha));
+        if (!c.isNull(m_q.cFicha)) {
+            const auto it = m_l.fichas.find(c.integer(m_q.cFicha));
             if (it != m_l.fichas.end())
                 f = &it->second;
         }
-        if (!c.isNull(m_l.cEmpenho)) {
-            const auto it = m_l.empenhos.find(c.integer(m_l.cEmpenho));
-            if (it != m_l.empenhos.end())
-                e = &it->second;
+        if (!c.isNull(m_q.cEmpenho)) {
+            if (const Empenho *achado = m_l.empenho(c.integer(m_q.cEmpenho)))
+                e = achado;
         }
-        const IdTexto cdcatec = idDe(m_pool, c, m_l.cCatec);
+        const IdTexto cdcatec = idDe(m_pool, c, m_q.cCatec);
         return ChaveDespesa{periodo,
                             conta,
-                            idDe(m_pool, c, m_l.cFonte),
-                            idDe(m_pool, c, m_l.cVinGrupo),
-                            idDe(m_pool, c, m_l.cVinCodigo),
-                            primeiro({idDe(m_pool, c, m_l.cFuncao), f->funcao, e->funcao}),
-                            primeiro({idDe(m_pool, c, m_l.cSubfuncao), f->subfuncao, e->subfuncao}),
+                            idDe(m_pool, c, m_q.cFonte),
+                            idDe(m_pool, c, m_q.cVinGrupo),
+                            idDe(m_pool, c, m_q.cVinCodigo),
+                            primeiro({idDe(m_pool, c, m_q.cFuncao), f->funcao, e->funcao}),
+                            primeiro({idDe(m_pool, c, m_q.cSubfuncao), f->subfuncao, e->subfuncao}),
                             primeiro({cdcatec, e->catec, f->catec, e->catecAnt}),
                             f->modalidade,
                             primeiro({modalidadeDoCatec(cdcatec), e->modalidade, f->modalidade}),
@@ -661,31 +691,33 @@ private:
     LancamentoDiario guardado(const FirebirdCursor &c, bool despesa) const
     {
         LancamentoDiario p;
-        p.chave = c.integer(m_l.cChave);
-        p.dia = c.dayNumber(m_l.cData);
-        p.debitoNulo = c.isNull(m_l.cDebito);
-        p.creditoNulo = c.isNull(m_l.cCredito);
-        p.debito = p.debitoNulo ? 0 : centavos(c, m_l.cDebito);
-        p.credito = p.creditoNulo ? 0 : centavos(c, m_l.cCredito);
-        if (despesa && !c.isNull(m_l.cFicha))
-            p.ficha = c.integer(m_l.cFicha);
-        if (despesa && !c.isNull(m_l.cEmpenho))
-            p.empenho = c.integer(m_l.cEmpenho);
+        p.chave = c.integer(m_q.cChave);
+        p.dia = c.dayNumber(m_q.cData);
+        p.debitoNulo = c.isNull(m_q.cDebito);
+        p.creditoNulo = c.isNull(m_q.cCredito);
+        p.debito = p.debitoNulo ? 0 : centavos(c, m_q.cDebito);
+        p.credito = p.creditoNulo ? 0 : centavos(c, m_q.cCredito);
+        if (despesa && !c.isNull(m_q.cFicha))
+            p.ficha = c.integer(m_q.cFicha);
+        if (despesa && !c.isNull(m_q.cEmpenho))
+            p.empenho = c.integer(m_q.cEmpenho);
         return p;
     }
 
     const Leitura &m_l;
+    const Consulta &m_q;
     PoolTextos &m_pool;
     Agregacao &m_ag;
-    std::vector<signed char> m_receita, m_despesa;   // per account id: -1 not yet known
-    std::vector<IdTexto> m_modalidade;                // per category id: -2 not yet known
+    std::vector<signed char> m_conta;     // per account id: -1 not yet known
+    std::vector<IdTexto> m_modalidade;    // per category id: -2 not yet known
 };
 
-// The lowest and the highest posting key, found through the primary key's index (MAX
-// would read the whole table: an ascending index does not serve it) by steps that double
-// and then halve, all on the server in one statement: through a server, one round trip
-// instead of one per probe.
-std::optional<std::pair<qint64, qint64>> chavesExtremas(FirebirdAttachment &banco, FirebirdTransaction &transacao)
+// The lowest and the highest key of `tabela` (`coluna`, its primary key), found through the
+// primary key's index (MAX would read the whole table: an ascending index does not serve
+// it) by steps that double and then halve, all on the server in one statement: through a
+// server, one round trip instead of one per probe. The names are the program's own.
+std::optional<std::pair<qint64, qint64>> chavesExtremas(FirebirdAttachment &banco, FirebirdTransaction &transacao, const QString &tabela,
+                                                        const QString &coluna)
 {
     FirebirdCursor c(banco, transacao, QStringLiteral(R"(EXECUTE BLOCK RETURNS (MENOR BIGINT, MAIOR BIGINT) AS
 DECLARE PASSO BIGINT = 1;
@@ -693,7 +725,7 @@ DECLARE ACHADA BIGINT;
 DECLARE ACIMA BIGINT;
 DECLARE MEIO BIGINT;
 BEGIN
-  SELECT FIRST 1 PK_CONDIA_TCE FROM CONDIA_TCE ORDER BY PK_CONDIA_TCE INTO :MENOR;
+  SELECT FIRST 1 %2 FROM %1 ORDER BY %2 INTO :MENOR;
   IF (MENOR IS NULL) THEN
     EXIT;
   MAIOR = MENOR;
@@ -705,7 +737,7 @@ BEGIN
     ELSE
     BEGIN
       ACHADA = NULL;
-      SELECT FIRST 1 PK_CONDIA_TCE FROM CONDIA_TCE WHERE PK_CONDIA_TCE >= :MAIOR + :PASSO ORDER BY PK_CONDIA_TCE INTO :ACHADA;
+      SELECT FIRST 1 %2 FROM %1 WHERE %2 >= :MAIOR + :PASSO ORDER BY %2 INTO :ACHADA;
       IF (ACHADA IS NULL) THEN
         ACIMA = MAIOR + PASSO - 1;
       ELSE
@@ -721,14 +753,15 @@ BEGIN
   BEGIN
     MEIO = MAIOR + (ACIMA - MAIOR + 1) / 2;
     ACHADA = NULL;
-    SELECT FIRST 1 PK_CONDIA_TCE FROM CONDIA_TCE WHERE PK_CONDIA_TCE >= :MEIO ORDER BY PK_CONDIA_TCE INTO :ACHADA;
+    SELECT FIRST 1 %2 FROM %1 WHERE %2 >= :MEIO ORDER BY %2 INTO :ACHADA;
     IF (ACHADA IS NULL) THEN
       ACIMA = MEIO - 1;
     ELSE
       MAIOR = ACHADA;
   END
   SUSPEND;
-END)"));
+END)")
+                                              .arg(tabela, coluna));
     if (!c.next())
         return std::nullopt;
     return std::make_pair(c.integer(0), c.integer(1));
@@ -748,7 +781,7 @@ std::vector<qint64> cortesDasChaves(FirebirdAttachment &banco, FirebirdTransacti
 {
     if (faixaMinima <= 0)
         return {};
-    const auto extremas = chavesExtremas(banco, transacao);
+    const auto extremas = chavesExtremas(banco, transacao, QStringLiteral("CONDIA_TCE"), QStringLiteral("PK_CONDIA_TCE"));
     if (!extremas || quint64(extremas->second) - quint64(extremas->first) < quint64(faixaMinima))
         return {};
     const quint64 largura = quint64(extremas->second) - quint64(extremas->first) + 1;
@@ -761,70 +794,165 @@ std::vector<qint64> cortesDasChaves(FirebirdAttachment &banco, FirebirdTransacti
     return cortes;
 }
 
-// Reads the journal in one range, or in the ranges between `cortes` on two attachments at
-// once (the second on a thread, which sees the database as its transaction starts, a
-// moment after the first), each reader taking the next range free. The groups are merged
-// in the order of the ranges, as one read in key order would meet them; their texts are
-// numbered in `pool`.
-Agregacao leDiario(FirebirdAttachment &banco, FirebirdTransaction &transacao, const ConnectionParams &p, const Leitura &l,
-                   const std::vector<qint64> &cortes, PoolTextos &pool)
+// Runs `aqui` on this thread and `outra` on a thread of its own, both to their end; then
+// raises the first one's error, or else the other's. `parar` is called on an error, so
+// that the side still running may end early.
+void emParalelo(const std::function<void()> &aqui, const std::function<void()> &outra, const std::function<void()> &parar)
 {
-    Agregacao ag;
-    if (cortes.empty()) {
-        LeitorFaixa(l, pool, ag).le(banco, transacao, QString(), {});
-        return ag;
-    }
-    const size_t faixas = cortes.size() + 1;
-    auto le = [&](size_t i, FirebirdAttachment &b, FirebirdTransaction &t, PoolTextos &pl, Agregacao &destino) {
-        if (i == 0)
-            LeitorFaixa(l, pl, destino).le(b, t, QStringLiteral(" AND P.PK_CONDIA_TCE < ?"), {QVariant(cortes.front())});
-        else if (i == faixas - 1)
-            LeitorFaixa(l, pl, destino).le(b, t, QStringLiteral(" AND P.PK_CONDIA_TCE >= ?"), {QVariant(cortes.back())});
-        else
-            LeitorFaixa(l, pl, destino).le(b, t, QStringLiteral(" AND P.PK_CONDIA_TCE >= ? AND P.PK_CONDIA_TCE < ?"),
-                                           {QVariant(cortes[i - 1]), QVariant(cortes[i])});
-    };
-    std::vector<Agregacao> porFaixa(faixas);
-    std::vector<char> daOutra(faixas, 0);   // read by the second reader, its texts in `poolOutra`
-    std::atomic<size_t> proxima{0};
-    auto trabalha = [&](FirebirdAttachment &b, FirebirdTransaction &t, PoolTextos &pl, bool outra) {
-        for (size_t i; (i = proxima.fetch_add(1)) < faixas;) {
-            daOutra[i] = outra;
-            le(i, b, t, pl, porFaixa[i]);
-        }
-    };
-
-    PoolTextos poolOutra(pool);
-    const size_t base = pool.tamanho();
     std::exception_ptr erroOutra;
-    std::thread leitora([&] {
+    std::thread t([&] {
         try {
-            FirebirdAttachment banco2(p.database, p.user, p.password, p.charset.isEmpty() ? QStringLiteral("UTF8") : p.charset, p.role);
-            FirebirdTransaction transacao2(banco2, FirebirdTransaction::Isolation::ReadOnlyReadCommitted);
-            trabalha(banco2, transacao2, poolOutra, true);
-            transacao2.commit();
+            outra();
         } catch (...) {
             erroOutra = std::current_exception();
-            proxima.store(faixas);
+            parar();
         }
     });
     std::exception_ptr erro;
     try {
-        trabalha(banco, transacao, pool, false);
+        aqui();
     } catch (...) {
         erro = std::current_exception();
-        proxima.store(faixas);
+        parar();
     }
-    leitora.join();
+    t.join();
     if (erro)
         std::rethrow_exception(erro);
     if (erroOutra)
         std::rethrow_exception(erroOutra);
-    for (size_t i = 0; i < faixas; ++i) {
+}
+
+// One piece of work of a read: a statement, in one key range of the journal or whole.
+struct Tarefa {
+    size_t consulta;
+    QString filtro;          // the key range's test, empty for the whole journal
+    QVariantList extras;     // its parameters
+};
+
+std::vector<Tarefa> tarefas(const Leitura &l, const std::vector<qint64> &cortes)
+{
+    std::vector<Tarefa> t;
+    // The grouped statements first: one piece each, their sort overlaps the other ranges.
+    for (size_t q = 0; q < l.consultas.size(); ++q)
+        if (l.consultas[q].agrupada || cortes.empty())
+            t.push_back(Tarefa{q, QString(), {}});
+    for (size_t q = 0; q < l.consultas.size(); ++q) {
+        if (l.consultas[q].agrupada || cortes.empty())
+            continue;
+        const size_t faixas = cortes.size() + 1;
+        for (size_t i = 0; i < faixas; ++i) {
+            if (i == 0)
+                t.push_back(Tarefa{q, QStringLiteral(" AND P.PK_CONDIA_TCE < ?"), {QVariant(cortes.front())}});
+            else if (i == faixas - 1)
+                t.push_back(Tarefa{q, QStringLiteral(" AND P.PK_CONDIA_TCE >= ?"), {QVariant(cortes.back())}});
+            else
+                t.push_back(Tarefa{q, QStringLiteral(" AND P.PK_CONDIA_TCE >= ? AND P.PK_CONDIA_TCE < ?"),
+                                   {QVariant(cortes[i - 1]), QVariant(cortes[i])}});
+        }
+    }
+    return t;
+}
+
+// Gives the texts of `seu` met since `base` numbers in `nosso`; the commitments loaded
+// with `seu` then name texts of `nosso`.
+void renumeraEmpenhos(std::unordered_map<qint64, Empenho> &empenhos, const PoolTextos &seu, PoolTextos &nosso, size_t base)
+{
+    std::vector<IdTexto> novoId(seu.tamanho());
+    for (size_t i = 0; i < novoId.size(); ++i)
+        novoId[i] = i < base ? IdTexto(i) : nosso.interna(seu.bytes(IdTexto(i)));
+    auto m = [&](IdTexto &id) {
+        if (id != kNulo)
+            id = novoId[size_t(id)];
+    };
+    for (auto &[chave, e] : empenhos) {
+        m(e.funcao);
+        m(e.subfuncao);
+        m(e.catec);
+        m(e.catecAnt);
+        m(e.modalidade);
+    }
+}
+
+// Reads the journal: on the caller's attachment when it is read whole, else on two
+// attachments of their own at once (the second on a thread), each reader taking the next
+// piece free (a grouped statement whole, or a key range of a statement). The groups are
+// merged in the order of the pieces, as one read in key order would meet them; their
+// texts are numbered in `pool`. Split, the two readers first load the commitments, half
+// each, that every expenditure posting may name.
+Agregacao leDiario(FirebirdAttachment &banco, FirebirdTransaction &transacao, const ConnectionParams &p, const Bytes &bytes, Leitura &l,
+                   const std::vector<qint64> &cortes, PoolTextos &pool)
+{
+    Agregacao ag;
+    const std::vector<Tarefa> pecas = tarefas(l, cortes);
+    if (cortes.empty()) {
+        for (const Tarefa &t : pecas)
+            LeitorFaixa(l, l.consultas[t.consulta], pool, ag).le(banco, transacao, t.filtro, t.extras, false);
+        return ag;
+    }
+
+    // Each reader on an attachment of its own in character set NONE (same user and role):
+    // the texts arrive as stored, which spares the engine a cast or a transliteration of
+    // every text of every posting. A grouped statement keeps its casts: it groups by them.
+    struct Leitor {
+        std::optional<FirebirdAttachment> banco;
+        std::optional<FirebirdTransaction> transacao;
+        void abre(const ConnectionParams &p)
+        {
+            banco.emplace(p.database, p.user, p.password, QStringLiteral("NONE"), p.role);
+            transacao.emplace(*banco, FirebirdTransaction::Isolation::ReadOnlyReadCommitted);
+        }
+    };
+    Leitor a, b;
+    std::atomic<bool> parado{false};
+    auto para = [&] { parado.store(true); };
+
+    // The commitments, the lower keys by the first reader and the upper by the second.
+    const bool despesas = std::any_of(l.consultas.begin(), l.consultas.end(), [](const Consulta &q) { return !q.receitas; });
+    const auto chavesEmpenhos = despesas ? chavesExtremas(banco, transacao, QStringLiteral("DESPES"), QStringLiteral("PKEMP")) : std::nullopt;
+    if (chavesEmpenhos && chavesEmpenhos->second > chavesEmpenhos->first)
+        l.corteEmpenhos = chavesEmpenhos->first + qint64((quint64(chavesEmpenhos->second) - quint64(chavesEmpenhos->first)) / 2) + 1;
+    const QString sqlEmpenhos = selectEmpenhos(bytes, true);
+    const QVariantList corte = l.corteEmpenhos ? QVariantList{QVariant(*l.corteEmpenhos)} : QVariantList();
+    auto poolEmpenhos = std::make_unique<PoolTextos>(pool);
+    const size_t baseEmpenhos = pool.tamanho();
+    emParalelo(
+        [&] {
+            a.abre(p);
+            if (despesas)
+                leEmpenhos(*a.banco, *a.transacao, sqlEmpenhos + (l.corteEmpenhos ? QStringLiteral(" WHERE PKEMP < ?") : QString()), corte,
+                           pool, l.empenhos[0]);
+        },
+        [&] {
+            b.abre(p);
+            if (despesas && !parado.load() && l.corteEmpenhos)
+                leEmpenhos(*b.banco, *b.transacao, sqlEmpenhos + QStringLiteral(" WHERE PKEMP >= ?"), corte, *poolEmpenhos, l.empenhos[1]);
+        },
+        para);
+    renumeraEmpenhos(l.empenhos[1], *poolEmpenhos, pool, baseEmpenhos);
+    poolEmpenhos.reset();
+
+    // The journal.
+    std::vector<Agregacao> porPeca(pecas.size());
+    std::vector<char> daOutra(pecas.size(), 0);   // read by the second reader, its texts in `poolOutra`
+    std::atomic<size_t> proxima{0};
+    auto trabalha = [&](Leitor &leitor, PoolTextos &pl, bool outra) {
+        for (size_t i; !parado.load() && (i = proxima.fetch_add(1)) < pecas.size();) {
+            daOutra[i] = outra;
+            const Tarefa &t = pecas[i];
+            const Consulta &q = l.consultas[t.consulta];
+            LeitorFaixa(l, q, pl, porPeca[i]).le(*leitor.banco, *leitor.transacao, t.filtro, t.extras, !q.agrupada);
+        }
+    };
+    PoolTextos poolOutra(pool);
+    const size_t base = pool.tamanho();
+    emParalelo([&] { trabalha(a, pool, false); }, [&] { trabalha(b, poolOutra, true); }, para);
+    a.transacao->commit();
+    b.transacao->commit();
+    for (size_t i = 0; i < pecas.size(); ++i) {
         if (daOutra[i])
-            ag.junta(std::move(porFaixa[i]), poolOutra, pool, base);
+            ag.junta(std::move(porPeca[i]), poolOutra, pool, base);
         else
-            ag.junta(std::move(porFaixa[i]), pool, pool, pool.tamanho());
+            ag.junta(std::move(porPeca[i]), pool, pool, pool.tamanho());
     }
     return ag;
 }
@@ -849,19 +977,27 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
     FirebirdTransaction transacao(banco, FirebirdTransaction::Isolation::ReadOnlyReadCommitted);
     Leitura l;
     l.pedido = pedido;
+    l.comData = d->m_datas.size() > 1 || pedido.chaves;
+    for (const QDate &dt : d->m_datas)
+        l.limites.push_back(FirebirdCursor::dayNumberOf(dt));
     for (const QByteArray &constante : pedido.constantes)
         d->m_pool.interna(std::string_view(constante.constData(), size_t(constante.size())));
     const Bytes bytes(banco, transacao,
                       {QStringLiteral("CONDIA_TCE"), QStringLiteral("RECTAB"), QStringLiteral("FONGRUPO"), QStringLiteral("VINCODIGO"),
                        QStringLiteral("TABCATEC"), QStringLiteral("TABSUBFUNCAO"), QStringLiteral("DESDIS"), QStringLiteral("DESPES")});
-    leTabelas(banco, transacao, bytes, pedido, d->m_pool, *d->m_dados, l);
     const bool porServidor = !Conexao->serverHost().isEmpty();
-    montaConsulta(l, bytes, d->m_datas, porServidor);
-    // A grouped read is one statement: split in key ranges, the engine's sorts cost more
+    // Revenues and expenditures are read by statements of their own, each with its columns.
+    if (!pedido.contasReceita.isEmpty())
+        l.consultas.push_back(montaConsulta(l, bytes, true, d->m_datas.last(), porServidor));
+    if (!pedido.contasDespesa.isEmpty())
+        l.consultas.push_back(montaConsulta(l, bytes, false, d->m_datas.last(), porServidor));
+    // A grouped statement is read whole: split in key ranges, the engine's sorts cost more
     // than the second core gives (measured, embedded and through a server).
-    const std::vector<qint64> cortes = cortesDasChaves(banco, transacao, l.agrupada ? 0 : pedido.faixaMinima,
+    const bool aoMenosUmaPorFaixas = std::any_of(l.consultas.begin(), l.consultas.end(), [](const Consulta &q) { return !q.agrupada; });
+    const std::vector<qint64> cortes = cortesDasChaves(banco, transacao, aoMenosUmaPorFaixas ? pedido.faixaMinima : 0,
                                                        porServidor ? kFaixasServidor : kFaixasEmbarcado);
-    Agregacao ag = leDiario(banco, transacao, Conexao->params(), l, cortes, d->m_pool);
+    leTabelas(banco, transacao, bytes, pedido, d->m_pool, *d->m_dados, l, cortes.empty());
+    Agregacao ag = leDiario(banco, transacao, Conexao->params(), bytes, l, cortes, d->m_pool);
     transacao.commit();
     d->m_faixas = int(cortes.size()) + 1;
     d->m_receitas = std::move(ag.receitas);

@@ -116,6 +116,12 @@ TEST_P(Equivalencia, CadaCelulaIgualAoSqlPorPasso)
         const auto agrupadaQ1 = DiarioAgregado::le(&conexao, {data}, receitasQ1);
         const auto agrupadaQ2 = DiarioAgregado::le(&conexao, {data}, receitasQ2);
         EXPECT_EQ(agrupadaQ1->faixasLidas(), 1);
+        // Revenues grouped by the engine beside expenditures read in key ranges, both at once.
+        PedidoDiario mistaQ5 = TEnsinoQ5::Pedido();
+        mistaQ5.faixaMinima = 1;
+        mistaQ5.agrupaNoBanco = true;
+        const auto mista = DiarioAgregado::le(&conexao, {data}, mistaQ5);
+        EXPECT_GE(mista->faixasLidas(), 2);
         for (int divisor : {1, 1000}) {
             const QString caso = QStringLiteral("semente %1, %2, R$%3").arg(GetParam().semente).arg(data.toString(Qt::ISODate)).arg(divisor);
             const ContextoGeracao ctx{data, divisor};
@@ -161,7 +167,7 @@ TEST_P(Equivalencia, CadaCelulaIgualAoSqlPorPasso)
 
             ReferenciaQ5::DataFinal = dataSql;
             ReferenciaQ5::Divisor = divisor;
-            TClientDataSet ra, rb, rc, na, nb, nc, ma, mb, mc;
+            TClientDataSet ra, rb, rc, na, nb, nc, ma, mb, mc, xa, xb, xc;
             compara(QStringLiteral("Quadro 5, ") + caso,
                     [&] {
                         ReferenciaQ5::GeraQuadroA(&conexao, &ra);
@@ -171,8 +177,9 @@ TEST_P(Equivalencia, CadaCelulaIgualAoSqlPorPasso)
                     [&] {
                         TEnsinoQ5::GeraQuadros(ctx, &conexao, &na, &nb, &nc);
                         TEnsinoQ5::GeraQuadros(ctx, *todas, &ma, &mb, &mc);
+                        TEnsinoQ5::GeraQuadros(ctx, *mista, &xa, &xb, &xc);
                     },
-                    {{&ra, &na}, {&rb, &nb}, {&rc, &nc}, {&ra, &ma}, {&rb, &mb}, {&rc, &mc}});
+                    {{&ra, &na}, {&rb, &nb}, {&rc, &nc}, {&ra, &ma}, {&rb, &mb}, {&rc, &mc}, {&ra, &xa}, {&rb, &xb}, {&rc, &xc}});
         }
     }
 }
