@@ -13,6 +13,9 @@ const QDate kDayZero(1858, 11, 17);
 } // namespace
 
 struct FirebirdCursor::Handles {
+    // The status of every fetch, made once: a status per row costs an allocation and a
+    // release in the client library's memory pool, which every thread shares.
+    FirebirdStatus fetchStatus;
     FirebirdRef<IStatement> statement;
     FirebirdRef<IMessageMetadata> meta;
     FirebirdRef<IResultSet> cursor;
@@ -153,9 +156,8 @@ bool FirebirdCursor::next()
 {
     if (!m_handles->cursor)
         return false;
-    FirebirdStatus st;
     try {
-        if (m_handles->cursor->fetchNext(st.w(), m_buffer.data()) == IStatus::RESULT_OK)
+        if (m_handles->cursor->fetchNext(m_handles->fetchStatus.w(), m_buffer.data()) == IStatus::RESULT_OK)
             return true;
     } catch (const FbException &e) {
         throwServerError(e.getStatus());
