@@ -995,7 +995,7 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
     // than the second core gives (measured, embedded and through a server).
     const bool aoMenosUmaPorFaixas = std::any_of(l.consultas.begin(), l.consultas.end(), [](const Consulta &q) { return !q.agrupada; });
     const std::vector<qint64> cortes = cortesDasChaves(banco, transacao, aoMenosUmaPorFaixas ? pedido.faixaMinima : 0,
-                                                       porServidor ? kFaixasServidor : qEnvironmentVariableIntValue("XFX") ? qEnvironmentVariableIntValue("XFX") : kFaixasEmbarcado);
+                                                       porServidor ? kFaixasServidor : kFaixasEmbarcado);
     leTabelas(banco, transacao, bytes, pedido, d->m_pool, *d->m_dados, l, cortes.empty());
     Agregacao ag = leDiario(banco, transacao, Conexao->params(), bytes, l, cortes, d->m_pool);
     transacao.commit();
