@@ -82,9 +82,10 @@ struct PedidoDiario {
     // The smallest span of posting keys worth reading in ranges on two attachments at
     // once; a smaller journal is read in one range (0: always one range).
     qint64 faixaMinima = 200000;
-    // Whether a read of revenues alone for one date is grouped by the engine, which then
-    // sends one row per group instead of every posting. Unset: through a server only
-    // (embedded, the engine's sort costs more than the program's grouping).
+    // Whether the revenue postings of a read for one date (no postings kept) are grouped
+    // by the engine, which then sends one row per group instead of every posting. Unset:
+    // through a server only (embedded, the engine's sort costs more than the program's
+    // grouping).
     std::optional<bool> agrupaNoBanco;
 
     void junta(const PedidoDiario &outro);
@@ -129,11 +130,12 @@ private:
 // Once read, a journal is only looked at: it may be shared between threads.
 class DiarioAgregado {
 public:
-    // Reads the journal once on the caller's connection, in a read-only transaction of its
-    // own that sees what is committed (read committed). A large journal is read in two
-    // ranges of posting keys at the same time, the second on one more attachment to the
-    // same database (same user and role), each summed into its own groups, merged at the
-    // end. `datasFinais` in any order; raises DatabaseError/ServerError.
+    // Reads the journal once, in read-only transactions that see what is committed (read
+    // committed): the revenue and the expenditure postings by statements of their own. A
+    // small journal is read on the caller's connection; a large one by two readers at once,
+    // each on an attachment of its own to the same database (same user and role), in
+    // ranges of posting keys they take in turn, each summed into its own groups, merged at
+    // the end. `datasFinais` in any order; raises DatabaseError/ServerError.
     static std::shared_ptr<const DiarioAgregado> le(DbConnection *Conexao, const QList<QDate> &datasFinais, const PedidoDiario &pedido);
 
     const QList<QDate> &datasFinais() const { return m_datas; }
