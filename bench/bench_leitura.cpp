@@ -5,8 +5,9 @@
 // through a server, by sending groups instead of postings), and of DiarioAgregado::le for
 // the requests of Quadros 1, 3 and 5. BANCO may name a server ("127.0.0.1:/path"). Not run
 // by ctest.
-//     build/bench/bench_leitura BANCO [scan|linhas|grupo|linhas1|grupo1|le1|le3|le5|le1u|le3u|le5u|sql:SELECT ... ...]
-// (a "u" at the end: the read in one range, on one attachment)
+//     build/bench/bench_leitura BANCO [scan|linhas|grupo|linhas1|grupo1|le1|le3|le5|le1u|le3u|le5u|le1f|le3f|le5f|sql:SELECT ... ...]
+// (a "u" at the end: the read in one range, on one attachment; an "f": in ranges, however
+// small the journal)
 #include "data/TFDConnection.h"
 #include "platform/db/firebirdclient.h"
 #include "platform/db/firebirdcursor.h"
@@ -84,6 +85,8 @@ int main(int argc, char *argv[])
                 p.startsWith(QLatin1String("le5")) ? TEnsinoQ5::Pedido() : p.startsWith(QLatin1String("le3")) ? TEnsinoQ3::Pedido() : TEnsinoQ1::Pedido();
             if (p.endsWith(QLatin1Char('u')))   // "le3u": in one range
                 pedido.faixaMinima = 0;
+            else if (p.endsWith(QLatin1Char('f')))   // "le3f": in ranges whatever the journal's size
+                pedido.faixaMinima = 1;
             const auto d = DiarioAgregado::le(&conexao, {QDate(2024, 12, 31)}, pedido);
             out << p << ": " << d->receitas().size() + d->despesas().size() << " grupos, " << d->faixasLidas() << " faixas";
         } else {
