@@ -523,6 +523,17 @@ Consulta montaConsulta(const Leitura &l, const Bytes &b, bool receitas, const QD
     return q;
 }
 
+// The numbers in `nosso` of every text of `seu`, a copy of `nosso` made when it held
+// `base` texts and added to on its own since: the texts before keep their numbers, the
+// later ones are added to `nosso`.
+std::vector<IdTexto> numerosEm(const PoolTextos &seu, PoolTextos &nosso, size_t base)
+{
+    std::vector<IdTexto> numeros(seu.tamanho());
+    for (size_t i = 0; i < numeros.size(); ++i)
+        numeros[i] = i < base ? IdTexto(i) : nosso.interna(seu.bytes(IdTexto(i)));
+    return numeros;
+}
+
 // The groups of one range, with their indexes.
 struct Agregacao {
     std::vector<GrupoReceita> receitas;
@@ -550,9 +561,7 @@ struct Agregacao {
     // before that range began, so the texts met before keep their numbers).
     void junta(Agregacao &&outra, const PoolTextos &seu, PoolTextos &nosso, size_t base)
     {
-        std::vector<IdTexto> novoId(seu.tamanho());
-        for (size_t i = 0; i < novoId.size(); ++i)
-            novoId[i] = i < base ? IdTexto(i) : nosso.interna(seu.bytes(IdTexto(i)));
+        const std::vector<IdTexto> novoId = numerosEm(seu, nosso, base);
         auto m = [&](IdTexto id) { return id == kNulo ? kNulo : novoId[size_t(id)]; };
         for (GrupoReceita &g : outra.receitas) {
             GrupoReceita &r = receita(ChaveReceita{g.periodo, m(g.balco), m(g.codre), m(g.fongrupo), m(g.vingrupo), m(g.vincodigo), g.ieNulo, g.ie});
@@ -857,9 +866,7 @@ std::vector<Tarefa> tarefas(const Leitura &l, const std::vector<qint64> &cortes)
 // with `seu` then name texts of `nosso`.
 void renumeraEmpenhos(std::unordered_map<qint64, Empenho> &empenhos, const PoolTextos &seu, PoolTextos &nosso, size_t base)
 {
-    std::vector<IdTexto> novoId(seu.tamanho());
-    for (size_t i = 0; i < novoId.size(); ++i)
-        novoId[i] = i < base ? IdTexto(i) : nosso.interna(seu.bytes(IdTexto(i)));
+    const std::vector<IdTexto> novoId = numerosEm(seu, nosso, base);
     auto m = [&](IdTexto &id) {
         if (id != kNulo)
             id = novoId[size_t(id)];
