@@ -1,6 +1,7 @@
 #include "firebirdcursor.h"
 #include "firebirdstatus.h"
 
+#include <cfenv>
 #include <cstring>
 
 using namespace Firebird;
@@ -156,6 +157,12 @@ bool FirebirdCursor::next()
 {
     if (!m_handles->cursor)
         return false;
+    // The client library compares this thread's whole floating-point environment with the
+    // default one on every call and, when a sticky exception flag is up, loads the default
+    // before the call and the old one after it: two slow loads per row. Nothing here reads
+    // those flags, so they are cleared once rather than carried through every fetch.
+    if (std::fetestexcept(FE_ALL_EXCEPT))
+        std::feclearexcept(FE_ALL_EXCEPT);
     try {
         if (m_handles->cursor->fetchNext(m_handles->fetchStatus.w(), m_buffer.data()) == IStatus::RESULT_OK)
             return true;
