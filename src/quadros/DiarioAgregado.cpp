@@ -781,9 +781,13 @@ END)")
 // made meanwhile). Equal widths do not mean equal work: a journal whose revenues and
 // expenses were posted in two runs holds a quadro's postings in a part of its keys, so
 // embedded the spans are many and the two readers take the next one free until none is
-// left. Through a server on the same two cores, the server's own threads already use the
-// second core: two halves did better than many spans there (measured).
-constexpr int kFaixasEmbarcado = 16;
+// left. Not too many, though: the engine walks the account index over all the quadro's
+// accounts for every span (the key range only thins what it found), so each span costs
+// about 5 ms per million postings before its first row; 8 spans read a whole journal 3 to
+// 4 % faster than 16 (measured). Through a server on the same two cores, the server's own
+// threads already use the second core: two halves did better than many spans there
+// (measured).
+constexpr int kFaixasEmbarcado = 8;
 constexpr int kFaixasServidor = 2;
 
 std::vector<qint64> cortesDasChaves(FirebirdAttachment &banco, FirebirdTransaction &transacao, qint64 faixaMinima, int faixas)
