@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -945,9 +946,19 @@ Agregacao leDiario(FirebirdAttachment &banco, FirebirdTransaction &transacao, co
     // The journal.
     std::vector<Agregacao> porPeca(pecas.size());
     std::vector<char> daOutra(pecas.size(), 0);   // read by the second reader, its texts in `poolOutra`
+    // Taken heaviest first: a grouped statement whole, then the expenditure ranges (twelve
+    // columns a row), then the revenue ones (five), so that the pieces left when one reader
+    // runs out are the short ones. They are merged in their own order all the same.
+    std::vector<size_t> ordem(pecas.size());
+    std::iota(ordem.begin(), ordem.end(), size_t(0));
+    std::stable_partition(ordem.begin(), ordem.end(), [&](size_t i) {
+        const Consulta &q = l.consultas[pecas[i].consulta];
+        return q.agrupada || !q.receitas;
+    });
     std::atomic<size_t> proxima{0};
     auto trabalha = [&](Leitor &leitor, PoolTextos &pl, bool outra) {
-        for (size_t i; !parado.load() && (i = proxima.fetch_add(1)) < pecas.size();) {
+        for (size_t k; !parado.load() && (k = proxima.fetch_add(1)) < ordem.size();) {
+            const size_t i = ordem[k];
             daOutra[i] = outra;
             const Tarefa &t = pecas[i];
             const Consulta &q = l.consultas[t.consulta];
