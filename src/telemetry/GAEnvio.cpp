@@ -37,7 +37,7 @@ bool UsuarioEnvia(const QString &userId)
     return !usuario.isEmpty() && usuario != QLatin1String("MASTER");
 }
 
-void PreparaParametros(const TDadosCliente &dados, TEstadoEnvio &estado, qint64 ultimoEvento, TParametros &Params)
+void PreparaParametros(const TDadosCliente &dados, TEstadoEnvio &estado, qint64 ultimoEvento, qint64 momento, TParametros &Params)
 {
     const qint64 hit = estado.Hits.fetch_add(1) + 1;
 
@@ -61,7 +61,7 @@ void PreparaParametros(const TDadosCliente &dados, TEstadoEnvio &estado, qint64 
     Params.AdicionaNaoVazio(QStringLiteral("sct"), QStringLiteral("1"));
     Params.AdicionaNaoVazio(QStringLiteral("seg"), QString::number(hit));
     Params.AdicionaNaoVazio(QStringLiteral("_ee"), QStringLiteral("1"));
-    Params.AdicionaNaoVazio(QStringLiteral("_ss"), ultimoEvento < MarcaTempo() ? QStringLiteral("1") : QStringLiteral("0"));
+    Params.AdicionaNaoVazio(QStringLiteral("_ss"), ultimoEvento < momento ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 QByteArray MontaURL(const QString &url, const TParametros &params)

@@ -52,8 +52,9 @@ QString EnderecoColeta(const QString &enderecoServico);
 bool UsuarioEnvia(const QString &userId);
 
 // The common pairs, in their order; counts this request. `ultimoEvento` is the last event
-// time as it was when this event was handed over.
-void PreparaParametros(const TDadosCliente &dados, TEstadoEnvio &estado, qint64 ultimoEvento, TParametros &Params);
+// time as it was when this event was handed over, `momento` the time it was handed over
+// (MarcaTempo): the request opens a session when the event falls in a later second.
+void PreparaParametros(const TDadosCliente &dados, TEstadoEnvio &estado, qint64 ultimoEvento, qint64 momento, TParametros &Params);
 
 // The collection URL, "?" and the pairs joined by "&", every name and value
 // percent-encoded (UTF-8) so that only the separators stay as they are.

@@ -48,16 +48,18 @@ QString chaveAnalytics(const TAmbienteGoogleAnalytics &ambiente, const QString &
 // The single command of an event: prepares the request on the sending thread and sends it.
 class TComandoEvento final : public ICommand {
 public:
-    // The last event time is taken now, before this event moves it: whether the request
-    // opens a session must not depend on when the sending thread runs it.
-    TComandoEvento(std::unique_ptr<IGAEvento> evento, TDadosCliente dados, TEstadoEnvio &estado)
-        : m_evento(std::move(evento)), m_dados(std::move(dados)), m_estado(estado), m_ultimoEvento(estado.UltimoEvento.load())
+    // The last event time is taken now, before this event moves it, with the event's own
+    // time: whether the request opens a session must not depend on when the sending thread
+    // runs it.
+    TComandoEvento(std::unique_ptr<IGAEvento> evento, TDadosCliente dados, TEstadoEnvio &estado, qint64 momento)
+        : m_evento(std::move(evento)), m_dados(std::move(dados)), m_estado(estado), m_ultimoEvento(estado.UltimoEvento.load()),
+          m_momento(momento)
     {
     }
     void Execute() override
     {
         TParametros params;
-        GAEnvio::PreparaParametros(m_dados, m_estado, m_ultimoEvento, params);
+        GAEnvio::PreparaParametros(m_dados, m_estado, m_ultimoEvento, m_momento, params);
         m_evento->PreparaParametros(params);
         GAEnvio::EnviaRequisicao(m_dados, m_estado, params, m_evento->Corpo());
     }
@@ -67,6 +69,7 @@ private:
     const TDadosCliente m_dados;
     TEstadoEnvio &m_estado;
     const qint64 m_ultimoEvento;
+    const qint64 m_momento;
 };
 } // namespace
 
@@ -177,9 +180,10 @@ IGoogleAnalytics &TGoogleAnalytics::envia(std::unique_ptr<IGAEvento> evento, std
     if (m_dados.GooglePropertyID.trimmed().isEmpty())
         throw Error(QStringLiteral("Google Property ID \"TID\" não informado!"));
     TGoogleAnalyticsInvoker invoker(m_estado->Registro);
-    invoker.Add(std::make_unique<TComandoEvento>(std::move(evento), m_dados, *m_estado));
+    const qint64 momento = GAEnvio::MarcaTempo();
+    invoker.Add(std::make_unique<TComandoEvento>(std::move(evento), m_dados, *m_estado, momento));
     invoker.Execute();
-    m_estado->UltimoEvento = ultimoEvento.value_or(GAEnvio::MarcaTempo());
+    m_estado->UltimoEvento = ultimoEvento.value_or(momento);
     return *this;
 }
 
@@ -230,7 +234,7 @@ IGoogleAnalytics &TGoogleAnalytics::EndSession()
 
 void TGoogleAnalytics::PrepareParams(TParametros &Params)
 {
-    GAEnvio::PreparaParametros(m_dados, *m_estado, m_estado->UltimoEvento.load(), Params);
+    GAEnvio::PreparaParametros(m_dados, *m_estado, m_estado->UltimoEvento.load(), GAEnvio::MarcaTempo(), Params);
 }
 
 void TGoogleAnalytics::SendRequest(const TParametros &pParams, const TParametros &pBody)

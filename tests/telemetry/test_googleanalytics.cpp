@@ -9,7 +9,10 @@
 #include <QSysInfo>
 #include <QTcpServer>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -484,6 +487,50 @@ TEST(GoogleAnalytics, SoOPrimeiroEventoDoSegundoAbreSessao)
     QMap<QString, QString> ssPorPagina;
     const QList<ColetorHttp::Requisicao> recebidas = coletor.requisicoes();
     for (qsizetype i = recebidas.size() - 2; i < recebidas.size(); ++i)
+        ssPorPagina[recebidas[i].valor("dl")] = recebidas[i].valor("_ss");
+    EXPECT_EQ(ssPorPagina.value("a"), "1");
+    EXPECT_EQ(ssPorPagina.value("b"), "0");
+}
+
+// Whether a request opens a session is decided by when its event was handed over, not by
+// when the sending thread gets to it: here the sending thread is held for more than a second
+// at the first request, so the second event's request is made in a later second than its
+// event.
+TEST(GoogleAnalytics, ASessaoSeDecideQuandoOEventoEEntregueNaoQuandoSai)
+{
+    ColetorHttp coletor;
+    ChavesEmMemoria chaves;
+    std::atomic<bool> segura{true};
+    struct RedeQueDemora {
+        VerificacaoRede::Verificacao anterior;
+        explicit RedeQueDemora(std::atomic<bool> &segura)
+            : anterior(VerificacaoRede::substitui([&segura] {
+                  if (segura.exchange(false))
+                      QThread::msleep(1100);
+                  return true;
+              }))
+        {
+        }
+        ~RedeQueDemora() { VerificacaoRede::substitui(std::move(anterior)); }
+    } rede(segura);
+
+    qsizetype primeira = 0;
+    for (;;) {
+        primeira = coletor.requisicoes().size();
+        segura = true;
+        ClienteDoTeste cliente(chaves.ambiente(coletor.endereco()));
+        const qint64 antes = GAEnvio::MarcaTempo();
+        cliente->PageView("a", "a");
+        cliente->PageView("b", "b");
+        const qint64 depois = GAEnvio::MarcaTempo();
+        ASSERT_TRUE(cliente.esperaEnvios());
+        ASSERT_TRUE(coletor.esperaRequisicoes(int(primeira) + 2));
+        if (antes == depois)
+            break;
+    }
+    QMap<QString, QString> ssPorPagina;
+    const QList<ColetorHttp::Requisicao> recebidas = coletor.requisicoes();
+    for (qsizetype i = primeira; i < recebidas.size(); ++i)
         ssPorPagina[recebidas[i].valor("dl")] = recebidas[i].valor("_ss");
     EXPECT_EQ(ssPorPagina.value("a"), "1");
     EXPECT_EQ(ssPorPagina.value("b"), "0");
