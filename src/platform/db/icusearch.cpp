@@ -30,10 +30,11 @@ struct FailedIcuNames {
     long answered = 0;   // failures answered from the set
 };
 
+// Never destroyed: the engine's shutdown runs among the exit handlers and may still load.
 FailedIcuNames &failedIcuNames()
 {
-    static FailedIcuNames f;
-    return f;
+    static FailedIcuNames *const f = new FailedIcuNames;
+    return *f;
 }
 
 DlopenFunction cLibraryDlopen()
