@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -467,29 +468,42 @@ TEST(GoogleAnalytics, InicioDeSessaoComPrimeiraVisitaPendente)
 
 namespace {
 
+// Hands two page views, "a" and "b", over within one second (tried again when the clock
+// turns between them) and answers the `_ss` each request carried, by page; `antes` runs
+// before each try. Empty when the requests did not all arrive.
+QMap<QString, QString> sessaoDeDoisEventos(ColetorHttp &coletor, ChavesEmMemoria &chaves, const std::function<void()> &antes = {})
+{
+    qsizetype primeira = 0;
+    for (;;) {
+        if (antes)
+            antes();
+        primeira = coletor.requisicoes().size();
+        ClienteDoTeste cliente(chaves.ambiente(coletor.endereco()));
+        const qint64 inicio = GAEnvio::MarcaTempo();
+        cliente->PageView("a", "a");
+        cliente->PageView("b", "b");
+        const qint64 fim = GAEnvio::MarcaTempo();
+        if (!cliente.esperaEnvios() || !coletor.esperaRequisicoes(int(primeira) + 2))
+            return {};
+        if (inicio == fim)
+            break;
+    }
+    QMap<QString, QString> ssPorPagina;
+    const QList<ColetorHttp::Requisicao> recebidas = coletor.requisicoes();
+    for (qsizetype i = primeira; i < recebidas.size(); ++i)
+        ssPorPagina[recebidas[i].valor("dl")] = recebidas[i].valor("_ss");
+    return ssPorPagina;
+}
+
 TEST(GoogleAnalytics, SoOPrimeiroEventoDoSegundoAbreSessao)
 {
     ColetorHttp coletor;
     RedeSimulada rede(true);
     ChavesEmMemoria chaves;
 
-    // Two events handed over within one second (tried again if the clock turns between them).
-    for (;;) {
-        ClienteDoTeste cliente(chaves.ambiente(coletor.endereco()));
-        const qint64 antes = GAEnvio::MarcaTempo();
-        cliente->PageView("a", "a");
-        cliente->PageView("b", "b");
-        const qint64 depois = GAEnvio::MarcaTempo();
-        ASSERT_TRUE(cliente.esperaEnvios());
-        if (antes == depois)
-            break;
-    }
-    QMap<QString, QString> ssPorPagina;
-    const QList<ColetorHttp::Requisicao> recebidas = coletor.requisicoes();
-    for (qsizetype i = recebidas.size() - 2; i < recebidas.size(); ++i)
-        ssPorPagina[recebidas[i].valor("dl")] = recebidas[i].valor("_ss");
-    EXPECT_EQ(ssPorPagina.value("a"), "1");
-    EXPECT_EQ(ssPorPagina.value("b"), "0");
+    const QMap<QString, QString> ss = sessaoDeDoisEventos(coletor, chaves);
+    EXPECT_EQ(ss.value("a"), "1");
+    EXPECT_EQ(ss.value("b"), "0");
 }
 
 // Whether a request opens a session is decided by when its event was handed over, not by
@@ -514,26 +528,9 @@ TEST(GoogleAnalytics, ASessaoSeDecideQuandoOEventoEEntregueNaoQuandoSai)
         ~RedeQueDemora() { VerificacaoRede::substitui(std::move(anterior)); }
     } rede(segura);
 
-    qsizetype primeira = 0;
-    for (;;) {
-        primeira = coletor.requisicoes().size();
-        segura = true;
-        ClienteDoTeste cliente(chaves.ambiente(coletor.endereco()));
-        const qint64 antes = GAEnvio::MarcaTempo();
-        cliente->PageView("a", "a");
-        cliente->PageView("b", "b");
-        const qint64 depois = GAEnvio::MarcaTempo();
-        ASSERT_TRUE(cliente.esperaEnvios());
-        ASSERT_TRUE(coletor.esperaRequisicoes(int(primeira) + 2));
-        if (antes == depois)
-            break;
-    }
-    QMap<QString, QString> ssPorPagina;
-    const QList<ColetorHttp::Requisicao> recebidas = coletor.requisicoes();
-    for (qsizetype i = primeira; i < recebidas.size(); ++i)
-        ssPorPagina[recebidas[i].valor("dl")] = recebidas[i].valor("_ss");
-    EXPECT_EQ(ssPorPagina.value("a"), "1");
-    EXPECT_EQ(ssPorPagina.value("b"), "0");
+    const QMap<QString, QString> ss = sessaoDeDoisEventos(coletor, chaves, [&segura] { segura = true; });
+    EXPECT_EQ(ss.value("a"), "1");
+    EXPECT_EQ(ss.value("b"), "0");
 }
 
 } // namespace
