@@ -791,6 +791,20 @@ END)")
 constexpr int kFaixasEmbarcado = 8;
 constexpr int kFaixasServidor = 2;
 
+// The keys that cut `menor` to `maior` into `faixas` spans of equal width (fewer spans when
+// there are fewer keys): each cut is the first key of the span above it.
+std::vector<qint64> cortesIguais(qint64 menor, qint64 maior, int faixas)
+{
+    const quint64 largura = quint64(maior) - quint64(menor) + 1;
+    std::vector<qint64> cortes;
+    for (int i = 1; i < faixas; ++i) {
+        const qint64 corte = menor + qint64(largura * quint64(i) / quint64(faixas));
+        if (cortes.empty() || corte > cortes.back())
+            cortes.push_back(corte);
+    }
+    return cortes;
+}
+
 std::vector<qint64> cortesDasChaves(FirebirdAttachment &banco, FirebirdTransaction &transacao, qint64 faixaMinima, int faixas)
 {
     if (faixaMinima <= 0)
@@ -798,14 +812,7 @@ std::vector<qint64> cortesDasChaves(FirebirdAttachment &banco, FirebirdTransacti
     const auto extremas = chavesExtremas(banco, transacao, QStringLiteral("CONDIA_TCE"), QStringLiteral("PK_CONDIA_TCE"));
     if (!extremas || quint64(extremas->second) - quint64(extremas->first) < quint64(faixaMinima))
         return {};
-    const quint64 largura = quint64(extremas->second) - quint64(extremas->first) + 1;
-    std::vector<qint64> cortes;
-    for (int i = 1; i < faixas; ++i) {
-        const qint64 corte = extremas->first + qint64(largura * quint64(i) / quint64(faixas));
-        if (cortes.empty() || corte > cortes.back())
-            cortes.push_back(corte);
-    }
-    return cortes;
+    return cortesIguais(extremas->first, extremas->second, faixas);
 }
 
 // Runs `aqui` on this thread and `outra` on a thread of its own, both to their end; then
@@ -922,7 +929,7 @@ Agregacao leDiario(FirebirdAttachment &banco, FirebirdTransaction &transacao, co
     const bool despesas = std::any_of(l.consultas.begin(), l.consultas.end(), [](const Consulta &q) { return !q.receitas; });
     const auto chavesEmpenhos = despesas ? chavesExtremas(banco, transacao, QStringLiteral("DESPES"), QStringLiteral("PKEMP")) : std::nullopt;
     if (chavesEmpenhos && chavesEmpenhos->second > chavesEmpenhos->first)
-        l.corteEmpenhos = chavesEmpenhos->first + qint64((quint64(chavesEmpenhos->second) - quint64(chavesEmpenhos->first)) / 2) + 1;
+        l.corteEmpenhos = cortesIguais(chavesEmpenhos->first, chavesEmpenhos->second, 2).front();
     const QString sqlEmpenhos = selectEmpenhos(bytes, true);
     const QVariantList corte = l.corteEmpenhos ? QVariantList{QVariant(*l.corteEmpenhos)} : QVariantList();
     auto poolEmpenhos = std::make_unique<PoolTextos>(pool);
