@@ -3,6 +3,7 @@
 #include "maintenance/TFDScripts.h"
 #include "platform/db/connection.h"
 #include "platform/db/firebirdclient.h"
+#include "platform/db/firebirdcursor.h"
 #include "platform/errors.h"
 #include "support/bancoteste.h"
 #include "support/temppasta.h"
@@ -229,9 +230,19 @@ TEST_F(TFDScriptsBanco, RestauracaoDeArquivoQueNaoECopia)
 
 TEST_F(TFDScriptsBanco, BackupQueNaoPodeSerGravado)
 {
+    FirebirdAttachment a(banco.path(), BancoTeste::usuario(), BancoTeste::senha(), QStringLiteral("UTF8"));
     Utilitario t(banco.path());
     EXPECT_THROW(t.u.execBackup(QStringLiteral("/pasta_que_nao_existe/copia.fbk"), false, nullptr), Error);
     EXPECT_FALSE(t.u.pErrorBackupExec().isEmpty());
+    // The call returns once the backup has let go of the database: nobody else is attached.
+    FirebirdTransaction tr(a, FirebirdTransaction::Isolation::ReadOnlyReadCommitted);
+    FirebirdCursor c(a, tr,
+                     QStringLiteral("SELECT TRIM(MON$USER) || ' ' || COALESCE(TRIM(MON$REMOTE_PROCESS), '') FROM MON$ATTACHMENTS "
+                                    "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"));
+    std::string outras;
+    while (c.next())
+        outras += c.text(0).toByteArray().toStdString() + "; ";
+    EXPECT_EQ(outras, "");
 }
 
 TEST(TFDScriptsMascara, ProgressoSemNomesNemSenhas)

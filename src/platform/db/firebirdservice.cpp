@@ -2,6 +2,9 @@
 #include "platform/db/firebirdclient.h"
 #include "platform/db/firebirdstatus.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <ibase.h>
 
 #include <vector>
@@ -72,12 +75,49 @@ FirebirdServiceManager::~FirebirdServiceManager()
 {
     if (!m_service)
         return;
+    if (m_running)
+        awaitEnd();
     FirebirdRef<IService> service(std::exchange(m_service, nullptr));
     FirebirdStatus st;
     CheckStatusWrapper check(st.raw());
     service->detach(&check);
     if (!(check.getState() & IStatus::STATE_ERRORS))
         service.forget();
+}
+
+void FirebirdServiceManager::awaitEnd() noexcept
+{
+    // A backup or a restore of a large database could outlast any sensible wait: past it, the
+    // manager is released all the same, as it always was.
+    constexpr qint64 kMaximumWaitMs = 60000;
+    constexpr int kMaximumFailures = 10;
+    QElapsedTimer clock;
+    clock.start();
+    int failures = 0;
+    auto ask = [&](unsigned char item, unsigned char *buffer, unsigned size) {
+        FirebirdStatus st;
+        CheckStatusWrapper check(st.raw());
+        const unsigned char items[] = {item};
+        m_service->query(&check, 0, nullptr, sizeof items, items, size, buffer);
+        if (!(check.getState() & IStatus::STATE_ERRORS) && buffer[0] == item)
+            return true;
+        // The failure that ended the action may be reported once more first.
+        ++failures;
+        QThread::msleep(5);
+        return false;
+    };
+    std::vector<unsigned char> buffer(8192);
+    while (clock.elapsed() < kMaximumWaitMs && failures <= kMaximumFailures) {
+        if (!ask(isc_info_svc_running, buffer.data(), unsigned(buffer.size())))
+            continue;
+        if (readInt(buffer.data() + 1) == 0)
+            break;
+        // Still running: what it writes is read and dropped, so that it never waits for a
+        // reader. An empty answer means its output has ended.
+        if (ask(isc_info_svc_line, buffer.data(), unsigned(buffer.size())) && readLength(buffer.data() + 1) == 0)
+            QThread::msleep(2);
+    }
+    m_running = false;
 }
 
 QByteArray FirebirdServiceManager::queryInfo(unsigned char item)
@@ -112,6 +152,7 @@ void FirebirdServiceManager::start(IXpbBuilder *spb)
     FirebirdStatus st;
     try {
         m_service->start(st.w(), spb->getBufferLength(st.w()), spb->getBuffer(st.w()));
+        m_running = true;
     } catch (const FbException &e) {
         throwServerError(e.getStatus());
     }
@@ -130,8 +171,10 @@ void FirebirdServiceManager::readPieces(unsigned char item, std::size_t bufferSi
             if (*p != item)
                 break;
             const unsigned length = readLength(p + 1);
-            if (length == 0)
+            if (length == 0) {
+                m_running = false;
                 break; // the service has ended, or the answer is complete
+            }
             piece(p + 3, length);
         }
     } catch (const FbException &e) {

@@ -7,6 +7,10 @@
 // "host/port" of a server. Every failure raises ServerError with the client library's
 // text and status code; a service that fails while it runs (a backup that cannot write
 // its file, a restore from a file that is no backup) raises when its output ends.
+//
+// The engine reports such a failure as soon as it is raised, while the utility behind the
+// service goes on to close the database it opened. The manager is released only once the
+// action has ended: a process that ends meanwhile unloads the engine under that thread.
 #include "platform/errors.h"
 
 #include <QList>
@@ -80,5 +84,11 @@ private:
     // to `piece`, until a piece comes back empty or as another item. Throws ServerError.
     void readPieces(unsigned char item, std::size_t bufferSize, const std::function<void(const unsigned char *, unsigned)> &piece);
 
+    // Waits, for a while at most, until the action started last no longer runs, reading and
+    // dropping what it still writes. Never throws.
+    void awaitEnd() noexcept;
+
     Firebird::IService *m_service = nullptr;
+    // An action was started and its output not read to the end: it may still be running.
+    bool m_running = false;
 };
