@@ -853,7 +853,9 @@ struct Tarefa {
 std::vector<Tarefa> tarefas(const Leitura &l, const std::vector<qint64> &cortes)
 {
     std::vector<Tarefa> t;
-    // The grouped statements first: one piece each, their sort overlaps the other ranges.
+    // The grouped statements (or every statement, when the journal is read whole) first, one
+    // piece each; then the key ranges of the others in key order. The groups are merged in
+    // this order; the readers take the pieces in their own (leDiario).
     for (size_t q = 0; q < l.consultas.size(); ++q)
         if (l.consultas[q].agrupada || cortes.empty())
             t.push_back(Tarefa{q, QString(), {}});
