@@ -16,6 +16,9 @@ struct ContextoGeracao {
     RastreioQuadro *Rastreio = nullptr;
     ProgressoGeracao *Progresso = nullptr;
     const CancelamentoGeracao *Cancelamento = nullptr;
+    // Whether the journal is read keeping the postings' keys, so that the generated quadro
+    // answers the origin of its figures posting by posting (a trace asks for them too).
+    bool Chaves = false;
 
     // A generation of `passos` steps begins; one step of it is done. Both stop with Abort
     // when cancelling was asked.

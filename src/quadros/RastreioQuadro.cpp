@@ -69,23 +69,17 @@ Rastreio::Celula RastreioQuadro::celula(MemDataSet *CDS, const QString &coluna) 
     return celula(CDS->currentRow().get(), coluna);
 }
 
-Rastreio::Celula RastreioQuadro::somaFiltrada(MemDataSet *CDS, const QString &coluna) const
-{
-    Rastreio::Celula total;
-    CDS->first();
-    while (!CDS->eof()) {
-        total.junta(celula(CDS, coluna), 1);
-        CDS->next();
-    }
-    return total;
-}
-
 std::vector<Rastreio::Contribuicao> RastreioQuadro::contribuicoes(const Rastreio::Celula &celula) const
 {
     if (!m_diario)
         throw Error(QStringLiteral("A leitura do diário não foi guardada para a origem dos valores."));
+    return Rastreio::contribuicoes(*m_diario, celula);
+}
+
+std::vector<Rastreio::Contribuicao> Rastreio::contribuicoes(const DiarioAgregado &diario, const Celula &celula)
+{
     // Keyed by (kind, posting key): a posting that reaches the cell twice adds up.
-    std::map<std::pair<bool, qint64>, Rastreio::Contribuicao> porChave;
+    std::map<std::pair<bool, qint64>, Contribuicao> porChave;
     const QString motivoNulo =
         QStringLiteral("soma nula: no grupo da linha, DEBIT ou CREDI não tem nenhum valor, e o quadro conta 0");
     for (const Rastreio::Parcela &p : celula.parcelas) {
@@ -93,7 +87,7 @@ std::vector<Rastreio::Contribuicao> RastreioQuadro::contribuicoes(const Rastreio
             continue;
         for (int g : *p.grupos) {
             const std::vector<LancamentoDiario> &lancamentos =
-                p.despesa ? m_diario->despesas()[size_t(g)].lancamentos : m_diario->receitas()[size_t(g)].lancamentos;
+                p.despesa ? diario.despesas()[size_t(g)].lancamentos : diario.receitas()[size_t(g)].lancamentos;
             for (const LancamentoDiario &l : lancamentos) {
                 auto [it, novo] = porChave.try_emplace({p.despesa, l.chave});
                 Rastreio::Contribuicao &c = it->second;

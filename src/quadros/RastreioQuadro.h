@@ -47,6 +47,10 @@ struct Contribuicao {
     QString motivo;        // why it counts as 0 (the null rule), empty otherwise
 };
 
+// The postings of a cell, one per posting key (a posting counted twice adds up), in the
+// order of the keys. Needs a read that kept the keys.
+std::vector<Contribuicao> contribuicoes(const DiarioAgregado &diario, const Celula &celula);
+
 } // namespace Rastreio
 
 class RastreioQuadro {
@@ -63,8 +67,6 @@ public:
     // The cell of the current row of `CDS`; an empty sum when nothing was noted.
     Rastreio::Celula celula(MemDataSet *CDS, const QString &coluna) const;
     Rastreio::Celula celula(const MemRow *linha, const QString &coluna) const;
-    // The union of a column's cells over the rows that pass the dataset's filter.
-    Rastreio::Celula somaFiltrada(MemDataSet *CDS, const QString &coluna) const;
 
     // The postings of a cell, one per posting key (a posting counted twice adds up), in
     // the order of the keys. Needs the read to have kept the keys.

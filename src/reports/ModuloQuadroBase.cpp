@@ -8,6 +8,7 @@
 #include "reports/GeracaoQuadro.h"
 #include "reports/JanelasRelatorio.h"
 #include "reports/LayoutsQuadros.h"
+#include "reports/LigacaoQuadro.h"
 #include "reports/PlanilhaQuadro.h"
 #include "reports/UdmRelatorios.h"
 #include "reports/uDmAssinatura.h"
@@ -17,6 +18,7 @@
 #include "diagnostics/caixamensagem.h"
 #include "platform/report/report.h"
 #include "quadros/ProgressoGeracao.h"
+#include "quadros/QuadroGerado.h"
 
 #include <algorithm>
 
@@ -117,13 +119,14 @@ void ModuloQuadroBase::montaRelatorio(const QStringList &componentes)
     Relatorio->setDocumentInfo(InformacaoDocumentoPdf());
     Relatorio->addPreviewExport({QStringLiteral("Salvar como planilha"), QStringLiteral("Planilha do Excel (*.xlsx)"), QStringLiteral("xlsx"),
                                  [this](const QString &arquivo) { salvaPlanilha(arquivo); }});
-    // A value of the quadro opens the postings it is made of, generated afresh for the same
-    // period and unit.
+    // A value of the quadro opens the postings it is made of, looked up in the quadro the
+    // preview printed.
     Relatorio->setPreviewCellAction({QStringLiteral("De onde vem este valor?"), [this](const DataCellRef &celula, QWidget *pai) {
                                          const QString conjunto = conjuntoDoPipeline(celula.pipeline);
                                          if (conjunto.isEmpty() || !m_dataFim.isValid())
                                              return;
                                          PedidoOrigem pedido;
+                                         pedido.gerado = m_quadro;
                                          pedido.acesso = m_acesso;
                                          pedido.quadro = m_descricao.numero;
                                          pedido.conjunto = conjunto;
@@ -168,11 +171,11 @@ bool ModuloQuadroBase::GeraDados(const QDate &dataFimDate)
 {
     if (!periodoAceito(dataFimDate))
         return false;
-    gera(dataFimDate, nullptr);
+    gera(dataFimDate, nullptr, m_chaves);
     return true;
 }
 
-void ModuloQuadroBase::gera(const QDate &dataFimDate, ProgressoGeracao *progresso)
+void ModuloQuadroBase::gera(const QDate &dataFimDate, ProgressoGeracao *progresso, bool chaves)
 {
     if (atualizaCodigosReceita())
         GeracaoQuadro::AtualizaCodigosReceita(*qrx);
@@ -183,7 +186,12 @@ void ModuloQuadroBase::gera(const QDate &dataFimDate, ProgressoGeracao *progress
             ds.second->emptyDataSet();
     }
     m_dataFim = dataFimDate;
-    executaGerador(ContextoGeracao{dataFimDate, GeracaoQuadro::Divisor(grUnidIndex), m_rastreio, progresso});
+    m_quadro.reset();
+    ContextoGeracao contexto{dataFimDate, GeracaoQuadro::Divisor(grUnidIndex), nullptr, progresso};
+    contexto.Chaves = chaves;
+    auto quadro = std::make_shared<const QuadroGerado>(executaGerador(contexto));
+    LigacaoQuadro::preenche(*quadro, dataSets());
+    m_quadro = std::move(quadro);
     if (progresso)
         progresso->conclui();
 }
@@ -205,7 +213,8 @@ bool ModuloQuadroBase::Imprime(const Periodo &periodo, bool imprimir)
             if (espera)
                 espera->progresso(feitos, total);
         });
-        gera(dataFimDate, &progresso);
+        // A preview answers where its figures come from at once: the postings' keys are kept.
+        gera(dataFimDate, &progresso, m_chaves || imprimir);
     }
     CarregaLayoutPadrao();
     ppPeriodo = TextoPeriodo(dataIniText, dataFimText);

@@ -22,7 +22,7 @@ class ReportContext;
 class ReportTemplate;
 class DadosCabecalho;
 class FonteDataSet;
-class RastreioQuadro;
+class QuadroGerado;
 class ProgressoGeracao;
 
 // What tells the quadros apart outside their layouts.
@@ -57,8 +57,12 @@ public:
     // The quadro's datasets with their names ("cdsQ1" ...), in generation order.
     virtual QList<QPair<QString, TClientDataSet *>> dataSets() const = 0;
 
-    // The next generations note where each value comes from (null: they do not).
-    void defineRastreio(RastreioQuadro *rastreio) { m_rastreio = rastreio; }
+    // The next generations read the journal keeping the postings' keys, so the generated
+    // quadro answers where each figure comes from posting by posting.
+    void defineChaves(bool chaves) { m_chaves = chaves; }
+    // The quadro last generated, which the datasets, the outputs and the origin of a figure
+    // read; null before a generation.
+    const std::shared_ptr<const QuadroGerado> &quadroGerado() const { return m_quadro; }
     // The dataset name ("cdsQ1" ...) a report pipeline prints; empty for the heading's.
     QString conjuntoDoPipeline(const QString &pipeline) const;
 
@@ -125,8 +129,8 @@ protected:
     virtual bool verificaDiario() const { return true; }
     // Whether this quadro refreshes the revenue codes first (Quadro 1).
     virtual bool atualizaCodigosReceita() const { return false; }
-    // Runs the generator calls with the run's context.
-    virtual void executaGerador(const ContextoGeracao &contexto) = 0;
+    // Runs the generator calls with the run's context: the generated quadro.
+    virtual QuadroGerado executaGerador(const ContextoGeracao &contexto) = 0;
 
     // Step 8: fills the signature region from the stored definitions.
     virtual void preencheAssinaturas();
@@ -147,7 +151,7 @@ protected:
 
 private:
     bool periodoAceito(const QDate &dataFimDate);
-    void gera(const QDate &dataFimDate, ProgressoGeracao *progresso);
+    void gera(const QDate &dataFimDate, ProgressoGeracao *progresso, bool chaves);
     void ajustaRegiaoAssinatura();
     QString exercicio();
     JanelasRelatorio &janelas();
@@ -161,7 +165,8 @@ private:
     QString m_pastaDocumentos;
     std::optional<ContextoPublicacao> m_publicacao;
     std::unique_ptr<ReportTemplate> m_layoutOriginal;
-    RastreioQuadro *m_rastreio = nullptr;
+    bool m_chaves = false;
+    std::shared_ptr<const QuadroGerado> m_quadro;
     TdmRelatorios *m_relatorios = nullptr;
     AcessoBanco m_acesso;
     QDate m_dataFim;   // of the last generation
