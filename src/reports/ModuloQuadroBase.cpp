@@ -12,6 +12,7 @@
 #include "reports/PlanilhaQuadro.h"
 #include "reports/UdmRelatorios.h"
 #include "reports/uDmAssinatura.h"
+#include "platform/dataset/csvwriter.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "data/TFDQuery.h"
@@ -78,7 +79,7 @@ JanelasRelatorio &ModuloQuadroBase::janelas()
 
 QString ModuloQuadroBase::TextoUnidade(bool mil)
 {
-    return mil ? QStringLiteral("R$ 1000") : QStringLiteral("R$ 1");
+    return (mil ? Unidade::mil() : Unidade::real()).texto();
 }
 
 QString ModuloQuadroBase::TextoPublicado(const QString &titulo, const Periodo &periodo)
@@ -133,7 +134,7 @@ void ModuloQuadroBase::montaRelatorio(const QStringList &componentes)
                                          pedido.linha = celula.row + 1;
                                          pedido.coluna = celula.field;
                                          pedido.fim = m_dataFim;
-                                         pedido.divisor = GeracaoQuadro::Divisor(grUnidIndex);
+                                         pedido.divisor = unidade().divisor();
                                          janelas().origem(pedido, pai);
                                      }});
 }
@@ -159,7 +160,7 @@ void ModuloQuadroBase::definePipeline(const QString &nome, const MemDataSet *dad
 
 void ModuloQuadroBase::RelatorioBeforePrint(ReportContext &context)
 {
-    context.setText(QStringLiteral("ppUnidade"), TextoUnidade(grUnidIndex != 0));
+    context.setText(QStringLiteral("ppUnidade"), unidade().texto());
 }
 
 bool ModuloQuadroBase::periodoAceito(const QDate &dataFimDate)
@@ -187,7 +188,7 @@ void ModuloQuadroBase::gera(const QDate &dataFimDate, ProgressoGeracao *progress
     }
     m_dataFim = dataFimDate;
     m_quadro.reset();
-    ContextoGeracao contexto{dataFimDate, GeracaoQuadro::Divisor(grUnidIndex), nullptr, progresso};
+    ContextoGeracao contexto{dataFimDate, unidade().divisor(), nullptr, progresso};
     contexto.Chaves = chaves;
     auto quadro = std::make_shared<const QuadroGerado>(executaGerador(contexto));
     LigacaoQuadro::preenche(*quadro, dataSets());
@@ -198,6 +199,19 @@ void ModuloQuadroBase::gera(const QDate &dataFimDate, ProgressoGeracao *progress
 
 bool ModuloQuadroBase::Imprime(const Periodo &periodo, bool imprimir)
 {
+    PedidoQuadro pedido;
+    pedido.periodo = periodo;
+    pedido.unidade = unidade();
+    pedido.relatorio = true;
+    pedido.mostrar = imprimir;
+    pedido.oferecePublicacao = imprimir && periodo.temReferencia();
+    return Executa(pedido);
+}
+
+bool ModuloQuadroBase::Executa(const PedidoQuadro &pedido)
+{
+    const Periodo &periodo = pedido.periodo;
+    defineUnidade(pedido.unidade);
     const QDate dataFimDate = periodo.fim();
     const QString dataIniText = periodo.inicioTexto();
     const QString dataFimText = periodo.fimTexto();
@@ -214,18 +228,33 @@ bool ModuloQuadroBase::Imprime(const Periodo &periodo, bool imprimir)
                 espera->progresso(feitos, total);
         });
         // A preview answers where its figures come from at once: the postings' keys are kept.
-        gera(dataFimDate, &progresso, m_chaves || imprimir);
+        gera(dataFimDate, &progresso, m_chaves || pedido.mostrar);
     }
-    CarregaLayoutPadrao();
     ppPeriodo = TextoPeriodo(dataIniText, dataFimText);
-    preencheAssinaturas();
-    Relatorio->setProposedFileName(NomeArquivoProposto(m_descricao.numero, dataIniText, dataFimText, m_cabecalho->nomeEntidade()));
-    if (imprimir) {
+    for (const auto &csv : pedido.saidas.csv)
+        for (const auto &ds : dataSets())
+            if (ds.first == csv.first)
+                writeCsvFile(*ds.second, csv.second);
+    if (pedido.relatorio || pedido.mostrar || pedido.oferecePublicacao || !pedido.saidas.pdf.isEmpty())
+        preparaImpressao(dataIniText, dataFimText);
+    if (!pedido.saidas.pdf.isEmpty())
+        ExportaPDF(*Relatorio, QStringLiteral("PDF"), pedido.saidas.pdf);
+    if (!pedido.saidas.xlsx.isEmpty())
+        salvaPlanilha(pedido.saidas.xlsx);
+    if (pedido.mostrar)
         mostraRelatorio();
-        if (periodo.temReferencia())
-            publicaRelatorio(periodo);
-    }
+    if (pedido.oferecePublicacao)
+        publicaRelatorio(periodo);
     return true;
+}
+
+bool ModuloQuadroBase::Publica(const Periodo &periodo)
+{
+    if (!m_publicacao)
+        return false;
+    VerificaPeriodoPublicacao(periodo, m_publicacao->entidade.exercicio);
+    return PublicacaoWeb(*m_publicacao).SALVA_WEB(QString(), m_descricao.sigla, m_descricao.tituloPublicacao, periodo.rotulo(), *Relatorio,
+                                                  GrupoPublicacao(), SubgrupoPublicacao(), ItemPublicacao());
 }
 
 void ModuloQuadroBase::preencheAssinaturas()
@@ -243,11 +272,7 @@ void ModuloQuadroBase::mostraRelatorio()
 
 void ModuloQuadroBase::publicaRelatorio(const Periodo &periodo)
 {
-    if (!m_publicacao)
-        return;
-    VerificaPeriodoPublicacao(periodo, m_publicacao->entidade.exercicio);
-    if (PublicacaoWeb(*m_publicacao).SALVA_WEB(QString(), m_descricao.sigla, m_descricao.tituloPublicacao, periodo.rotulo(), *Relatorio,
-                                               GrupoPublicacao(), SubgrupoPublicacao(), ItemPublicacao()))
+    if (Publica(periodo))
         janelas().informa(TextoPublicado(m_descricao.tituloPublicacao, periodo));
 }
 
@@ -292,12 +317,19 @@ void ModuloQuadroBase::exportaPdf(const QString &dataIniText, const QString &dat
 void ModuloQuadroBase::preparaExportacao(const QString &dataIniText, const QString &dataFimText)
 {
     ppPeriodo = TextoPeriodo(dataIniText, dataFimText);
+    preparaImpressao(dataIniText, dataFimText);
+}
+
+void ModuloQuadroBase::preparaImpressao(const QString &dataIniText, const QString &dataFimText)
+{
     m_cabecalho->abre();
-    // The suffix the period dialog appends when it creates the module.
+    // The suffix the period dialog appends when it creates the module; a module made
+    // without the dialog gets it here, once.
     if (m_legendaVersao == m_descricao.legenda)
         m_legendaVersao += TextoVersaoPlanilha(exercicio());
     CarregaLayoutPadrao();
     preencheAssinaturas();
+    Relatorio->setProposedFileName(NomeArquivoProposto(m_descricao.numero, dataIniText, dataFimText, m_cabecalho->nomeEntidade()));
     preparaRelatorio();
 }
 
@@ -316,7 +348,7 @@ void ModuloQuadroBase::salvaPlanilha(const QString &arquivo)
     cabecalho.titulo = m_descricao.tituloPublicacao;
     cabecalho.exercicio = exercicio();
     cabecalho.periodo = ppPeriodo;
-    cabecalho.unidade = TextoUnidade(grUnidIndex != 0);
+    cabecalho.unidade = unidade().texto();
     std::vector<std::unique_ptr<FonteDataSet>> fontes;
     QList<QPair<QString, const ReportDataSource *>> dados;
     for (const auto &ds : dataSets()) {

@@ -4,6 +4,7 @@
 // Each module adds its datasets, generator calls, layout and band handlers.
 #include "reports/ModuloQuadro.h"
 #include "quadros/ContextoGeracao.h"
+#include "reports/PedidoQuadro.h"
 #include "reports/PublicacaoWeb.h"
 
 #include <QList>
@@ -40,6 +41,16 @@ public:
     ~ModuloQuadroBase() override;
 
     bool Imprime(const Periodo &periodo, bool imprimir) override;
+
+    // Carries out a request: the journal check (false, and nothing generated, when the
+    // journal does not reach the period), the generation under the waiting window, the
+    // report made ready when anything draws it, the files, the preview, and publication
+    // offered after it. Database and file errors propagate.
+    bool Executa(const PedidoQuadro &pedido);
+    // The one way to the transparency web: publishes the report made ready for `periodo`
+    // through the publication context handed over (asking first unless it says not to).
+    // Answers whether a row was written.
+    bool Publica(const Periodo &periodo);
 
     QString legendaVersao() const override { return m_legendaVersao; }
     void defineLegendaVersao(const QString &texto) override { m_legendaVersao = texto; }
@@ -152,6 +163,8 @@ protected:
 private:
     bool periodoAceito(const QDate &dataFimDate);
     void gera(const QDate &dataFimDate, ProgressoGeracao *progresso, bool chaves);
+    // The report made ready to draw: heading, version, stored default layout, signatures.
+    void preparaImpressao(const QString &dataIniText, const QString &dataFimText);
     void ajustaRegiaoAssinatura();
     QString exercicio();
     JanelasRelatorio &janelas();

@@ -33,7 +33,7 @@ QStringList colunasDe(int quadro, bool despesa)
 
 QString nomeUnidade(int divisor)
 {
-    return ModuloQuadroBase::TextoUnidade(divisor == 1000);
+    return (divisor == 1000 ? Unidade::mil() : Unidade::real()).texto();
 }
 
 // The dataset a request names (without case), or the quadro's only one.
@@ -108,7 +108,7 @@ ResultadoOrigem Calcula(const PedidoOrigem &pedido)
     if (!quadro) {
         modulo = CriaModuloQuadro(pedido.quadro, nullptr, pedido.acesso);
         auto *base = static_cast<ModuloQuadroBase *>(modulo.get());
-        base->grUnidIndex = divisor == 1000 ? 1 : 0;
+        base->defineUnidade(divisor == 1000 ? Unidade::mil() : Unidade::real());
         // The dataset is known before anything is generated.
         const auto conjuntos = base->dataSets();
         QStringList nomes;
