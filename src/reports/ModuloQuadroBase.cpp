@@ -160,7 +160,13 @@ void ModuloQuadroBase::definePipeline(const QString &nome, const MemDataSet *dad
 
 void ModuloQuadroBase::RelatorioBeforePrint(ReportContext &context)
 {
+    // The facts of this print reach the run's copy of the layout, never the stored one.
     context.setText(QStringLiteral("ppUnidade"), unidade().texto());
+    auto rotulo = [&context](const QString &nome) { return dynamic_cast<LabelComponent *>(context.findComponent(nome)); };
+    if (auto *periodo = rotulo(QStringLiteral("ppPeriodo")); periodo && !ppPeriodo.isEmpty())
+        periodo->setText(ppPeriodo);
+    if (auto *versao = rotulo(QStringLiteral("ppLabelVersao")))
+        versao->setText(m_legendaVersao);
 }
 
 bool ModuloQuadroBase::periodoAceito(const QDate &dataFimDate)
@@ -297,10 +303,6 @@ void ModuloQuadroBase::preparaRelatorio()
 {
     m_cabecalho->abre();
     ajustaRegiaoAssinatura();
-    if (auto *periodo = Relatorio->componentAs<LabelComponent>(QStringLiteral("ppPeriodo")))
-        periodo->setText(ppPeriodo);
-    if (auto *versao = Relatorio->componentAs<LabelComponent>(QStringLiteral("ppLabelVersao")))
-        versao->setText(m_legendaVersao);
 }
 
 QString ModuloQuadroBase::exercicio()

@@ -103,8 +103,8 @@ public:
     // The same for the report now shown (its period already set): "Salvar como planilha".
     void salvaPlanilha(const QString &arquivo);
 
-    // Opens the heading pipelines and puts the period and version into their labels:
-    // what the report needs before it renders.
+    // Opens the heading pipelines and fits the signature region: what the report needs
+    // before it renders (the period, unit and version reach each run's copy of the layout).
     void preparaRelatorio();
 
     // The period label of the report heading.
