@@ -44,8 +44,9 @@ int executa(PeriodoSemJanela &periodo, const QString &arquivoCsv, bool detalhes,
     const QString csvDetalhes = arquivoCsv.isEmpty() || !detalhes ? QString() : saidas.add(arquivoDetalhes(arquivoCsv));
 
     TFDConnection conexao(AcessoSuite(instalacao.banco));
-    // A reference period's dates come from the entity's exercise.
-    if (periodo.temReferencia()) {
+    // A reference period's dates come from the entity's exercise, and every date must lie
+    // in it.
+    {
         const Entidade entidade = AbreEntidade(conexao, contexto)->entidade();
         if (const QString erro = periodo.resolve(entidade); !erro.isEmpty()) {
             err << erro << "\n";

@@ -87,6 +87,8 @@ QString lePedido(const OptionParser &opcoes, PedidoGeracao &p)
         return QStringLiteral("Informe o quadro (--quadro 1, 2, 3 ou 5)");
     if (const QString e = p.periodo.faltaPeriodo(); !e.isEmpty())
         return e;
+    if (const QString e = p.periodo.confereOrdem(); !e.isEmpty())
+        return e;
     if (p.publicar && !p.periodo.temReferencia())
         return QStringLiteral("Para publicar, informe o trimestre ou quadrimestre (--periodo)");
     if (p.pastaCsv.isEmpty() && p.arquivoPdf.isEmpty() && p.arquivoXlsx.isEmpty() && !p.publicar)

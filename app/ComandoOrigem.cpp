@@ -81,8 +81,9 @@ int executa(PedidoComando &pedido, const ContextoUsuario &contexto, const Instal
     const QString xlsx = pedido.xlsx.isEmpty() ? QString() : saidas.add(pedido.xlsx);
 
     const AcessoBanco acesso = AcessoSuite(instalacao.banco);
-    // A reference period's dates come from the entity's exercise.
-    if (pedido.periodo.temReferencia()) {
+    // A reference period's dates come from the entity's exercise, and every date must lie
+    // in it.
+    {
         TFDConnection conexao(acesso);
         const Entidade entidade = AbreEntidade(conexao, contexto)->entidade();
         conexao.close();

@@ -27,6 +27,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -122,7 +123,12 @@ int confereSaidaPadrao(int status, QTextStream &err)
     const bool falhou = std::fflush(stdout) != 0 || std::ferror(stdout);
     if (!falhou)
         return status;
-    const int erro = errno;
+    int erro = errno;
+    // A write that failed before (the help's stream, a full buffer) left no errno: a pipe
+    // whose reader has gone says so when it is polled.
+    pollfd saida {STDOUT_FILENO, POLLOUT, 0};
+    if (erro == 0 && ::poll(&saida, 1, 0) == 1 && (saida.revents & POLLERR))
+        erro = EPIPE;
     QString motivo;
     switch (erro) {
     case ENOSPC: motivo = QStringLiteral("não há espaço no dispositivo"); break;
