@@ -351,7 +351,7 @@ TEST_F(Assinaturas, ArquivoAntigoQueNaoSeImportaDeixaAsAssinaturasGravadas)
         const char *trecho;
     };
     const Caso casos[] = {
-        {"XML inválido", [&] { QFile f(legado); f.open(QIODevice::WriteOnly); f.write("<html>não"); }, "não é um documento XML"},
+        {"XML inválido", [&] { QFile f(legado); f.open(QIODevice::WriteOnly); f.write("isto não é XML"); }, "não é um documento XML"},
         {"pacote sem campos", [&] { QFile f(legado); f.open(QIODevice::WriteOnly); f.write("<RELATORIO/>"); }, "não é um pacote de dados"},
         {"FIFO", [&] { ::mkfifo(QFile::encodeName(legado).constData(), 0600); }, "não é um arquivo comum"},
         {"pasta", [&] { QDir().mkpath(legado); }, "não é um arquivo comum"},
