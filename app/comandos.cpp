@@ -78,7 +78,9 @@ const QString kDescricaoPrograma = QStringLiteral("Módulo Saúde: sem comando a
 QList<QCommandLineOption> opcoesGlobais()
 {
     return {
-        {QStringLiteral("pasta"), QStringLiteral("Pasta da instalação (onde está o Tavu.ini), no lugar da pasta do programa."), QStringLiteral("DIR")},
+        {QStringLiteral("pasta"),
+         QStringLiteral("Pasta da instalação (onde está o Tavu.ini), no lugar da pasta do programa; vale também depois do nome do comando."),
+         QStringLiteral("DIR")},
         {QStringLiteral("usuario-codigo"), QStringLiteral("Código do usuário, passado pelo sistema."), QStringLiteral("C")},
         {QStringLiteral("usuario-nome"), QStringLiteral("Nome do usuário, passado pelo sistema."), QStringLiteral("N")},
         {QStringLiteral("usuario-login"), QStringLiteral("Login do usuário, passado pelo sistema."), QStringLiteral("L")},

@@ -94,6 +94,7 @@ TEST_F(GerarTest, EntradaInvalida)
         {{"--quadro", "1", "--inicio", "01/01/2024", "--fim", "30/04/2024"}, "--csv"},
         {{"--quadro", "1", "--inicio", "01/01/2024", "--fim", "30/04/2024", "--unidade", "10", "--csv", "x"}, "Unidade inválida"},
         {{"--quadro", "1", "--inicio"}, "Falta o valor"},
+        {{"--quadro", "1", "--periodo", "Q1", "--csv", "x", "--pasta"}, "Falta o valor da opção --pasta"},
         {{"--quadro", "1", "--bla", "1"}, "Opção desconhecida"},
     };
     for (const Caso &c : casos) {

@@ -63,7 +63,10 @@ bool OptionParser::refuseRepeated()
     QStringList seen;
     for (const QString &name : m_parser.optionNames()) {
         const QCommandLineOption *o = option(name);
-        const QString canonical = o ? o->names().constFirst() : QStringLiteral("help");
+        // Asking for help twice still asks for help.
+        if (!o)
+            continue;
+        const QString canonical = o->names().constFirst();
         if (seen.contains(canonical)) {
             m_error = QStringLiteral("Opção repetida: %1 (informe-a uma vez só)").arg(spelled(name));
             return true;
