@@ -2,7 +2,6 @@
 #include <QStringList>
 
 struct ContextoUsuario;
-
 struct Instalacao;
 
 // `velsaro acompanhamento [--pasta DIR] [--unidade 1|1000] [--csv ARQUIVO] [--xlsx ARQUIVO]

@@ -2,7 +2,6 @@
 #include <QStringList>
 
 struct ContextoUsuario;
-
 struct Instalacao;
 
 // `velsaro confere (--periodo P | --inicio D --fim D) [--csv ARQUIVO] [--detalhes]`: the

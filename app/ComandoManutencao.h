@@ -2,7 +2,6 @@
 #include <QStringList>
 
 struct ContextoUsuario;
-
 struct Instalacao;
 
 // `velsaro manutencao {versao|conectados|valida|varre|usuario|backup ARQUIVO|

@@ -2,7 +2,6 @@
 #include <QStringList>
 
 struct ContextoUsuario;
-
 struct Instalacao;
 
 // `velsaro origem --quadro {1|2|3|5} [--conjunto NOME] --linha L --coluna COLUNA

@@ -2,7 +2,6 @@
 #include <QStringList>
 
 struct ContextoUsuario;
-
 struct Instalacao;
 
 // `velsaro [--pasta DIR] publicacoes`: lists what TAB_TRANSP_WEB holds for the exercise
