@@ -179,6 +179,24 @@ std::vector<LinhaReceita::Resultado> resultadosReceita(const DiarioAgregado &dia
     return resultados;
 }
 
+void adicionaLinhaReceita(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, TabelaQuadro &tabela, const LinhaReceita::Formato &formato,
+                          int Quadro, int Seq, const QString &Titulo, const PassoReceita (&passos)[4])
+{
+    if (Quadro != 1 && Quadro != 2)
+        return;
+    if (!passos[0]) {
+        adicionaTitulo(tabela, Quadro, Seq, Titulo);
+        return;
+    }
+    const int periodo = Diario.periodo(Contexto.DataFinal);
+    // The rows of one pass: its texts, and the sum of its side.
+    auto passo = [&](int i) {
+        return passos[i] ? resultadosReceita(Diario, passos[i](periodo), i < 2) : std::vector<LinhaReceita::Resultado>{};
+    };
+    LinhaReceita::adiciona(tabela, formato, Quadro, Seq, Titulo, Contexto.Divisor, {passo(0), passo(1), passo(2), passo(3)});
+    Contexto.avanca();
+}
+
 QuadroGerado quadro(const ContextoGeracao &Contexto, int numero, std::vector<TabelaQuadro> tabelas, std::shared_ptr<const DiarioAgregado> diario)
 {
     const bool chaves = Contexto.Rastreio != nullptr || Contexto.Chaves;

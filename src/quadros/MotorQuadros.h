@@ -6,6 +6,7 @@
 #include "quadros/QuadroGerado.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,15 @@ std::shared_ptr<const DiarioAgregado> leDiario(const ContextoGeracao &Contexto, 
 // A revenue pass's rows as the ledger line takes them: every column's text, the debit
 // side's or the credit side's balance, and the groups summed.
 std::vector<LinhaReceita::Resultado> resultadosReceita(const DiarioAgregado &diario, const std::vector<LinhaConsulta> &linhas, bool debito);
+
+// The ledger line of Quadros 1 and 2 (their AdicionaLinha), once: nothing for a quadro
+// other than 1 or 2; a title line when the line has no initial pass; else the rows of its
+// four passes (initial and updated forecast on the debit side, realised amount and
+// deductions on the credit side; an empty pass is left out), each pass's query answering
+// its rows for the journal read's period, and one step of the run done.
+using PassoReceita = std::function<std::vector<LinhaConsulta>(int periodo)>;
+void adicionaLinhaReceita(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, TabelaQuadro &tabela, const LinhaReceita::Formato &formato,
+                          int Quadro, int Seq, const QString &Titulo, const PassoReceita (&passos)[4]);
 
 // A generated quadro of the run: its tables and the read they point into.
 QuadroGerado quadro(const ContextoGeracao &Contexto, int numero, std::vector<TabelaQuadro> tabelas, std::shared_ptr<const DiarioAgregado> diario);

@@ -95,21 +95,13 @@ void TEnsinoQ1::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgreg
                               const std::optional<Consulta> &Inicial, const std::optional<Consulta> &Atual,
                               const std::optional<Consulta> &Realizado, const std::optional<Consulta> &Deducao, TabelaQuadro &CDS)
 {
-    if (Quadro != 1 && Quadro != 2)
-        return;
-    if (!Inicial) {
-        MotorQuadros::adicionaTitulo(CDS, Quadro, Seq, Titulo);
-        return;
-    }
-    const int periodo = Diario.periodo(Contexto.DataFinal);
-    // The rows of one pass: CODRE and NOMRE, and the sum of its side.
-    auto passo = [&](const std::optional<Consulta> &c, bool debito) {
-        return c ? MotorQuadros::resultadosReceita(Diario, consulta(Diario, periodo, *c), debito)
-                 : std::vector<LinhaReceita::Resultado>{};
+    auto passo = [&](const std::optional<Consulta> &c) -> MotorQuadros::PassoReceita {
+        if (!c)
+            return {};
+        return [&Diario, c = *c](int periodo) { return consulta(Diario, periodo, c); };
     };
-    LinhaReceita::adiciona(CDS, LinhaReceita::formatoQuadro1(), Quadro, Seq, Titulo, Contexto.Divisor,
-                           {passo(Inicial, true), passo(Atual, true), passo(Realizado, false), passo(Deducao, false)});
-    Contexto.avanca();
+    const MotorQuadros::PassoReceita passos[4] = {passo(Inicial), passo(Atual), passo(Realizado), passo(Deducao)};
+    MotorQuadros::adicionaLinhaReceita(Contexto, Diario, CDS, LinhaReceita::formatoQuadro1(), Quadro, Seq, Titulo, passos);
 }
 
 void TEnsinoQ1::CalculaFormula(const QString &Campo, int Seq, TabelaQuadro &CDS, const QString &Formula)
