@@ -12,8 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+extern char **environ;
 
 namespace {
 struct Resultado {
@@ -271,21 +276,43 @@ TEST_F(ManutencaoTest, BackupSoSubstituiOAlvoQuandoInteiro)
     const QString copia = pasta.file(QStringLiteral("copia.fbk"));
     const QByteArray velha("a copia de seguranca anterior, inteira");
     escreve(QStringLiteral("copia.fbk"), velha);
-    QProcess p;
-    p.start(QStringLiteral(VELSARO_BINARY), {QStringLiteral("--pasta"), banco.pasta(), QStringLiteral("manutencao"), QStringLiteral("backup"), copia});
-    ASSERT_TRUE(p.waitForStarted());
-    // Killed once the service is writing the new copy.
+    // Killed once the service is writing the new copy. The progress goes to a pipe of one
+    // page that the test stops reading at the first table's data: the program then blocks
+    // on its next lines, long before the copy could take its name, so the kill cannot come
+    // too late.
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    ::fcntl(tubo[1], F_SETPIPE_SZ, 4096);
+    const QByteArray programa(VELSARO_BINARY), pastaBanco = banco.pasta().toLocal8Bit(), destino = copia.toLocal8Bit();
+    const char *argv[] = {programa.constData(), "--pasta", pastaBanco.constData(), "manutencao", "backup", destino.constData(), nullptr};
+    posix_spawn_file_actions_t acoes;
+    posix_spawn_file_actions_init(&acoes);
+    posix_spawn_file_actions_adddup2(&acoes, tubo[1], 1);
+    posix_spawn_file_actions_addopen(&acoes, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&acoes, tubo[0]);
+    pid_t pid = 0;
+    const int iniciado = posix_spawn(&pid, argv[0], &acoes, nullptr, const_cast<char *const *>(argv), environ);
+    posix_spawn_file_actions_destroy(&acoes);
+    ::close(tubo[1]);
+    ASSERT_EQ(iniciado, 0);
+    QByteArray lido;
     bool escrevendo = false;
-    for (int volta = 0; volta < 6000 && !escrevendo && p.state() == QProcess::Running; ++volta) {
-        for (const QFileInfo &f : QDir(pasta.path()).entryInfoList(QDir::Files | QDir::Hidden))
-            if (f.fileName().startsWith(QStringLiteral(".copia.fbk")) && f.size() > 0)
-                escrevendo = true;
-        if (!escrevendo)
-            QThread::msleep(5);
+    char bloco[1];
+    // One byte at a time: nothing after the line is taken out of the pipe.
+    while (!escrevendo && ::read(tubo[0], bloco, 1) == 1) {
+        lido.append(bloco[0]);
+        escrevendo = lido.endsWith('\n') && lido.contains("writing data for table");
     }
-    ASSERT_TRUE(escrevendo) << "o backup terminou antes de ser interrompido";
-    ::kill(pid_t(p.processId()), SIGKILL);
-    p.waitForFinished();
+    bool temporario = false;
+    for (const QFileInfo &f : QDir(pasta.path()).entryInfoList(QDir::Files | QDir::Hidden))
+        temporario = temporario || f.fileName().startsWith(QStringLiteral(".copia.fbk"));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(tubo[0]);
+    ASSERT_TRUE(escrevendo) << "o backup terminou antes de escrever dados: " << lido.toStdString();
+    EXPECT_TRUE(temporario);
+    EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(bytes(copia), velha);
 }
 
