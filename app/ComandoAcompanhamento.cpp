@@ -63,6 +63,7 @@ int comandoAcompanhamento(const QStringList &args, const ContextoUsuario &contex
     OptionParser opcoes(QStringLiteral("velsaro acompanhamento"),
                         QStringLiteral("Acompanhamento da Aplicação em Saúde: o Quadro 5 de cada fim de mês, de janeiro ao último mês com lançamentos no exercício."),
                         opcoesAcompanhamento());
+    opcoes.setExitStatuses(OptionParser::standardExitStatuses() + QList<OptionParser::ExitStatus>{{2, QStringLiteral("o Diário ainda não tem lançamentos")}});
     if (const std::optional<int> saida = opcoes.parseOrExitStatus(args))
         return *saida;
     PedidoAcompanhamento pedido;

@@ -78,6 +78,7 @@ int comandoConfere(const QStringList &args, const ContextoUsuario &contexto)
     OptionParser opcoes(QStringLiteral("velsaro confere"),
                         QStringLiteral("Conferência do Diário AUDESP: os lançamentos que os quadros deixam de fora ou não sabem nomear, por motivo."),
                         opcoesConfere());
+    opcoes.setExitStatuses(OptionParser::standardExitStatuses());
     if (const std::optional<int> saida = opcoes.parseOrExitStatus(args))
         return *saida;
     PeriodoSemJanela periodo;

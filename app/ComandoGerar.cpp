@@ -198,6 +198,9 @@ int comandoGerar(const QStringList &args, const ContextoUsuario &contextoGlobal)
     QTextStream out(stdout);
     OptionParser opcoes(QStringLiteral("velsaro gerar"),
                         QStringLiteral("Gera um quadro no banco que a configuração indica, como o relatório faz antes de mostrá-lo."), opcoesGerar());
+    opcoes.setExitStatuses(OptionParser::standardExitStatuses()
+                           + QList<OptionParser::ExitStatus>{{2, QStringLiteral("o período vai além do último mês do Diário")},
+                                                             {3, QStringLiteral("publicação recusada (o CSV, o PDF e a planilha são gravados assim mesmo)")}});
     if (const std::optional<int> saida = opcoes.parseOrExitStatus(args))
         return *saida;
     PedidoGeracao pedido;

@@ -544,6 +544,7 @@ private:
 int comandoManutencao(const QStringList &args, const ContextoUsuario &contexto)
 {
     OptionParser opcoes(QStringLiteral("velsaro manutencao OPERACAO [ARQUIVO]"), kDescricao, opcoesManutencao());
+    opcoes.setExitStatuses(OptionParser::standardExitStatuses());
     const OptionParser::Outcome resultado = opcoes.parse(args, true);
     if (resultado == OptionParser::Outcome::Help) {
         QTextStream(stdout) << opcoes.helpText();

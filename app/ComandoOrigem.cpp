@@ -131,6 +131,7 @@ int comandoOrigem(const QStringList &args, const ContextoUsuario &contexto)
                         QStringLiteral("De onde vem um valor de um quadro: os lançamentos do Diário AUDESP que o compõem, cada um com sua "
                                        "contribuição."),
                         opcoesOrigem());
+    opcoes.setExitStatuses(OptionParser::standardExitStatuses());
     if (const std::optional<int> saida = opcoes.parseOrExitStatus(args))
         return *saida;
     PedidoComando pedido;

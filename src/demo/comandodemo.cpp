@@ -117,6 +117,7 @@ int comandoDemo(const QStringList &args, const ProgramaDemo &programa)
     QTextStream erro(stderr);
     OptionParser linha(QStringLiteral("velsaro demo"), QStringLiteral("Cria a instalação de demonstração: o Tavu.ini e o banco de um exercício."),
                        opcoesDemo());
+    linha.setExitStatuses(OptionParser::standardExitStatuses());
     if (const std::optional<int> saida = linha.parseOrExitStatus(args))
         return *saida;
     OpcoesDemo opcoes;
