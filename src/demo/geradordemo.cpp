@@ -142,6 +142,13 @@ ResultadoDemo GeradorDemo::gera()
     return resultado;
 }
 
+namespace {
+// The usage-telemetry switch of the program's configuration (section VELSARO).
+const QString kSecaoTelemetria = QStringLiteral("VELSARO");
+const QString kChaveTelemetria = QStringLiteral("Telemetria");
+const QString kSemTelemetria = QStringLiteral("N");
+} // namespace
+
 void GeradorDemo::configuraIni(const QString &pasta, ResultadoDemo &resultado) const
 {
     const QString ini = pasta + QStringLiteral("/Tavu.ini");
@@ -161,6 +168,7 @@ void GeradorDemo::configuraIni(const QString &pasta, ResultadoDemo &resultado) c
         QString conteudo = QStringLiteral("[TAVU]\r\n");
         for (const auto &[chave, valor] : chaves)
             conteudo += chave + QLatin1Char('=') + valor + QStringLiteral("\r\n");
+        conteudo += QStringLiteral("[%1]\r\n%2=%3\r\n").arg(kSecaoTelemetria, kChaveTelemetria, kSemTelemetria);
         writeFileAtomically(ini, conteudo.toUtf8());
         return;
     }
@@ -168,8 +176,11 @@ void GeradorDemo::configuraIni(const QString &pasta, ResultadoDemo &resultado) c
     for (const auto &[chave, valor] : chaves)
         if (m_opcoes.leConfiguracao(ini, secao, chave).trimmed().isEmpty())
             m_opcoes.gravaConfiguracao(ini, secao, chave, valor);
-    if (!existia)
+    if (!existia) {
+        // A demonstration tells the maker nothing of its fictional municipality's use.
+        m_opcoes.gravaConfiguracao(ini, kSecaoTelemetria, kChaveTelemetria, kSemTelemetria);
         return;
+    }
     const QString caminhoAtual = m_opcoes.leConfiguracao(ini, secao, QStringLiteral("Caminho_Base_Dados")).trimmed();
     const QString anoAtual = m_opcoes.leConfiguracao(ini, secao, QStringLiteral("Ano")).trimmed();
     const QString servidorAtual = m_opcoes.leConfiguracao(ini, secao, QStringLiteral("Servidor")).trimmed();
