@@ -1,6 +1,7 @@
 #include "ComandoAcompanhamento.h"
 
 #include "EntidadeSemJanela.h"
+#include "FormatoCsv.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "platform/cli/optionparser.h"
@@ -22,6 +23,7 @@ namespace {
 struct PedidoAcompanhamento {
     int unidade = 1;
     QString arquivoCsv, arquivoXlsx, arquivoPng;
+    CsvDialect dialeto = CsvDialect::Plain;
 };
 
 QList<QCommandLineOption> opcoesAcompanhamento()
@@ -31,6 +33,7 @@ QList<QCommandLineOption> opcoesAcompanhamento()
         {QStringLiteral("unidade"), QStringLiteral("Unidade dos valores: 1 (R$1, padrão) ou 1000 (R$1000)."), QStringLiteral("{1|1000}")},
         {QStringLiteral("csv"), QStringLiteral("Arquivo onde gravar a tabela em CSV (sem nenhuma saída, a tabela vai para a saída padrão)."),
          QStringLiteral("ARQUIVO")},
+        opcaoFormatoCsv(),
         {QStringLiteral("xlsx"), QStringLiteral("Arquivo onde gravar a tabela como planilha (XLSX)."), QStringLiteral("ARQUIVO")},
         {QStringLiteral("png"), QStringLiteral("Arquivo onde gravar o gráfico em PNG (em PDF quando o nome termina em .pdf)."), QStringLiteral("ARQUIVO")},
     };
@@ -51,6 +54,8 @@ QString lePedido(const OptionParser &opcoes, PedidoAcompanhamento &p)
         DefinePastaExecutavel(pasta);
     }
     p.arquivoCsv = opcoes.value(QStringLiteral("csv"));
+    if (const QString erro = leFormatoCsv(opcoes, p.dialeto); !erro.isEmpty())
+        return erro;
     p.arquivoXlsx = opcoes.value(QStringLiteral("xlsx"));
     p.arquivoPng = opcoes.value(QStringLiteral("png"));
     return QString();
@@ -86,7 +91,7 @@ int comandoAcompanhamento(const QStringList &args, const ContextoUsuario &contex
     TClientDataSet tabela;
     AcompanhamentoSaude::PreencheTabela(resultado, &tabela);
     if (!csv.isEmpty())
-        writeCsvFile(tabela, csv);
+        writeCsvFile(tabela, csv, pedido.dialeto);
     if (!xlsx.isEmpty())
         writeXlsxFile({AcompanhamentoSaude::Planilha(resultado, AcompanhamentoSaude::Cabecalho(AbreEntidade(conexao, contexto)->entidade(), resultado))},
                       xlsx,
@@ -95,7 +100,7 @@ int comandoAcompanhamento(const QStringList &args, const ContextoUsuario &contex
         writeFileAtomically(png, GraficoAcompanhamento::Conteudo(resultado, GraficoAcompanhamento::NomeDePdf(pedido.arquivoPng)));
     saidas.commit();
     if (csv.isEmpty() && xlsx.isEmpty() && png.isEmpty())
-        QTextStream(stdout) << QString::fromUtf8(datasetToCsv(tabela));
+        QTextStream(stdout) << QString::fromUtf8(datasetToCsv(tabela, pedido.dialeto));
     conexao.close();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "ComandoConfere.h"
 
 #include "EntidadeSemJanela.h"
+#include "FormatoCsv.h"
 #include "PeriodoSemJanela.h"
 #include "TextoErroSemJanela.h"
 #include "data/TFDConnection.h"
@@ -22,6 +23,7 @@ QList<QCommandLineOption> opcoesConfere()
 {
     QList<QCommandLineOption> o = {
         {QStringLiteral("csv"), QStringLiteral("Arquivo onde gravar a tabela dos motivos em CSV."), QStringLiteral("ARQUIVO")},
+        opcaoFormatoCsv(),
         {QStringLiteral("detalhes"),
          QStringLiteral("Lista também os lançamentos de cada motivo (na saída padrão, ou, com --csv, num arquivo ao lado: NOME_lancamentos.csv).")},
     };
@@ -35,7 +37,7 @@ QString arquivoDetalhes(const QString &csv)
     return info.dir().filePath(info.completeBaseName() + QStringLiteral("_lancamentos.csv"));
 }
 
-int executa(PeriodoSemJanela &periodo, const QString &arquivoCsv, bool detalhes, const ContextoUsuario &contexto)
+int executa(PeriodoSemJanela &periodo, const QString &arquivoCsv, CsvDialect dialeto, bool detalhes, const ContextoUsuario &contexto)
 {
     QTextStream err(stderr);
     QTextStream out(stdout);
@@ -55,8 +57,8 @@ int executa(PeriodoSemJanela &periodo, const QString &arquivoCsv, bool detalhes,
         }
     }
     const ConferenciaDiario::Resultado r = ConferenciaDiario::Confere(&conexao, periodo.periodo().fim());
-    const QByteArray tabela = ConferenciaDiario::Csv(r);
-    const QByteArray lancamentos = detalhes ? ConferenciaDiario::CsvLancamentos(&conexao, r) : QByteArray();
+    const QByteArray tabela = ConferenciaDiario::Csv(r, dialeto);
+    const QByteArray lancamentos = detalhes ? ConferenciaDiario::CsvLancamentos(&conexao, r, dialeto) : QByteArray();
     conexao.close();
     if (!csv.isEmpty())
         writeTemporary(csv, tabela);
@@ -65,8 +67,9 @@ int executa(PeriodoSemJanela &periodo, const QString &arquivoCsv, bool detalhes,
     saidas.commit();
     if (csv.isEmpty()) {
         out << QString::fromUtf8(tabela);
+        // The second table goes on in the same text: one byte-order mark, at its start.
         if (detalhes)
-            out << "\n" << QString::fromUtf8(lancamentos);
+            out << (dialeto == CsvDialect::Spreadsheet ? "\r\n" : "\n") << QString::fromUtf8(lancamentos).remove(0, lancamentos.startsWith("\xEF\xBB\xBF") ? 1 : 0);
     }
     return 0;
 }
@@ -82,12 +85,16 @@ int comandoConfere(const QStringList &args, const ContextoUsuario &contexto)
     if (const std::optional<int> saida = opcoes.parseOrExitStatus(args))
         return *saida;
     PeriodoSemJanela periodo;
-    if (const QString erro = periodo.le(opcoes); !erro.isEmpty()) {
+    CsvDialect dialeto = CsvDialect::Plain;
+    QString erro = periodo.le(opcoes);
+    if (erro.isEmpty())
+        erro = leFormatoCsv(opcoes, dialeto);
+    if (!erro.isEmpty()) {
         err << erro << "\n";
         return 1;
     }
     try {
-        return executa(periodo, opcoes.value(QStringLiteral("csv")), opcoes.isSet(QStringLiteral("detalhes")), contexto);
+        return executa(periodo, opcoes.value(QStringLiteral("csv")), dialeto, opcoes.isSet(QStringLiteral("detalhes")), contexto);
     } catch (...) {
         err << TextoErroSemJanela(std::current_exception()) << "\n";
         return 1;

@@ -2,6 +2,7 @@
 
 #include "CaixasSemJanela.h"
 #include "EntidadeSemJanela.h"
+#include "FormatoCsv.h"
 #include "PeriodoSemJanela.h"
 #include "TextoErroSemJanela.h"
 #include "data/TFDConnection.h"
@@ -27,6 +28,7 @@ QList<QCommandLineOption> opcoesOrigem()
         {QStringLiteral("coluna"), QStringLiteral("O nome da coluna no CSV do conjunto (ACUMULADO, PAGO ...)."), QStringLiteral("COLUNA")},
         {QStringLiteral("unidade"), QStringLiteral("Unidade dos valores: 1 (R$1, padrão) ou 1000 (R$1000)."), QStringLiteral("{1|1000}")},
         {QStringLiteral("csv"), QStringLiteral("Arquivo onde gravar os lançamentos em CSV."), QStringLiteral("ARQUIVO")},
+        opcaoFormatoCsv(),
         {QStringLiteral("xlsx"), QStringLiteral("Arquivo onde gravar os lançamentos como planilha (XLSX)."), QStringLiteral("ARQUIVO")},
     };
     o += PeriodoSemJanela::opcoes();
@@ -38,6 +40,7 @@ struct PedidoComando {
     QString conjunto, coluna, csv, xlsx;
     int linha = 0;
     int unidade = 1;
+    CsvDialect dialeto = CsvDialect::Plain;
     PeriodoSemJanela periodo;
 };
 
@@ -67,6 +70,8 @@ QString lePedido(const OptionParser &opcoes, PedidoComando &p)
         p.unidade = v.toInt();
     }
     p.csv = opcoes.value(QStringLiteral("csv"));
+    if (const QString erro = leFormatoCsv(opcoes, p.dialeto); !erro.isEmpty())
+        return erro;
     p.xlsx = opcoes.value(QStringLiteral("xlsx"));
     return p.periodo.le(opcoes);
 }
@@ -109,12 +114,12 @@ int executa(PedidoComando &pedido, const ContextoUsuario &contexto)
         return 1;
     }
     if (!csv.isEmpty())
-        writeTemporary(csv, OrigemQuadro::Csv(r));
+        writeTemporary(csv, OrigemQuadro::Csv(r, pedido.dialeto));
     if (!xlsx.isEmpty())
         writeXlsxFile({OrigemQuadro::Planilha(r)}, xlsx, {QStringLiteral("De onde vem este valor"), QStringLiteral("Velsaro")});
     saidas.commit();
     if (csv.isEmpty() && xlsx.isEmpty())
-        out << QString::fromUtf8(OrigemQuadro::Csv(r));
+        out << QString::fromUtf8(OrigemQuadro::Csv(r, pedido.dialeto));
     else
         out << OrigemQuadro::Descricao(r) << QStringLiteral(": %1 lançamento(s)\n").arg(r.lancamentos.size());
     if (r.divisor == 1000)

@@ -5,6 +5,8 @@
 // (postings dated up to it); a posting without a date, or dated outside the exercise year
 // of the database, is counted whatever the period. A posting with several faults counts
 // under each of its reasons.
+#include "platform/dataset/csvwriter.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -44,8 +46,8 @@ QStringList ColunasLancamentos();
 QList<QVariantList> Lancamentos(DbConnection *Conexao, const Resultado &resultado, const QString &codigo);
 
 // MOTIVO,QUANTIDADE,DEBITO,CREDITO, one row per reason.
-QByteArray Csv(const Resultado &resultado);
+QByteArray Csv(const Resultado &resultado, CsvDialect dialeto = CsvDialect::Plain);
 // The postings of the reasons with any, as CSV: MOTIVO followed by ColunasLancamentos().
-QByteArray CsvLancamentos(DbConnection *Conexao, const Resultado &resultado);
+QByteArray CsvLancamentos(DbConnection *Conexao, const Resultado &resultado, CsvDialect dialeto = CsvDialect::Plain);
 
 } // namespace ConferenciaDiario

@@ -48,22 +48,12 @@ namespace OrigemQuadro {
 
 QString textoCentavos(qint64 centavos)
 {
-    const qint64 a = std::llabs(centavos);
-    return QStringLiteral("%1%2.%3").arg(centavos < 0 ? QStringLiteral("-") : QString()).arg(a / 100).arg(a % 100, 2, 10, QLatin1Char('0'));
+    return csvCell(centavos, CsvCell::Cents, CsvDialect::Plain);
 }
 
-QString celulaCsv(const QVariant &v, bool valor)
+QString celulaCsv(const QVariant &v, bool valor, CsvDialect dialeto)
 {
-    if (v.isNull())
-        return QString();
-    if (valor)
-        return textoCentavos(v.toLongLong());
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(Qt::ISODate);
-    QString s = v.toString();
-    if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')))
-        s = QLatin1Char('"') + s.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-    return s;
+    return csvCell(v, valor ? CsvCell::Cents : CsvCell::Auto, dialeto);
 }
 
 QString textoValor(double valor)
@@ -186,16 +176,16 @@ ResultadoOrigem Calcula(const PedidoOrigem &pedido)
     return r;
 }
 
-QByteArray Csv(const ResultadoOrigem &r)
+QByteArray Csv(const ResultadoOrigem &r, CsvDialect dialeto)
 {
-    QString out = r.colunas.join(QLatin1Char(',')) + QLatin1Char('\n');
+    CsvWriter csv(dialeto);
+    csv.addRow(r.colunas);
     for (const QVariantList &linha : r.lancamentos) {
-        QStringList celulas;
         for (int i = 0; i < linha.size(); ++i)
-            celulas << celulaCsv(linha.at(i), r.colunaDeValor(i));
-        out += celulas.join(QLatin1Char(',')) + QLatin1Char('\n');
+            csv.add(linha.at(i), r.colunaDeValor(i) ? CsvCell::Cents : CsvCell::Auto);
+        csv.endRow();
     }
-    return out.toUtf8();
+    return csv.bytes();
 }
 
 SheetTable Planilha(const ResultadoOrigem &r)
