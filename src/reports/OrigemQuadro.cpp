@@ -7,6 +7,8 @@
 #include "platform/db/firebirdcursor.h"
 #include "quadros/RastreioQuadro.h"
 
+#include <QHash>
+
 #include <cstdlib>
 
 namespace {
@@ -30,6 +32,37 @@ QStringList colunasDe(int quadro, bool despesa)
                 QStringLiteral("DEBIT"),         QStringLiteral("CREDI"),  QStringLiteral("CONTRIBUICAO"), QStringLiteral("MOTIVO")};
     return {QStringLiteral("PK_CONDIA_TCE"), QStringLiteral("DATAE"), QStringLiteral("BALCO"),        QStringLiteral("CODRE"), QStringLiteral("IE"),
             QStringLiteral("DEBIT"),         QStringLiteral("CREDI"), QStringLiteral("CONTRIBUICAO"), QStringLiteral("MOTIVO")};
+}
+
+// How a column of the postings reads on the sheet: its caption and width (characters).
+struct Coluna {
+    QString titulo;
+    double largura;
+};
+
+Coluna colunaDaPlanilha(const QString &nome)
+{
+    static const QHash<QString, Coluna> colunas {
+        {QStringLiteral("PK_CONDIA_TCE"), {QStringLiteral("Lançamento"), 12}},
+        {QStringLiteral("DATAE"), {QStringLiteral("Data"), 11}},
+        {QStringLiteral("BALCO"), {QStringLiteral("Conta contábil"), 16}},
+        {QStringLiteral("IE"), {QStringLiteral("IE"), 6}},
+        {QStringLiteral("CODRE"), {QStringLiteral("Receita"), 14}},
+        {QStringLiteral("FONGRUPO"), {QStringLiteral("Fonte"), 7}},
+        {QStringLiteral("VINGRUPO"), {QStringLiteral("Grupo do vínculo"), 9}},
+        {QStringLiteral("VINCODIGO"), {QStringLiteral("Vínculo"), 9}},
+        {QStringLiteral("FICHA_DES"), {QStringLiteral("Ficha"), 8}},
+        {QStringLiteral("PKEMP"), {QStringLiteral("Empenho"), 10}},
+        {QStringLiteral("FUNCAO"), {QStringLiteral("Função"), 8}},
+        {QStringLiteral("SUBFUNCAO"), {QStringLiteral("Subfunção"), 10}},
+        {QStringLiteral("CATEC"), {QStringLiteral("Categoria econômica"), 11}},
+        {QStringLiteral("MODALIDADE"), {QStringLiteral("Modalidade"), 11}},
+        {QStringLiteral("DEBIT"), {QStringLiteral("Débito"), 15}},
+        {QStringLiteral("CREDI"), {QStringLiteral("Crédito"), 15}},
+        {QStringLiteral("CONTRIBUICAO"), {QStringLiteral("Contribuição"), 15}},
+        {QStringLiteral("MOTIVO"), {QStringLiteral("Motivo"), 40}},
+    };
+    return colunas.value(nome, Coluna {nome, 12});
 }
 
 QString nomeUnidade(int divisor)
@@ -197,10 +230,14 @@ SheetTable Planilha(const ResultadoOrigem &r)
         t.rows << QList<SheetCell>{SheetCell::text(r.descricaoLinha)};
     t.rows << QList<SheetCell>{};
     QList<SheetCell> cabecalho;
-    for (const QString &c : r.colunas)
-        cabecalho << SheetCell::text(c, true);
+    for (const QString &c : r.colunas) {
+        const Coluna coluna = colunaDaPlanilha(c);
+        cabecalho << SheetCell::text(coluna.titulo, true);
+        t.columnWidths << coluna.largura;
+    }
     t.rows << cabecalho;
     t.frozenRows = int(t.rows.size());
+    t.filteredRows = int(r.lancamentos.size());
     const QString formato = QStringLiteral("#,##0.00");
     for (const QVariantList &linha : r.lancamentos) {
         QList<SheetCell> celulas;
@@ -209,7 +246,7 @@ SheetTable Planilha(const ResultadoOrigem &r)
             if (r.colunaDeValor(i))
                 celulas << SheetCell::number(v.isNull() ? QVariant() : QVariant(double(v.toLongLong()) / 100.0), formato);
             else if (v.typeId() == QMetaType::QDate)
-                celulas << SheetCell::text(v.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+                celulas << SheetCell::date(v.toDate(), QStringLiteral("dd/mm/yyyy"));
             else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
                 celulas << SheetCell::number(v, QStringLiteral("0"));
             else

@@ -107,8 +107,10 @@ TEST_F(Acompanhamento, PlanilhaEGraficoDosMesmosNumeros)
     const FolhaLida &f = lida.folhas[0];
     EXPECT_GE(f.linhaCom(QStringLiteral("Valores em R$ 1000")), 0);
     EXPECT_GE(f.linhaCom(QStringLiteral("Período: 01/01/2024  até  31/05/2024")), 0);
-    const int primeira = f.linhaCom(QStringLiteral("jan/2024"));
+    // The months are date cells shown as the table names them (jan/2024).
+    const int primeira = f.linhaComData(QDate(2024, 1, 1));
     ASSERT_GE(primeira, 0);
+    EXPECT_EQ(f.celula(primeira, 0).formato, QStringLiteral("mmm/yyyy"));
     const QStringList colunas {"BASE", "MINIMO", "EMPENHADO", "EMPENHADO_PER", "LIQUIDADO", "LIQUIDADO_PER", "PAGO", "PAGO_PER"};
     for (int mes = 0; mes < 5; ++mes) {
         for (int k = 0; k < colunas.size(); ++k) {
