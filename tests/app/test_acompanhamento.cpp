@@ -111,6 +111,9 @@ TEST_F(Acompanhamento, PlanilhaEGraficoDosMesmosNumeros)
     const int primeira = f.linhaComData(QDate(2024, 1, 1));
     ASSERT_GE(primeira, 0);
     EXPECT_EQ(f.celula(primeira, 0).formato, QStringLiteral("mmm/yyyy"));
+    // A list: its autofilter runs from the captions over the five months.
+    EXPECT_EQ(f.impressao.autoFiltro, QStringLiteral("A%1:J%2").arg(primeira).arg(primeira + 5));
+    EXPECT_EQ(f.impressao.orientacao, QStringLiteral("landscape"));
     const QStringList colunas {"BASE", "MINIMO", "EMPENHADO", "EMPENHADO_PER", "LIQUIDADO", "LIQUIDADO_PER", "PAGO", "PAGO_PER"};
     for (int mes = 0; mes < 5; ++mes) {
         for (int k = 0; k < colunas.size(); ++k) {
@@ -148,6 +151,17 @@ TEST_F(Acompanhamento, GerarPlanilhaDeCadaQuadro)
         const PlanilhaLida lida = LePlanilha(xlsx);
         ASSERT_TRUE(lida.ok) << lida.erro.toStdString();
         ASSERT_EQ(lida.folhas.size(), caso.folhas.size());
+        // Each sheet prints landscape, one page wide, its heading (down to the column
+        // captions) on every page, the page count in the footer.
+        for (const FolhaLida &folha : lida.folhas) {
+            SCOPED_TRACE(folha.nome.toStdString());
+            EXPECT_EQ(folha.impressao.orientacao, QStringLiteral("landscape"));
+            EXPECT_TRUE(folha.impressao.ajustaAPagina);
+            EXPECT_EQ(folha.impressao.paginasDeLargura, 1);
+            EXPECT_EQ(folha.impressao.paginasDeAltura, 0);
+            EXPECT_EQ(folha.impressao.linhasDeTitulo, QStringLiteral("$1:$") + QString::number(folha.congelada.mid(1).toInt() - 1));
+            EXPECT_EQ(folha.impressao.rodape, QStringLiteral("Página &P de &N"));
+        }
         for (int i = 0; i < caso.folhas.size(); ++i) {
             EXPECT_EQ(lida.folhas[i].nome, caso.folhas[i]);
             EXPECT_EQ(lida.folhas[i].celula(0, 0).valor.toString(), QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"));

@@ -19,7 +19,7 @@ for ws in wb.worksheets:
     ps = ws.page_setup
     fit = ws.sheet_properties.pageSetUpPr
     impressao = {"orientacao": ps.orientation or "", "ajusta": bool(fit is not None and fit.fitToPage),
-                 "largura": -1 if ps.fitToWidth is None else int(ps.fitToWidth), "altura": -1 if ps.fitToHeight is None else int(ps.fitToHeight),
+                 "largura": 1 if ps.fitToWidth is None else int(ps.fitToWidth), "altura": 1 if ps.fitToHeight is None else int(ps.fitToHeight),
                  "titulos": ws.print_title_rows or "", "rodape": ws.oddFooter.center.text or "", "filtro": ws.auto_filter.ref or ""}
     folhas.append({"nome": ws.title, "linhas": linhas, "congelada": ws.freeze_panes or "", "impressao": impressao})
 json.dump(folhas, sys.stdout, default=str)

@@ -19,8 +19,8 @@ struct CelulaLida {
 struct ImpressaoLida {
     QString orientacao;       // "landscape", "portrait" or empty
     bool ajustaAPagina = false;
-    int paginasDeLargura = -1, paginasDeAltura = -1;   // fitToWidth, fitToHeight
-    QString linhasDeTitulo;   // print titles: "1:8"
+    int paginasDeLargura = 1, paginasDeAltura = 1;   // fitToWidth, fitToHeight (1 when unsaid; 0: as many as it takes)
+    QString linhasDeTitulo;   // print titles: "$1:$8"
     QString rodape;           // the footer's centre ("Página &P de &N")
     QString autoFiltro;       // the autofilter's range ("A8:I20"), empty when none
 };
