@@ -6,6 +6,7 @@
 #include "TextoErroSemJanela.h"
 #include "data/TFDConnection.h"
 #include "platform/cli/optionparser.h"
+#include "platform/cli/progressreporter.h"
 #include "platform/errors.h"
 #include "platform/files/filedoor.h"
 #include "reports/ConferenciaDiario.h"
@@ -56,9 +57,23 @@ int executa(PeriodoSemJanela &periodo, const QString &arquivoCsv, CsvDialect dia
             return 1;
         }
     }
-    const ConferenciaDiario::Resultado r = ConferenciaDiario::Confere(&conexao, periodo.periodo().fim());
+    // The listing of every posting is the long run: it shows how far it got.
+    ConferenciaDiario::Resultado r;
+    QByteArray lancamentos;
+    {
+        ProgressReporter contagem(QStringLiteral("Conferindo o Diário, motivos"));
+        ConferenciaDiario::Progresso mostra;
+        if (detalhes)
+            mostra = [&contagem](qint64 feitos, qint64 total) { contagem.report(feitos, total); };
+        r = ConferenciaDiario::Confere(&conexao, periodo.periodo().fim(), mostra);
+        contagem.finish();
+        if (detalhes) {
+            ProgressReporter leitura(QStringLiteral("Lendo os lançamentos de cada motivo"));
+            lancamentos = ConferenciaDiario::CsvLancamentos(&conexao, r, dialeto,
+                                                            [&leitura](qint64 feitos, qint64 total) { leitura.report(feitos, total); });
+        }
+    }
     const QByteArray tabela = ConferenciaDiario::Csv(r, dialeto);
-    const QByteArray lancamentos = detalhes ? ConferenciaDiario::CsvLancamentos(&conexao, r, dialeto) : QByteArray();
     conexao.close();
     if (!csv.isEmpty())
         writeTemporary(csv, tabela);

@@ -7,6 +7,7 @@
 #include "data/TFDConnection.h"
 #include "maintenance/TFDScripts.h"
 #include "platform/cli/optionparser.h"
+#include "platform/cli/progressreporter.h"
 #include "platform/db/query.h"
 #include "platform/db/scriptrunner.h"
 #include "platform/errors.h"
@@ -354,12 +355,20 @@ private:
         }
         TLinhasProgresso linhas = progresso();
         alvo.execRestore(arquivo, false, &linhas, false);
+        // After the service's last word the restored database is validated and put in
+        // place: a long silence without this.
+        ProgressReporter conferencia(QStringLiteral("Conferindo o banco restaurado"), stderr, ProgressReporter::Mode::Auto,
+                                     std::chrono::milliseconds(0));
+        conferencia.report(0, 2);
         provaRestauracao(alvo, linhas.Lines());
+        conferencia.report(1, 2);
 
         if (existe)
             trocaArquivo(novo, destino);
         else if (std::rename(QFile::encodeName(novo).constData(), QFile::encodeName(destino).constData()) != 0)
             throw Error(QStringLiteral("não foi possível dar ao banco restaurado o nome %1: %2").arg(destino, QString::fromLocal8Bit(std::strerror(errno))));
+        conferencia.report(2, 2);
+        conferencia.finish();
         removeNovo.manter = true;
         resumo = QStringLiteral("Banco de dados restaurado de %1 em %2.").arg(arquivo, destino);
         registro = resumo;

@@ -7,6 +7,7 @@
 #include "TextoErroSemJanela.h"
 #include "data/TFDConnection.h"
 #include "platform/cli/optionparser.h"
+#include "platform/cli/progressreporter.h"
 #include "platform/errors.h"
 #include "platform/files/filedoor.h"
 #include "reports/OrigemQuadro.h"
@@ -106,10 +107,14 @@ int executa(PedidoComando &pedido, const ContextoUsuario &contexto)
     p.coluna = pedido.coluna;
     p.fim = pedido.periodo.periodo().fim();
     p.divisor = pedido.unidade;
+    ProgressReporter progresso(QStringLiteral("Gerando o Quadro %1").arg(pedido.quadro));
+    p.progresso = [&progresso](int feitos, int total) { progresso.report(feitos, total); };
     ResultadoOrigem r;
     try {
         r = OrigemQuadro::Calcula(p);
+        progresso.finish();
     } catch (const CelulaSemOrigem &e) {
+        progresso.finish();
         err << e.message() << "\n";
         return 1;
     }

@@ -124,8 +124,15 @@ ResultadoDemo GeradorDemo::gera()
 
             resultado = Demo::preencheBanco(conexao, m_opcoes);
 
-            for (const char *indice : Demo::kIndicesDiario)
+            const qint64 indices = qint64(std::size(Demo::kIndicesDiario));
+            qint64 ativos = 0;
+            if (m_opcoes.progressoIndices)
+                m_opcoes.progressoIndices(ativos, indices);
+            for (const char *indice : Demo::kIndicesDiario) {
                 conexao.execute(QStringLiteral("ALTER INDEX %1 ACTIVE").arg(QLatin1String(indice)));
+                if (m_opcoes.progressoIndices)
+                    m_opcoes.progressoIndices(++ativos, indices);
+            }
             conexao.execute(QStringLiteral("ALTER SEQUENCE GEN_CONDIA_TCE RESTART WITH %1").arg(resultado.lancamentos));
             conexao.execute(QStringLiteral("ALTER SEQUENCE GEN_DESPES RESTART WITH %1").arg(resultado.empenhos));
             conexao.detach();

@@ -106,7 +106,7 @@ QString Descricao(const QString &codigo)
     return codigo;
 }
 
-Resultado Confere(DbConnection *Conexao, const QDate &fim)
+Resultado Confere(DbConnection *Conexao, const QDate &fim, const Progresso &progresso)
 {
     Resultado r;
     r.fim = fim;
@@ -137,6 +137,8 @@ Resultado Confere(DbConnection *Conexao, const QDate &fim)
         }
         q.close();
         r.motivos << m;
+        if (progresso)
+            progresso(r.motivos.size(), std::size(kMotivos));
     }
     return r;
 }
@@ -188,11 +190,14 @@ QByteArray Csv(const Resultado &r, CsvDialect dialeto)
     return csv.bytes();
 }
 
-QByteArray CsvLancamentos(DbConnection *Conexao, const Resultado &r, CsvDialect dialeto)
+QByteArray CsvLancamentos(DbConnection *Conexao, const Resultado &r, CsvDialect dialeto, const Progresso &progresso)
 {
     const QStringList colunas = ColunasLancamentos();
     CsvWriter csv(dialeto);
     csv.addRow(QStringList {QStringLiteral("MOTIVO")} + colunas);
+    qint64 total = 0, lidos = 0;
+    for (const Motivo &m : r.motivos)
+        total += m.quantidade;
     for (const Motivo &m : r.motivos) {
         if (m.quantidade == 0)
             continue;
@@ -202,6 +207,9 @@ QByteArray CsvLancamentos(DbConnection *Conexao, const Resultado &r, CsvDialect 
                 csv.add(linha.at(i), colunas.at(i) == QLatin1String("DEBIT") || colunas.at(i) == QLatin1String("CREDI") ? CsvCell::Cents : CsvCell::Auto);
             csv.endRow();
         }
+        lidos += m.quantidade;
+        if (progresso)
+            progresso(lidos, total);
     }
     return csv.bytes();
 }

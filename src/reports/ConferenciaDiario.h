@@ -13,9 +13,14 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class DbConnection;
 
 namespace ConferenciaDiario {
+
+// Told the steps done of how many, as the work goes (a headless command's sign of life).
+using Progresso = std::function<void(qint64 feitos, qint64 total)>;
 
 struct Motivo {
     QString codigo;       // SEM_DATA, FORA_DO_EXERCICIO ...
@@ -38,7 +43,7 @@ QString Descricao(const QString &codigo);
 
 // Reads the exercise year from the entity record (CADCLI.MEXER) and counts every reason.
 // Raises Error when the exercise is not a year; database errors as they come.
-Resultado Confere(DbConnection *Conexao, const QDate &fim);
+Resultado Confere(DbConnection *Conexao, const QDate &fim, const Progresso &progresso = {});
 
 // The postings of one reason: the columns below, one row per posting in key order
 // (amounts in cents or null).
@@ -48,6 +53,7 @@ QList<QVariantList> Lancamentos(DbConnection *Conexao, const Resultado &resultad
 // MOTIVO,QUANTIDADE,DEBITO,CREDITO, one row per reason.
 QByteArray Csv(const Resultado &resultado, CsvDialect dialeto = CsvDialect::Plain);
 // The postings of the reasons with any, as CSV: MOTIVO followed by ColunasLancamentos().
-QByteArray CsvLancamentos(DbConnection *Conexao, const Resultado &resultado, CsvDialect dialeto = CsvDialect::Plain);
+QByteArray CsvLancamentos(DbConnection *Conexao, const Resultado &resultado, CsvDialect dialeto = CsvDialect::Plain,
+                          const Progresso &progresso = {});
 
 } // namespace ConferenciaDiario

@@ -164,11 +164,11 @@ bool ModuloQuadroBase::periodoAceito(const QDate &dataFimDate)
     return !verificaDiario() || GeracaoQuadro::DiarioAlcancaPeriodo(*qrx, dataFimDate);
 }
 
-bool ModuloQuadroBase::GeraDados(const QDate &dataFimDate)
+bool ModuloQuadroBase::GeraDados(const QDate &dataFimDate, ProgressoGeracao *progresso)
 {
     if (!periodoAceito(dataFimDate))
         return false;
-    gera(dataFimDate, nullptr);
+    gera(dataFimDate, progresso);
     return true;
 }
 

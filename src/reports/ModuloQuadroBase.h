@@ -52,7 +52,7 @@ public:
     // check, the revenue-code refresh, the generator's context and the generation. False
     // (nothing generated) when the journal does not reach the period's end. Database
     // errors propagate.
-    bool GeraDados(const QDate &dataFimDate);
+    bool GeraDados(const QDate &dataFimDate, ProgressoGeracao *progresso = nullptr);
 
     // The quadro's datasets with their names ("cdsQ1" ...), in generation order.
     virtual QList<QPair<QString, TClientDataSet *>> dataSets() const = 0;

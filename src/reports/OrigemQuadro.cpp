@@ -5,6 +5,7 @@
 #include "reports/PlanilhaQuadro.h"
 #include "data/TClientDataSet.h"
 #include "platform/db/firebirdcursor.h"
+#include "quadros/ProgressoGeracao.h"
 #include "quadros/RastreioQuadro.h"
 
 #include <QHash>
@@ -136,7 +137,8 @@ ResultadoOrigem Calcula(const PedidoOrigem &pedido)
 
     RastreioQuadro rastreio;
     base->defineRastreio(&rastreio);
-    if (!base->GeraDados(pedido.fim))
+    ProgressoGeracao progresso(pedido.progresso);
+    if (!base->GeraDados(pedido.fim, pedido.progresso ? &progresso : nullptr))
         throw CelulaSemOrigem(GeracaoQuadro::MensagemPeriodoAlemDoDiario());
 
     const int campo = cds->fieldIndex(pedido.coluna);

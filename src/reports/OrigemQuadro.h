@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 struct PedidoOrigem {
     AcessoBanco acesso;
     int quadro = 0;          // 1, 2, 3 or 5
@@ -23,6 +25,8 @@ struct PedidoOrigem {
     QString coluna;          // the field's name
     QDate fim;               // the period's last day
     int divisor = 1;         // 1 or 1000
+    // Told the generation's steps as they are done (the headless command's sign of life).
+    std::function<void(int feitos, int total)> progresso;
 };
 
 // A cell that is not a sum of postings, or a row, column or dataset that does not exist:
