@@ -17,7 +17,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QTextStream>
+
+#include <optional>
 
 namespace {
 struct PedidoAcompanhamento {
@@ -35,7 +38,8 @@ QList<QCommandLineOption> opcoesAcompanhamento()
          QStringLiteral("ARQUIVO")},
         opcaoFormatoCsv(),
         {QStringLiteral("xlsx"), QStringLiteral("Arquivo onde gravar a tabela como planilha (XLSX)."), QStringLiteral("ARQUIVO")},
-        {QStringLiteral("png"), QStringLiteral("Arquivo onde gravar o gráfico em PNG (em PDF quando o nome termina em .pdf)."), QStringLiteral("ARQUIVO")},
+        {QStringLiteral("png"), QStringLiteral("Arquivo onde gravar o gráfico: PNG, PDF ou SVG, conforme o nome termine em .png, .pdf ou .svg."),
+         QStringLiteral("ARQUIVO")},
     };
 }
 
@@ -82,6 +86,11 @@ int comandoAcompanhamento(const QStringList &args, const ContextoUsuario &contex
     const QString csv = pedido.arquivoCsv.isEmpty() ? QString() : saidas.add(pedido.arquivoCsv);
     const QString xlsx = pedido.arquivoXlsx.isEmpty() ? QString() : saidas.add(pedido.arquivoXlsx);
     const QString png = pedido.arquivoPng.isEmpty() ? QString() : saidas.add(pedido.arquivoPng);
+    if (!png.isEmpty() && !GraficoAcompanhamento::FormatoDoArquivo(pedido.arquivoPng)) {
+        err << QStringLiteral("O gráfico é gravado em PNG, PDF ou SVG, conforme a extensão do nome: \"%1\" tem outra (use .png, .pdf ou .svg).\n")
+                   .arg(QFileInfo(pedido.arquivoPng).fileName());
+        return 1;
+    }
     TFDConnection conexao(AcessoSuite(CaminhoBaseDoAno()));
     const AcompanhamentoSaude::Resultado resultado = AcompanhamentoSaude::Calcula(&conexao, pedido.unidade);
     if (resultado.semLancamentos()) {
@@ -90,14 +99,20 @@ int comandoAcompanhamento(const QStringList &args, const ContextoUsuario &contex
     }
     TClientDataSet tabela;
     AcompanhamentoSaude::PreencheTabela(resultado, &tabela);
+    // The spreadsheet's heading and the chart's line name the same entity and exercise.
+    std::optional<PlanilhaQuadro::Cabecalho> cabecalho;
+    if (!xlsx.isEmpty() || !png.isEmpty())
+        cabecalho = AcompanhamentoSaude::Cabecalho(AbreEntidade(conexao, contexto)->entidade(), resultado);
     if (!csv.isEmpty())
         writeCsvFile(tabela, csv, pedido.dialeto);
     if (!xlsx.isEmpty())
-        writeXlsxFile({AcompanhamentoSaude::Planilha(resultado, AcompanhamentoSaude::Cabecalho(AbreEntidade(conexao, contexto)->entidade(), resultado))},
+        writeXlsxFile({AcompanhamentoSaude::Planilha(resultado, *cabecalho)},
                       xlsx,
                       {AcompanhamentoSaude::Titulo, QStringLiteral("Velsaro")});
     if (!png.isEmpty())
-        writeFileAtomically(png, GraficoAcompanhamento::Conteudo(resultado, GraficoAcompanhamento::NomeDePdf(pedido.arquivoPng)));
+        writeFileAtomically(png, GraficoAcompanhamento::Conteudo(resultado, *GraficoAcompanhamento::FormatoDoArquivo(pedido.arquivoPng),
+                                                                 GraficoAcompanhamento::TamanhoPadrao,
+                                                                 {cabecalho->entidade, cabecalho->exercicio, QDateTime::currentDateTime()}));
     saidas.commit();
     if (csv.isEmpty() && xlsx.isEmpty() && png.isEmpty())
         QTextStream(stdout) << QString::fromUtf8(datasetToCsv(tabela, pedido.dialeto));

@@ -5,6 +5,7 @@
 #include "support/comandovelsaro.h"
 #include "support/csvlido.h"
 #include "support/diariogolden.h"
+#include "support/pdftexto.h"
 #include "support/planilhalida.h"
 #include "support/temppasta.h"
 
@@ -281,4 +282,43 @@ TEST(AcompanhamentoSemLancamentos, DizQueNaoHaLancamentos)
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.saida.contains(QStringLiteral("ainda não tem lançamentos"))) << r.saida.toStdString();
     EXPECT_FALSE(QFile::exists(saida.file(QStringLiteral("g.png"))));
+}
+
+// The chart is written as its name's extension says, names the entity, the exercise and the
+// day it was made, fills the PDF page, and refuses any other extension.
+TEST_F(Acompanhamento, GraficoEmPngPdfOuSvgQueSeIdentifica)
+{
+    const QString png = saida.file(QStringLiteral("g.png")), pdf = saida.file(QStringLiteral("g.pdf")), svg = saida.file(QStringLiteral("g.SVG"));
+    for (const QString &arquivo : {png, pdf, svg}) {
+        const SaidaVelsaro r = acompanhamento({QStringLiteral("--png"), arquivo});
+        ASSERT_EQ(r.status, 0) << r.saida.toStdString();
+    }
+    EXPECT_EQ(QImage(png).size(), QSize(1400, 800));
+
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString texto = PdfTexto::texto(pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("PREFEITURA MUNICIPAL DE TESTE - Exercício 2024 - feito em ") + hoje)) << texto.toStdString();
+    EXPECT_TRUE(PdfTexto::info(pdf).value(QStringLiteral("Page size")).startsWith(QStringLiteral("842 x 595")));
+    // The page is filled: words from near its top to near its foot (points, 595 high).
+    double topo = 1e9, pe = 0;
+    for (const QString &palavra : PdfPalavras(pdf)) {
+        const QStringList campos = palavra.split(QLatin1Char(' '));
+        topo = std::min(topo, campos.value(2).toDouble());
+        pe = std::max(pe, campos.value(4).toDouble());
+    }
+    EXPECT_LT(topo, 595 * 0.12);
+    EXPECT_GT(pe, 595 * 0.85);
+
+    QFile desenho(svg);
+    ASSERT_TRUE(desenho.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(desenho.readAll());
+    EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml"))) << xml.left(80).toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<svg")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("PREFEITURA MUNICIPAL DE TESTE - Exercício 2024 - feito em ") + hoje));
+
+    const QString jpg = saida.file(QStringLiteral("g.jpg"));
+    const SaidaVelsaro r = acompanhamento({QStringLiteral("--png"), jpg});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("PNG, PDF ou SVG"))) << r.saida.toStdString();
+    EXPECT_FALSE(QFile::exists(jpg));
 }
