@@ -32,7 +32,6 @@ struct PedidoAcompanhamento {
 QList<QCommandLineOption> opcoesAcompanhamento()
 {
     return {
-        {QStringLiteral("pasta"), QStringLiteral("Pasta da instalação (onde está o Tavu.ini), no lugar da pasta do programa."), QStringLiteral("DIR")},
         {QStringLiteral("unidade"), QStringLiteral("Unidade dos valores: 1 (R$1, padrão) ou 1000 (R$1000)."), QStringLiteral("{1|1000}")},
         {QStringLiteral("csv"), QStringLiteral("Arquivo onde gravar a tabela em CSV (sem nenhuma saída, a tabela vai para a saída padrão)."),
          QStringLiteral("ARQUIVO")},
@@ -51,12 +50,6 @@ QString lePedido(const OptionParser &opcoes, PedidoAcompanhamento &p)
             return QStringLiteral("Unidade inválida: \"%1\" (use 1 ou 1000)").arg(v);
         p.unidade = v.toInt();
     }
-    const QString pasta = opcoes.value(QStringLiteral("pasta"));
-    if (!pasta.isEmpty()) {
-        if (!QDir(pasta).exists())
-            return QStringLiteral("A pasta informada não existe: %1").arg(pasta);
-        DefinePastaExecutavel(pasta);
-    }
     p.arquivoCsv = opcoes.value(QStringLiteral("csv"));
     if (const QString erro = leFormatoCsv(opcoes, p.dialeto); !erro.isEmpty())
         return erro;
@@ -66,7 +59,7 @@ QString lePedido(const OptionParser &opcoes, PedidoAcompanhamento &p)
 }
 } // namespace
 
-int comandoAcompanhamento(const QStringList &args, const ContextoUsuario &contexto)
+int comandoAcompanhamento(const QStringList &args, const ContextoUsuario &contexto, const Instalacao &instalacao)
 {
     QTextStream err(stderr);
     OptionParser opcoes(QStringLiteral("velsaro acompanhamento"),
@@ -91,7 +84,7 @@ int comandoAcompanhamento(const QStringList &args, const ContextoUsuario &contex
                    .arg(QFileInfo(pedido.arquivoPng).fileName());
         return 1;
     }
-    TFDConnection conexao(AcessoSuite(CaminhoBaseDoAno()));
+    TFDConnection conexao(AcessoSuite(instalacao.banco));
     const AcompanhamentoSaude::Resultado resultado = AcompanhamentoSaude::Calcula(&conexao, pedido.unidade);
     if (resultado.semLancamentos()) {
         err << QStringLiteral("O Diário AUDESP deste exercício ainda não tem lançamentos: não há acompanhamento a mostrar.\n");
