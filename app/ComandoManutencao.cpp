@@ -143,6 +143,7 @@ public:
         c.Password = SenhaBanco();
         c.Default_User_Name = UsuarioAdministradorBanco();
         c.Default_Password = SenhaAdministradorBanco();
+        c.EsperaConexao = EsperaConexao();
         m_utilitario.setParamsConfig();
     }
 
@@ -512,10 +513,7 @@ private:
             const QString usuario = m_usuarioContexto;
             ambiente.usuario = [usuario]() { return usuario; };
             const AmbienteAuditoriaTemporario comUsuario(std::move(ambiente));
-            TFDConnection conexao;
-            conexao.params().database = m_local;
-            conexao.params().user = UsuarioBanco();
-            conexao.params().password = SenhaBanco();
+            TFDConnection conexao(AcessoSuite(m_local));
             conexao.open();
             TdmNewLog log;
             log.setConexaoProjeto(&conexao);

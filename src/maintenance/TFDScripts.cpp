@@ -165,12 +165,14 @@ void TFDScripts::configuraConexao()
     p.password = _paramsConfig.Password.trimmed();
     // Text travels as UTF-8; the server keeps the database's own character set.
     p.charset = QStringLiteral("UTF8");
+    p.connectTimeoutSeconds = _paramsConfig.EsperaConexao;
     _FDQuery->setConnection(_FDConnection);
 }
 
 ServiceLogin TFDScripts::loginServico(bool administrador) const
 {
     ServiceLogin login;
+    login.connectTimeoutSeconds = _paramsConfig.EsperaConexao;
     if (FComServidor)
         login.host = vServer + (vPort.isEmpty() ? QString() : QLatin1Char('/') + vPort);
     if (administrador) {

@@ -258,9 +258,16 @@ int EsperaBloqueio()
     return ok && segundos >= 0 ? segundos : kEsperaBloqueioPadrao;
 }
 
+int EsperaConexao()
+{
+    bool ok = false;
+    const int segundos = LeConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("EsperaConexao"), QString()).trimmed().toInt(&ok);
+    return ok && segundos > 0 ? segundos : EsperaConexaoPadrao;
+}
+
 AcessoBanco AcessoSuite(const QString &banco)
 {
-    return AcessoBanco{banco, UsuarioBanco(), SenhaBanco(), EsperaBloqueio()};
+    return AcessoBanco{banco, UsuarioBanco(), SenhaBanco(), EsperaBloqueio(), EsperaConexao()};
 }
 
 QString NomeArquivoBase(const QString &ano)

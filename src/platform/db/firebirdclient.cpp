@@ -204,7 +204,8 @@ void FirebirdTransaction::commitRetaining()
 // ---------------------------------------------------------------- FirebirdAttachment
 
 FirebirdAttachment::FirebirdAttachment(const QString &database, const QString &user, const QString &password,
-                                       const QString &charset, const QString &role, const QString &processName)
+                                       const QString &charset, const QString &role, const QString &processName,
+                                       int connectTimeoutSeconds)
     : m_database(database)
 {
     FirebirdStatus st;
@@ -217,6 +218,8 @@ FirebirdAttachment::FirebirdAttachment(const QString &database, const QString &u
             dpb->insertString(st.w(), isc_dpb_sql_role_name, role.toUtf8().constData());
         if (!processName.isEmpty())
             dpb->insertString(st.w(), isc_dpb_process_name, processName.toUtf8().constData());
+        if (connectTimeoutSeconds > 0)
+            dpb->insertInt(st.w(), isc_dpb_connect_timeout, connectTimeoutSeconds);
         FirebirdRef<IProvider> provider(firebirdMaster()->getDispatcher());
         const QByteArray path = database.toUtf8();
         m_handle = provider->attachDatabase(st.w(), path.constData(), dpb->getBufferLength(st.w()), dpb->getBuffer(st.w()));

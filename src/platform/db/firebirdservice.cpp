@@ -1,4 +1,5 @@
 #include "platform/db/firebirdservice.h"
+#include "platform/db/dberror.h"
 #include "platform/db/firebirdclient.h"
 #include "platform/db/firebirdstatus.h"
 
@@ -55,19 +56,24 @@ QString FirebirdServiceManager::serviceName(const QString &host)
 FirebirdServiceManager::FirebirdServiceManager(const ServiceLogin &login)
 {
     FirebirdStatus st;
+    QElapsedTimer waited;
+    waited.start();
     try {
         Spb spb(st, IXpbBuilder::SPB_ATTACH);
         spb.text(isc_spb_user_name, login.user);
         spb.text(isc_spb_password, login.password);
         if (!login.role.trimmed().isEmpty())
             spb.text(isc_spb_sql_role_name, login.role.trimmed());
-        spb->insertInt(st.w(), isc_spb_connect_timeout, 15);
+        if (login.connectTimeoutSeconds > 0)
+            spb->insertInt(st.w(), isc_spb_connect_timeout, login.connectTimeoutSeconds);
         FirebirdRef<IProvider> provider(firebirdMaster()->getDispatcher());
         const QByteArray name = serviceName(login.host).toUtf8();
         m_service = provider->attachServiceManager(st.w(), name.constData(), spb->getBufferLength(st.w()),
                                                    spb->getBuffer(st.w()));
     } catch (const FbException &e) {
-        throwServerError(e.getStatus());
+        const bool noAnswer = !login.host.trimmed().isEmpty() && login.connectTimeoutSeconds > 0
+                              && waited.elapsed() >= qint64(login.connectTimeoutSeconds) * 1000 - 100;
+        throwServerError(e.getStatus(), noAnswer ? noAnswerText(login.host.trimmed(), login.connectTimeoutSeconds) : QString());
     }
 }
 

@@ -27,6 +27,7 @@ struct ServiceLogin {
     QString user;
     QString password;
     QString role;      // e.g. "RDB$ADMIN" for a user who administers the server
+    int connectTimeoutSeconds = 15;   // how long the server may take to answer the attach
 };
 
 struct ServerUser {

@@ -5,6 +5,9 @@
 #include "platform/db/query.h"
 #include "platform/errors.h"
 #include "support/bancoteste.h"
+#include "support/ouvintemudo.h"
+
+#include <iostream>
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -158,5 +161,22 @@ TEST_F(ConexaoBanco, ErroDoServidorComSuasPalavrasECodigoSql)
     } catch (const DatabaseError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("Table unknown - TABELA_QUE_NAO_HA"))) << e.message().toStdString();
         EXPECT_EQ(e.sqlCode(), -204);
+    }
+}
+
+TEST(ConexaoSemResposta, EsperaPeloServidorTemLimite)
+{
+    const OuvinteMudo mudo;
+    DbConnection conexao;
+    conexao.params().database = mudo.servidor() + QStringLiteral(":/tmp/nenhum.fdb");
+    conexao.params().user = BancoTeste::usuario();
+    conexao.params().password = BancoTeste::senha();
+    conexao.params().connectTimeoutSeconds = 1;
+    try {
+        conexao.open();
+        FAIL() << "conectou a um servidor que não responde";
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("127.0.0.1"))) << e.message().toStdString();
+        std::cerr << e.message().toStdString() << "\n";
     }
 }
