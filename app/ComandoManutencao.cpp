@@ -108,7 +108,7 @@ QString descreveFalha(const QString &oQue, const Error &e, const TFDScripts &u, 
         causa = administrador ? QStringLiteral("usuário ou senha do administrador do servidor recusados")
                               : QStringLiteral("usuário ou senha do banco de dados recusados");
     if (causa.isEmpty())
-        causa = TraducaoMensagemMotor(detalhe);
+        causa = TraducaoMensagemMotor(e);
     if (!causa.isEmpty())
         return oQue + QStringLiteral(": ") + causa + QStringLiteral(" (") + detalhe + QLatin1Char(')');
     return oQue + QStringLiteral(": ") + detalhe;

@@ -343,7 +343,7 @@ TEST(ErroDoServidor, TabelaCompletaDeCodigos)
         {335544706, QStringLiteral("O Nome do Servidor não foi Encontrado ") + M},
         {335544721, QStringLiteral("O servidor de rede selecionado no SetupServer não foi encontrado ") + M},
         {335544722, QStringLiteral("Erro na Conexão de Rede Local ") + M},
-        {335544726, QStringLiteral("Erro Lendo dados da Conexão. Contate o Adminstrador da Rede")},
+        {335544726, QStringLiteral("Erro Lendo dados da Conexão. Contate o Administrador da Rede")},
         {335544741, QStringLiteral("Base de Dados está fora do ar. Favor entrar\rem contato com o responsável pela rede na "
                                    "\rlocalidade selecionada ou tente mais tarde.")},
         {335544751, QStringLiteral("O Protocolo de Rede informado na Conexão com o servidor Interbase é Inválido")},

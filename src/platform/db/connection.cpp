@@ -73,7 +73,7 @@ void throwDatabaseError(const ServerError &error, const QString &doing, const QS
         text += QStringLiteral(" (") + doing + QLatin1Char(')');
     if (isBrokenLink(text) && !text.contains(QLatin1String("Unable to complete network request"), Qt::CaseInsensitive))
         text = QStringLiteral("Unable to complete network request to host \"%1\". - ").arg(host.isEmpty() ? QStringLiteral("localhost") : host) + text;
-    throw DatabaseError(text, error.sqlCode(), serverText);
+    throw DatabaseError(text, error.sqlCode(), serverText, error.statusCodes());
 }
 
 struct DbConnection::Private {
@@ -124,7 +124,7 @@ void DbConnection::open()
         const QString host = serverHost();
         if (!host.isEmpty() && m_params.connectTimeoutSeconds > 0 && waited.elapsed() >= qint64(m_params.connectTimeoutSeconds) * 1000 - 100)
             words += QLatin1Char('\n') + noAnswerText(m_params.database.left(m_params.database.indexOf(QLatin1Char(':'))), m_params.connectTimeoutSeconds);
-        throwDatabaseError(ServerError(words, e.statusCode(), e.sqlCode()), QStringLiteral("Error opening database"),
+        throwDatabaseError(ServerError(words, e.statusCode(), e.sqlCode(), e.statusCodes()), QStringLiteral("Error opening database"),
                            serverHost());
     }
 }

@@ -49,13 +49,26 @@ long firebirdStatusCode(IStatus *status)
     return 0;
 }
 
+QList<long> firebirdStatusCodes(IStatus *status)
+{
+    QList<long> codes;
+    if (!status || !(status->getState() & IStatus::STATE_ERRORS))
+        return codes;
+    for (const intptr_t *p = status->getErrors(); *p != isc_arg_end;) {
+        if (p[0] == isc_arg_gds)
+            codes << long(p[1]);
+        p += p[0] == isc_arg_cstring ? 3 : 2;
+    }
+    return codes;
+}
+
 void throwServerError(IStatus *status, const QString &context)
 {
     QString text = firebirdStatusText(status);
     if (!context.isEmpty())
         text += QLatin1Char('\n') + context;
     const int sqlCode = status && (status->getState() & IStatus::STATE_ERRORS) ? int(isc_sqlcode(status->getErrors())) : 0;
-    throw ServerError(text, firebirdStatusCode(status), sqlCode);
+    throw ServerError(text, firebirdStatusCode(status), sqlCode, firebirdStatusCodes(status));
 }
 
 // ---------------------------------------------------------------- FirebirdStatus

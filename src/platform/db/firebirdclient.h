@@ -39,6 +39,8 @@ QString firebirdStatusText(Firebird::IStatus *status);
 
 // The first ISC code of a status vector (0 when it holds none).
 long firebirdStatusCode(Firebird::IStatus *status);
+// Every ISC code of a status vector, in its order.
+QList<long> firebirdStatusCodes(Firebird::IStatus *status);
 
 // Creates a database (dialect 3) owned by `user`. `database` is a file path (embedded)
 // or a "host:path" connection string. Fails when the file exists already.
