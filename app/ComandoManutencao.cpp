@@ -521,8 +521,10 @@ private:
             conexao.close();
         } catch (const std::exception &e) {
             const auto *erro = dynamic_cast<const Error *>(&e);
+            const QString original = (erro ? erro->message() : QString::fromUtf8(e.what())).simplified();
+            const QString traducao = TraducaoMensagemMotor(e);
             m_err << QStringLiteral("Aviso: a operação não foi registrada no log de auditoria: ")
-                  << (erro ? erro->message() : QString::fromUtf8(e.what())).simplified() << Qt::endl;
+                  << (traducao.isEmpty() ? original : traducao + QStringLiteral(" (") + original + QLatin1Char(')')) << Qt::endl;
         }
     }
 
