@@ -2,12 +2,11 @@
 // server reports, a commit that fails, what close() and destruction do with open work,
 // and values going in and out as the program's datasets expect them.
 #include "platform/db/connection.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
 #include "support/bancoteste.h"
 #include "support/ouvintemudo.h"
-
-#include <iostream>
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -176,7 +175,7 @@ TEST(ConexaoSemResposta, EsperaPeloServidorTemLimite)
         conexao.open();
         FAIL() << "conectou a um servidor que não responde";
     } catch (const DatabaseError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("127.0.0.1"))) << e.message().toStdString();
-        std::cerr << e.message().toStdString() << "\n";
+        EXPECT_TRUE(e.message().contains(noAnswerText(mudo.servidor(), 1))) << e.message().toStdString();
+        EXPECT_TRUE(e.statusCodes().contains(335544421)) << e.message().toStdString();   // connection rejected
     }
 }
