@@ -285,7 +285,9 @@ void PublicacaoWeb::gravaLinha(const QString &Exercicio, const QString &Entidade
             avisaRepetidas(outras, Sigla, Periodo);
             return;
         } catch (const VezDeOutraPublicacao &) {
-            // Another publication went first and committed: its row is found this time.
+            // Another publication went first and committed: its row is found this time, and
+            // the wait for it is over.
+            prazo = LockWaitBudget(prazo.seconds());
             continue;
         } catch (const Error &e) {
             // The server words a wait that ran out as it words a conflict, and may end a wait

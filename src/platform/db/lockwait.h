@@ -13,13 +13,15 @@ public:
 
     int seconds() const { return m_seconds; }
     bool limited() const { return m_seconds > 0; }
-    // The lock timeout of the next attempt: the whole seconds left (0 without limit, and
-    // when nothing is left).
+    // The lock timeout of the next attempt: the whole seconds left, at least 1 (0 without
+    // limit).
     int nextWait() const;
     // Limited, and less than a second left: no attempt can wait any more.
     bool exhausted() const;
 
 private:
+    int secondsLeft() const;
+
     int m_seconds;
     QDeadlineTimer m_deadline;
 };
