@@ -162,8 +162,13 @@ INSTANTIATE_TEST_SUITE_P(
              QStringLiteral("O Valor Informado de: <999%> é Inválido!!  O Valor do Campo  <Custo total>  deve estar "
                             "entre  <10>  e  <500%>")},
         Caso{"D22_texto_do_servidor", Tipo::AcessoBanco,
+             QStringLiteral("Dynamic SQL Error - SQL error code = -104 - Token unknown - line 1, column 8 - XPTO"),
+             QStringLiteral("Dynamic SQL Error - SQL error code = -104 - Token unknown - line 1, column 8 - XPTO")},
+        // Words of the engine the program knows come in Portuguese first, the server's own after.
+        Caso{"D22_tabela_desconhecida_traduzida", Tipo::AcessoBanco,
              QStringLiteral("Dynamic SQL Error - SQL error code = -204 - Table unknown - XPTO - At line 1, column 15"),
-             QStringLiteral("Dynamic SQL Error - SQL error code = -204 - Table unknown - XPTO - At line 1, column 15")},
+             TraducaoMensagemMotor(QStringLiteral("Table unknown")) + QStringLiteral("\r\r")
+                 + QStringLiteral("Dynamic SQL Error - SQL error code = -204 - Table unknown - XPTO - At line 1, column 15")},
         Caso{"D22_texto_vazio_nada", Tipo::Banco, QString(), QString()}),
     [](const ::testing::TestParamInfo<Caso> &info) { return std::string(info.param.nome); });
 
