@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QFileInfo>
 
 #include <optional>
@@ -601,6 +602,18 @@ bool TFDScripts::execBackup(const QString &pathBackupFile, bool showUserNameMsgP
     return true;
 }
 
+void TFDScripts::desligaBanco()
+{
+    FirebirdServiceManager servico(loginServico(false));
+    servico.shutdownFull(vDatabase, 0);
+}
+
+void TFDScripts::religaBanco()
+{
+    FirebirdServiceManager servico(loginServico(false));
+    servico.bringOnline(vDatabase);
+}
+
 bool TFDScripts::execRestore(const QString &pathBackupFile, bool showUserNameMsgProgress, TLinhasProgresso *vMemoLines,
                              bool substitui)
 {
@@ -619,8 +632,10 @@ bool TFDScripts::execRestore(const QString &pathBackupFile, bool showUserNameMsg
             // only a backup that restores whole replaces the database.
             RestoreOptions prova = opcoes;
             prova.replace = false;
-            const QString ensaio = vDatabase + QStringLiteral(".restaurando");
-            QFile::remove(ensaio);
+            // A name of this run's own: a file that was there is never removed.
+            const QString ensaio = vDatabase + QStringLiteral(".restaurando.%1.%2")
+                                                   .arg(QCoreApplication::applicationPid())
+                                                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
             try {
                 servico.restore(pathBackupFile.trimmed(), ensaio, prova, false, {});
             } catch (...) {

@@ -170,7 +170,7 @@ TEST_F(ManutencaoTest, BancoSemLogAindaFunciona)
 
 // A backup that cannot be trusted never replaces the database, nor does any backup while
 // another program has the database open: exit 1, the database byte for byte as it was,
-// nothing left beside it. A good one replaces it, and the old file goes once it is replaced.
+// nothing left beside it. A good one replaces it, and the old file is kept as ".anterior".
 TEST_F(ManutencaoTest, RestauracaoSoSubstituiComUmBancoProvado)
 {
     for (int i = 1; i <= 12; ++i)
@@ -230,7 +230,8 @@ TEST_F(ManutencaoTest, RestauracaoSoSubstituiComUmBancoProvado)
     const Resultado r = manutencao({QStringLiteral("restaura"), boa, QStringLiteral("--destino"), banco.path(), QStringLiteral("--substituir")});
     ASSERT_EQ(r.status, 0) << r.saida.toStdString() << r.erros.toStdString();
     EXPECT_EQ(banco.valor(QStringLiteral("SELECT COUNT(*) FROM CONFIG_TAVU")).toLongLong(), 12);
-    EXPECT_FALSE(QFile::exists(anterior));
+    // The replaced database is kept beside it.
+    EXPECT_TRUE(QFile::exists(anterior));
 }
 
 // The backup's target goes through the program's one door: what is not a plain new or

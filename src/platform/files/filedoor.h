@@ -17,6 +17,12 @@
 //
 //     writeFileAtomically(target, bytes);          // the same for one ready buffer
 //
+// Temporaries: each is named ".<target>.novo.<host>-<pid>.XXXXXX" (".antigo." for the old
+// contents while a commit runs), so its owner can be told. While the process lives it is
+// in the table of live temporaries, which a signal handler empties with
+// `removeLiveTemporaries`; one whose owner process on this machine is gone is removed the
+// next time the door writes in its folder.
+//
 // Reading: `readUserFile` opens without blocking (a FIFO cannot hang it), accepts only a
 // regular file and reads at most the limit given for that kind of file (a device such as
 // /dev/zero, or a file over the limit, is refused before it is read).
@@ -94,6 +100,24 @@ void checkInputFile(const QString &path, qint64 maxBytes, const QString &what);
 
 // Reads a regular file of at most `maxBytes` (see checkInputFile). Throws Error.
 QByteArray readUserFile(const QString &path, qint64 maxBytes, const QString &what);
+
+// Reserves a temporary name beside `target` for a file that another writer makes whole (the
+// database engine's restore, the demonstration's database): the name is free, follows the
+// door's pattern and is in the table of live temporaries until `releaseTemporary`, which
+// also removes the file unless `keep` (it has taken its target's name). Throws Error.
+QString reserveEngineTemporary(const QString &target, const char *kind);
+void releaseTemporary(const QString &temporary, bool keep = false);
+
+// Removes every live temporary of the door now. Async-signal-safe: for the handlers of
+// the signals that end the process.
+void removeLiveTemporaries() noexcept;
+
+// Removes the door's temporaries in `folder` whose owner process (on this machine) is no
+// longer alive; answers how many went. The door does it before it writes in a folder.
+int removeStaleTemporaries(const QString &folder);
+
+// The Portuguese words for a system error number ("o disco está cheio" ...).
+QString systemErrorText(int error);
 
 // Whether two paths are the same file on disk (device and inode when both exist, else
 // the cleaned absolute paths).
