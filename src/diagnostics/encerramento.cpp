@@ -118,9 +118,16 @@ extern "C" void aoSinalSemJanela(int sinal)
 }
 } // namespace
 
-TerminoSemJanela::Adiado::Adiado()
+TerminoSemJanela::Adiado::Adiado() : m_anteriores(new struct sigaction[3])
 {
     ++g_adiamentos;
+    struct sigaction acao;
+    std::memset(&acao, 0, sizeof acao);
+    acao.sa_handler = aoSinalSemJanela;
+    sigfillset(&acao.sa_mask);
+    acao.sa_flags = SA_RESTART;
+    for (int i = 0; i < 3; ++i)
+        sigaction(kSinais[i], &acao, &m_anteriores[i]);
 }
 
 bool TerminoSemJanela::Adiado::sinalRecebido()
@@ -130,6 +137,9 @@ bool TerminoSemJanela::Adiado::sinalRecebido()
 
 TerminoSemJanela::Adiado::~Adiado()
 {
+    for (int i = 0; i < 3; ++i)
+        sigaction(kSinais[i], &m_anteriores[i], nullptr);
+    delete[] m_anteriores;
     if (--g_adiamentos == 0 && g_sinalAdiado != 0)
         terminaPorSinal(g_sinalAdiado);
 }

@@ -51,6 +51,11 @@ public:
         Adiado &operator=(const Adiado &) = delete;
         // Whether a signal came while held: the held step should give up at once.
         static bool sinalRecebido();
+
+    private:
+        // The handlers in place before (the database client chains its own in front of
+        // the command's, and would end its connections): back when the hold ends.
+        struct sigaction *m_anteriores;
     };
 
 private:

@@ -340,6 +340,17 @@ void OutputFiles::prepareFolder(const QString &folder)
 
 QString OutputFiles::add(const QString &target)
 {
+    if (isLive(target)) {
+        for (const Output &o : std::as_const(m_outputs))
+            if (o.temporary == target)
+                throw Error(QStringLiteral("O arquivo \"%1\" foi informado como destino de duas saídas.").arg(targetOf(target)));
+        Output output;
+        output.target = targetOf(target);
+        output.temporary = target;
+        output.lent = true;
+        m_outputs.append(output);
+        return target;
+    }
     bool exists = false;
     const QString real = checkTarget(target, exists, m_protected);
     for (const Output &o : std::as_const(m_outputs))
@@ -360,6 +371,8 @@ QString OutputFiles::add(const QString &target)
 void OutputFiles::commit()
 {
     // Checked again: something may have taken a target's place while the outputs were made.
+    // A lent temporary is its own set's to check and rename: it is left as it is.
+    m_outputs.removeIf([](const Output &o) { return o.lent; });
     for (const Output &o : std::as_const(m_outputs)) {
         bool exists = false;
         checkTarget(o.target, exists, m_protected);
@@ -410,6 +423,7 @@ void OutputFiles::commit()
 
 void OutputFiles::discard()
 {
+    m_outputs.removeIf([](const Output &o) { return o.lent; });
     for (Output &o : m_outputs) {
         if (!o.temporary.isEmpty())
             QFile::remove(o.temporary);
@@ -460,12 +474,6 @@ void writeTemporary(const QString &temporary, const QByteArray &bytes)
 
 void writeFileAtomically(const QString &target, const QByteArray &bytes, OutputFiles::Protected protectedFiles)
 {
-    // A temporary the door answered is already beside its target and is renamed by its own
-    // set: it is written as it is, not through a temporary of its own.
-    if (isLive(target)) {
-        writeTemporary(target, bytes);
-        return;
-    }
     OutputFiles outputs(protectedFiles);
     const QString temporary = outputs.add(target);
     writeTemporary(temporary, bytes);
@@ -532,6 +540,11 @@ int removeStaleTemporaries(const QString &folder)
             ++removed;
     }
     return removed;
+}
+
+QString outputName(const QString &path)
+{
+    return targetOf(path);
 }
 
 QString systemErrorText(int error)

@@ -61,7 +61,9 @@ public:
     void prepareFolder(const QString &folder);
 
     // Checks `target` and answers the temporary file to write in its place. Throws Error
-    // with the reason in Portuguese when the target is refused.
+    // with the reason in Portuguese when the target is refused. A target that is itself a
+    // live temporary of another set (a writer handed one) is answered as it is: that set
+    // checks and renames it.
     QString add(const QString &target);
 
     // Puts every output in place. When one cannot be, the targets already replaced get
@@ -77,6 +79,7 @@ private:
         QString real;        // the file actually written (symbolic links followed)
         QString temporary;
         QString backup;      // the old contents while commit runs
+        bool lent = false;   // another set's temporary, written in place
     };
     Protected m_protected;
     QList<Output> m_outputs;
@@ -115,6 +118,10 @@ void removeLiveTemporaries() noexcept;
 // Removes the door's temporaries in `folder` whose owner process (on this machine) is no
 // longer alive; answers how many went. The door does it before it writes in a folder.
 int removeStaleTemporaries(const QString &folder);
+
+// The name a message gives for a path: the target a live temporary stands for, or the
+// path itself.
+QString outputName(const QString &path);
 
 // The Portuguese words for a system error number ("o disco está cheio" ...).
 QString systemErrorText(int error);
