@@ -332,7 +332,7 @@ private:
         else if (const QFileInfo info(destino); info.exists() && !info.isFile())
             throw Error(QStringLiteral("O destino \"%1\" não é um arquivo comum.").arg(destino));
         const bool existe = QFileInfo::exists(destino);
-        const bool ehBanco = existe && recusaSeEmUso(destino);
+        const EstadoDestino estado = existe ? recusaSeEmUso(destino) : EstadoDestino::NaoEhBanco;
 
         // From here to the end a signal waits for the database to be back in use: the
         // restore notices it at its next line and gives up.
@@ -362,7 +362,9 @@ private:
                 }
             }
         } religa;
-        if (ehBanco) {
+        // A database already out of use (by the administrator, or by a restore that could not
+        // end) stays as it was found: only what this run took out of use is put back.
+        if (estado == EstadoDestino::EmUso) {
             try {
                 atual.desligaBanco();
             } catch (const Error &e) {
@@ -428,10 +430,12 @@ private:
         return QDir::cleanPath(QDir(info.absolutePath()).absoluteFilePath(info.symLinkTarget()));
     }
 
+    enum class EstadoDestino { NaoEhBanco, EmUso, ForaDeUso };
+
     // Refuses a target that another program has open: replacing it under them would lose
-    // their work or hand them a file that changes under their feet. Answers whether the
-    // target opens as a database.
-    bool recusaSeEmUso(const QString &destino)
+    // their work or hand them a file that changes under their feet. Answers what the target
+    // is: no database (damaged, something else), a database in use, or one out of use.
+    EstadoDestino recusaSeEmUso(const QString &destino)
     {
         QObject dm;
         TFDScripts alvo(&dm);
@@ -455,17 +459,16 @@ private:
                 || t.contains(QLatin1String("lock\" operation")))
                 throw Error(QStringLiteral("o banco de dados %1 está em uso por outro programa; feche os programas conectados a ele "
                                            "e tente de novo (nada foi alterado)").arg(destino));
-            // A database already out of use (a restore that could not finish) is one still.
             if (t.contains(QLatin1String("shutdown"), Qt::CaseInsensitive))
-                return true;
+                return EstadoDestino::ForaDeUso;
             // A target that does not open at all (damaged, not a database) may be replaced.
-            return false;
+            return EstadoDestino::NaoEhBanco;
         }
         alvo.closeCnx();
         if (outras > 0)
             throw Error(QStringLiteral("o banco de dados %1 está em uso: %2 outra(s) conexão(ões) aberta(s); feche os programas "
                                        "conectados a ele e tente de novo (nada foi alterado)").arg(destino).arg(outras));
-        return true;
+        return EstadoDestino::EmUso;
     }
 
     // A restored database is taken only when the service finished without a word of error,

@@ -602,16 +602,39 @@ bool TFDScripts::execBackup(const QString &pathBackupFile, bool showUserNameMsgP
     return true;
 }
 
+namespace {
+// The suite's user may change a database it owns; one owned by the server's administrator
+// is changed with the administrator's login.
+template <typename Acao>
+void comoDonoOuAdministrador(const ServiceLogin &usuario, const ServiceLogin &administrador, Acao acao)
+{
+    try {
+        FirebirdServiceManager servico(usuario);
+        acao(servico);
+    } catch (const ServerError &e) {
+        const QString t = e.message();
+        if (!t.contains(QLatin1String("SYSDBA or owner")) && !t.contains(QLatin1String("no permission")))
+            throw;
+        try {
+            FirebirdServiceManager servico(administrador);
+            acao(servico);
+        } catch (const Error &) {
+            throw e;
+        }
+    }
+}
+} // namespace
+
 void TFDScripts::desligaBanco()
 {
-    FirebirdServiceManager servico(loginServico(false));
-    servico.shutdownFull(vDatabase, 0);
+    comoDonoOuAdministrador(loginServico(false), loginServico(true),
+                            [this](FirebirdServiceManager &servico) { servico.shutdownFull(vDatabase, 0); });
 }
 
 void TFDScripts::religaBanco()
 {
-    FirebirdServiceManager servico(loginServico(false));
-    servico.bringOnline(vDatabase);
+    comoDonoOuAdministrador(loginServico(false), loginServico(true),
+                            [this](FirebirdServiceManager &servico) { servico.bringOnline(vDatabase); });
 }
 
 bool TFDScripts::execRestore(const QString &pathBackupFile, bool showUserNameMsgProgress, TLinhasProgresso *vMemoLines,

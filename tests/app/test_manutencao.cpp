@@ -1,6 +1,8 @@
 // The `velsaro manutencao` command on a fixture installation: version, backup, restore into
 // a new file with the same rows, validation, scripts, bad input, and the audit rows.
 #include "platform/db/firebirdclient.h"
+#include "platform/db/firebirdservice.h"
+#include "platform/errors.h"
 #include "support/bancoteste.h"
 #include "support/temppasta.h"
 
@@ -421,6 +423,22 @@ TEST_F(ManutencaoTest, RestauracaoGuardaOAnteriorERecusaAlvosRuins)
     EXPECT_EQ(QFileInfo(vinculo).symLinkTarget(), banco.path());
     EXPECT_EQ(QDir(pasta.path()).entryList({QStringLiteral("*anterior*")}, QDir::Files | QDir::Hidden), QStringList());
     EXPECT_EQ(pastaBanco.entryList({QStringLiteral("*restaurando*")}, QDir::Files | QDir::Hidden), QStringList());
+
+    // A database found out of use (by the administrator, or a restore that could not end) is
+    // replaced all the same and kept as it was found; the restored one is in use.
+    {
+        FirebirdServiceManager servico(ServiceLogin{QString(), BancoTeste::usuario(), BancoTeste::senha(), QString()});
+        servico.shutdownFull(banco.path(), 0);
+    }
+    const QStringList antes = guardados();
+    const Resultado r = manutencao({QStringLiteral("restaura"), copia, QStringLiteral("--destino"), banco.path(), QStringLiteral("--substituir")});
+    ASSERT_EQ(r.status, 0) << r.saida.toStdString() << r.erros.toStdString();
+    EXPECT_EQ(conta(banco.path()), 1);
+    ASSERT_EQ(guardados().size(), antes.size() + 1);
+    for (const QString &g : guardados())
+        if (!antes.contains(g)) {
+            EXPECT_THROW(conta(pastaBanco.filePath(g)), Error);
+        }
 }
 
 // Text the database's code page cannot hold (an emoji, CJK) in a script or in the user's
