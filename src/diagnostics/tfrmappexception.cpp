@@ -416,6 +416,9 @@ QString TraducaoMensagemMotor(const QString &M, const QList<long> &codigos)
         {335544510, "lock time-out on wait transaction",
          "Tempo de espera esgotado: um registro que esta operação precisa está bloqueado por outra sessão, que o alterou e ainda não "
          "confirmou. Tente de novo quando a outra sessão terminar."},
+        {335544528, "shutdown",
+         "O banco de dados está fora de uso para manutenção (uma restauração ou outra operação do administrador): nenhuma "
+         "conexão nova é aceita enquanto ela dura. Tente de novo quando a manutenção terminar."},
         {0, "Database already opened with engine instance",
          "O banco de dados está em uso por outro programa (o servidor Firebird ou outro programa que abre o arquivo diretamente)."},
         {335544323, "is not a valid database", kBancoDanificado},

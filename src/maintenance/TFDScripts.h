@@ -101,6 +101,11 @@ public:
     bool execRestore(const QString &pathBackupFile, bool showUserNameMsgProgress, TLinhasProgresso *vMemoLines,
                      bool substitui = true);
 
+    // Takes the database of the location offline (full shutdown: no new attachment, also
+    // through the server; refused while other programs are attached) and puts it back.
+    void desligaBanco();
+    void religaBanco();
+
     QObject *pDM() const { return FDM; }
     QString pDatabase() const { return vDatabase; }
     QString pServer() const { return vServer; }

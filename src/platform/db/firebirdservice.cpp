@@ -8,6 +8,7 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Firebird;
@@ -340,6 +341,40 @@ void FirebirdServiceManager::restore(const QString &backupFile, const QString &d
         throwServerError(e.getStatus());
     }
     drainLines(sink);
+}
+
+void FirebirdServiceManager::shutdownFull(const QString &database, int waitSeconds)
+{
+    FirebirdStatus st;
+    try {
+        Spb spb(st, IXpbBuilder::SPB_START);
+        spb->insertTag(st.w(), isc_action_svc_properties);
+        spb.text(isc_spb_dbname, database);
+        const unsigned char mode = isc_spb_prp_sm_full;
+        spb->insertBytes(st.w(), isc_spb_prp_shutdown_mode, &mode, 1);
+        // Refused while attachments remain, rather than forcing them out.
+        spb->insertInt(st.w(), isc_spb_prp_attachments_shutdown, std::max(0, waitSeconds));
+        start(spb.get());
+    } catch (const FbException &e) {
+        throwServerError(e.getStatus());
+    }
+    drainLines(LineSink());
+}
+
+void FirebirdServiceManager::bringOnline(const QString &database)
+{
+    FirebirdStatus st;
+    try {
+        Spb spb(st, IXpbBuilder::SPB_START);
+        spb->insertTag(st.w(), isc_action_svc_properties);
+        spb.text(isc_spb_dbname, database);
+        const unsigned char mode = isc_spb_prp_sm_normal;
+        spb->insertBytes(st.w(), isc_spb_prp_online_mode, &mode, 1);
+        start(spb.get());
+    } catch (const FbException &e) {
+        throwServerError(e.getStatus());
+    }
+    drainLines(LineSink());
 }
 
 void FirebirdServiceManager::repair(const QString &database, unsigned options, const LineSink &sink)
