@@ -14,6 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <unistd.h>
+
 // Resources of a static library are registered by hand.
 static void registraScriptsDemo()
 {
@@ -109,13 +112,17 @@ ResultadoDemo GeradorDemo::gera()
     if (!QDir().mkpath(QFileInfo(banco).absolutePath()))
         throw Error(QStringLiteral("Não foi possível criar a pasta %1.").arg(QFileInfo(banco).absolutePath()));
 
+    // The database is made under a temporary name beside its own and takes that name only
+    // once whole: a run that is killed leaves no database in a rerun's way (the door
+    // removes a dead run's temporary, and a handled signal this run's).
+    const QString temporario = reserveEngineTemporary(banco, "demo");
     ResultadoDemo resultado;
     try {
         // Forced writes stay off while loading (a flush per commit would dominate) and
         // are switched on at the end, as in any database of the suite.
-        createDatabase(banco, usuario(), senha(), QStringLiteral("WIN1252"), 8192, false);
+        createDatabase(temporario, usuario(), senha(), QStringLiteral("WIN1252"), 8192, false);
         {
-            FirebirdAttachment conexao(banco, usuario(), senha());
+            FirebirdAttachment conexao(temporario, usuario(), senha());
             ScriptRunner(conexao).run(scriptEstrutura(QStringLiteral("schema.sql")));
             conexao.execute(QStringLiteral("UPDATE VERSAO SET DATA = '%1-01-02 08:00:00'").arg(m_opcoes.ano));
             // Loading is faster with the journal's secondary indexes rebuilt once at the end.
@@ -137,14 +144,18 @@ ResultadoDemo GeradorDemo::gera()
             conexao.execute(QStringLiteral("ALTER SEQUENCE GEN_DESPES RESTART WITH %1").arg(resultado.empenhos));
             conexao.detach();
         }
-        setForcedWrites(banco, usuario(), senha(), true);
-        // Last, so a run that fails leaves the configuration as it found it.
+        setForcedWrites(temporario, usuario(), senha(), true);
+        // The configuration first (its writer renames it into place), the database last: a
+        // run stopped between them leaves a configuration that a rerun completes.
         configuraIni(pasta, resultado);
+        // A new name only: a database that appeared meanwhile is never replaced.
+        if (::link(QFile::encodeName(temporario).constData(), QFile::encodeName(banco).constData()) != 0)
+            throw Error(QStringLiteral("Não foi possível dar ao banco de dados criado o nome %1: %2.").arg(banco, systemErrorText(errno)));
     } catch (...) {
-        // A rerun must find no half-made database in its way.
-        QFile::remove(banco);
+        releaseTemporary(temporario);
         throw;
     }
+    releaseTemporary(temporario);
     resultado.arquivoBanco = banco;
     return resultado;
 }
