@@ -113,14 +113,19 @@ bool PublicacaoWeb::PreparaPublicacoes(DbConnection &conexao, TdmNewLog *log, co
                                               .arg(NomeTabelaTrava()));
                     transacao.commit();
                 }
-                {
-                    TransactionGuard transacao(conexao);
-                    conexao.execute(QStringLiteral("INSERT INTO %1 (ID) VALUES (1)").arg(NomeTabelaTrava()));
-                    transacao.commit();
-                }
+                // Audited as soon as it exists: another publication may put its row in first.
                 AuditaPublicacaoWeb(log, usuario,
                                     QStringLiteral("TABELA %1 CRIADA (UMA LINHA) PARA ORDENAR AS PUBLICAÇÕES").arg(NomeTabelaTrava()),
                                     QString(), QString());
+                try {
+                    TransactionGuard transacao(conexao);
+                    conexao.execute(QStringLiteral("INSERT INTO %1 (ID) VALUES (1)").arg(NomeTabelaTrava()));
+                    transacao.commit();
+                } catch (const Error &e) {
+                    // The row another publication put in serves as well.
+                    if (disputa(e) != Disputa::Conflito)
+                        throw;
+                }
             }
             return true;
         } catch (const Error &) {
