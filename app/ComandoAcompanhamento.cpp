@@ -1,5 +1,7 @@
 #include "ComandoAcompanhamento.h"
 
+#include "ComandoMinimo.h"
+
 #include "EntidadeSemJanela.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
@@ -33,6 +35,7 @@ QList<QCommandLineOption> opcoesAcompanhamento()
          QStringLiteral("ARQUIVO")},
         {QStringLiteral("xlsx"), QStringLiteral("Arquivo onde gravar a tabela como planilha (XLSX)."), QStringLiteral("ARQUIVO")},
         {QStringLiteral("png"), QStringLiteral("Arquivo onde gravar o gráfico em PNG (em PDF quando o nome termina em .pdf)."), QStringLiteral("ARQUIVO")},
+        {QStringLiteral("projecao"), QStringLiteral("Acrescenta os meses estimados até dezembro (colunas PROJETADO e METODO).")},
     };
 }
 
@@ -70,6 +73,8 @@ int comandoAcompanhamento(const QStringList &args, const ContextoUsuario &contex
         err << erro << "\n";
         return 1;
     }
+    if (opcoes.isSet(QStringLiteral("projecao")))
+        return comandoAcompanhamentoProjetado(pedido.unidade, pedido.arquivoCsv, pedido.arquivoXlsx, pedido.arquivoPng, contexto);
     // Every target goes through the file door before the year is computed; the outputs
     // take their names together at the end.
     OutputFiles saidas;
