@@ -26,7 +26,7 @@ namespace {
 // Fills the new database: the entity's rows and the budget's tables, then a year of
 // journal. Every random choice comes from one Sorteio in this order, so the same seed
 // gives the same database.
-ResultadoDemo preencheBanco(FirebirdAttachment &banco, const OpcoesDemo &op)
+ResultadoDemo preencheBanco(FirebirdAttachment &banco, const OpcoesDemo &op, double fatorExecucao)
 {
     Sorteio s(op.semente);
     const Calendario cal(op.ano);
@@ -46,7 +46,7 @@ ResultadoDemo preencheBanco(FirebirdAttachment &banco, const OpcoesDemo &op)
     orcamento.vinculos();
     orcamento.subfuncoes();
     orcamento.categorias();
-    DespesasDemo despesas(s, cal, orcamento.fichas(s), op.ano);
+    DespesasDemo despesas(s, cal, orcamento.fichas(s), op.ano, fatorExecucao);
     ReceitasDemo receitas(s, cal);
 
     const qint64 total = op.lancamentos;
@@ -109,36 +109,84 @@ ResultadoDemo GeradorDemo::gera()
     if (!QDir().mkpath(QFileInfo(banco).absolutePath()))
         throw Error(QStringLiteral("Não foi possível criar a pasta %1.").arg(QFileInfo(banco).absolutePath()));
 
+    if (m_opcoes.anosAnteriores < 0 || m_opcoes.anosAnteriores > kAnterioresMaximo)
+        throw Error(QStringLiteral("O número de exercícios anteriores deve estar entre 0 e %1.").arg(kAnterioresMaximo));
+
+    // Only a new installation gets them: a folder that already has a configuration may be a
+    // real installation, whose missing years must not be filled with the demonstration's.
+    const int anteriores = ini.exists() ? 0 : m_opcoes.anosAnteriores;
+
     ResultadoDemo resultado;
+    QStringList feitos;
     try {
-        // Forced writes stay off while loading (a flush per commit would dominate) and
-        // are switched on at the end, as in any database of the suite.
-        createDatabase(banco, usuario(), senha(), QStringLiteral("WIN1252"), 8192, false);
-        {
-            FirebirdAttachment conexao(banco, usuario(), senha());
-            ScriptRunner(conexao).run(scriptEstrutura(QStringLiteral("schema.sql")));
-            conexao.execute(QStringLiteral("UPDATE VERSAO SET DATA = '%1-01-02 08:00:00'").arg(m_opcoes.ano));
-            // Loading is faster with the journal's secondary indexes rebuilt once at the end.
-            for (const char *indice : Demo::kIndicesDiario)
-                conexao.execute(QStringLiteral("ALTER INDEX %1 INACTIVE").arg(QLatin1String(indice)));
-
-            resultado = Demo::preencheBanco(conexao, m_opcoes);
-
-            for (const char *indice : Demo::kIndicesDiario)
-                conexao.execute(QStringLiteral("ALTER INDEX %1 ACTIVE").arg(QLatin1String(indice)));
-            conexao.execute(QStringLiteral("ALTER SEQUENCE GEN_CONDIA_TCE RESTART WITH %1").arg(resultado.lancamentos));
-            conexao.execute(QStringLiteral("ALTER SEQUENCE GEN_DESPES RESTART WITH %1").arg(resultado.empenhos));
-            conexao.detach();
+        resultado = criaBanco(banco, m_opcoes, 1.0);
+        feitos << banco;
+        // The previous exercises, each made beside its target and renamed when whole, so an
+        // interrupted run leaves none half made under its real name.
+        for (int n = 1; n <= anteriores; ++n) {
+            OpcoesDemo anterior = m_opcoes;
+            anterior.ano = m_opcoes.ano - n;
+            anterior.lancamentos = kLancamentosAnteriores;
+            anterior.semente = m_opcoes.semente + quint64(n) * 7919u;
+            anterior.progresso = nullptr;
+            const QString alvo = arquivoBanco(pasta, anterior.ano);
+            if (QFileInfo::exists(alvo)) {
+                resultado.avisos << QStringLiteral("O banco de %1 já existia e foi mantido: %2").arg(anterior.ano).arg(alvo);
+                continue;
+            }
+            if (!QDir().mkpath(QFileInfo(alvo).absolutePath()))
+                throw Error(QStringLiteral("Não foi possível criar a pasta %1.").arg(QFileInfo(alvo).absolutePath()));
+            const QString parcial = alvo + QStringLiteral(".parcial");
+            QFile::remove(parcial);
+            try {
+                criaBanco(parcial, anterior, n == kAnteriorAbaixoDoMinimo ? kFatorAbaixoDoMinimo : 1.0);
+            } catch (...) {
+                QFile::remove(parcial);
+                throw;
+            }
+            if (!QFile::rename(parcial, alvo)) {
+                QFile::remove(parcial);
+                throw Error(QStringLiteral("Não foi possível dar o nome %1 ao banco criado.").arg(alvo));
+            }
+            feitos << alvo;
+            resultado.bancosAnteriores << alvo;
         }
-        setForcedWrites(banco, usuario(), senha(), true);
         // Last, so a run that fails leaves the configuration as it found it.
         configuraIni(pasta, resultado);
     } catch (...) {
         // A rerun must find no half-made database in its way.
+        for (const QString &f : feitos)
+            QFile::remove(f);
         QFile::remove(banco);
         throw;
     }
     resultado.arquivoBanco = banco;
+    return resultado;
+}
+
+ResultadoDemo GeradorDemo::criaBanco(const QString &banco, const OpcoesDemo &opcoes, double fatorExecucao)
+{
+    ResultadoDemo resultado;
+    // Forced writes stay off while loading (a flush per commit would dominate) and
+    // are switched on at the end, as in any database of the suite.
+    createDatabase(banco, usuario(), senha(), QStringLiteral("WIN1252"), 8192, false);
+    {
+        FirebirdAttachment conexao(banco, usuario(), senha());
+        ScriptRunner(conexao).run(scriptEstrutura(QStringLiteral("schema.sql")));
+        conexao.execute(QStringLiteral("UPDATE VERSAO SET DATA = '%1-01-02 08:00:00'").arg(opcoes.ano));
+        // Loading is faster with the journal's secondary indexes rebuilt once at the end.
+        for (const char *indice : Demo::kIndicesDiario)
+            conexao.execute(QStringLiteral("ALTER INDEX %1 INACTIVE").arg(QLatin1String(indice)));
+
+        resultado = Demo::preencheBanco(conexao, opcoes, fatorExecucao);
+
+        for (const char *indice : Demo::kIndicesDiario)
+            conexao.execute(QStringLiteral("ALTER INDEX %1 ACTIVE").arg(QLatin1String(indice)));
+        conexao.execute(QStringLiteral("ALTER SEQUENCE GEN_CONDIA_TCE RESTART WITH %1").arg(resultado.lancamentos));
+        conexao.execute(QStringLiteral("ALTER SEQUENCE GEN_DESPES RESTART WITH %1").arg(resultado.empenhos));
+        conexao.detach();
+    }
+    setForcedWrites(banco, usuario(), senha(), true);
     return resultado;
 }
 
