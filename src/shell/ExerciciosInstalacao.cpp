@@ -40,13 +40,14 @@ QList<MinimoSaude::ExercicioAnterior> ExerciciosAnteriores()
     return lista;
 }
 
-MinimoSaude::Pedido PedidoMinimoInstalacao(int divisor, const QDate &ate, bool comHistorico)
+MinimoSaude::Pedido PedidoMinimoInstalacao(int divisor, const QDate &ate, bool comHistorico, bool comAnteriores)
 {
     MinimoSaude::Pedido p;
     p.divisor = divisor;
     p.ate = ate;
     p.comHistorico = comHistorico;
-    p.anteriores = ExerciciosAnteriores();
+    if (comAnteriores)
+        p.anteriores = ExerciciosAnteriores();
     p.motivoFalhaAbertura = [](const QString &texto) {
         const QString motivo = MotivoFalhaAbertura(texto);
         return motivo.isEmpty() ? texto : motivo;

@@ -11,5 +11,5 @@
 QList<MinimoSaude::ExercicioAnterior> ExerciciosAnteriores();
 
 // The request of the minimum, projection and history for this installation: the previous
-// exercises and the wording of a database that did not open.
-MinimoSaude::Pedido PedidoMinimoInstalacao(int divisor, const QDate &ate, bool comHistorico);
+// exercises (unless `comAnteriores` is false) and the wording of a database that did not open.
+MinimoSaude::Pedido PedidoMinimoInstalacao(int divisor, const QDate &ate, bool comHistorico, bool comAnteriores = true);

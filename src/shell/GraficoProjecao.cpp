@@ -63,15 +63,19 @@ QChart *novoGrafico(const QString &titulo)
     return grafico;
 }
 
-double topo(double maior)
-{
-    return std::max(20.0, std::ceil(maior / 5.0) * 5.0 + 5.0);
-}
-
+// From 0 to a round top above the largest value (and the minimum), in round steps.
 QValueAxis *eixoPercentual(double maior)
 {
+    double passo = 5;
+    for (const double p : {5.0, 10.0, 20.0, 25.0, 50.0, 100.0}) {
+        passo = p;
+        if (std::ceil(maior * 1.05 / p) <= 8)
+            break;
+    }
+    const double topo = std::max(2.0, std::ceil(maior * 1.05 / passo)) * passo;
     auto *eixo = new QValueAxis;
-    eixo->setRange(0, topo(maior));
+    eixo->setRange(0, topo);
+    eixo->setTickCount(int(std::lround(topo / passo)) + 1);
     eixo->setLabelFormat(QStringLiteral("%.0f %%"));
     eixo->setTitleText(QStringLiteral("% da base"));
     return eixo;
@@ -80,7 +84,7 @@ QValueAxis *eixoPercentual(double maior)
 
 QChart *CriaProjecao(const Panorama &p)
 {
-    QChart *grafico = novoGrafico(QStringLiteral("<b>Aplicação em saúde até dezembro: %1</b>").arg(p.projecao.descricaoMetodo()));
+    QChart *grafico = novoGrafico(QStringLiteral("<b>Aplicação em saúde até dezembro</b>"));
     auto *eixoMeses = new QBarCategoryAxis;
     static const char *const nomes[] = {"jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez"};
     for (const char *n : nomes)
@@ -98,17 +102,29 @@ QChart *CriaProjecao(const Panorama &p)
         s->attachAxis(eixoY);
     };
     auto *minimo = new QLineSeries(grafico);
-    minimo->setName(QStringLiteral("Mínimo constitucional (%1%)").arg(PercentualMinimoSaude));
+    minimo->setName(QStringLiteral("Mínimo (%1%)").arg(PercentualMinimoSaude));
     minimo->append(-0.5, PercentualMinimoSaude);
     minimo->append(11.5, PercentualMinimoSaude);
     minimo->setPen(QPen(CorMinimo, 3));
     anexa(minimo);
     const int m = p.projecao.mesesComLancamentos;
+    // The projected months are dashed; one legend entry says how they were estimated.
+    if (m < 12) {
+        auto *legenda = new QLineSeries(grafico);
+        legenda->setName(QStringLiteral("Estimado: %1").arg(p.projecao.metodo == ProjecaoSaude::Metodo::Sazonal
+                                                                  ? QStringLiteral("sazonalidade de %1").arg(p.projecao.anoSazonal)
+                                                                  : QStringLiteral("média dos meses")));
+        legenda->setPen(QPen(QColor(90, 90, 90), 2.0, Qt::DashLine));
+        anexa(legenda);
+    }
     for (const Estagio e : MinimoSaude::kEstagios) {
         auto *real = new QLineSeries(grafico);
         real->setName(rotuloPercentual(e));
+        real->setPen(QPen(corDe(e), 2.4, Qt::SolidLine));
+        real->setPointsVisible(true);
         auto *estimada = new QLineSeries(grafico);
         estimada->setName(QStringLiteral("%1 (%2)").arg(rotuloPercentual(e), p.projecao.descricaoMetodo()));
+        estimada->setPen(QPen(corDe(e), 2.0, Qt::DashLine));
         for (int i = 0; i < p.projecao.meses.size(); ++i) {
             const ProjecaoSaude::Acumulado &a = p.projecao.meses[i];
             const QVariant v = ProjecaoSaude::Percentual(MinimoSaude::Aplicado(a, e), a.base);
@@ -119,14 +135,14 @@ QChart *CriaProjecao(const Panorama &p)
             if (i >= m - 1)
                 estimada->append(i, v.toDouble());
         }
-        real->setPen(QPen(corDe(e), 2.4, Qt::SolidLine));
-        real->setPointsVisible(true);
-        estimada->setPen(QPen(corDe(e), 2.0, Qt::DashLine));
         anexa(real);
-        if (m < 12)
+        if (m < 12) {
             anexa(estimada);
-        else
+            for (QLegendMarker *marcador : grafico->legend()->markers(estimada))
+                marcador->setVisible(false);
+        } else {
             delete estimada;
+        }
     }
     return grafico;
 }
@@ -150,11 +166,11 @@ QChart *CriaHistorico(const Panorama &p)
     for (const MinimoSaude::LinhaHistorico &l : p.historico) {
         QString c = QString::number(l.exercicio);
         if (!l.lido())
-            c += QStringLiteral(" (não lido)");
+            c += QStringLiteral("\nnão lido");
         else if (l.exercicio == p.exercicio)
-            c += QStringLiteral(" (até %1)").arg(l.dataFinal.toString(QStringLiteral("dd/MM")));
+            c += QStringLiteral("\naté %1").arg(l.dataFinal.toString(QStringLiteral("dd/MM")));
         else if (l.abaixoDoMinimo())
-            c += QStringLiteral(" (abaixo)");
+            c += QStringLiteral("\nabaixo");
         categorias << c;
     }
     grafico->addSeries(series);

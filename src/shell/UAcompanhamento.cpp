@@ -1,5 +1,6 @@
 #include "shell/UAcompanhamento.h"
 
+#include "shell/AbaProjecao.h"
 #include "shell/GraficoAcompanhamento.h"
 #include "shell/Tdm.h"
 #include "data/TFDConnection.h"
@@ -72,7 +73,8 @@ TFrmAcompanhamento::TFrmAcompanhamento(const AcessoBanco &acesso, QWidget *paren
       BtnSalvarGrafico(new QPushButton(QStringLiteral("Salvar &gráfico..."), this)),
       BtnSalvarPlanilha(new QPushButton(QStringLiteral("Salvar como &planilha..."), this)), BtnFechar(new QPushButton(QStringLiteral("&Fechar"), this)),
       ProgressBar1(new QProgressBar(this)), lblSituacao(new QLabel(this)), lblSemLancamentos(new QLabel(this)), Grafico(new QChartView(this)),
-      GraficoValores(new QChartView(this)), Abas(new QTabWidget(this)), Tabela(new QTableWidget(this)), m_acesso(acesso),
+      GraficoValores(new QChartView(this)), Abas(new QTabWidget(this)), Tabela(new QTableWidget(this)),
+      AbaProjecao(new TAbaProjecaoHistorico(this)), m_acesso(acesso),
       m_paginas(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("FrmAcompanhamento"));
@@ -134,6 +136,7 @@ TFrmAcompanhamento::TFrmAcompanhamento(const AcessoBanco &acesso, QWidget *paren
     Abas->addTab(Grafico, QStringLiteral("Aplicação (% da base)"));
     Abas->addTab(GraficoValores, QStringLiteral("Valores"));
     Abas->addTab(Tabela, QStringLiteral("Tabela mensal"));
+    Abas->addTab(AbaProjecao, QStringLiteral("Projeção e histórico"));
 
     lblSemLancamentos->setObjectName(QStringLiteral("lblSemLancamentos"));
     lblSemLancamentos->setAlignment(Qt::AlignCenter);
@@ -182,6 +185,7 @@ void TFrmAcompanhamento::Calcula()
 
     const AcessoBanco acesso = m_acesso;
     const int unidade = divisor();
+    AbaProjecao->calcula(acesso, unidade);
     m_thread = QThread::create([this, acesso, unidade] {
         try {
             m_calculado = AcompanhamentoSaude::Calcula(
@@ -383,6 +387,7 @@ void TFrmAcompanhamento::BtnSalvarPlanilhaClick()
 void TFrmAcompanhamento::done(int resultado)
 {
     interrompeCalculo();
+    AbaProjecao->interrompe();
     TForm::done(resultado);
 }
 

@@ -20,6 +20,7 @@ class QStackedWidget;
 class QTableWidget;
 class QTabWidget;
 class QThread;
+class TAbaProjecaoHistorico;
 class TFDConnection;
 class Tdm;
 
@@ -42,6 +43,7 @@ public:
     QChartView *GraficoValores;   // the amounts
     QTabWidget *Abas;
     QTableWidget *Tabela;
+    TAbaProjecaoHistorico *AbaProjecao;   // "Projeção e histórico", computed beside the months
 
     // Starts computing the year in the unit chosen (a running computation is cancelled
     // first). The window shows progress and stays usable meanwhile.
