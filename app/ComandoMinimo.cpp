@@ -8,6 +8,7 @@
 #include "platform/files/filedoor.h"
 #include "platform/spreadsheet/xlsxfile.h"
 #include "reports/MinimoSaude.h"
+#include "reports/RelatorioMinimoSaude.h"
 #include "shell/Configuracao.h"
 #include "shell/ExerciciosInstalacao.h"
 #include "shell/GraficoAcompanhamento.h"
@@ -24,7 +25,7 @@ enum class Tabela { Faltas, Historico, Serie };
 struct PedidoMinimo {
     int unidade = 1;
     QDate ate;
-    QString csv, xlsx, png;
+    QString csv, xlsx, png, pdf;
 };
 
 QList<QCommandLineOption> opcoesDe(Tabela tabela)
@@ -36,6 +37,11 @@ QList<QCommandLineOption> opcoesDe(Tabela tabela)
          QStringLiteral("ARQUIVO")},
         {QStringLiteral("xlsx"), QStringLiteral("Arquivo onde gravar a tabela como planilha (XLSX)."), QStringLiteral("ARQUIVO")},
     };
+    if (tabela == Tabela::Faltas)
+        opcoes << QCommandLineOption(QStringLiteral("pdf"),
+                                     QStringLiteral("Arquivo onde gravar o relatório \"%1\" em PDF (um documento de trabalho: não é publicado).")
+                                         .arg(MinimoSaude::Titulo),
+                                     QStringLiteral("ARQUIVO"));
     if (tabela == Tabela::Historico)
         opcoes << QCommandLineOption(QStringLiteral("png"), QStringLiteral("Arquivo onde gravar o gráfico em PNG (em PDF quando o nome termina em .pdf)."),
                                      QStringLiteral("ARQUIVO"));
@@ -60,6 +66,8 @@ QString lePedido(const OptionParser &opcoes, Tabela tabela, PedidoMinimo &p)
     p.xlsx = opcoes.value(QStringLiteral("xlsx"));
     if (tabela == Tabela::Historico)
         p.png = opcoes.value(QStringLiteral("png"));
+    if (tabela == Tabela::Faltas)
+        p.pdf = opcoes.value(QStringLiteral("pdf"));
     return QString();
 }
 
@@ -72,9 +80,11 @@ int executa(Tabela tabela, const PedidoMinimo &pedido, const ContextoUsuario &co
     const QString csv = pedido.csv.isEmpty() ? QString() : saidas.add(pedido.csv);
     const QString xlsx = pedido.xlsx.isEmpty() ? QString() : saidas.add(pedido.xlsx);
     const QString png = pedido.png.isEmpty() ? QString() : saidas.add(pedido.png);
+    const QString pdf = pedido.pdf.isEmpty() ? QString() : saidas.add(pedido.pdf);
     TFDConnection conexao(AcessoSuite(CaminhoBaseDoAno()));
-    const MinimoSaude::Panorama panorama =
-        MinimoSaude::Calcula(&conexao, PedidoMinimoInstalacao(pedido.unidade, pedido.ate, tabela == Tabela::Historico));
+    // The printed report carries the history too.
+    const bool comHistorico = tabela == Tabela::Historico || !pdf.isEmpty();
+    const MinimoSaude::Panorama panorama = MinimoSaude::Calcula(&conexao, PedidoMinimoInstalacao(pedido.unidade, pedido.ate, comHistorico));
     if (panorama.semLancamentos()) {
         err << QStringLiteral("O Diário AUDESP deste exercício ainda não tem lançamentos: não há aplicação a acompanhar.\n");
         return 2;
@@ -110,8 +120,14 @@ int executa(Tabela tabela, const PedidoMinimo &pedido, const ContextoUsuario &co
         QChart *grafico = tabela == Tabela::Historico ? GraficoProjecao::CriaHistorico(panorama) : GraficoProjecao::CriaProjecao(panorama);
         writeFileAtomically(png, GraficoProjecao::Conteudo(grafico, GraficoAcompanhamento::NomeDePdf(pedido.png)));
     }
+    if (!pdf.isEmpty()) {
+        const Entidade entidade = AbreEntidade(conexao, contexto)->entidade();
+        RelatorioMinimoSaude relatorio(&conexao, panorama, GraficoProjecao::Conteudo(GraficoProjecao::CriaProjecao(panorama), false, GraficoProjecao::TamanhoImpressao),
+                                       {nullptr, nullptr, entidade});
+        relatorio.exportaPdf(pdf);
+    }
     saidas.commit();
-    if (csv.isEmpty() && xlsx.isEmpty() && png.isEmpty())
+    if (csv.isEmpty() && xlsx.isEmpty() && png.isEmpty() && pdf.isEmpty())
         QTextStream(stdout) << QString::fromUtf8(datasetToCsv(dados));
     conexao.close();
     return 0;

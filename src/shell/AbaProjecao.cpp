@@ -6,6 +6,8 @@
 #include "reports/FonteDataSet.h"
 #include "shell/ExerciciosInstalacao.h"
 #include "shell/GraficoProjecao.h"
+#include "shell/JanelasDesktop.h"
+#include "reports/RelatorioMinimoSaude.h"
 
 #include <QChart>
 #include <QChartView>
@@ -77,7 +79,8 @@ TAbaProjecaoHistorico::TAbaProjecaoHistorico(QWidget *parent)
     : QWidget(parent), ProgressBar(new QProgressBar(this)), lblSituacao(new QLabel(this)),
       BtnInterromper(new QPushButton(QStringLiteral("&Interromper"), this)), GraficoProjecao(new QChartView(this)),
       TabelaFaltas(novaTabela(this, QStringLiteral("TabelaFaltas"))), TabelaHistorico(novaTabela(this, QStringLiteral("TabelaHistorico"))),
-      GraficoHistorico(new QChartView(this)), lblHistorico(new QLabel(this))
+      GraficoHistorico(new QChartView(this)), lblHistorico(new QLabel(this)),
+      BtnImprimir(new QPushButton(QStringLiteral("Imprimir &relatório..."), this))
 {
     setObjectName(QStringLiteral("AbaProjecaoHistorico"));
     ProgressBar->setObjectName(QStringLiteral("ProgressBarProjecao"));
@@ -109,6 +112,11 @@ TAbaProjecaoHistorico::TAbaProjecaoHistorico(QWidget *parent)
     andamento->addWidget(ProgressBar, 1);
     andamento->addWidget(lblSituacao, 2);
     andamento->addWidget(BtnInterromper);
+    andamento->addWidget(BtnImprimir);
+    BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
+    BtnImprimir->setAutoDefault(false);
+    BtnImprimir->setEnabled(false);
+    connect(BtnImprimir, &QPushButton::clicked, this, &TAbaProjecaoHistorico::Imprime);
 
     auto *acima = new QSplitter(Qt::Horizontal, this);
     acima->addWidget(GraficoProjecao);
@@ -144,9 +152,11 @@ TAbaProjecaoHistorico::~TAbaProjecaoHistorico()
 void TAbaProjecaoHistorico::calcula(const AcessoBanco &acesso, int divisor)
 {
     interrompe();
+    m_acesso = acesso;
     m_cancelamento.limpa();
     m_erro.clear();
     m_calculado = {};
+    BtnImprimir->setEnabled(false);
     ProgressBar->setRange(0, 0);
     ProgressBar->setVisible(true);
     BtnInterromper->setVisible(true);
@@ -236,6 +246,7 @@ void TAbaProjecaoHistorico::mostra()
         TabelaHistorico->setRowCount(0);
         return;
     }
+    BtnImprimir->setEnabled(true);
     const QString unidade = p.divisor == 1000 ? QStringLiteral("R$ 1000") : QStringLiteral("R$ 1");
     QString situacao = QStringLiteral("Até %1, valores em %2. Projeção: %3 — é uma estimativa, não altera nenhum quadro.")
                            .arg(p.dataFinal.toString(QStringLiteral("dd/MM/yyyy")), unidade, p.projecao.descricaoMetodo());
@@ -309,4 +320,24 @@ void TAbaProjecaoHistorico::mostra()
                           QString::number(p.exercicio), percentual(p.atual().empenhadoPer));
     }
     lblHistorico->setText(notas.join(QLatin1Char('\n')));
+}
+
+void TAbaProjecaoHistorico::Imprime()
+{
+    if (m_panorama.semLancamentos() || calculando())
+        return;
+    try {
+        TFDConnection conexao(m_acesso);
+        CabecalhoEntidade cabecalho;
+        if (m_entidade)
+            cabecalho.entidade = *m_entidade;
+        RelatorioMinimoSaude relatorio(&conexao, m_panorama,
+                                       GraficoProjecao::Conteudo(GraficoProjecao::CriaProjecao(m_panorama), false, GraficoProjecao::TamanhoImpressao),
+                                       cabecalho);
+        JanelasDesktop desktop(this);
+        (m_janelas ? *m_janelas : static_cast<JanelasRelatorio &>(desktop)).mostra(relatorio.relatorio());
+        conexao.close();
+    } catch (const Error &e) {
+        CaixaMensagem::mostra(this, e.message(), QStringLiteral("Erro"), CaixaMensagem::Icone::Erro);
+    }
 }

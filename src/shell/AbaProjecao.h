@@ -4,16 +4,19 @@
 // history of the installation's exercises as a table and a bar chart. The exercises are
 // read on a thread of their own, one journal read per year, with progress per year and a
 // way to stop.
+#include "data/Entidade.h"
 #include "data/TFDConnection.h"
 #include "quadros/ProgressoGeracao.h"
 #include "reports/MinimoSaude.h"
 
 #include <QWidget>
+#include <optional>
 
 class QChartView;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class JanelasRelatorio;
 class QTableWidget;
 class QThread;
 class TClientDataSet;
@@ -32,6 +35,7 @@ public:
     QTableWidget *TabelaHistorico;   // a row per exercise, the columns of `velsaro historico`
     QChartView *GraficoHistorico;
     QLabel *lblHistorico;            // the shortfalls and the comparison at the same date
+    QPushButton *BtnImprimir;        // the printed report, in the preview (print or save as PDF)
 
     // Starts reading the current exercise of `acesso` and the installation's previous ones
     // in unit `divisor` (a running reading is stopped first).
@@ -43,6 +47,12 @@ public:
 
     // The previous exercises to read; by default the installation's (ExerciciosAnteriores).
     void defineAnteriores(const QList<MinimoSaude::ExercicioAnterior> &anteriores) { m_anteriores = anteriores; }
+    // The entity of the printed report's heading and signatures (without one, the database's).
+    void defineEntidade(const Entidade &entidade) { m_entidade = entidade; }
+    // Where the printed report is shown; by default the desktop's preview.
+    void defineJanelas(JanelasRelatorio *janelas) { m_janelas = janelas; }
+    // Builds the printed report of what is shown and hands it to the preview.
+    void Imprime();
 
 Q_SIGNALS:
     void calculoConcluido();
@@ -52,6 +62,9 @@ private:
     void conclui();
     void mostra();
 
+    AcessoBanco m_acesso;
+    std::optional<Entidade> m_entidade;
+    JanelasRelatorio *m_janelas = nullptr;
     QThread *m_thread = nullptr;
     CancelamentoGeracao m_cancelamento;
     std::optional<QList<MinimoSaude::ExercicioAnterior>> m_anteriores;

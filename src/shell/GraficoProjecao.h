@@ -12,6 +12,8 @@ class QChart;
 namespace GraficoProjecao {
 
 inline constexpr QSize TamanhoPadrao {1400, 800};
+// The picture in the printed report: the page's width by a third of its height.
+inline constexpr QSize TamanhoImpressao {2000, 490};
 
 // The caller owns the chart.
 QChart *CriaProjecao(const MinimoSaude::Panorama &p);

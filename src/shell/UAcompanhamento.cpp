@@ -384,6 +384,12 @@ void TFrmAcompanhamento::BtnSalvarPlanilhaClick()
         SalvaPlanilha(comSufixo(arquivo, QStringLiteral("xlsx")));
 }
 
+void TFrmAcompanhamento::defineEntidade(const Entidade &entidade)
+{
+    m_entidade = entidade;
+    AbaProjecao->defineEntidade(entidade);
+}
+
 void TFrmAcompanhamento::done(int resultado)
 {
     interrompeCalculo();

@@ -67,7 +67,7 @@ public:
 
     // The program's entity, for the spreadsheet heading and the proposed file names; a
     // window given none reads the entity's row itself and proposes names without it.
-    void defineEntidade(const Entidade &entidade) { m_entidade = entidade; }
+    void defineEntidade(const Entidade &entidade);
 
     // Opens the window modally over `dono` on the year's database of the shared connection
     // of `dm` (the main data module, which also gives the entity; may be null).

@@ -6,6 +6,7 @@
 #include "support/csvlido.h"
 #include "support/diariogolden.h"
 #include "support/instalacaodemo.h"
+#include "support/pdftexto.h"
 #include "support/temppasta.h"
 
 #include <QDir>
@@ -165,6 +166,17 @@ TEST(Minimo, HistoricoDeCincoExerciciosComUmQuebrado)
     const SaidaVelsaro m = demo.velsaro({QStringLiteral("minimo"), QStringLiteral("--ate"), QStringLiteral("30/04/2024")});
     ASSERT_EQ(m.status, 0) << m.saida.toStdString();
     EXPECT_EQ(campo(leCsv(m.saida), 0, QStringLiteral("METODO")), QStringLiteral("SAZONAL 2023"));
+    // The printed report: one page with the history and its shortfall year, never published.
+    const QString pdf = saida.file(QStringLiteral("minimo.pdf"));
+    const SaidaVelsaro impresso = demo.velsaro({QStringLiteral("minimo"), QStringLiteral("--ate"), QStringLiteral("30/04/2024"), QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(impresso.status, 0) << impresso.saida.toStdString();
+    EXPECT_EQ(PdfTexto::paginas(pdf), 1);
+    const QString texto = PdfTexto::texto(pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Acompanhamento da Aplicação Mínima em Saúde")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("sazonalidade de 2023")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("-3.360.534,03")) || texto.contains(QStringLiteral("2022"))) << texto.toStdString();
+    EXPECT_EQ(demo.linhas(QStringLiteral("SELECT COUNT(*) FROM TAB_TRANSP_WEB")).value(0).value(0).toInt(), 0);
+
     const SaidaVelsaro s = demo.velsaro({QStringLiteral("acompanhamento"), QStringLiteral("--projecao")});
     ASSERT_EQ(s.status, 0) << s.saida.toStdString();
     EXPECT_EQ(leCsv(s.saida).size(), 13);

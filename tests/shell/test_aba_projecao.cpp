@@ -4,11 +4,14 @@
 #include "ambiente.h"
 
 #include "shell/AbaProjecao.h"
+#include "platform/report/report.h"
+#include "reports/JanelasRelatorio.h"
 #include "shell/UAcompanhamento.h"
 #include "support/bancoteste.h"
 #include "support/comandovelsaro.h"
 #include "support/csvlido.h"
 #include "support/diariogolden.h"
+#include "support/pdftexto.h"
 #include "support/temppasta.h"
 
 #include <QAbstractSeries>
@@ -38,6 +41,23 @@ QString comoCsv(const QTableWidgetItem *item)
     t.remove(QStringLiteral(" %")).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
     return t;
 }
+
+// Keeps the report it is asked to show as a PDF instead of opening the preview.
+class JanelasGravadas : public JanelasRelatorio {
+public:
+    explicit JanelasGravadas(QString pdf) : m_pdf(std::move(pdf)) {}
+    void aviso(const QString &) override {}
+    std::unique_ptr<Espera> aguarde() override { return std::make_unique<Espera>(); }
+    void mostra(Report &relatorio) override
+    {
+        relatorio.exportPdf(m_pdf);
+        ++mostrados;
+    }
+    int mostrados = 0;
+
+private:
+    QString m_pdf;
+};
 } // namespace
 
 TEST(AbaProjecao, TabelasIguaisAosComandosEAnosNaoLidos)
@@ -111,6 +131,20 @@ TEST(AbaProjecao, TabelasIguaisAosComandosEAnosNaoLidos)
     EXPECT_TRUE(nomes.contains(QStringLiteral("Estimado: média dos meses")));
     EXPECT_NE(janela.AbaProjecao->GraficoHistorico->chart(), nullptr);
     EXPECT_TRUE(janela.AbaProjecao->lblSituacao->text().contains(QStringLiteral("estimativa"))) << janela.AbaProjecao->lblSituacao->text().toStdString();
+    // The printed report: one page with the heading, the amounts still to apply and the history.
+    JanelasGravadas janelas(pasta.file(QStringLiteral("relatorio.pdf")));
+    janela.AbaProjecao->defineJanelas(&janelas);
+    ASSERT_TRUE(janela.AbaProjecao->BtnImprimir->isEnabled());
+    janela.AbaProjecao->BtnImprimir->click();
+    ASSERT_EQ(janelas.mostrados, 1);
+    EXPECT_TRUE(caixas.pedidos.isEmpty());
+    EXPECT_EQ(PdfTexto::paginas(pasta.file(QStringLiteral("relatorio.pdf"))), 1);
+    const QString impresso = PdfTexto::texto(pasta.file(QStringLiteral("relatorio.pdf")));
+    for (const QString &trecho : {QStringLiteral("Acompanhamento da Aplicação Mínima em Saúde"), QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"),
+                                  QStringLiteral("QUANTO FALTA APLICAR"), QStringLiteral("HISTÓRICO DOS EXERCÍCIOS"), QStringLiteral("média dos meses")})
+        EXPECT_TRUE(impresso.contains(trecho)) << trecho.toStdString() << "\n" << impresso.toStdString();
+    EXPECT_TRUE(impresso.contains(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(campo(faltas, 0, QStringLiteral("APLICADO")).toDouble(), 'f', 2)));
+
     // Everything fits the screen's width: no widget of the tab wider than the window.
     EXPECT_LE(janela.AbaProjecao->minimumSizeHint().width(), 1366);
     EXPECT_LE(janela.minimumSizeHint().height(), 768);
