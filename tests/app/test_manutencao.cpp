@@ -26,12 +26,12 @@ class ManutencaoTest : public ::testing::Test {
 protected:
     void SetUp() override { banco.escreveTavuIni(); }
 
-    Resultado manutencao(const QStringList &args)
+    Resultado manutencao(const QStringList &args) { return manutencaoComo(QStringLiteral("Maria da Silva"), args); }
+    Resultado manutencaoComo(const QString &usuario, const QStringList &args)
     {
         QProcess p;
         p.start(QStringLiteral(VELSARO_BINARY),
-                QStringList{QStringLiteral("--pasta"), banco.pasta(), QStringLiteral("--usuario-nome"), QStringLiteral("Maria da Silva"),
-                            QStringLiteral("manutencao")}
+                QStringList{QStringLiteral("--pasta"), banco.pasta(), QStringLiteral("--usuario-nome"), usuario, QStringLiteral("manutencao")}
                     + args);
         p.waitForFinished(120000);
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
@@ -334,4 +334,25 @@ TEST_F(ManutencaoTest, ScriptsDizemOQueFicou)
         EXPECT_TRUE(r.erros.contains(QStringLiteral("commit recusado pelo banco"))) << r.erros.toStdString();
         EXPECT_EQ(conta(), 3);
     }
+}
+
+// Text the database's code page cannot hold (an emoji, CJK) in a script or in the user's
+// name: the command does its work and its audit row is written all the same, with "?" for
+// each such character.
+TEST_F(ManutencaoTest, AuditoriaComCaracteresForaDoWin1252)
+{
+    const QString script = escreve(QStringLiteral("emoji.sql"),
+                                   "-- ajuste pedido pela secretaria \xF0\x9F\x98\x80 \xE6\x8A\xA5\xE8\xA1\xA8\n"
+                                   "INSERT INTO CONFIG_TAVU (MODULO, PARAMETRO, VALOR) VALUES ('SAUDE', 'EMOJI', '1');\n");
+    const Resultado r = manutencao({QStringLiteral("script"), script});
+    ASSERT_EQ(r.status, 0) << r.erros.toStdString();
+    EXPECT_FALSE(r.erros.contains(QStringLiteral("não foi registrada"))) << r.erros.toStdString();
+    EXPECT_EQ(banco.valor(QStringLiteral("SELECT COUNT(*) FROM CONFIG_TAVU WHERE PARAMETRO = 'EMOJI'")).toLongLong(), 1);
+    EXPECT_EQ(banco.valor(QStringLiteral("SELECT COUNT(*) FROM LOG_DB WHERE LOG CONTAINING 'secretaria ? ?" "?'")).toLongLong(), 1);
+
+    const QString copia = pasta.file(QStringLiteral("copia.fbk"));
+    const Resultado b = manutencaoComo(QStringLiteral("Zé \U0001F600"), {QStringLiteral("backup"), copia});
+    ASSERT_EQ(b.status, 0) << b.erros.toStdString();
+    EXPECT_FALSE(b.erros.contains(QStringLiteral("não foi registrada"))) << b.erros.toStdString();
+    EXPECT_EQ(banco.valor(QStringLiteral("SELECT COUNT(*) FROM LOG_DB WHERE ACAO = 'BACKUP' AND USUARIO = 'Zé ?'")).toLongLong(), 1);
 }

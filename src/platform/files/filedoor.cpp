@@ -306,6 +306,55 @@ void writeTemporary(const QString &temporary, const QByteArray &bytes)
     file.close();
 }
 
+bool writeNewFile(const QString &target, const QByteArray &bytes)
+{
+    struct stat st;
+    // Whatever stands under the name, even a dangling link, keeps it.
+    if (!target.isEmpty() && ::lstat(local(target).constData(), &st) == 0)
+        return false;
+    bool exists = false;
+    const QString real = checkTarget(target, exists);
+    if (exists)
+        return false;
+    const QString temporary = reserveName(real, ".novo");
+    struct RemoveTemporary {
+        QString path;
+        ~RemoveTemporary() { QFile::remove(path); }
+    } remove{temporary};
+    QFile::setPermissions(temporary, newFilePermissions());
+    writeTemporary(temporary, bytes);
+    flushToDisk(temporary);
+    // A hard link takes the name only when it is free: nothing is ever replaced.
+    if (::link(local(temporary).constData(), local(real).constData()) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    // A file system without hard links: the name is created exclusively and written.
+    const int fd = ::open(local(real).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return false;
+        throw Error(QStringLiteral("Não foi possível gravar \"%1\": %2.").arg(target, systemError()));
+    }
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const QString reason = systemError();
+            ::close(fd);
+            // Only the file just created goes.
+            ::unlink(local(real).constData());
+            throw Error(QStringLiteral("Não foi possível gravar \"%1\": %2.").arg(target, reason));
+        }
+        written += n;
+    }
+    ::fsync(fd);
+    ::close(fd);
+    return true;
+}
+
 void writeFileAtomically(const QString &target, const QByteArray &bytes, OutputFiles::Protected protectedFiles)
 {
     OutputFiles outputs(protectedFiles);
@@ -333,6 +382,11 @@ int openInput(const QString &path, qint64 maxBytes, const QString &what, qint64 
 {
     if (path.trimmed().isEmpty())
         throw Error(QStringLiteral("Informe o arquivo com %1.").arg(what));
+    // What stands under the path is looked at before it is opened: a device or a FIFO is
+    // never opened at all.
+    struct stat before;
+    if (statPath(path, before) && !S_ISREG(before.st_mode))
+        throw Error(QStringLiteral("Não foi possível ler %1 \"%2\": não é um arquivo comum (é %3).").arg(what, native(path), kindOf(before)));
     const int fd = ::open(local(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const QString reason = errno == ENOENT ? QStringLiteral("o arquivo não existe") : systemError();

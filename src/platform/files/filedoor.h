@@ -17,8 +17,8 @@
 //
 //     writeFileAtomically(target, bytes);          // the same for one ready buffer
 //
-// Reading: `readUserFile` opens without blocking (a FIFO cannot hang it), accepts only a
-// regular file and reads at most the limit given for that kind of file (a device such as
+// Reading: `readUserFile` looks at what stands under the path before opening it (a FIFO
+// or a device is refused unopened), opens without blocking, accepts only a regular file and reads at most the limit given for that kind of file (a device such as
 // /dev/zero, or a file over the limit, is refused before it is read).
 #include <QByteArray>
 #include <QList>
@@ -77,6 +77,11 @@ private:
     QStringList m_createdFolders;
     bool m_committed = false;
 };
+
+// Writes `bytes` as a new file `target` through the door, never over anything: answers
+// false, writing nothing, when the name is taken (by a file, a folder, a link, anything);
+// the file appears whole under its name or not at all. Throws Error as OutputFiles::add.
+bool writeNewFile(const QString &target, const QByteArray &bytes);
 
 // Refuses a target as OutputFiles::add would, without reserving anything.
 void checkOutputTarget(const QString &target);

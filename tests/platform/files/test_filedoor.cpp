@@ -170,3 +170,25 @@ TEST_F(PortaArquivos, LeituraSoDeArquivoComumDentroDoLimite)
         }
     }
 }
+
+// A new file never takes a name that is taken, by anything; a free name gets the whole
+// file and nothing else is left beside it.
+TEST_F(PortaArquivos, ArquivoNovoNuncaSubstituiNada)
+{
+    const QString existente = pasta.filePath(QStringLiteral("existente.xml"));
+    grava(existente, QByteArray("de antes"));
+    const QString subpasta = pasta.filePath(QStringLiteral("pasta.xml"));
+    ASSERT_TRUE(QDir().mkpath(subpasta));
+    const QString quebrado = pasta.filePath(QStringLiteral("quebrado.xml"));
+    ASSERT_EQ(::symlink("nao-existe.xml", QFile::encodeName(quebrado).constData()), 0);
+    for (const QString &ocupado : {existente, subpasta, quebrado})
+        EXPECT_FALSE(writeNewFile(ocupado, QByteArray("novo"))) << ocupado.toStdString();
+    EXPECT_EQ(conteudo(existente), QByteArray("de antes"));
+    EXPECT_FALSE(QFileInfo::exists(pasta.filePath(QStringLiteral("nao-existe.xml"))));
+    EXPECT_THROW(writeNewFile(banco + QStringLiteral(".d/x"), QByteArray("novo")), Error);   // no such folder
+
+    const QString livre = pasta.filePath(QStringLiteral("livre.xml"));
+    EXPECT_TRUE(writeNewFile(livre, QByteArray("novo")));
+    EXPECT_EQ(conteudo(livre), QByteArray("novo"));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QStringLiteral(".novo")), QStringList());
+}
