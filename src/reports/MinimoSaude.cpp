@@ -230,8 +230,11 @@ Panorama Calcula(DbConnection *Conexao, const Pedido &pedido, const Progresso &p
     }
 
     passo(p.exercicio);
+    // The months so far end with the period's end, or with the last posting when the end
+    // lies beyond it (the months after it have nothing of their own yet).
+    const int meses = std::min(p.dataFinal, ultima).month();
     QList<QDate> datas;
-    for (int mes = 1; mes < p.dataFinal.month(); ++mes)
+    for (int mes = 1; mes < meses; ++mes)
         datas << fimDoMes(p.exercicio, mes);
     datas << p.dataFinal;
     p.serie = figurasNasDatas(Conexao, datas, p.divisor, cancelamento);

@@ -48,8 +48,9 @@ Projecao Projeta(const QList<Acumulado> &atual, const QList<Acumulado> &anterior
     for (int k = m + 1; k <= 12; ++k) {
         Acumulado a;
         for (const auto serie : kSeries) {
-            const double fator = p.metodo == Metodo::Sazonal ? anterior[k - 1].*serie / anterior[m - 1].*serie : double(k) / m;
-            a.*serie = Arredonda(2, ultimo.*serie * fator);
+            const double projetado = p.metodo == Metodo::Sazonal ? ultimo.*serie * anterior[k - 1].*serie / anterior[m - 1].*serie
+                                                                 : ultimo.*serie * k / m;
+            a.*serie = Arredonda(2, projetado);
         }
         p.meses << a;
     }

@@ -78,6 +78,14 @@ TEST(Minimo, IgualAoQuadro5EmTresDatas)
             EXPECT_EQ(campo(csv, i, QStringLiteral("PROJECAO_APLICADO")), dois(aplicado.toDouble() * 12 / meses));
         }
     }
+    // An end beyond the last posting (in May) estimates from May, not from December.
+    {
+        const SaidaVelsaro r = executaVelsaro({QStringLiteral("--pasta"), banco.pasta(), QStringLiteral("minimo"), QStringLiteral("--ate"), QStringLiteral("31/12/2024")});
+        ASSERT_EQ(r.status, 0) << r.saida.toStdString();
+        const QList<QStringList> csv = leCsv(r.saida);
+        EXPECT_EQ(campo(csv, 0, QStringLiteral("PROJECAO_APLICADO")), dois(campo(csv, 0, QStringLiteral("APLICADO")).toDouble() * 12 / 5));
+    }
+
     // The follow-up with the projected months: today's rows as they are, then the estimate
     // to December, whose last month is what `minimo` projects.
     const SaidaVelsaro hoje = executaVelsaro({QStringLiteral("acompanhamento"), QStringLiteral("--pasta"), banco.pasta()});

@@ -88,8 +88,11 @@ TEST(AbaProjecao, TabelasIguaisAosComandosEAnosNaoLidos)
     janela.AbaProjecao->defineAnteriores({ausente, quebrado});
     janela.show();
     QSignalSpy fim(janela.AbaProjecao, &TAbaProjecaoHistorico::calculoConcluido);
+    QSignalSpy fimMeses(&janela, &TFrmAcompanhamento::calculoConcluido);
     janela.Calcula();
-    ASSERT_TRUE(fim.wait(120000));
+    // Both readings end, in either order (the tabs are out of reach until the months are in).
+    ASSERT_TRUE(fim.count() > 0 || fim.wait(120000));
+    ASSERT_TRUE(fimMeses.count() > 0 || fimMeses.wait(120000));
     janela.Abas->setCurrentWidget(janela.AbaProjecao);
     EXPECT_EQ(janela.Abas->tabText(janela.Abas->currentIndex()), QStringLiteral("Projeção e histórico"));
     EXPECT_TRUE(caixas.pedidos.isEmpty());
