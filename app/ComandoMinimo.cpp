@@ -76,15 +76,19 @@ QString lePedido(const OptionParser &opcoes, Tabela tabela, PedidoMinimo &p)
 int executa(Tabela tabela, const PedidoMinimo &pedido, const ContextoUsuario &contexto)
 {
     QTextStream err(stderr);
+    // The previous exercises' databases are in use too: no output may take their place.
+    const bool comHistorico = tabela == Tabela::Historico || !pedido.pdf.isEmpty();   // the printed report carries the history
+    const MinimoSaude::Pedido pedidoAnos = PedidoMinimoInstalacao(pedido.unidade, pedido.ate, comHistorico);
+    for (const MinimoSaude::ExercicioAnterior &ex : pedidoAnos.anteriores)
+        if (!ex.arquivo.isEmpty())
+            ProtectedFiles::add(ex.arquivo, QStringLiteral("o banco de dados do exercício %1").arg(ex.ano));
     OutputFiles saidas;
     const QString csv = pedido.csv.isEmpty() ? QString() : saidas.add(pedido.csv);
     const QString xlsx = pedido.xlsx.isEmpty() ? QString() : saidas.add(pedido.xlsx);
     const QString png = pedido.png.isEmpty() ? QString() : saidas.add(pedido.png);
     const QString pdf = pedido.pdf.isEmpty() ? QString() : saidas.add(pedido.pdf);
     TFDConnection conexao(AcessoSuite(CaminhoBaseDoAno()));
-    // The printed report carries the history too.
-    const bool comHistorico = tabela == Tabela::Historico || !pdf.isEmpty();
-    const MinimoSaude::Panorama panorama = MinimoSaude::Calcula(&conexao, PedidoMinimoInstalacao(pedido.unidade, pedido.ate, comHistorico));
+    const MinimoSaude::Panorama panorama = MinimoSaude::Calcula(&conexao, pedidoAnos);
     if (panorama.semLancamentos()) {
         err << QStringLiteral("O Diário AUDESP deste exercício ainda não tem lançamentos: não há aplicação a acompanhar.\n");
         return 2;

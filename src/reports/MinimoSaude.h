@@ -38,6 +38,7 @@ ProjecaoSaude::Acumulado Acumulado(const FigurasMes &f);
 struct ExercicioAnterior {
     int ano = 0;
     AcessoBanco acesso;
+    QString arquivo;    // the database file as this machine sees it
     QString ausencia;   // why there is nothing to open (the file is missing); empty when there is
 };
 

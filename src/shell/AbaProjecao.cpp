@@ -3,6 +3,7 @@
 #include "data/TClientDataSet.h"
 #include "diagnostics/caixamensagem.h"
 #include "platform/errors.h"
+#include "platform/files/filedoor.h"
 #include "reports/FonteDataSet.h"
 #include "shell/ExerciciosInstalacao.h"
 #include "shell/GraficoProjecao.h"
@@ -173,6 +174,10 @@ void TAbaProjecaoHistorico::calcula(const AcessoBanco &acesso, int divisor)
             pedido = PedidoMinimoInstalacao(divisor, QDate(), true, false);
         }
     }
+    // The previous exercises' databases are in use while they are read: no save may take their place.
+    for (const MinimoSaude::ExercicioAnterior &ex : pedido.anteriores)
+        if (!ex.arquivo.isEmpty())
+            ProtectedFiles::add(ex.arquivo, QStringLiteral("o banco de dados do exercício %1").arg(ex.ano));
     m_thread = QThread::create([this, acesso, pedido] {
         try {
             m_calculado = MinimoSaude::Calcula(

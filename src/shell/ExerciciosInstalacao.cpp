@@ -33,6 +33,7 @@ QList<MinimoSaude::ExercicioAnterior> ExerciciosAnteriores()
         ex.ano = anterior;
         ex.acesso = AcessoSuite(CaminhoBaseDoAno(anosAntes));
         const QString arquivo = CaminhoBase(QStringLiteral("DA%1").arg(anosAntes)) + NomeArquivoBase(QString::number(anterior));
+        ex.arquivo = arquivo;
         if (!QFileInfo(arquivo).isFile())
             ex.ausencia = QStringLiteral("o banco de dados não foi encontrado (%1)").arg(QDir::toNativeSeparators(arquivo));
         lista << ex;

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -169,6 +170,12 @@ TEST(Minimo, HistoricoDeCincoExerciciosComUmQuebrado)
         // The base is 100/15 of the minimum, to the rounding of the minimum.
         EXPECT_NEAR(campo(csv, linha, QStringLiteral("BASE")).toDouble() * 0.15, minimo.toDouble(), 0.006);
     }
+
+    // No output takes the place of a previous exercise's database.
+    const QString anterior = demo.pasta() + QStringLiteral("/ARQ2023/TAVU2023.FDB");
+    const qint64 tamanho = QFileInfo(anterior).size();
+    EXPECT_EQ(demo.velsaro({QStringLiteral("historico"), QStringLiteral("--csv"), anterior}).status, 1);
+    EXPECT_EQ(QFileInfo(anterior).size(), tamanho);
 
     // With 2023 there, the estimate takes its shape.
     const SaidaVelsaro m = demo.velsaro({QStringLiteral("minimo"), QStringLiteral("--ate"), QStringLiteral("30/04/2024")});
