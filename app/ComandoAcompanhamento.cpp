@@ -29,7 +29,6 @@ struct PedidoAcompanhamento {
 QList<QCommandLineOption> opcoesAcompanhamento()
 {
     return {
-        {QStringLiteral("pasta"), QStringLiteral("Pasta da instalação (onde está o Tavu.ini), no lugar da pasta do programa."), QStringLiteral("DIR")},
         {QStringLiteral("unidade"), QStringLiteral("Unidade dos valores: 1 (R$1, padrão) ou 1000 (R$1000)."), QStringLiteral("{1|1000}")},
         {QStringLiteral("csv"), QStringLiteral("Arquivo onde gravar a tabela em CSV (sem nenhuma saída, a tabela vai para a saída padrão)."),
          QStringLiteral("ARQUIVO")},
@@ -47,12 +46,6 @@ QString lePedido(const OptionParser &opcoes, PedidoAcompanhamento &p)
             return QStringLiteral("Unidade inválida: \"%1\" (use 1 ou 1000)").arg(v);
         p.unidade = v.toInt();
     }
-    const QString pasta = opcoes.value(QStringLiteral("pasta"));
-    if (!pasta.isEmpty()) {
-        if (!QDir(pasta).exists())
-            return QStringLiteral("A pasta informada não existe: %1").arg(pasta);
-        DefinePastaExecutavel(pasta);
-    }
     p.arquivoCsv = opcoes.value(QStringLiteral("csv"));
     p.arquivoXlsx = opcoes.value(QStringLiteral("xlsx"));
     p.arquivoPng = opcoes.value(QStringLiteral("png"));
@@ -60,7 +53,7 @@ QString lePedido(const OptionParser &opcoes, PedidoAcompanhamento &p)
 }
 } // namespace
 
-int comandoAcompanhamento(const QStringList &args, const ContextoUsuario &contexto)
+int comandoAcompanhamento(const QStringList &args, const ContextoUsuario &contexto, const Instalacao &instalacao)
 {
     QTextStream err(stderr);
     OptionParser opcoes(QStringLiteral("velsaro acompanhamento"),
@@ -74,14 +67,14 @@ int comandoAcompanhamento(const QStringList &args, const ContextoUsuario &contex
         return 1;
     }
     if (opcoes.isSet(QStringLiteral("projecao")))
-        return comandoAcompanhamentoProjetado(pedido.unidade, pedido.arquivoCsv, pedido.arquivoXlsx, pedido.arquivoPng, contexto);
+        return comandoAcompanhamentoProjetado(pedido.unidade, pedido.arquivoCsv, pedido.arquivoXlsx, pedido.arquivoPng, contexto, instalacao);
     // Every target goes through the file door before the year is computed; the outputs
     // take their names together at the end.
     OutputFiles saidas;
     const QString csv = pedido.arquivoCsv.isEmpty() ? QString() : saidas.add(pedido.arquivoCsv);
     const QString xlsx = pedido.arquivoXlsx.isEmpty() ? QString() : saidas.add(pedido.arquivoXlsx);
     const QString png = pedido.arquivoPng.isEmpty() ? QString() : saidas.add(pedido.arquivoPng);
-    TFDConnection conexao(AcessoSuite(CaminhoBaseDoAno()));
+    TFDConnection conexao(AcessoSuite(instalacao.banco));
     const AcompanhamentoSaude::Resultado resultado = AcompanhamentoSaude::Calcula(&conexao, pedido.unidade);
     if (resultado.semLancamentos()) {
         err << QStringLiteral("O Diário AUDESP deste exercício ainda não tem lançamentos: não há acompanhamento a mostrar.\n");

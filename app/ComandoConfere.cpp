@@ -35,19 +35,18 @@ QString arquivoDetalhes(const QString &csv)
     return info.dir().filePath(info.completeBaseName() + QStringLiteral("_lancamentos.csv"));
 }
 
-int executa(PeriodoSemJanela &periodo, const QString &arquivoCsv, bool detalhes, const ContextoUsuario &contexto)
+int executa(PeriodoSemJanela &periodo, const QString &arquivoCsv, bool detalhes, const ContextoUsuario &contexto, const Instalacao &instalacao)
 {
     QTextStream err(stderr);
     QTextStream out(stdout);
-    if (!ConfiguracaoEncontrada(err))
-        return 1;
     OutputFiles saidas;
     const QString csv = arquivoCsv.isEmpty() ? QString() : saidas.add(arquivoCsv);
     const QString csvDetalhes = arquivoCsv.isEmpty() || !detalhes ? QString() : saidas.add(arquivoDetalhes(arquivoCsv));
 
-    TFDConnection conexao(AcessoSuite(CaminhoBaseDoAno()));
-    // A reference period's dates come from the entity's exercise.
-    if (periodo.temReferencia()) {
+    TFDConnection conexao(AcessoSuite(instalacao.banco));
+    // A reference period's dates come from the entity's exercise, and every date must lie
+    // in it.
+    {
         const Entidade entidade = AbreEntidade(conexao, contexto)->entidade();
         if (const QString erro = periodo.resolve(entidade); !erro.isEmpty()) {
             err << erro << "\n";
@@ -72,7 +71,7 @@ int executa(PeriodoSemJanela &periodo, const QString &arquivoCsv, bool detalhes,
 }
 } // namespace
 
-int comandoConfere(const QStringList &args, const ContextoUsuario &contexto)
+int comandoConfere(const QStringList &args, const ContextoUsuario &contexto, const Instalacao &instalacao)
 {
     QTextStream err(stderr);
     OptionParser opcoes(QStringLiteral("velsaro confere"),
@@ -86,7 +85,7 @@ int comandoConfere(const QStringList &args, const ContextoUsuario &contexto)
         return 1;
     }
     try {
-        return executa(periodo, opcoes.value(QStringLiteral("csv")), opcoes.isSet(QStringLiteral("detalhes")), contexto);
+        return executa(periodo, opcoes.value(QStringLiteral("csv")), opcoes.isSet(QStringLiteral("detalhes")), contexto, instalacao);
     } catch (...) {
         err << TextoErroSemJanela(std::current_exception()) << "\n";
         return 1;

@@ -87,6 +87,8 @@ QString lePedido(const OptionParser &opcoes, PedidoGeracao &p)
         return QStringLiteral("Informe o quadro (--quadro 1, 2, 3 ou 5)");
     if (const QString e = p.periodo.faltaPeriodo(); !e.isEmpty())
         return e;
+    if (const QString e = p.periodo.confereOrdem(); !e.isEmpty())
+        return e;
     if (p.publicar && !p.periodo.temReferencia())
         return QStringLiteral("Para publicar, informe o trimestre ou quadrimestre (--periodo)");
     if (p.pastaCsv.isEmpty() && p.arquivoPdf.isEmpty() && p.arquivoXlsx.isEmpty() && !p.publicar)
@@ -111,13 +113,11 @@ QString motivoRecusa(RecusaPublicacao recusa, const QString &codigoUsuario)
     return QString();
 }
 
-int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto)
+int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto, const Instalacao &instalacao)
 {
     QTextStream err(stderr);
     QTextStream out(stdout);
-    if (!ConfiguracaoEncontrada(err))
-        return 1;
-    auto modulo = CriaModuloQuadro(pedido.quadro, nullptr, AcessoSuite(CaminhoBaseDoAno()));
+    auto modulo = CriaModuloQuadro(pedido.quadro, nullptr, AcessoSuite(instalacao.banco));
     auto *base = static_cast<ModuloQuadroBase *>(modulo.get());
     base->grUnidIndex = pedido.unidade == 1000 ? 1 : 0;
     base->definePastaDocumentos(CaminhoBase(QStringLiteral("D")));
@@ -156,7 +156,7 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto)
     // The report prints with its stored default layout, as on the desktop.
     std::optional<RelatoriosSemJanela> relatorios;
     if (!pdf.isEmpty() || pedido.publicar) {
-        relatorios.emplace(&log);
+        relatorios.emplace(instalacao.banco, &log);
         base->defineRelatorios(&relatorios->dm());
     }
     if (!pdf.isEmpty())
@@ -192,7 +192,7 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto)
 }
 } // namespace
 
-int comandoGerar(const QStringList &args, const ContextoUsuario &contextoGlobal)
+int comandoGerar(const QStringList &args, const ContextoUsuario &contextoGlobal, const Instalacao &instalacao)
 {
     QTextStream err(stderr);
     QTextStream out(stdout);
@@ -212,7 +212,7 @@ int comandoGerar(const QStringList &args, const ContextoUsuario &contextoGlobal)
         contexto.base = pedido.base;
     const CaixasSemJanela caixas(err);
     try {
-        return executaGeracao(pedido, contexto);
+        return executaGeracao(pedido, contexto, instalacao);
     } catch (...) {
         err << TextoErroSemJanela(std::current_exception()) << "\n";
         return 1;

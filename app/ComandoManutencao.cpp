@@ -132,10 +132,9 @@ bool mesmoArquivo(const QString &a, const QString &b)
 
 class Manutencao {
 public:
-    Manutencao(const Pedido &pedido, const ContextoUsuario &contexto) : m_pedido(pedido), m_utilitario(&m_dm)
+    Manutencao(const Pedido &pedido, const ContextoUsuario &contexto, const Instalacao &instalacao) : m_pedido(pedido), m_utilitario(&m_dm)
     {
-        const QString ano = LeConfiguracao(QStringLiteral("TAVU"), QStringLiteral("ano"), QStringLiteral("2005"));
-        m_local = CaminhoBase(QStringLiteral("B")) + NomeArquivoBase(ano);
+        m_local = instalacao.banco;
         m_usuarioContexto = contexto.nome.trimmed().isEmpty() ? MaquinaLocal::usuarioSistema() : contexto.nome.trimmed();
         TParamsConfig &c = m_utilitario._paramsConfig;
         c.Server_Port_Database = m_local;
@@ -541,7 +540,7 @@ private:
 
 } // namespace
 
-int comandoManutencao(const QStringList &args, const ContextoUsuario &contexto)
+int comandoManutencao(const QStringList &args, const ContextoUsuario &contexto, const Instalacao &instalacao)
 {
     OptionParser opcoes(QStringLiteral("velsaro manutencao OPERACAO [ARQUIVO]"), kDescricao, opcoesManutencao());
     const OptionParser::Outcome resultado = opcoes.parse(args, true);
@@ -556,7 +555,7 @@ int comandoManutencao(const QStringList &args, const ContextoUsuario &contexto)
         return 1;
     }
     try {
-        Manutencao manutencao(pedido, contexto);
+        Manutencao manutencao(pedido, contexto, instalacao);
         return manutencao.executa();
     } catch (const Error &e) {
         QTextStream(stderr) << QStringLiteral("Não foi possível preparar a manutenção: ") << e.message() << "\n";

@@ -73,7 +73,7 @@ QString lePedido(const OptionParser &opcoes, Tabela tabela, PedidoMinimo &p)
 
 // Computes, then writes the table (and chart) through the file door: every target is
 // refused or taken before the years are read, and all take their names together at the end.
-int executa(Tabela tabela, const PedidoMinimo &pedido, const ContextoUsuario &contexto)
+int executa(Tabela tabela, const PedidoMinimo &pedido, const ContextoUsuario &contexto, const Instalacao &instalacao)
 {
     QTextStream err(stderr);
     // The previous exercises' databases are in use too: no output may take their place.
@@ -87,7 +87,7 @@ int executa(Tabela tabela, const PedidoMinimo &pedido, const ContextoUsuario &co
     const QString xlsx = pedido.xlsx.isEmpty() ? QString() : saidas.add(pedido.xlsx);
     const QString png = pedido.png.isEmpty() ? QString() : saidas.add(pedido.png);
     const QString pdf = pedido.pdf.isEmpty() ? QString() : saidas.add(pedido.pdf);
-    TFDConnection conexao(AcessoSuite(CaminhoBaseDoAno()));
+    TFDConnection conexao(AcessoSuite(instalacao.banco));
     const MinimoSaude::Panorama panorama = MinimoSaude::Calcula(&conexao, pedidoAnos);
     if (panorama.semLancamentos()) {
         err << QStringLiteral("O Diário AUDESP deste exercício ainda não tem lançamentos: não há aplicação a acompanhar.\n");
@@ -137,7 +137,8 @@ int executa(Tabela tabela, const PedidoMinimo &pedido, const ContextoUsuario &co
     return 0;
 }
 
-int comando(Tabela tabela, const QString &nome, const QString &descricao, const QStringList &args, const ContextoUsuario &contexto)
+int comando(Tabela tabela, const QString &nome, const QString &descricao, const QStringList &args, const ContextoUsuario &contexto,
+            const Instalacao &instalacao)
 {
     OptionParser opcoes(nome, descricao, opcoesDe(tabela));
     if (const std::optional<int> saida = opcoes.parseOrExitStatus(args))
@@ -147,32 +148,33 @@ int comando(Tabela tabela, const QString &nome, const QString &descricao, const 
         QTextStream(stderr) << erro << "\n";
         return 1;
     }
-    return executa(tabela, pedido, contexto);
+    return executa(tabela, pedido, contexto, instalacao);
 }
 
 } // namespace
 
-int comandoMinimo(const QStringList &args, const ContextoUsuario &contexto)
+int comandoMinimo(const QStringList &args, const ContextoUsuario &contexto, const Instalacao &instalacao)
 {
     return comando(Tabela::Faltas, QStringLiteral("velsaro minimo"),
                    QStringLiteral("Quanto falta aplicar em saúde para o mínimo de 15%: por estágio, o mínimo do exercício e até o período, "
                                   "o aplicado, a diferença e a estimativa para 31 de dezembro."),
-                   args, contexto);
+                   args, contexto, instalacao);
 }
 
-int comandoHistorico(const QStringList &args, const ContextoUsuario &contexto)
+int comandoHistorico(const QStringList &args, const ContextoUsuario &contexto, const Instalacao &instalacao)
 {
     return comando(Tabela::Historico, QStringLiteral("velsaro historico"),
                    QStringLiteral("Histórico da aplicação em saúde: o Quadro 5 em 31 de dezembro de cada exercício da instalação."), args,
-                   contexto);
+                   contexto, instalacao);
 }
 
-int comandoAcompanhamentoProjetado(int unidade, const QString &csv, const QString &xlsx, const QString &png, const ContextoUsuario &contexto)
+int comandoAcompanhamentoProjetado(int unidade, const QString &csv, const QString &xlsx, const QString &png, const ContextoUsuario &contexto,
+                                   const Instalacao &instalacao)
 {
     PedidoMinimo pedido;
     pedido.unidade = unidade;
     pedido.csv = csv;
     pedido.xlsx = xlsx;
     pedido.png = png;
-    return executa(Tabela::Serie, pedido, contexto);
+    return executa(Tabela::Serie, pedido, contexto, instalacao);
 }

@@ -71,20 +71,19 @@ QString lePedido(const OptionParser &opcoes, PedidoComando &p)
     return p.periodo.le(opcoes);
 }
 
-int executa(PedidoComando &pedido, const ContextoUsuario &contexto)
+int executa(PedidoComando &pedido, const ContextoUsuario &contexto, const Instalacao &instalacao)
 {
     QTextStream err(stderr);
     QTextStream out(stdout);
-    if (!ConfiguracaoEncontrada(err))
-        return 1;
     // Every target is checked before the quadro is generated.
     OutputFiles saidas;
     const QString csv = pedido.csv.isEmpty() ? QString() : saidas.add(pedido.csv);
     const QString xlsx = pedido.xlsx.isEmpty() ? QString() : saidas.add(pedido.xlsx);
 
-    const AcessoBanco acesso = AcessoSuite(CaminhoBaseDoAno());
-    // A reference period's dates come from the entity's exercise.
-    if (pedido.periodo.temReferencia()) {
+    const AcessoBanco acesso = AcessoSuite(instalacao.banco);
+    // A reference period's dates come from the entity's exercise, and every date must lie
+    // in it.
+    {
         TFDConnection conexao(acesso);
         const Entidade entidade = AbreEntidade(conexao, contexto)->entidade();
         conexao.close();
@@ -124,7 +123,7 @@ int executa(PedidoComando &pedido, const ContextoUsuario &contexto)
 }
 } // namespace
 
-int comandoOrigem(const QStringList &args, const ContextoUsuario &contexto)
+int comandoOrigem(const QStringList &args, const ContextoUsuario &contexto, const Instalacao &instalacao)
 {
     QTextStream err(stderr);
     OptionParser opcoes(QStringLiteral("velsaro origem"),
@@ -140,7 +139,7 @@ int comandoOrigem(const QStringList &args, const ContextoUsuario &contexto)
     }
     const CaixasSemJanela caixas(err);
     try {
-        return executa(pedido, contexto);
+        return executa(pedido, contexto, instalacao);
     } catch (...) {
         err << TextoErroSemJanela(std::current_exception()) << "\n";
         return 1;

@@ -74,12 +74,3 @@ QString TextoErroSemJanela(std::exception_ptr erro)
         return traducao + QStringLiteral(" (") + original.simplified() + QLatin1Char(')');
     return textoOriginal(erro);
 }
-
-bool ConfiguracaoEncontrada(QTextStream &err)
-{
-    const QString ini = CaminhoTavuIni();
-    if (QFileInfo::exists(ini))
-        return true;
-    err << QStringLiteral("O arquivo de configuração não foi encontrado: %1\n").arg(QDir::toNativeSeparators(ini));
-    return false;
-}

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -172,6 +173,7 @@ ResultadoTesteConexao TestaConexaoDetalhado(const QString &Arquivo, const QStrin
                 tipo[d] = QLatin1Char('B');
             local = CaminhoBase(tipo);
         }
+        ConfereConfiguracao();
     } catch (const Error &e) {
         r.motivo = e.message();
         return r;
@@ -278,26 +280,59 @@ QString ArquivoBaseDoAno(int anosAntes)
 
 QString CaminhoBaseDoAno(int anosAntes)
 {
+    ConfereConfiguracao();
     const QString arquivo = ArquivoBaseDoAno(anosAntes);
     return CaminhoBase(anosAntes > 0 ? QStringLiteral("BA%1").arg(anosAntes) : QStringLiteral("B")) + arquivo;
 }
 
-void RegistraArquivosEmUso()
+void ConfereConfiguracao()
 {
-    const QString ini = CaminhoTavuIni();
-    ProtectedFiles::add(ini, QStringLiteral("o arquivo de configuração em uso"));
-    if (!QFileInfo::exists(ini))
-        return;
+    const ArquivoIni ini(CaminhoTavuIni());
+    ini.confereLeitura();
+    const QString secao = QStringLiteral("TAVU");
+    const QString chave = QStringLiteral("Caminho_Base_Dados");
+    const QString base = ini.ReadString(secao, chave, QString());
+    const QString arquivo = QDir::toNativeSeparators(ini.caminho());
+    if (base.isEmpty())
+        throw Error(QStringLiteral("O arquivo de configuração \"%1\" não informa a pasta dos bancos de dados (%2, na seção %3): "
+                                   "informe nele o caminho completo da pasta que contém ARQ<ano>.")
+                        .arg(arquivo, chave, secao));
+    const bool comServidor = !ini.ReadString(secao, QStringLiteral("Servidor"), QString()).isEmpty();
+    // This machine's paths start at "/"; a server's at "/", a drive ("C:\\") or a share ("\\\\").
+    static const QRegularExpression raizWindows(QStringLiteral("^([A-Za-z]:[\\\\/]|\\\\\\\\)"));
+    const bool completo = comServidor ? base.startsWith(QLatin1Char('/')) || raizWindows.match(base).hasMatch() : QDir::isAbsolutePath(base);
+    if (!completo)
+        throw Error(QStringLiteral("A pasta dos bancos de dados no arquivo de configuração \"%1\" (%2=%3) não é um caminho completo: "
+                                   "informe-a a partir da raiz%4, para que o banco não seja procurado na pasta de onde o programa foi chamado.")
+                        .arg(arquivo, chave, base, comServidor ? QStringLiteral(" do servidor") : QStringLiteral(" (começando por /)")));
+}
+
+Instalacao ResolveInstalacao()
+{
+    Instalacao i;
+    i.pasta = PastaExecutavel();
+    i.configuracao = CaminhoTavuIni();
+    i.banco = CaminhoBaseDoAno();
+    i.servidor = LeConfiguracao(QStringLiteral("TAVU"), QStringLiteral("Servidor"), QString());
+    return i;
+}
+
+void RegistraArquivosEmUso(const Instalacao &instalacao)
+{
+    ProtectedFiles::add(instalacao.configuracao, QStringLiteral("o arquivo de configuração em uso"));
     const QString banco = QStringLiteral("o banco de dados em uso");
-    const QString arquivo = ArquivoBaseDoAno();
-    QString caminhoB = CaminhoBase(QStringLiteral("B")) + arquivo;
+    QString caminhoB = instalacao.banco;
     // "host:path" names a file on the database server; the path part is this machine's
     // when the server is this machine.
-    const int doisPontos = int(caminhoB.indexOf(QLatin1Char(':')));
-    if (doisPontos > 1)
-        caminhoB = caminhoB.mid(doisPontos + 1);
+    if (!instalacao.servidor.isEmpty() && caminhoB.startsWith(instalacao.servidor + QLatin1Char(':')))
+        caminhoB = caminhoB.mid(instalacao.servidor.size() + 1);
     ProtectedFiles::add(caminhoB, banco);
-    ProtectedFiles::add(CaminhoBase(QStringLiteral("D")) + arquivo, banco);
+    ProtectedFiles::add(CaminhoBase(QStringLiteral("D")) + ArquivoBaseDoAno(), banco);
+}
+
+void RegistraArquivosEmUso()
+{
+    RegistraArquivosEmUso(ResolveInstalacao());
 }
 
 QString ChaveCifra()

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class OptionParser {
@@ -19,8 +20,21 @@ public:
 
     // Parses the words after the command (no program name). "-h", "--help" or "--ajuda"
     // asks for help.
-    // With `allowPositional` false, a word that is no option is an error.
+    // With `allowPositional` false, a word that is no option is an error. An option given
+    // twice (under any of its names) is an error too: neither the first nor the last may
+    // silently win.
     Outcome parse(const QStringList &words, bool allowPositional = false);
+
+    // For a program whose first word that is no option names a command, and whose words
+    // after it belong to that command: the options named in `anywhere` are taken out of
+    // the command's words as well (each with its value), so they may be given before or
+    // after the command name and still count once. positionalArguments() then answers the
+    // command and its words without them.
+    // `anywhere` answers them for the command named.
+    Outcome parseCommandLine(const QStringList &words, const std::function<QStringList(const QString &command)> &anywhere);
+
+    // Whether `words` ask for help ("-h", "--help" or "--ajuda" before any "--").
+    static bool asksForHelp(const QStringList &words);
 
     // Parses the words of a command that runs: answers nothing when it should run;
     // after printing the help (on standard output) 0, after printing why the words were
@@ -41,6 +55,9 @@ public:
     QCommandLineParser &parser() { return m_parser; }
 
 private:
+    bool refuseRepeated();
+    const QCommandLineOption *option(const QString &name) const;
+
     QString m_usage;
     QString m_description;
     QList<QCommandLineOption> m_options;
