@@ -4,6 +4,7 @@
 #include "ambiente.h"
 
 #include "shell/AbaProjecao.h"
+#include "platform/db/firebirdclient.h"
 #include "platform/report/report.h"
 #include "reports/JanelasRelatorio.h"
 #include "shell/UAcompanhamento.h"
@@ -77,7 +78,12 @@ TEST(AbaProjecao, TabelasIguaisAosComandosEAnosNaoLidos)
     ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
     lixo.write(QByteArray(8192, 'x'));
     lixo.close();
-    MinimoSaude::ExercicioAnterior ausente, quebrado;
+    // And one older that opens but holds no journal.
+    const QString vazio = pasta.file(QStringLiteral("TAVU2021.FDB"));
+    createDatabase(vazio, UsuarioPadraoSuite, SenhaPadraoSuite, QStringLiteral("WIN1252"), 8192, false);
+    MinimoSaude::ExercicioAnterior semDiario, ausente, quebrado;
+    semDiario.ano = 2021;
+    semDiario.acesso.banco = vazio;
     ausente.ano = 2022;
     ausente.ausencia = QStringLiteral("o banco de dados não foi encontrado");
     quebrado.ano = 2023;
@@ -85,7 +91,7 @@ TEST(AbaProjecao, TabelasIguaisAosComandosEAnosNaoLidos)
 
     TFrmAcompanhamento janela(AcessoBanco {banco.path()});
     janela.resize(1366, 768);
-    janela.AbaProjecao->defineAnteriores({ausente, quebrado});
+    janela.AbaProjecao->defineAnteriores({semDiario, ausente, quebrado});
     janela.show();
     QSignalSpy fim(janela.AbaProjecao, &TAbaProjecaoHistorico::calculoConcluido);
     QSignalSpy fimMeses(&janela, &TFrmAcompanhamento::calculoConcluido);
@@ -115,14 +121,15 @@ TEST(AbaProjecao, TabelasIguaisAosComandosEAnosNaoLidos)
     const QList<QStringList> h = leCsv(historico.saida);
     ASSERT_EQ(h.size(), 2);
     const QTableWidget *th = janela.AbaProjecao->TabelaHistorico;
-    ASSERT_EQ(th->rowCount(), 3);
-    EXPECT_EQ(th->item(0, 0)->text(), QStringLiteral("2022"));
-    EXPECT_EQ(th->item(0, 14)->text(), QStringLiteral("o banco de dados não foi encontrado"));
-    EXPECT_TRUE(th->item(1, 14)->text().startsWith(QStringLiteral("o banco de dados não abriu"))) << th->item(1, 14)->text().toStdString();
-    EXPECT_TRUE(th->item(1, 2)->text().isEmpty());
+    ASSERT_EQ(th->rowCount(), 4);
+    EXPECT_EQ(th->item(0, 0)->text(), QStringLiteral("2021"));
+    EXPECT_EQ(th->item(0, 14)->text(), QStringLiteral("o banco de dados não tem o Diário AUDESP (tabela CONDIA_TCE)"));
+    EXPECT_EQ(th->item(1, 14)->text(), QStringLiteral("o banco de dados não foi encontrado"));
+    EXPECT_TRUE(th->item(2, 14)->text().startsWith(QStringLiteral("o banco de dados não abriu"))) << th->item(2, 14)->text().toStdString();
+    EXPECT_TRUE(th->item(2, 2)->text().isEmpty());
     for (int c = 2; c < 13; ++c)
-        EXPECT_EQ(comoCsv(th->item(2, c)), h[1][c]) << h[0][c].toStdString();
-    EXPECT_EQ(th->item(2, 13)->text(), h[1][13] == QLatin1String("S") ? QStringLiteral("Sim") : QStringLiteral("Não"));
+        EXPECT_EQ(comoCsv(th->item(3, c)), h[1][c]) << h[0][c].toStdString();
+    EXPECT_EQ(th->item(3, 13)->text(), h[1][13] == QLatin1String("S") ? QStringLiteral("Sim") : QStringLiteral("Não"));
 
     // The chart: each stage's months, then its projected ones with the method in the legend.
     QStringList nomes;
