@@ -10,56 +10,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <csignal>
-#include <cstring>
-#include <unistd.h>
-
 namespace {
-
-// Ctrl+C, a closed terminal or a kill while the database is being made: the half-made
-// file goes before the process ends, so a rerun finds no database in its way.
-char g_bancoEmCriacao[4096];
-volatile sig_atomic_t g_removerAoInterromper = 0;
-
-extern "C" void aoInterromperDemo(int sinal)
-{
-    if (g_removerAoInterromper)
-        ::unlink(g_bancoEmCriacao);
-    std::signal(sinal, SIG_DFL);
-    std::raise(sinal);
-}
-
-class LimpezaAoInterromper {
-public:
-    explicit LimpezaAoInterromper(const QString &banco)
-    {
-        const QByteArray caminho = QFile::encodeName(banco);
-        if (QFileInfo::exists(banco) || caminho.size() >= qsizetype(sizeof g_bancoEmCriacao))
-            return;   // not this run's to remove
-        std::memcpy(g_bancoEmCriacao, caminho.constData(), size_t(caminho.size()) + 1);
-        struct sigaction acao;
-        std::memset(&acao, 0, sizeof acao);
-        acao.sa_handler = aoInterromperDemo;
-        sigemptyset(&acao.sa_mask);
-        for (int i = 0; i < 3; ++i)
-            sigaction(kSinais[i], &acao, &m_anteriores[i]);
-        g_removerAoInterromper = 1;
-        m_armada = true;
-    }
-    ~LimpezaAoInterromper()
-    {
-        if (!m_armada)
-            return;
-        g_removerAoInterromper = 0;
-        for (int i = 0; i < 3; ++i)
-            sigaction(kSinais[i], &m_anteriores[i], nullptr);
-    }
-
-private:
-    static constexpr int kSinais[3] = {SIGINT, SIGTERM, SIGHUP};
-    struct sigaction m_anteriores[3];
-    bool m_armada = false;
-};
 
 struct ErroOpcao {
     QString mensagem;
@@ -145,7 +96,6 @@ int comandoDemo(const QStringList &args, const ProgramaDemo &programa)
         };
     }
     try {
-        const LimpezaAoInterromper limpeza(GeradorDemo::arquivoBanco(opcoes.pasta, opcoes.ano));
         const ResultadoDemo r = GeradorDemo(opcoes).gera();
         QTextStream saida(stdout);
         saida << QStringLiteral("Demonstração criada.\n  Configuração: %1\n  Banco de dados: %2\n"

@@ -14,6 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <unistd.h>
+
 // Resources of a static library are registered by hand.
 static void registraScriptsDemo()
 {
@@ -111,18 +114,18 @@ ResultadoDemo GeradorDemo::gera()
 
     if (m_opcoes.anosAnteriores < 0 || m_opcoes.anosAnteriores > kAnterioresMaximo)
         throw Error(QStringLiteral("O número de exercícios anteriores deve estar entre 0 e %1.").arg(kAnterioresMaximo));
-
     // Only a new installation gets them: a folder that already has a configuration may be a
     // real installation, whose missing years must not be filled with the demonstration's.
     const int anteriores = ini.exists() ? 0 : m_opcoes.anosAnteriores;
 
+    // Each database is made under a temporary name beside its own and takes that name only
+    // once whole: a run that is killed leaves no database in a rerun's way (the door
+    // removes a dead run's temporary, and a handled signal this run's).
+    const QString temporario = reserveEngineTemporary(banco, "demo");
     ResultadoDemo resultado;
-    QStringList feitos;
+    QStringList anterioresFeitos;
     try {
-        resultado = criaBanco(banco, m_opcoes, 1.0);
-        feitos << banco;
-        // The previous exercises, each made beside its target and renamed when whole, so an
-        // interrupted run leaves none half made under its real name.
+        resultado = criaBanco(temporario, m_opcoes, 1.0);
         for (int n = 1; n <= anteriores; ++n) {
             OpcoesDemo anterior = m_opcoes;
             anterior.ano = m_opcoes.ano - n;
@@ -136,30 +139,30 @@ ResultadoDemo GeradorDemo::gera()
             }
             if (!QDir().mkpath(QFileInfo(alvo).absolutePath()))
                 throw Error(QStringLiteral("Não foi possível criar a pasta %1.").arg(QFileInfo(alvo).absolutePath()));
-            const QString parcial = alvo + QStringLiteral(".parcial");
-            QFile::remove(parcial);
+            const QString temporarioAnterior = reserveEngineTemporary(alvo, "demo");
             try {
-                criaBanco(parcial, anterior, n == kAnteriorAbaixoDoMinimo ? kFatorAbaixoDoMinimo : 1.0);
+                criaBanco(temporarioAnterior, anterior, n == kAnteriorAbaixoDoMinimo ? kFatorAbaixoDoMinimo : 1.0);
+                daNome(temporarioAnterior, alvo);
             } catch (...) {
-                QFile::remove(parcial);
+                releaseTemporary(temporarioAnterior);
                 throw;
             }
-            if (!QFile::rename(parcial, alvo)) {
-                QFile::remove(parcial);
-                throw Error(QStringLiteral("Não foi possível dar o nome %1 ao banco criado.").arg(alvo));
-            }
-            feitos << alvo;
+            releaseTemporary(temporarioAnterior);
+            anterioresFeitos << alvo;
             resultado.bancosAnteriores << alvo;
         }
-        // Last, so a run that fails leaves the configuration as it found it.
+        // The configuration first (its writer renames it into place), the database last: a
+        // run stopped between them leaves a configuration that a rerun completes.
         configuraIni(pasta, resultado);
+        daNome(temporario, banco);
     } catch (...) {
-        // A rerun must find no half-made database in its way.
-        for (const QString &f : feitos)
-            QFile::remove(f);
-        QFile::remove(banco);
+        // The previous exercises this run made go with it.
+        for (const QString &feito : std::as_const(anterioresFeitos))
+            QFile::remove(feito);
+        releaseTemporary(temporario);
         throw;
     }
+    releaseTemporary(temporario);
     resultado.arquivoBanco = banco;
     return resultado;
 }
@@ -188,6 +191,13 @@ ResultadoDemo GeradorDemo::criaBanco(const QString &banco, const OpcoesDemo &opc
     }
     setForcedWrites(banco, usuario(), senha(), true);
     return resultado;
+}
+
+void GeradorDemo::daNome(const QString &temporario, const QString &banco)
+{
+    // A new name only: a database that appeared meanwhile is never replaced.
+    if (::link(QFile::encodeName(temporario).constData(), QFile::encodeName(banco).constData()) != 0)
+        throw Error(QStringLiteral("Não foi possível dar ao banco de dados criado o nome %1: %2.").arg(banco, systemErrorText(errno)));
 }
 
 void GeradorDemo::configuraIni(const QString &pasta, ResultadoDemo &resultado) const

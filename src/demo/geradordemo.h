@@ -91,6 +91,8 @@ public:
 private:
     // One exercise's database at `banco`, filled for `opcoes` (its year, journal and seed).
     static ResultadoDemo criaBanco(const QString &banco, const OpcoesDemo &opcoes, double fatorExecucao);
+    // Gives the made database `temporario` the name `banco`, which must be free.
+    static void daNome(const QString &temporario, const QString &banco);
     void configuraIni(const QString &pasta, ResultadoDemo &resultado) const;
 
     OpcoesDemo m_opcoes;

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <cerrno>
 #include <cstdio>
 #include <xlsxwriter.h>
 
@@ -49,7 +50,7 @@ QString validSheetName(const QString &name)
 namespace {
 QString failure(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Não foi possível gravar a planilha \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
+    return QStringLiteral("Não foi possível gravar a planilha \"%1\": %2").arg(QDir::toNativeSeparators(outputName(path)), reason);
 }
 
 // One format per distinct look; libxlsxwriter keeps them for the workbook's life.
@@ -152,9 +153,15 @@ void writeXlsxFile(const QList<SheetTable> &tables, const QString &path, const W
         workbook_add_worksheet(workbook, nullptr);
 
     // Closing writes the file; it also frees the workbook, so it runs on every path.
+    errno = 0;
     const lxw_error closed = workbook_close(workbook);
+    const int systemError = errno;
     if (error == LXW_NO_ERROR)
         error = closed;
+    // A file the system refused (a full disk ...) is said in the system's words, not the
+    // library's.
+    if (closed != LXW_NO_ERROR && (systemError == ENOSPC || systemError == EDQUOT || systemError == EIO || systemError == EFBIG))
+        throw Error(failure(path, systemErrorText(systemError) + QLatin1Char('.')));
     if (error != LXW_NO_ERROR)
         throw Error(failure(path, QString::fromUtf8(lxw_strerror(error))));
     outputs.commit();
