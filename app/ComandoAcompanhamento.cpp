@@ -1,5 +1,7 @@
 #include "ComandoAcompanhamento.h"
 
+#include "ComandoMinimo.h"
+
 #include "EntidadeSemJanela.h"
 #include "FormatoCsv.h"
 #include "data/TClientDataSet.h"
@@ -39,6 +41,7 @@ QList<QCommandLineOption> opcoesAcompanhamento()
         {QStringLiteral("xlsx"), QStringLiteral("Arquivo onde gravar a tabela como planilha (XLSX)."), QStringLiteral("ARQUIVO")},
         {QStringLiteral("png"), QStringLiteral("Arquivo onde gravar o gráfico: PNG, PDF ou SVG, conforme o nome termine em .png, .pdf ou .svg."),
          QStringLiteral("ARQUIVO")},
+        {QStringLiteral("projecao"), QStringLiteral("Acrescenta os meses estimados até dezembro (colunas PROJETADO e METODO).")},
     };
 }
 
@@ -73,6 +76,8 @@ int comandoAcompanhamento(const QStringList &args, const ContextoUsuario &contex
         err << erro << "\n";
         return 1;
     }
+    if (opcoes.isSet(QStringLiteral("projecao")))
+        return comandoAcompanhamentoProjetado(pedido.unidade, pedido.arquivoCsv, pedido.arquivoXlsx, pedido.arquivoPng, contexto, instalacao);
     // Every target goes through the file door before the year is computed; the outputs
     // take their names together at the end.
     OutputFiles saidas;

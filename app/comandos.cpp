@@ -5,6 +5,7 @@
 #include "ComandoDemoSuite.h"
 #include "ComandoGerar.h"
 #include "ComandoManutencao.h"
+#include "ComandoMinimo.h"
 #include "ComandoOrigem.h"
 #include "ComandoPublicacoes.h"
 #include "ComandoLayout.h"
@@ -55,6 +56,8 @@ const Subcomando kSubcomandos[] = {
     {"publicacoes", "Lista o que o Portal da Transparência (TAB_TRANSP_WEB) guarda para o exercício.", comandoPublicacoes},
     {"acompanhamento", "Acompanhamento da aplicação em saúde: o Quadro 5 de cada fim de mês do exercício, em CSV, planilha e/ou gráfico.",
      comandoAcompanhamento},
+    {"minimo", "Quanto falta aplicar em saúde para o mínimo de 15%, por estágio, com a estimativa para 31 de dezembro.", comandoMinimo},
+    {"historico", "Histórico da aplicação em saúde: o Quadro 5 em 31 de dezembro de cada exercício que a instalação guarda.", comandoHistorico},
     {"origem", "De onde vem um valor de um quadro: os lançamentos do Diário que o compõem, com a contribuição de cada um.", comandoOrigem},
     {"confere", "Conferência do Diário: os lançamentos que os quadros deixam de fora ou não sabem nomear, por motivo.", comandoConfere},
     {"manutencao", "Manutenção do banco: versão, conectados, validação, varredura, usuário, backup, restauração e scripts.",

@@ -109,6 +109,8 @@ int comandoDemo(const QStringList &args, const ProgramaDemo &programa)
                      .arg(r.arquivoIni, r.arquivoBanco)
                      .arg(r.lancamentos)
                      .arg(r.empenhos);
+        for (const QString &anterior : r.bancosAnteriores)
+            saida << QStringLiteral("  Exercício anterior: %1\n").arg(anterior);
         for (const QString &aviso : r.avisos)
             saida << QStringLiteral("  Atenção: ") << aviso << "\n";
         return 0;

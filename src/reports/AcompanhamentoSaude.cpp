@@ -32,8 +32,11 @@ FigurasMes figurasDe(const QDate &fim, TClientDataSet &a, TClientDataSet &b, con
         base += receitas.value(i, QStringLiteral("VALOR2")).toDouble();
     f.base = Arredonda(2, base);
     const FonteDataSet minimo(&b);
-    if (minimo.rowCount() > 0)
+    if (minimo.rowCount() > 0) {
         f.minimo = minimo.value(0, QStringLiteral("VALOR2")).toDouble();
+        f.minimoExercicio = minimo.value(0, QStringLiteral("VALOR1")).toDouble();
+    }
+    f.bases = quadro5.bases;
     const ValoresAplicacao &liquida = quadro5.despesaLiquida;
     f.empenhado = liquida.empenhado;
     f.liquidado = liquida.liquidado;

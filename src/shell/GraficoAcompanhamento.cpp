@@ -376,6 +376,11 @@ std::optional<Formato> FormatoDoArquivo(const QString &arquivo)
     return std::nullopt;
 }
 
+bool NomeDePdf(const QString &arquivo)
+{
+    return FormatoDoArquivo(arquivo) == Formato::Pdf;
+}
+
 QByteArray Conteudo(const Resultado &resultado, Formato formato, const QSize &tamanho, const Identificacao &id)
 {
     QByteArray bytes;

@@ -42,6 +42,8 @@ QImage Imagem(const AcompanhamentoSaude::Resultado &resultado, const QSize &tama
 enum class Formato { Png, Pdf, Svg };
 // ".png", ".pdf" or ".svg" (any case); nothing for another extension.
 std::optional<Formato> FormatoDoArquivo(const QString &arquivo);
+// Whether a file name asks for a PDF chart (it ends in ".pdf", any case).
+bool NomeDePdf(const QString &arquivo);
 
 // The chart as PNG bytes, as PDF (one landscape A4 page that it fills) or as SVG. Raises
 // Error when it cannot be drawn.

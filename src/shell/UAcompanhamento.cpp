@@ -1,5 +1,6 @@
 #include "shell/UAcompanhamento.h"
 
+#include "shell/AbaProjecao.h"
 #include "shell/GraficoAcompanhamento.h"
 #include "shell/Tdm.h"
 #include "data/TFDConnection.h"
@@ -73,7 +74,8 @@ TFrmAcompanhamento::TFrmAcompanhamento(const AcessoBanco &acesso, QWidget *paren
       BtnSalvarGrafico(new QPushButton(QStringLiteral("Salvar &gráfico..."), this)),
       BtnSalvarPlanilha(new QPushButton(QStringLiteral("Salvar como &planilha..."), this)), BtnFechar(new QPushButton(QStringLiteral("&Fechar"), this)),
       ProgressBar1(new QProgressBar(this)), lblSituacao(new QLabel(this)), lblSemLancamentos(new QLabel(this)), Grafico(new QChartView(this)),
-      GraficoValores(new QChartView(this)), Abas(new QTabWidget(this)), Tabela(new QTableWidget(this)), m_acesso(acesso),
+      GraficoValores(new QChartView(this)), Abas(new QTabWidget(this)), Tabela(new QTableWidget(this)),
+      AbaProjecao(new TAbaProjecaoHistorico(this)), m_acesso(acesso),
       m_paginas(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("FrmAcompanhamento"));
@@ -135,6 +137,7 @@ TFrmAcompanhamento::TFrmAcompanhamento(const AcessoBanco &acesso, QWidget *paren
     Abas->addTab(Grafico, QStringLiteral("Aplicação (% da base)"));
     Abas->addTab(GraficoValores, QStringLiteral("Valores"));
     Abas->addTab(Tabela, QStringLiteral("Tabela mensal"));
+    Abas->addTab(AbaProjecao, QStringLiteral("Projeção e histórico"));
 
     lblSemLancamentos->setObjectName(QStringLiteral("lblSemLancamentos"));
     lblSemLancamentos->setAlignment(Qt::AlignCenter);
@@ -183,6 +186,7 @@ void TFrmAcompanhamento::Calcula()
 
     const AcessoBanco acesso = m_acesso;
     const int unidade = divisor();
+    AbaProjecao->calcula(acesso, unidade);
     m_thread = QThread::create([this, acesso, unidade] {
         try {
             m_calculado = AcompanhamentoSaude::Calcula(
@@ -390,9 +394,16 @@ void TFrmAcompanhamento::BtnSalvarPlanilhaClick()
         SalvaPlanilha(comSufixo(arquivo, QStringLiteral("xlsx")));
 }
 
+void TFrmAcompanhamento::defineEntidade(const Entidade &entidade)
+{
+    m_entidade = entidade;
+    AbaProjecao->defineEntidade(entidade);
+}
+
 void TFrmAcompanhamento::done(int resultado)
 {
     interrompeCalculo();
+    AbaProjecao->interrompe();
     TForm::done(resultado);
 }
 
