@@ -174,11 +174,11 @@ bool ModuloQuadroBase::periodoAceito(const QDate &dataFimDate)
     return !verificaDiario() || GeracaoQuadro::DiarioAlcancaPeriodo(*qrx, dataFimDate);
 }
 
-bool ModuloQuadroBase::GeraDados(const QDate &dataFimDate)
+bool ModuloQuadroBase::GeraDados(const QDate &dataFimDate, ProgressoGeracao *progresso)
 {
     if (!periodoAceito(dataFimDate))
         return false;
-    gera(dataFimDate, nullptr, m_chaves);
+    gera(dataFimDate, progresso, m_chaves);
     return true;
 }
 
@@ -240,7 +240,7 @@ bool ModuloQuadroBase::Executa(const PedidoQuadro &pedido)
     for (const auto &csv : pedido.saidas.csv)
         for (const auto &ds : dataSets())
             if (ds.first == csv.first)
-                writeCsvFile(*ds.second, csv.second);
+                writeCsvFile(*ds.second, csv.second, pedido.saidas.dialetoCsv);
     if (pedido.relatorio || pedido.mostrar || pedido.oferecePublicacao || !pedido.saidas.pdf.isEmpty())
         preparaImpressao(dataIniText, dataFimText);
     if (!pedido.saidas.pdf.isEmpty())
@@ -303,6 +303,20 @@ void ModuloQuadroBase::preparaRelatorio()
 {
     m_cabecalho->abre();
     ajustaRegiaoAssinatura();
+    // What the PDF says it is, for the archive that keeps it: saved from the preview,
+    // published or written by the command line, a quadro is PDF/A.
+    PdfDocumentInfo info = Relatorio->documentInfo();
+    info.subject = AssuntoPdf(m_descricao.tituloPublicacao, ppPeriodo, m_cabecalho->nomeEntidade());
+    info.archival = true;
+    Relatorio->setDocumentInfo(info);
+}
+
+QString ModuloQuadroBase::AssuntoPdf(const QString &titulo, const QString &periodo, const QString &entidade)
+{
+    QStringList partes {titulo, periodo.simplified()};
+    if (!entidade.trimmed().isEmpty())
+        partes << entidade.trimmed();
+    return partes.join(QStringLiteral(" - "));
 }
 
 QString ModuloQuadroBase::exercicio()

@@ -6,6 +6,7 @@
 // "De onde vem este valor?" looks up the quadro it printed; the headless command "origem"
 // generates the quadro once, keeping the postings' keys, and looks up.
 #include "data/TFDConnection.h"
+#include "platform/dataset/csvwriter.h"
 #include "platform/errors.h"
 #include "platform/spreadsheet/xlsxfile.h"
 
@@ -14,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class QuadroGerado;
@@ -29,6 +31,8 @@ struct PedidoOrigem {
     // The quadro already generated for this period and unit (the preview's), when it kept
     // the postings' keys: looked up without another read. Null: generated here.
     std::shared_ptr<const QuadroGerado> gerado;
+    // Told the generation's steps as they are done (the headless command's sign of life).
+    std::function<void(int feitos, int total)> progresso;
 };
 
 // A cell that is not a sum of postings, or a row, column or dataset that does not exist:
@@ -68,13 +72,13 @@ ResultadoOrigem Consulta(const QuadroGerado &quadro, const QString &conjunto, in
 
 // "1234.56", "-0.05": the number format of the program's CSV files.
 QString textoCentavos(qint64 centavos);
-// One CSV cell: an amount in cents (`valor`) as textoCentavos, a date in ISO form, other
-// text quoted when it holds a comma, a quote or a line break.
-QString celulaCsv(const QVariant &v, bool valor);
+// One CSV cell: an amount in cents (`valor`), a date, an integer, other text, as the
+// dialect writes them (platform/dataset/csvwriter.h).
+QString celulaCsv(const QVariant &v, bool valor, CsvDialect dialeto = CsvDialect::Plain);
 QString textoValor(double valor);
 
-// The postings as CSV (a header row, one row per posting), UTF-8.
-QByteArray Csv(const ResultadoOrigem &resultado);
+// The postings as CSV (a header row, one row per posting).
+QByteArray Csv(const ResultadoOrigem &resultado, CsvDialect dialeto = CsvDialect::Plain);
 // The same as a spreadsheet sheet, with a title row and the total at the end.
 SheetTable Planilha(const ResultadoOrigem &resultado);
 // One line that names the cell: "Quadro 1, cdsQ1, linha 5, coluna ACUMULADO (até 30/06/2024, R$ 1)".

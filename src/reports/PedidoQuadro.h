@@ -5,6 +5,7 @@
 // (ModuloQuadroBase::Executa); the desktop adds only its windows.
 #include "quadros/Periodo.h"
 #include "quadros/Unidade.h"
+#include "platform/dataset/csvwriter.h"
 
 #include <QList>
 #include <QPair>
@@ -14,6 +15,7 @@
 // at all, renamed into place by whoever admitted them.
 struct SaidasQuadro {
     QList<QPair<QString, QString>> csv;   // dataset name ("cdsQ1" ...) and its file
+    CsvDialect dialetoCsv = CsvDialect::Plain;
     QString pdf;
     QString xlsx;
 };
