@@ -4,6 +4,7 @@
 
 #include "EntidadeSemJanela.h"
 #include "FormatoCsv.h"
+#include "data/ContextoUsuario.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "platform/cli/optionparser.h"
@@ -15,7 +16,6 @@
 #include "shell/Configuracao.h"
 #include "shell/GraficoAcompanhamento.h"
 #include "shell/TCadCli.h"
-#include "shell/Tdm.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,6 +6,7 @@
 #include "PeriodoSemJanela.h"
 #include "RelatoriosSemJanela.h"
 #include "TextoErroSemJanela.h"
+#include "data/ContextoUsuario.h"
 #include "audit/uDm_Log.h"
 #include "data/TFDConnection.h"
 #include "platform/cli/optionparser.h"
@@ -16,7 +17,6 @@
 #include "reports/PublicacaoWeb.h"
 #include "shell/Configuracao.h"
 #include "shell/TCadCli.h"
-#include "shell/Tdm.h"
 
 #include <QDate>
 #include <QDir>

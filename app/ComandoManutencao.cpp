@@ -1,5 +1,6 @@
 #include "ComandoManutencao.h"
 
+#include "data/ContextoUsuario.h"
 #include "audit/AmbienteAuditoria.h"
 #include "audit/MaquinaLocal.h"
 #include "audit/uDm_Log.h"
@@ -15,7 +16,6 @@
 #include "platform/files/filedoor.h"
 #include "shell/Configuracao.h"
 #include "shell/LigacaoAuditoria.h"
-#include "shell/Tdm.h"
 
 #include <QDateTime>
 #include <QDir>

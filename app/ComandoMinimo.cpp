@@ -1,6 +1,7 @@
 #include "ComandoMinimo.h"
 
 #include "EntidadeSemJanela.h"
+#include "data/ContextoUsuario.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "platform/cli/optionparser.h"
@@ -14,7 +15,6 @@
 #include "shell/GraficoAcompanhamento.h"
 #include "shell/GraficoProjecao.h"
 #include "shell/TCadCli.h"
-#include "shell/Tdm.h"
 
 #include <QTextStream>
 
