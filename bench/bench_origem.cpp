@@ -155,7 +155,7 @@ int main(int argc, char **argv)
 
     out << "da visualização (a consulta no quadro impresso e a janela feita dela; medianas)\n";
     for (const Celula &c : celulas) {
-        std::vector<double> consulta, janela;
+        std::vector<double> consulta, janela, geracao;
         int lancamentos = 0;
         for (int r = 0; r <= repeticoes; ++r) {
             std::unique_ptr<ModuloQuadro> m = CriaModuloQuadro(c.quadro, nullptr, AcessoBanco{banco});
@@ -163,7 +163,10 @@ int main(int argc, char **argv)
             SemPreview janelas;
             base->defineJanelas(&janelas);
             const Periodo p = Periodo::doCodigo(periodo, 2024);
+            QElapsedTimer g;
+            g.start();
             base->Imprime(p, true);
+            geracao.push_back(g.nsecsElapsed() / 1e9);
             PedidoOrigem pedido;
             pedido.acesso = AcessoBanco{banco};
             pedido.quadro = c.quadro;
@@ -186,6 +189,15 @@ int main(int argc, char **argv)
             consulta.push_back(s1);
             janela.push_back(s2);
         }
+        rusage uso{};
+        getrusage(RUSAGE_SELF, &uso);
+        out << QStringLiteral("  Quadro %1 %2 linha %3 %4: impressão (com as chaves) %5 s, pico do processo %6 MB\n")
+                   .arg(c.quadro)
+                   .arg(c.conjunto)
+                   .arg(c.linha)
+                   .arg(c.coluna)
+                   .arg(mediana(geracao), 0, 'f', 3)
+                   .arg(double(uso.ru_maxrss) / 1024, 0, 'f', 0);
         out << QStringLiteral("  Quadro %1 %2 linha %3 %4: %5 lançamentos, consulta %6 s, janela mostrada %7 s\n")
                    .arg(c.quadro)
                    .arg(c.conjunto)
