@@ -2,10 +2,11 @@
 // The base of the printable components of a report template. Geometry is in millimetres,
 // relative to the band (or region) that holds the component.
 //
-// Each kind is a class of its own, in a file of its own (reportcomponents.h includes them all), that knows how it lays itself out (for the print and,
-// with no data, for the designer's canvas: the same code), how it is written to and read
-// from a template, what the checks of a layout measure in it and what the designer calls
-// it. A new kind is one new class; nothing else switches on the kind.
+// Each kind is a class of its own, in a file of its own (reportcomponents.h includes them
+// all), that knows how it lays itself out (for the print and, with no data, for the
+// designer's canvas: the same code), how it is written to and read from a template, what
+// the checks of a layout measure in it and what the designer calls it. A new kind is one
+// new class; nothing else switches on the kind.
 #include <QByteArray>
 #include <QColor>
 #include <QDateTime>
