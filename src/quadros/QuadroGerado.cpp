@@ -15,6 +15,10 @@ TabelaQuadro::TabelaQuadro(QString nome, FieldDefs campos) : m_nome(std::move(no
 
 int TabelaQuadro::indiceCampo(const QString &campo) const
 {
+    // The generators spell the fields as the layout does: the plain comparison first.
+    for (int i = 0; i < m_campos.size(); ++i)
+        if (m_campos[i].name == campo)
+            return i;
     for (int i = 0; i < m_campos.size(); ++i)
         if (m_campos[i].name.compare(campo, Qt::CaseInsensitive) == 0)
             return i;
@@ -118,10 +122,7 @@ int TabelaQuadro::acrescenta()
     for (const FieldDef &f : m_campos)
         l.valores << nullValue(f.type);
     m_linhas.push_back(std::move(l));
-    const int n = int(m_linhas.size()) - 1;
-    for (auto &[nome, busca] : m_buscas)
-        busca.linhas[chave(m_linhas.back().valores, busca.campos)].insert(n);
-    return n;
+    return int(m_linhas.size()) - 1;
 }
 
 void TabelaQuadro::define(int linha, const QString &campo, const QVariant &valor)
@@ -130,7 +131,7 @@ void TabelaQuadro::define(int linha, const QString &campo, const QVariant &valor
     QVariantList &valores = m_linhas[size_t(linha)].valores;
     QVariant novo = storedValue(valor, m_campos[c]);
     for (auto &[nome, busca] : m_buscas) {
-        if (std::find(busca.campos.begin(), busca.campos.end(), c) == busca.campos.end())
+        if (linha >= busca.ate || std::find(busca.campos.begin(), busca.campos.end(), c) == busca.campos.end())
             continue;
         const QString antes = chave(valores, busca.campos);
         QVariant anterior = valores[c];
@@ -203,10 +204,12 @@ int TabelaQuadro::localiza(const QStringList &campos, const QVariantList &valore
     if (it == m_buscas.end()) {
         Indice busca;
         busca.campos = indices;
-        for (size_t l = 0; l < m_linhas.size(); ++l)
-            busca.linhas[chave(m_linhas[l].valores, indices)].insert(int(l));
         it = m_buscas.emplace(nome, std::move(busca)).first;
     }
+    // The rows made since the last lookup join, with the values they hold now.
+    Indice &busca = it->second;
+    for (; busca.ate < int(m_linhas.size()); ++busca.ate)
+        busca.linhas[chave(m_linhas[size_t(busca.ate)].valores, busca.campos)].insert(busca.ate);
     std::vector<int> posicoes(indices.size());
     std::iota(posicoes.begin(), posicoes.end(), 0);
     const auto achado = it->second.linhas.find(chave(procurados, posicoes));

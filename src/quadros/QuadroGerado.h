@@ -72,6 +72,7 @@ private:
     struct Indice {
         std::vector<int> campos;
         std::unordered_map<QString, std::set<int>> linhas;
+        int ate = 0;   // rows [0, ate) are in it; the others join at the next lookup
     };
     static QString chave(const QVariantList &valores, const std::vector<int> &campos);
     struct Linha {
