@@ -75,11 +75,14 @@ double mediana(std::vector<double> v)
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
+// The preview: it keeps the quadro the module printed, as the preview's origin reads it.
 class SemPreview : public JanelasRelatorio {
 public:
     void aviso(const QString &) override {}
     std::unique_ptr<Espera> aguarde() override { return nullptr; }
-    void mostra(Report &) override {}
+    void mostra(Report &) override { mostrado = modulo->quadroGerado(); }
+    const ModuloQuadroBase *modulo = nullptr;
+    std::shared_ptr<const QuadroGerado> mostrado;
 };
 
 struct Celula {
@@ -161,6 +164,7 @@ int main(int argc, char **argv)
             std::unique_ptr<ModuloQuadro> m = CriaModuloQuadro(c.quadro, nullptr, AcessoBanco{banco});
             auto *base = static_cast<ModuloQuadroBase *>(m.get());
             SemPreview janelas;
+            janelas.modulo = base;
             base->defineJanelas(&janelas);
             const Periodo p = Periodo::doCodigo(periodo, 2024);
             QElapsedTimer g;
@@ -174,7 +178,7 @@ int main(int argc, char **argv)
             pedido.linha = c.linha;
             pedido.coluna = c.coluna;
             pedido.fim = p.fim();
-            pedido.gerado = base->quadroGerado();
+            pedido.gerado = janelas.mostrado;
             QElapsedTimer t;
             t.start();
             ResultadoOrigem resultado = OrigemQuadro::Calcula(pedido);

@@ -247,8 +247,12 @@ bool ModuloQuadroBase::Executa(const PedidoQuadro &pedido)
         ExportaPDF(*Relatorio, QStringLiteral("PDF"), pedido.saidas.pdf);
     if (!pedido.saidas.xlsx.isEmpty())
         salvaPlanilha(pedido.saidas.xlsx);
-    if (pedido.mostrar)
+    if (pedido.mostrar) {
         mostraRelatorio();
+        // The preview was the one to ask where its figures come from: once it is closed the
+        // journal read with its postings' keys is let go (the datasets keep the figures).
+        m_quadro.reset();
+    }
     if (pedido.oferecePublicacao)
         publicaRelatorio(periodo);
     return true;

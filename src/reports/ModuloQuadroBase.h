@@ -72,7 +72,7 @@ public:
     // quadro answers where each figure comes from posting by posting.
     void defineChaves(bool chaves) { m_chaves = chaves; }
     // The quadro last generated, which the datasets, the outputs and the origin of a figure
-    // read; null before a generation.
+    // read; null before a generation, and once the preview that printed it is closed.
     const std::shared_ptr<const QuadroGerado> &quadroGerado() const { return m_quadro; }
     // The dataset name ("cdsQ1" ...) a report pipeline prints; empty for the heading's.
     QString conjuntoDoPipeline(const QString &pipeline) const;

@@ -11,13 +11,21 @@
 #include <gtest/gtest.h>
 
 namespace {
+// The preview: what it shows is the module's generated quadro, kept while it is open.
 class SemPreview : public JanelasRelatorio {
 public:
     void aviso(const QString &texto) override { avisos << texto; }
     std::unique_ptr<Espera> aguarde() override { return nullptr; }
-    void mostra(Report &) override { ++mostrados; }
+    void mostra(Report &) override
+    {
+        ++mostrados;
+        if (modulo)
+            mostrado = modulo->quadroGerado();
+    }
     QStringList avisos;
     int mostrados = 0;
+    const ModuloQuadroBase *modulo = nullptr;
+    std::shared_ptr<const QuadroGerado> mostrado;
 };
 
 std::unique_ptr<ModuloQuadroBase> modulo(int quadro, const DiarioQuadros &diario)
@@ -36,9 +44,12 @@ TEST(QuadroGerado, OrigemDaVisualizacaoSemNovaLeitura)
         SemPreview janelas;
         auto m = modulo(quadro, diario);
         m->defineJanelas(&janelas);
+        janelas.modulo = m.get();
         ASSERT_TRUE(m->Imprime(PeriodoDoTrimestre(), true));
         EXPECT_EQ(janelas.mostrados, 1);
-        const std::shared_ptr<const QuadroGerado> gerado = m->quadroGerado();
+        // Let go once the preview is closed; what the preview had answers below.
+        EXPECT_FALSE(m->quadroGerado());
+        const std::shared_ptr<const QuadroGerado> gerado = janelas.mostrado;
         ASSERT_TRUE(gerado);
         ASSERT_TRUE(gerado->comChaves());
         int somas = 0;
