@@ -1,5 +1,6 @@
 // The setup test of every run (tests/CMakeLists.txt): empties the folder of the databases
-// made once per run (support/bancoteste.h) of what an earlier run left, and builds there the
+// and folders made once per run (support/bancoteste.h, support/pastapreparada.h) of what an
+// earlier run left, and builds there the
 // ones most tests ask for, so the first tests of a parallel run do not all build the same.
 // Others are built by the first test that needs them.
 #include "support/bancoteste.h"
@@ -22,10 +23,17 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "Não foi possível criar a pasta %s\n", argv[1]);
         return 1;
     }
-    // Only what this folder's databases are named, whole or half copied.
+    // Only what this folder's databases and prepared folders (support/pastapreparada.h) are
+    // named, whole or half made; their locks stay.
     const QDir dir(pasta);
     for (const QString &nome : dir.entryList({QStringLiteral("modelo-*.fdb"), QStringLiteral(".modelo-*")}, QDir::Files | QDir::Hidden)) {
         if (!QFile::remove(dir.filePath(nome))) {
+            std::fprintf(stderr, "Não foi possível remover %s\n", qPrintable(dir.filePath(nome)));
+            return 1;
+        }
+    }
+    for (const QString &nome : dir.entryList({QStringLiteral("pasta-*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!QDir(dir.filePath(nome)).removeRecursively()) {
             std::fprintf(stderr, "Não foi possível remover %s\n", qPrintable(dir.filePath(nome)));
             return 1;
         }
