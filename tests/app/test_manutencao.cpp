@@ -295,6 +295,31 @@ TEST_F(ManutencaoTest, BackupSoSubstituiOAlvoQuandoInteiro)
     EXPECT_EQ(bytes(copia), velha);
 }
 
+// The point where a test holds the backup changes nothing of it: told to go on, the
+// program ends the copy and names it as always.
+TEST_F(ManutencaoTest, BackupSeguraNoPontoDeTesteESegue)
+{
+    const QString copia = pasta.file(QStringLiteral("copia.fbk"));
+    QProcess p;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("VELSARO_PONTO_DE_TESTE"), QStringLiteral("backup-copia-parcial"));
+    p.setProcessEnvironment(ambiente);
+    p.setReadChannel(QProcess::StandardError);
+    p.start(QStringLiteral(VELSARO_BINARY), {QStringLiteral("--pasta"), banco.pasta(), QStringLiteral("manutencao"), QStringLiteral("backup"), copia});
+    ASSERT_TRUE(p.waitForStarted());
+    const QByteArray aviso("velsaro: ponto de teste backup-copia-parcial\n");
+    QByteArray erros;
+    while (!erros.contains(aviso) && p.waitForReadyRead(120000))
+        erros += p.readAllStandardError();
+    ASSERT_TRUE(erros.contains(aviso)) << erros.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(copia));
+    p.write("\n");
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << erros.toStdString() << p.readAllStandardError().toStdString();
+    EXPECT_GT(QFileInfo(copia).size(), 0);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("Cópia de segurança de ")));
+}
+
 // Scripts tell the truth: one run as a transaction may not end it halfway (refused, nothing
 // runs); one that is not goes on after a failed statement and names every failure; a commit
 // the database refuses is a failure and leaves nothing.
