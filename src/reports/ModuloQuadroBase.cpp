@@ -1,5 +1,6 @@
 #include "reports/ModuloQuadroBase.h"
 #include "reports/ErroLayout.h"
+#include "reports/CamposImpressos.h"
 #include "reports/OrigemQuadro.h"
 
 #include "reports/DadosCabecalho.h"
@@ -237,8 +238,10 @@ void ModuloQuadroBase::publicaRelatorio(const Periodo &periodo)
     if (!m_publicacao)
         return;
     VerificaPeriodoPublicacao(periodo, m_publicacao->entidade.exercicio);
+    // A layout that leaves an amount blank is named before the question.
+    const QString omitidos = CamposImpressos::TextoOmitidos(CamposImpressos::Omitidos(*m_layoutOriginal, Relatorio->layout()));
     if (PublicacaoWeb(*m_publicacao).SALVA_WEB(QString(), m_descricao.sigla, m_descricao.tituloPublicacao, periodo.rotulo(), *Relatorio,
-                                               GrupoPublicacao(), SubgrupoPublicacao(), ItemPublicacao()))
+                                               GrupoPublicacao(), SubgrupoPublicacao(), ItemPublicacao(), omitidos))
         janelas().informa(TextoPublicado(m_descricao.tituloPublicacao, periodo));
 }
 

@@ -163,12 +163,14 @@ RecusaPublicacao PublicacaoWeb::VerificaPermissao() const
 }
 
 bool PublicacaoWeb::SALVA_WEB(const QString &Entidade, const QString &SIGLA, const QString &Titulo, const QString &PERIODO, Report &ppreport,
-                              const QString &PGRUPO, const QString &PSUBGRUPO, const QString &ITEM)
+                              const QString &PGRUPO, const QString &PSUBGRUPO, const QString &ITEM, const QString &aviso)
 {
     if (!PodePublicarWeb())
         return false;
     if (!m_contexto.vPublicaPortal
-        && CaixaMensagem::mostra(nullptr, QStringLiteral("Deseja publicar ou republicar esse relatório no Portal da Transparência?"),
+        && CaixaMensagem::mostra(nullptr,
+                                 (aviso.isEmpty() ? QString() : aviso + QStringLiteral("\r\r"))
+                                     + QStringLiteral("Deseja publicar ou republicar esse relatório no Portal da Transparência?"),
                                  QStringLiteral("PUBLICAR WEB ?"), CaixaMensagem::Icone::Pergunta, CaixaMensagem::Sim | CaixaMensagem::Nao,
                                  CaixaMensagem::Nao)
                != CaixaMensagem::Sim)

@@ -56,9 +56,9 @@ public:
     bool PodePublicarWeb() const { return VerificaPermissao() == RecusaPublicacao::Nenhuma; }
 
     // After a print: asks (unless vPublicaPortal) and publishes. Answers whether a row was
-    // written.
+    // written. `aviso`, when given, is said in the question before it asks.
     bool SALVA_WEB(const QString &Entidade, const QString &SIGLA, const QString &Titulo, const QString &PERIODO, Report &ppreport,
-                   const QString &PGRUPO, const QString &PSUBGRUPO, const QString &ITEM);
+                   const QString &PGRUPO, const QString &PSUBGRUPO, const QString &ITEM, const QString &aviso = QString());
 
     // Stores the PDF of `Relatorio` (or the existing file `Arquivo`) as the row of the
     // publication's key, in one transaction: a failure leaves the table as it was and shows

@@ -1,5 +1,6 @@
 #include "reports/URelatorio.h"
 #include "reports/ErroLayout.h"
+#include "reports/CamposImpressos.h"
 
 #include "reports/LinhasLayout.h"
 #include "reports/ModoEdicao.h"
@@ -429,6 +430,17 @@ void TFRelatorio::mostraVisualizacao()
     }
 }
 
+bool TFRelatorio::aceitaCamposOmitidos(const ReportTemplate &layout)
+{
+    const QStringList omitidos = CamposImpressos::Omitidos(Rel_Original->layout(), layout);
+    if (omitidos.isEmpty())
+        return true;
+    return confirma(this,
+                    CamposImpressos::TextoOmitidos(omitidos)
+                        + QStringLiteral("\r\rO relatório sairá com essas colunas em branco. Deseja salvar o layout mesmo assim?"),
+                    QStringLiteral("Salvar alterações"));
+}
+
 void TFRelatorio::ListView1Click(QTreeWidgetItem *item)
 {
     if (!item)
@@ -487,6 +499,8 @@ void TFRelatorio::BtnAlterarClick()
         avisa(this, e.message() + QStringLiteral("\r\rO layout não foi salvo."));
         return;
     }
+    if (!aceitaCamposOmitidos(*editado))
+        return;
     Relatorio->setLayout(std::move(editado));
     mostraVisualizacao();
     if (!jaPerguntou && !confirma(this, QStringLiteral("Deseja Salvar as Alterações feitas no Relatório Selecionado?"), QStringLiteral("Salvar alterações")))
@@ -606,6 +620,8 @@ void TFRelatorio::MnCarregarArquivoClick()
     // any row exists.
     const QByteArray bytes = readUserFile(arquivo, ReportSerializer::MaxLayoutBytes, QStringLiteral("o layout de relatório"));
     CarregaLayout(*Relatorio, bytes, arquivo);
+    if (!aceitaCamposOmitidos(Relatorio->layout()))
+        return;
     NovoRelatorio();
     preencheNovaLinha(nome, bytes);
     if (salva(true))
