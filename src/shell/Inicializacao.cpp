@@ -110,6 +110,9 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
     // The application's name, not its display name: Qt would append a display name to
     // every window's caption, and each window has its own caption.
     QApplication::setApplicationName(TituloAplicacao());
+    // What is remembered per user (Qt's settings: periods, folders, windows) lies under
+    // the suite's maker in the user's configuration folder.
+    QApplication::setOrganizationName(QStringLiteral("Veltrana"));
     CarregaRecursosShell();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/recursos/icone.svg")));
 

@@ -1,4 +1,5 @@
 #include "shell/JanelaConferencia.h"
+#include "platform/ui/filedialogs.h"
 
 #include "diagnostics/caixamensagem.h"
 #include "platform/errors.h"
@@ -153,11 +154,11 @@ void JanelaConferencia::salvaCsv()
 {
     if (m_resultado.motivos.isEmpty())
         confere();
-    QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar a conferência"), QString(), QStringLiteral("Arquivo CSV (*.csv)"));
+    // The dialog adds the suffix and asks before replacing a file.
+    const QString arquivo = FileDialogs::withSuffix(
+        FileDialogs::askSaveFileName(this, QStringLiteral("Salvar a conferência"), QString(), QStringLiteral("Arquivo CSV (*.csv)")), QStringLiteral("csv"));
     if (arquivo.isEmpty())
         return;
-    if (!arquivo.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
-        arquivo += QStringLiteral(".csv");
     try {
         writeFileAtomically(arquivo, ConferenciaDiario::Csv(m_resultado));
     } catch (const Error &e) {

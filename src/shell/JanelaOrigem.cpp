@@ -1,4 +1,5 @@
 #include "shell/JanelaOrigem.h"
+#include "platform/ui/filedialogs.h"
 
 #include "diagnostics/caixamensagem.h"
 #include "platform/errors.h"
@@ -103,12 +104,11 @@ void JanelaOrigem::salvaPlanilha(const QString &arquivo) const
 void JanelaOrigem::exporta(bool planilha)
 {
     const QString filtro = planilha ? QStringLiteral("Planilha do Excel (*.xlsx)") : QStringLiteral("Arquivo CSV (*.csv)");
-    QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar os lançamentos"), QString(), filtro);
+    // The dialog adds the suffix and asks before replacing a file.
+    const QString arquivo = FileDialogs::withSuffix(FileDialogs::askSaveFileName(this, QStringLiteral("Salvar os lançamentos"), QString(), filtro),
+                                                    FileDialogs::filterSuffix(filtro));
     if (arquivo.isEmpty())
         return;
-    const QString sufixo = planilha ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
-    if (!arquivo.endsWith(sufixo, Qt::CaseInsensitive))
-        arquivo += sufixo;
     try {
         planilha ? salvaPlanilha(arquivo) : salvaCsv(arquivo);
     } catch (const Error &e) {

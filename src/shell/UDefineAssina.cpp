@@ -210,10 +210,48 @@ void TFDefineAssina::showEvent(QShowEvent *event)
     TForm::showEvent(event);
 }
 
-void TFDefineAssina::closeEvent(QCloseEvent *event)
+QStringList TFDefineAssina::estadoPaineis() const
+{
+    QStringList estado {VarCodEMP};
+    for (const Painel &p : paineis)
+        estado << (p.chkMostra->isChecked() ? QStringLiteral("S") : QStringLiteral("N")) << p.EdtNome->text() << p.EdtCargo->text()
+               << p.EdtCpf->text() << QString::number(p.cboTipo->currentIndex());
+    return estado;
+}
+
+bool TFDefineAssina::temAlteracoes() const
+{
+    return !m_estadoGuardado.isEmpty() && estadoPaineis() != m_estadoGuardado;
+}
+
+bool TFDefineAssina::podeDescartar()
+{
+    if (!temAlteracoes())
+        return true;
+    const auto resposta = CaixaMensagem::mostra(this,
+                                                QStringLiteral("As alterações das assinaturas desta entidade não foram salvas.\r\r"
+                                                               "Deseja salvá-las antes de sair?"),
+                                                QStringLiteral("Assinaturas não salvas"), CaixaMensagem::Icone::Pergunta,
+                                                CaixaMensagem::Sim | CaixaMensagem::Nao | CaixaMensagem::Cancelar, CaixaMensagem::Cancelar);
+    if (resposta == CaixaMensagem::Nao)
+        return true;
+    if (resposta != CaixaMensagem::Sim)
+        return false;
+    BtnConfirmarClick();
+    return !temAlteracoes();
+}
+
+void TFDefineAssina::reject()
+{
+    if (podeDescartar())
+        QDialog::reject();
+}
+
+void TFDefineAssina::done(int r)
 {
     m_dm->CdsAssinatura->close();
-    QDialog::closeEvent(event);
+    m_estadoGuardado.clear();
+    QDialog::done(r);
 }
 
 QString TFDefineAssina::CodigoEmpresaDoItem(const QString &item)
@@ -290,6 +328,7 @@ void TFDefineAssina::FormShow()
     varcodunidade.clear();
     abreDocumento();
     CarregaPaineis(QString());
+    m_estadoGuardado = estadoPaineis();
 }
 
 void TFDefineAssina::cboEmpChange()
@@ -297,6 +336,7 @@ void TFDefineAssina::cboEmpChange()
     VarCodEMP = CodigoEmpresaDoItem(cboEmp->currentText());
     abreDocumento();
     CarregaPaineis(QString());
+    m_estadoGuardado = estadoPaineis();
 }
 
 void TFDefineAssina::CarregaPaineis(const QString &lado)
@@ -369,6 +409,7 @@ void TFDefineAssina::BtnConfirmarClick()
         return;
     }
     m_documentoIlegivel = false;
+    m_estadoGuardado = estadoPaineis();
     AuditaGravacaoAssinatura(m_dm->LogPrograma, m_dm->getTAVU_Usuario(), QStringLiteral("DEFINIÇÃO DE ASSINATURAS DA ENTIDADE ") + VarCodEMP,
                              NOME_XML_ASSINATURA, QString());
     CaixaMensagem::mostra(this, QStringLiteral("Salvo com Sucesso!"), TituloAplicacao(), CaixaMensagem::Icone::Nenhum, CaixaMensagem::Ok);
