@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTextLayout>
 #include <QCalendarWidget>
@@ -230,6 +231,33 @@ TEST_F(DialogoPeriodo, DatasVaziasMostramAMensagemEFocamAPrimeira)
     QTest::mouseClick(d->BtnImprimir, Qt::LeftButton);
     EXPECT_EQ(caixas.pedidos.size(), 2);
     EXPECT_TRUE(ModuloGravador::chamadas.isEmpty());
+}
+
+// A date typed as soon as the field has the focus fills it, however the focus came: the
+// window opening on it, a message sending the user back, a click past the zeros.
+TEST_F(DialogoPeriodo, DataDigitadaAssimQueOCampoRecebeOFocoPreenche)
+{
+    TFrmQuadroGeral *d = abre(1);
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    QLineEdit *inicio = d->evDataIni->lineEdit();
+    inicio->setFocus(Qt::ActiveWindowFocusReason);
+    QTest::keyClicks(inicio, QStringLiteral("01012024"));
+    EXPECT_EQ(d->evDataIni->text(), QStringLiteral("01/01/2024"));
+
+    // Sent back with a date in it: the whole date is selected, and typing replaces it.
+    inicio->clearFocus();
+    inicio->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(inicio->selectedText(), QStringLiteral("01/01/2024"));
+    QTest::keyClicks(inicio, QStringLiteral("15032024"));
+    EXPECT_EQ(d->evDataIni->text(), QStringLiteral("15/03/2024"));
+
+    // A click at the end of an empty field starts at the day.
+    QLineEdit *fim = d->evDataFim->lineEdit();
+    QTest::mouseClick(fim, Qt::LeftButton, Qt::NoModifier, QPoint(fim->width() - 4, fim->height() / 2));
+    EXPECT_EQ(fim->cursorPosition(), 0);
+    QTest::keyClicks(fim, QStringLiteral("31032024"));
+    EXPECT_EQ(d->evDataFim->text(), QStringLiteral("31/03/2024"));
 }
 
 struct CasoDataIrreal {
