@@ -4,6 +4,7 @@
 #include "reports/OrigemQuadro.h"
 #include "data/TFDQuery.h"
 #include "platform/errors.h"
+#include "platform/spreadsheet/xlsxfile.h"
 #include "quadros/UClasseSaudeQuadro1.h"
 #include "quadros/UClasseSaudeQuadro2.h"
 #include "quadros/UClasseSaudeQuadro3.h"
@@ -188,20 +189,87 @@ QByteArray Csv(const Resultado &r)
     return out.toUtf8();
 }
 
-QByteArray CsvLancamentos(DbConnection *Conexao, const Resultado &r)
+namespace {
+bool colunaDeValor(const QString &coluna)
+{
+    return coluna == QLatin1String("DEBIT") || coluna == QLatin1String("CREDI");
+}
+} // namespace
+
+QString CabecalhoCsvLancamentos()
+{
+    return QStringLiteral("MOTIVO,") + ColunasLancamentos().join(QLatin1Char(',')) + QLatin1Char('\n');
+}
+
+QString CsvDoMotivo(const QString &codigo, const QList<QVariantList> &lancamentos)
 {
     const QStringList colunas = ColunasLancamentos();
-    QString out = QStringLiteral("MOTIVO,") + colunas.join(QLatin1Char(',')) + QLatin1Char('\n');
-    for (const Motivo &m : r.motivos) {
-        if (m.quantidade == 0)
-            continue;
-        for (const QVariantList &linha : Lancamentos(Conexao, r, m.codigo)) {
-            QStringList celulas{m.codigo};
-            for (int i = 0; i < linha.size(); ++i)
-                celulas << OrigemQuadro::celulaCsv(linha.at(i), colunas.at(i) == QLatin1String("DEBIT") || colunas.at(i) == QLatin1String("CREDI"));
-            out += celulas.join(QLatin1Char(',')) + QLatin1Char('\n');
-        }
+    QString out;
+    for (const QVariantList &linha : lancamentos) {
+        QStringList celulas{codigo};
+        for (int i = 0; i < linha.size(); ++i)
+            celulas << OrigemQuadro::celulaCsv(linha.at(i), colunaDeValor(colunas.at(i)));
+        out += celulas.join(QLatin1Char(',')) + QLatin1Char('\n');
     }
+    return out;
+}
+
+qint64 SomaLancamentos(const QList<QVariantList> &lancamentos, const QString &coluna)
+{
+    const qsizetype i = ColunasLancamentos().indexOf(coluna);
+    qint64 soma = 0;
+    if (i < 0)
+        return soma;
+    for (const QVariantList &linha : lancamentos)
+        soma += linha.value(i).toLongLong();
+    return soma;
+}
+
+SheetTable PlanilhaDoMotivo(const Motivo &motivo, const QList<QVariantList> &lancamentos)
+{
+    const QStringList colunas = ColunasLancamentos();
+    SheetTable t;
+    t.name = motivo.codigo;
+    t.rows << QList<SheetCell> {SheetCell::text(QStringLiteral("Conferência do Diário - %1").arg(motivo.codigo), true)};
+    t.rows << QList<SheetCell> {SheetCell::text(motivo.descricao)};
+    t.rows << QList<SheetCell> {};
+    QList<SheetCell> cabecalho;
+    for (const QString &c : colunas)
+        cabecalho << SheetCell::text(c, true);
+    t.rows << cabecalho;
+    t.frozenRows = int(t.rows.size());
+    auto valor = [](const QVariant &centavos, bool negrito = false) {
+        return SheetCell::number(centavos.isNull() ? QVariant() : QVariant(double(centavos.toLongLong()) / 100.0), QStringLiteral("#,##0.00"), negrito);
+    };
+    for (const QVariantList &linha : lancamentos) {
+        QList<SheetCell> celulas;
+        for (int i = 0; i < colunas.size(); ++i) {
+            const QVariant &v = linha.value(i);
+            if (colunaDeValor(colunas.at(i)))
+                celulas << valor(v);
+            else if (v.typeId() == QMetaType::QDate)
+                celulas << SheetCell::text(v.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+            else
+                celulas << SheetCell {v.isNull() ? QVariant() : v, QString(), false, 0};
+        }
+        t.rows << celulas;
+    }
+    QList<SheetCell> total;
+    for (int i = 0; i < colunas.size(); ++i)
+        total << (i == 0                        ? SheetCell::text(QStringLiteral("Total (%1 lançamentos)").arg(lancamentos.size()), true)
+                  : colunaDeValor(colunas.at(i)) ? valor(SomaLancamentos(lancamentos, colunas.at(i)), true)
+                                                 : SheetCell {});
+    t.rows << total;
+    t.columnWidths = {16, 12, 14, 10, 16, 12, 12, 16, 16};
+    return t;
+}
+
+QByteArray CsvLancamentos(DbConnection *Conexao, const Resultado &r)
+{
+    QString out = CabecalhoCsvLancamentos();
+    for (const Motivo &m : r.motivos)
+        if (m.quantidade != 0)
+            out += CsvDoMotivo(m.codigo, Lancamentos(Conexao, r, m.codigo));
     return out.toUtf8();
 }
 

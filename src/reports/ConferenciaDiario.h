@@ -12,6 +12,7 @@
 #include <QVariant>
 
 class DbConnection;
+struct SheetTable;
 
 namespace ConferenciaDiario {
 
@@ -42,6 +43,14 @@ Resultado Confere(DbConnection *Conexao, const QDate &fim);
 // (amounts in cents or null).
 QStringList ColunasLancamentos();
 QList<QVariantList> Lancamentos(DbConnection *Conexao, const Resultado &resultado, const QString &codigo);
+
+// The heading line of the postings' CSV (MOTIVO followed by ColunasLancamentos()); the
+// postings of one reason as its CSV rows; as a spreadsheet (the heading, the rows, a total of debit and credit);
+// and the sum of one amount column in cents.
+QString CabecalhoCsvLancamentos();
+QString CsvDoMotivo(const QString &codigo, const QList<QVariantList> &lancamentos);
+SheetTable PlanilhaDoMotivo(const Motivo &motivo, const QList<QVariantList> &lancamentos);
+qint64 SomaLancamentos(const QList<QVariantList> &lancamentos, const QString &coluna);
 
 // MOTIVO,QUANTIDADE,DEBITO,CREDITO, one row per reason.
 QByteArray Csv(const Resultado &resultado);

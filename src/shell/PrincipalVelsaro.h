@@ -44,6 +44,9 @@ public:
     QMenu *mnAcompanhamento;
     QAction *AcAcompanhamento;
     QAction *AcConferencia;
+    QMenu *mnAjuda = nullptr;
+    QAction *AcGuia = nullptr;
+    QAction *AcSobre = nullptr;
     QLabel *StatusBar1[4];
 
     void FormCreate();
