@@ -1,4 +1,5 @@
 #include "reports/URelatorio.h"
+#include "platform/ui/windowmemory.h"
 #include "reports/ErroLayout.h"
 #include "reports/CamposImpressos.h"
 
@@ -234,6 +235,7 @@ TFRelatorio::TFRelatorio(TdmRelatorios &dm, const QString &formulario, const QSt
     layout->addLayout(status);
     layout->addLayout(rodape);
     resize(760, 680);
+    WindowMemory::attach(this, QStringLiteral("GerenciadorLayouts"));
 
     connect(BtnIncluir, &QAction::triggered, this, &TFRelatorio::BtnIncluirClick);
     connect(BtnAlterar, &QAction::triggered, this, &TFRelatorio::BtnAlterarClick);

@@ -1,4 +1,5 @@
 #include "shell/JanelaConferencia.h"
+#include "platform/ui/windowmemory.h"
 #include "platform/ui/filedialogs.h"
 
 #include "diagnostics/caixamensagem.h"
@@ -38,6 +39,7 @@ JanelaConferencia::JanelaConferencia(const AcessoBanco &acesso, QWidget *parent)
     setWindowTitle(QStringLiteral("Conferência do Diário"));
     setObjectName(QStringLiteral("JanelaConferencia"));
     resize(900, 420);
+    WindowMemory::attach(this, QStringLiteral("ConferenciaDiario"));
     auto *layout = new QVBoxLayout(this);
     auto *topo = new QHBoxLayout;
     topo->addWidget(new QLabel(QStringLiteral("Lançamentos até"), this));

@@ -1,4 +1,5 @@
 #include "shell/JanelaOrigem.h"
+#include "platform/ui/windowmemory.h"
 #include "platform/ui/filedialogs.h"
 
 #include "diagnostics/caixamensagem.h"
@@ -28,6 +29,7 @@ JanelaOrigem::JanelaOrigem(ResultadoOrigem resultado, QWidget *parent)
     setWindowTitle(QStringLiteral("De onde vem este valor?"));
     setObjectName(QStringLiteral("JanelaOrigem"));
     resize(1000, 600);
+    WindowMemory::attach(this, QStringLiteral("OrigemDoValor"));
     auto *layout = new QVBoxLayout(this);
     auto *titulo = new QLabel(OrigemQuadro::Descricao(m_resultado), this);
     titulo->setObjectName(QStringLiteral("lblCelula"));

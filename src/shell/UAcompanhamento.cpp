@@ -1,4 +1,5 @@
 #include "shell/UAcompanhamento.h"
+#include "platform/ui/windowmemory.h"
 
 #include "shell/GraficoAcompanhamento.h"
 #include "shell/Tdm.h"
@@ -81,6 +82,7 @@ TFrmAcompanhamento::TFrmAcompanhamento(const AcessoBanco &acesso, QWidget *paren
     setSizeGripEnabled(true);
     if (const QScreen *tela = QGuiApplication::primaryScreen())
         resize(tela->availableSize() * 0.85);
+    WindowMemory::attach(this, QStringLiteral("Acompanhamento"));
 
     rbUnidade1->setObjectName(QStringLiteral("rbUnidade1"));
     rbUnidade1000->setObjectName(QStringLiteral("rbUnidade1000"));

@@ -1,4 +1,5 @@
 #include "shell/UDefineAssina.h"
+#include "platform/ui/windowmemory.h"
 
 #include "shell/Configuracao.h"
 #include "shell/Tdm.h"
@@ -189,6 +190,7 @@ TFDefineAssina::TFDefineAssina(Tdm &dm, QWidget *parent)
     connect(cboEmp, &QComboBox::currentIndexChanged, this, [this](int) { cboEmpChange(); });
     connect(BtnConfirmar, &QPushButton::clicked, this, &TFDefineAssina::BtnConfirmarClick);
     connect(BtnFechar, &QPushButton::clicked, this, &QDialog::close);
+    WindowMemory::attach(this, QStringLiteral("Assinaturas"));
 }
 
 TFDefineAssina::~TFDefineAssina() = default;

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -227,6 +228,11 @@ void TFrmQuadroGeral::FormShow()
     evDataIni->setCalendarStartDate(DataInicialCalendario(FClienteExercicio));
     evDataFim->setCalendarStartDate(evDataIni->hasValidDate() ? evDataIni->date() : DataInicialCalendario(FClienteExercicio));
     FDMQuadroReferencia.reset();
+    // The first showing opens on the user's last choice.
+    if (!m_escolhaRestaurada) {
+        m_escolhaRestaurada = true;
+        restauraEscolha();
+    }
 
     const QString janela = CaptionJanela(FTag);
     if (janela.isEmpty())
@@ -247,6 +253,38 @@ void TFrmQuadroGeral::FormShow()
             FDMQuadroReferencia->defineRelatorios(dm->Relatorios);
         }
     }
+}
+
+namespace {
+// The last choice of the period dialog, per user (Qt's settings).
+const QString kMemoriaTipo = QStringLiteral("PeriodoQuadro/tipo");
+const QString kMemoriaReferencia = QStringLiteral("PeriodoQuadro/referencia");
+const QString kMemoriaUnidade = QStringLiteral("PeriodoQuadro/unidade");
+} // namespace
+
+void TFrmQuadroGeral::guardaEscolha() const
+{
+    QSettings memoria;
+    memoria.setValue(kMemoriaTipo, RadioPeriodo->itemIndex());
+    memoria.setValue(kMemoriaReferencia, cbMesRef->currentIndex());
+    memoria.setValue(kMemoriaUnidade, grUnid->itemIndex());
+}
+
+void TFrmQuadroGeral::restauraEscolha()
+{
+    const QSettings memoria;
+    if (!memoria.contains(kMemoriaTipo))
+        return;
+    const int tipo = memoria.value(kMemoriaTipo).toInt();
+    if (tipo == 0 || tipo == 1)
+        RadioPeriodo->setItemIndex(tipo);
+    // The reference fills the dates in this exercise's year.
+    const int referencia = memoria.value(kMemoriaReferencia, -1).toInt();
+    if (referencia >= 0 && referencia < cbMesRef->count())
+        cbMesRef->setCurrentIndex(referencia);
+    const int unidade = memoria.value(kMemoriaUnidade, 0).toInt();
+    if (unidade == 0 || unidade == 1)
+        grUnid->setItemIndex(unidade);
 }
 
 void TFrmQuadroGeral::RadioPeriodoChanging(int novoIndice)
@@ -349,6 +387,7 @@ void TFrmQuadroGeral::BtnImprimirClick()
         throw Error(QStringLiteral("Data Module do quadro não instanciado!"));
 
     FDMQuadroReferencia->grUnidIndex = grUnid->itemIndex();
+    guardaEscolha();
     // The chosen reference period with the dates as they stand (typed apart from it or not).
     const Periodo escolhido = periodoEscolhido();
     const Periodo periodo = escolhido.temReferencia() ? escolhido.comDatas(evDataIni->date(), evDataFim->date())

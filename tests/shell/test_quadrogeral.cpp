@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QSettings>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTextLayout>
@@ -48,6 +49,8 @@ protected:
         m_dialogo = dialogo;
         return dialogo;
     }
+    // Each test starts with nothing remembered of a previous print.
+    void SetUp() override { QSettings().remove(QStringLiteral("PeriodoQuadro")); }
     void TearDown() override { delete m_dialogo.data(); }
 
     static void escolhe(TFrmQuadroGeral *d, int tipo, int periodo)
@@ -258,6 +261,25 @@ TEST_F(DialogoPeriodo, DataDigitadaAssimQueOCampoRecebeOFocoPreenche)
     EXPECT_EQ(fim->cursorPosition(), 0);
     QTest::keyClicks(fim, QStringLiteral("31032024"));
     EXPECT_EQ(d->evDataFim->text(), QStringLiteral("31/03/2024"));
+}
+
+// The next dialog opens on the kind, reference period and unit of the last print.
+TEST_F(DialogoPeriodo, ProximaAberturaLembraTipoReferenciaEUnidade)
+{
+    TFrmQuadroGeral *d = abre(3);
+    escolhe(d, 1, 1);
+    clicaOpcao(d->grUnid->button(1));
+    QTest::mouseClick(d->BtnImprimir, Qt::LeftButton);
+    ASSERT_EQ(ModuloGravador::chamadas.size(), 1);
+    delete d;
+
+    TFrmQuadroGeral *outro = abre(1);
+    EXPECT_EQ(outro->RadioPeriodo->itemIndex(), 1);
+    EXPECT_EQ(outro->PanelPeriodo->text(), QStringLiteral("Quadrimestre de Referência"));
+    EXPECT_EQ(outro->cbMesRef->currentIndex(), 1);
+    EXPECT_EQ(outro->evDataIni->text(), QStringLiteral("01/05/2024"));
+    EXPECT_EQ(outro->evDataFim->text(), QStringLiteral("31/08/2024"));
+    EXPECT_EQ(outro->grUnid->itemIndex(), 1);
 }
 
 struct CasoDataIrreal {
