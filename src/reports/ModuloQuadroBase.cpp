@@ -213,6 +213,8 @@ bool ModuloQuadroBase::Imprime(const Periodo &periodo, bool imprimir)
     preencheAssinaturas();
     Relatorio->setProposedFileName(NomeArquivoProposto(m_descricao.numero, dataIniText, dataFimText, m_cabecalho->nomeEntidade()));
     if (imprimir) {
+        // Whether the publication will be offered after the preview, and why not.
+        Relatorio->setPreviewNote(TextoOfertaPublicacao(m_publicacao, periodo));
         mostraRelatorio();
         if (periodo.temReferencia())
             publicaRelatorio(periodo);

@@ -246,6 +246,43 @@ TEST_F(Publicacao, FalhaAoGravarDeixaOPdfAnteriorEDizOMotivo)
     EXPECT_EQ(l[0][2].toByteArray(), QByteArray("%PDF antigo"));
 }
 
+// Where no question will come (a user without the right, dates typed by hand), the
+// preview's status line says why; where it will, it says so.
+TEST_F(Publicacao, VisualizacaoDizSePublicacaoSeraOferecidaEPorQueNao)
+{
+    DiarioQuadros diario;
+    usuario(diario.banco, QStringLiteral("7"), QString(30, QLatin1Char('S')));
+    usuario(diario.banco, QStringLiteral("8"), QString(30, QLatin1Char('N')));
+    QStringList notas;
+    struct Anotadora : JanelasDesktop {
+        QStringList *notas;
+        explicit Anotadora(QStringList *n) : notas(n) {}
+        void mostra(Report &r) override { *notas << r.previewNote(); }
+    } janelas(&notas);
+    const Periodo t1(Periodo::Tipo::Trimestre, 1, 2024);
+    resposta = CaixaMensagem::Nao;
+    for (const QString &usuarioCodigo : {QStringLiteral("7"), QStringLiteral("8")}) {
+        auto m = CriaModuloQuadro(1, nullptr, AcessoBanco {diario.banco.path()});
+        ContextoPublicacao c = contexto(diario.banco, usuarioCodigo);
+        c.vPublicaPortal = false;
+        m->definePublicacao(c);
+        m->defineJanelas(&janelas);
+        EXPECT_TRUE(m->Imprime(t1, true));
+        if (usuarioCodigo == QLatin1String("7")) {
+            EXPECT_TRUE(m->Imprime(Periodo::porDatas(QDate(2024, 1, 1), QDate(2024, 3, 31), Periodo::Tipo::Trimestre), true));
+        }
+    }
+    ASSERT_EQ(notas.size(), 3);
+    EXPECT_EQ(notas[0], QStringLiteral("Ao fechar a visualização, será oferecida a publicação no Portal da Transparência."));
+    EXPECT_TRUE(notas[1].startsWith(QStringLiteral("Não será oferecido para publicação: o período foi informado só por datas"))) << notas[1].toStdString();
+    EXPECT_EQ(notas[2], QStringLiteral("Não será oferecido para publicação: o usuário não tem permissão para publicar no Portal da Transparência."));
+    // The Part's silence in message boxes: only the one question, for the user who may publish.
+    int perguntas = 0;
+    for (const auto &p : pedidos)
+        perguntas += p.titulo == QStringLiteral("PUBLICAR WEB ?");
+    EXPECT_EQ(perguntas, 1);
+}
+
 TEST_F(Publicacao, QuadroImpressoPublicadoComAssinaturasNoPdf)
 {
     DiarioQuadros diario;

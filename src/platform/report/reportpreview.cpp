@@ -446,6 +446,22 @@ void ReportPreview::showSaved(const QString &path)
     m_status->showMessage(QStringLiteral("Arquivo salvo: %1").arg(QDir::toNativeSeparators(path)));
 }
 
+void ReportPreview::setNote(const QString &text)
+{
+    if (!m_note) {
+        m_note = new QLabel(m_status);
+        m_note->setObjectName(QStringLiteral("nota"));
+        m_status->addPermanentWidget(m_note);
+    }
+    m_note->setText(text);
+    m_note->setVisible(!text.isEmpty());
+}
+
+QString ReportPreview::note() const
+{
+    return m_note ? m_note->text() : QString();
+}
+
 QString ReportPreview::statusText() const
 {
     return m_status->currentMessage();
