@@ -158,6 +158,30 @@ void ModuloQuadroBase::definePipeline(const QString &nome, const MemDataSet *dad
 void ModuloQuadroBase::RelatorioBeforePrint(ReportContext &context)
 {
     context.setText(QStringLiteral("ppUnidade"), TextoUnidade(grUnidIndex != 0));
+    // A layout loaded after the last preparation (the manager's and the designer's
+    // previews) shows the same period, version and signatures as the print.
+    for (const TextoFixo &t : m_textosFixos) {
+        ReportComponent *c = context.findComponent(t.nome);
+        if (!c)
+            continue;
+        c->setVisible(t.visivel);
+        if (auto *rotulo = dynamic_cast<LabelComponent *>(c))
+            rotulo->setText(t.texto);
+    }
+}
+
+void ModuloQuadroBase::guardaTextosFixos()
+{
+    m_textosFixos.clear();
+    QStringList nomes {QStringLiteral("ppPeriodo"), QStringLiteral("ppLabelVersao"), QStringLiteral("RegionAssinatura")};
+    for (const char *lado : {"ESQ_", "CEN_", "DIR_"})
+        for (const char *parte : {"LINHA", "NOME", "CARGO", "CPF"})
+            nomes << QString::fromLatin1(lado) + QString::fromLatin1(parte);
+    for (const QString &nome : nomes)
+        if (const ReportComponent *c = Relatorio->component(nome)) {
+            const auto *rotulo = dynamic_cast<const LabelComponent *>(c);
+            m_textosFixos.append({nome, rotulo ? rotulo->text() : QString(), c->isVisible()});
+        }
 }
 
 bool ModuloQuadroBase::periodoAceito(const QDate &dataFimDate)
@@ -268,10 +292,11 @@ void ModuloQuadroBase::preparaRelatorio()
 {
     m_cabecalho->abre();
     ajustaRegiaoAssinatura();
-    if (auto *periodo = Relatorio->componentAs<LabelComponent>(QStringLiteral("ppPeriodo")))
+    if (auto *periodo = Relatorio->componentAs<LabelComponent>(QStringLiteral("ppPeriodo")); periodo && !ppPeriodo.isEmpty())
         periodo->setText(ppPeriodo);
     if (auto *versao = Relatorio->componentAs<LabelComponent>(QStringLiteral("ppLabelVersao")))
         versao->setText(m_legendaVersao);
+    guardaTextosFixos();
 }
 
 QString ModuloQuadroBase::exercicio()
@@ -336,10 +361,13 @@ void ModuloQuadroBase::AbrirGerenciadorLayout(QWidget *pai)
     TdmRelatorios *dm = m_relatorios;
     if (!dm)
         return;
-    // The manager previews its layouts over the heading and whatever the quadro last generated.
+    // The manager previews its layouts over the heading and whatever the quadro last generated,
+    // with the period of that generation and the entity's signers.
     m_cabecalho->abre();
     Relatorio->setLayout(m_layoutOriginal->clone());
     m_alturaResumo = -1;
+    preencheAssinaturas();
+    preparaRelatorio();
     Report original;
     original.setName(NomeRelatorio());
     dm->AbrirGerenciadorLayout(NomeFormulario(m_descricao.numero), NomeFormulario(m_descricao.numero).toUpper() + QStringLiteral(".RTM"),

@@ -511,8 +511,13 @@ void TFRelatorio::BtnAlterarClick()
         return;
     cdsItem->edit();
     cdsItem->setValue(QStringLiteral("LAYOUT"), Relatorio->layoutXml());
-    if (salva())
+    // The list's Data/Hora says when the layout last changed, not only when it was made.
+    cdsItem->setValue(QStringLiteral("MODIFICADO"), LinhasLayout::DataHora(QDateTime::currentDateTime()));
+    if (salva()) {
         m_dm.LayoutAlterado(QStringLiteral("ALTERADO"), Formulario.toUpper(), componente(), nome);
+        if (QTreeWidgetItem *item = ListView1->currentItem())
+            item->setText(1, LinhasLayout::TextoDataHora(cdsItem->value(QStringLiteral("MODIFICADO")).toDouble()));
+    }
 }
 
 void TFRelatorio::BtnExcluirClick()

@@ -10,6 +10,7 @@
 #include "platform/report/report.h"
 #include "reports/DocumentoAssinatura.h"
 #include "reports/ExportaPDF.h"
+#include "reports/LayoutsQuadros.h"
 #include "reports/uDm_QuadroSaude.h"
 #include "shell/JanelasDesktop.h"
 #include "platform/report/textmeasurer.h"
@@ -235,6 +236,25 @@ TEST_P(AssinaturasPorQuadro, NomeECargoDeSessentaCaracteresSaemInteiros)
     const DrawItem *curto = item(QStringLiteral("JULIANA SOUZA RAMOS"));
     ASSERT_TRUE(curto);
     EXPECT_DOUBLE_EQ(curto->font.size, 7);
+}
+
+// A layout loaded after the print (the layout manager's or the designer's preview) shows
+// the period printed and the entity's signers, not the layout's design texts.
+TEST_F(Assinaturas, LayoutCarregadoDepoisMostraPeriodoEAssinantes)
+{
+    guardaDocumento(Documento({definicao(QStringLiteral("1"), {QStringLiteral("ANA PREFEITA"), QStringLiteral("BIA CONTADORA"), QStringLiteral("CAIO")})}));
+    imprime(1);
+    Report outro;
+    outro.loadLayoutXml(LayoutsQuadros::Modelo(1));
+    ultimo->Relatorio->setLayout(outro.layout().clone());
+    const RenderedDocument d = ultimo->Relatorio->render();
+    QStringList textos;
+    for (const RenderedPage &p : d.pages)
+        for (const DrawItem &i : p.items)
+            textos << i.text;
+    EXPECT_TRUE(textos.contains(QStringLiteral("ANA PREFEITA")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Período: 01/01/2024  até  31/03/2024"))) << textos.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(textos.join(QLatin1Char('|')).contains(QStringLiteral("2008")));
 }
 
 TEST_F(Assinaturas, SemDocumentoNadaDaRegiaoNemEspacoVazio)

@@ -509,6 +509,11 @@ TEST_F(Gerenciador, AlterarNoDesignerPerguntaESalva)
     EXPECT_EQ(caixas.first().botoes, CaixaMensagem::Sim | CaixaMensagem::Nao);
     EXPECT_TRUE(banco.valor(QStringLiteral("SELECT LAYOUT FROM RB_RELATORIOS WHERE NOME = 'Editável'")).toByteArray().contains("DEPOIS"));
     EXPECT_EQ(tituloDe(relatorio), QStringLiteral("DEPOIS"));
+    // Data/Hora is the last change's, in the row and in the list.
+    const QDateTime mudou = LinhasLayout::DeDataHora(banco.valor(QStringLiteral("SELECT MODIFICADO FROM RB_RELATORIOS WHERE NOME = 'Editável'")).toDouble());
+    EXPECT_GT(mudou, QDateTime::currentDateTime().addSecs(-120));
+    ASSERT_TRUE(j->ListView1->currentItem());
+    EXPECT_EQ(j->ListView1->currentItem()->text(1), mudou.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
 }
 
 // What the designer hands back is checked as an import is: a layout the report could not
