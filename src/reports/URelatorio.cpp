@@ -42,6 +42,7 @@ namespace {
 const QString TituloGerador = QStringLiteral("Gerador de Relatórios");
 const QString TituloValidacao = QStringLiteral("Validação");
 const QString TituloAtencao = QStringLiteral("Atenção");
+const QString TituloGerenciador = QStringLiteral("Gerenciador de Relatórios");
 const QString NomeInvalido = QStringLiteral("Nome de Relatório Inválido");
 const QString NaoSalvo = QStringLiteral("Você clicou em \"Cancelar\". O Relatório não foi Salvo");
 
@@ -156,7 +157,8 @@ TFRelatorio::TFRelatorio(TdmRelatorios &dm, const QString &formulario, const QSt
       cdsItem(new TClientDataSet(this)), m_dm(dm)
 {
     setObjectName(QStringLiteral("FRelatorio"));
-    setWindowTitle(QStringLiteral("TAVU 8.0"));
+    // The window says what it is (the title bar's words), not the suite's old version.
+    setWindowTitle(TituloGerenciador);
     setModal(true);
     dspItem->setTableName(QStringLiteral("RB_RELATORIOS"));
     dspItem->setUpdateMode(UpdateMode::WhereKeyOnly);
@@ -671,13 +673,13 @@ void TFRelatorio::BtnOriginalClick()
     Desabilita(this);
     PreencheRelatorios();
     if (salvo)
-        informa(this, QStringLiteral("Layout Padrão Restaurado Com Sucesso! será Necessário Fechar a Tela Anterior..."));
+        informa(this, QStringLiteral("Layout Padrão Restaurado Com Sucesso! será Necessário Fechar a Tela Anterior..."), TituloGerenciador);
 }
 
 void TFRelatorio::btnOKClick()
 {
     if (salva(true))
-        informa(this, QStringLiteral("Informações salvas com sucesso!"));
+        informa(this, QStringLiteral("Informações salvas com sucesso!"), TituloGerenciador);
     else
         avisa(this, QStringLiteral("Ocorreu algum erro! O layout não foi salvo!"), TituloAtencao);
     Desabilita(this);

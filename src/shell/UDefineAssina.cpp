@@ -305,7 +305,8 @@ void TFDefineAssina::abreDocumento()
 
 void TFDefineAssina::FormShow()
 {
-    Tdm::CaptionForm(this);
+    // The dialog's own caption, then the version the suite's caption gave alone.
+    setWindowTitle(QStringLiteral("Definições de Assinaturas para os Relatórios - Versão ") + VersaoPrograma());
     NOME_XML_ASSINATURA = DocumentoAssinatura::NOME_XML_ASSINATURA;
     {
         const QSignalBlocker bloqueio(cboEmp);

@@ -394,7 +394,7 @@ TEST_F(Gerenciador, JanelaListaOsLayoutsDoRelatorio)
     insereLinha(QStringLiteral("Alfa"), QStringLiteral("N"), xmlSimples(QStringLiteral("ALFA")));
     insereLinha(QStringLiteral("De outro"), QStringLiteral("S"), xmlSimples(QStringLiteral("X")), QStringLiteral("OUTRO"));
     auto j = abre();
-    EXPECT_EQ(j->windowTitle(), QStringLiteral("TAVU 8.0"));
+    EXPECT_EQ(j->windowTitle(), QStringLiteral("Gerenciador de Relatórios"));
     EXPECT_EQ(j->Formulario, QStringLiteral("teste"));
     EXPECT_EQ(j->ListView1->headerItem()->text(2), QStringLiteral("Padrão"));
     ASSERT_EQ(j->ListView1->topLevelItemCount(), 2);

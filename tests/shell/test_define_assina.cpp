@@ -66,7 +66,7 @@ TEST_F(DefineAssina, AoMostrarListaAsEntidadesEComecaPelaEntidadeEmUso)
     CaixasGravadas caixas;
     TFDefineAssina d(*s_base->dm());
     d.show();
-    EXPECT_EQ(d.windowTitle(), VersaoPrograma());
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Definições de Assinaturas para os Relatórios - Versão ") + VersaoPrograma());
     ASSERT_EQ(d.cboEmp->count(), 3);
     EXPECT_EQ(d.cboEmp->itemText(0), QStringLiteral("0 - CONSOLIDADO"));
     EXPECT_EQ(d.cboEmp->itemText(1), QStringLiteral("1 - PREFEITURA MUNICIPAL DE TESTE"));

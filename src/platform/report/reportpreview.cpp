@@ -470,6 +470,10 @@ QString ReportPreview::statusText() const
 void ReportPreview::printDocument()
 {
     try {
+        // Printed to a file, the job proposes the report's own name.
+        const QString nome = FileDialogs::safeFileName(m_proposedFileName);
+        if (!nome.isEmpty())
+            m_printer.setDocumentName(nome);
         m_printer.print(m_document, this);
     } catch (const Error &error) {
         QMessageBox::warning(this, QStringLiteral("Erro"), error.message());
