@@ -18,6 +18,7 @@
 #include "diagnostics/caixamensagem.h"
 #include "platform/report/report.h"
 #include "quadros/ProgressoGeracao.h"
+#include "quadros/arredonda.h"
 
 #include <algorithm>
 
@@ -238,7 +239,10 @@ bool ModuloQuadroBase::Imprime(const Periodo &periodo, bool imprimir)
     Relatorio->setProposedFileName(NomeArquivoProposto(m_descricao.numero, dataIniText, dataFimText, m_cabecalho->nomeEntidade()));
     if (imprimir) {
         // Whether the publication will be offered after the preview, and why not.
-        Relatorio->setPreviewNote(TextoOfertaPublicacao(m_publicacao, periodo));
+        QString nota = TextoOfertaPublicacao(m_publicacao, periodo);
+        if (grUnidIndex != 0)
+            nota = QStringLiteral("Em R$ 1000: %1.%2%3").arg(NotaArredondamentoMil(), nota.isEmpty() ? QString() : QStringLiteral("  "), nota);
+        Relatorio->setPreviewNote(nota);
         mostraRelatorio();
         if (periodo.temReferencia())
             publicaRelatorio(periodo);

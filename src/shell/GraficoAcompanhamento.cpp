@@ -1,4 +1,5 @@
 #include "shell/GraficoAcompanhamento.h"
+#include "quadros/arredonda.h"
 
 #include "platform/errors.h"
 #include "platform/files/filedoor.h"
@@ -184,7 +185,7 @@ QString TextoPonto(const Resultado &resultado, int indice)
     texto += QStringLiteral("<br>Liquidada: %1 (%2)").arg(quantia(f.liquidado), percentual(f.liquidadoPer));
     texto += QStringLiteral("<br>Paga: %1 (%2)").arg(quantia(f.pago), percentual(f.pagoPer));
     if (resultado.divisor == 1000)
-        texto += QStringLiteral("<br><i>Valores em R$ 1000</i>");
+        texto += QStringLiteral("<br><i>Valores em R$ 1000 (%1)</i>").arg(NotaArredondamentoMil().section(QStringLiteral("R$ 1000 "), 1));
     return texto;
 }
 

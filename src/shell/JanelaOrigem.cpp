@@ -1,6 +1,7 @@
 #include "shell/JanelaOrigem.h"
 #include "platform/ui/windowmemory.h"
 #include "platform/ui/filedialogs.h"
+#include "quadros/arredonda.h"
 
 #include "diagnostics/caixamensagem.h"
 #include "platform/errors.h"
@@ -71,7 +72,7 @@ JanelaOrigem::JanelaOrigem(ResultadoOrigem resultado, QWidget *parent)
 
     QString total = QStringLiteral("%1 lançamento(s). Total: %2").arg(m_resultado.lancamentos.size()).arg(valorTela(m_resultado.total()));
     if (m_resultado.divisor == 1000)
-        total += QStringLiteral("   (no quadro, em R$ 1000: %1)").arg(valorTela(m_resultado.valorQuadro));
+        total += QStringLiteral("   (no quadro, em R$ 1000: %1; %2)").arg(valorTela(m_resultado.valorQuadro), NotaArredondamentoMil());
     auto *lblTotal = new QLabel(total, this);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
     lblTotal->setFont(negrito);

@@ -193,6 +193,15 @@ TFrmQuadroGeral::TFrmQuadroGeral(Tdm *dm, QWidget *parent)
         evDataFim->setCalendarStartDate(evDataIni->hasValidDate() ? evDataIni->date() : DataInicialCalendario(FClienteExercicio));
     });
 
+    // What each control does, for whoever stops the mouse over it.
+    RadioPeriodo->setToolTip(QStringLiteral("O tipo de período: trimestre ou quadrimestre do exercício."));
+    cbMesRef->setToolTip(QStringLiteral("O período de referência: preenche as duas datas. Só um período de referência é oferecido para publicação."));
+    evDataIni->setToolTip(QStringLiteral("Primeiro dia do período (dd/mm/aaaa); Alt+Seta para baixo abre o calendário."));
+    evDataFim->setToolTip(QStringLiteral("Último dia do período (dd/mm/aaaa); Alt+Seta para baixo abre o calendário."));
+    grUnid->setToolTip(QStringLiteral("A unidade dos valores: R$ 1 ou R$ 1000 (arredondados por linha antes de somar)."));
+    BtnImprimir->setToolTip(QStringLiteral("Gera o quadro e mostra a visualização; na visualização, um duplo clique num valor mostra de onde ele vem."));
+    BtnLayouts->setToolTip(QStringLiteral("Abre o gerenciador de layouts do quadro."));
+    btncancel->setToolTip(QStringLiteral("Fecha esta janela (Esc)."));
     connect(RadioPeriodo, &RadioGroup::itemIndexChanging, this, [this](int, int novo) { RadioPeriodoChanging(novo); });
     connect(cbMesRef, &QComboBox::currentIndexChanged, this, [this](int) { cbMesRefChange(); });
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmQuadroGeral::BtnImprimirClick);

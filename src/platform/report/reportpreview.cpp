@@ -446,6 +446,12 @@ void ReportPreview::showSaved(const QString &path)
     m_status->showMessage(QStringLiteral("Arquivo salvo: %1").arg(QDir::toNativeSeparators(path)));
 }
 
+void ReportPreview::setCellAction(PreviewCellAction action)
+{
+    m_cellAction = std::move(action);
+    m_view->setToolTip(m_cellAction.run ? QStringLiteral("Duplo clique num valor (ou as setas e Enter): %1").arg(m_cellAction.text) : QString());
+}
+
 void ReportPreview::setNote(const QString &text)
 {
     if (!m_note) {

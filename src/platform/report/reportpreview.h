@@ -64,7 +64,7 @@ public:
     // Runs an export as its action does: asks for the file, writes, reports a failure.
     void runExport(const PreviewExport &exportKind);
 
-    void setCellAction(PreviewCellAction action) { m_cellAction = std::move(action); }
+    void setCellAction(PreviewCellAction action);
     // The data cell printed at a point of the page view (its widget coordinates); invalid
     // where no field is printed.
     DataCellRef cellAt(const QPoint &viewPos) const;
