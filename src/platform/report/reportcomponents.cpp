@@ -202,8 +202,18 @@ QSizeF TextComponent::layout(ComponentLayout &context, QList<DrawItem> &out, boo
     }
     if (designing) {
         out.append(designFrame(QRectF(0, 0, width, height), QColor(0xB0, 0xB0, 0xB0), Qt::DotLine));
-        // A stand-in for a value stays inside the box the value goes to.
+        // A stand-in for a value stays inside the box the value goes to; one longer than the
+        // box reads from its start ("[DOTACAO_P", not "CAO_PER]"), in a smaller size first.
         item.clip = !designShowsText();
+        if (item.clip && width > 0 && context.measurer().textWidth(item.font, item.text) > width) {
+            for (double size = item.font.size - 0.5; size >= std::min(5.0, item.font.size) - 1e-9; size -= 0.5) {
+                item.font.size = size;
+                if (context.measurer().textWidth(item.font, item.text) <= width)
+                    break;
+            }
+            if (context.measurer().textWidth(item.font, item.text) > width)
+                item.textFlags = (item.textFlags & ~int(Qt::AlignHorizontal_Mask)) | Qt::AlignLeft;
+        }
     }
     if (!item.text.isEmpty() || item.brushColor.isValid())
         out.append(item);
