@@ -207,8 +207,17 @@ QCategoryAxis *eixoDosMeses(QChart *grafico, const Resultado &resultado)
     auto *eixoMeses = new QCategoryAxis;
     eixoMeses->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     eixoMeses->setRange(0.5, std::max(1, n) + 0.5);
-    for (int i = 0; i < n; ++i)
-        eixoMeses->append(AcompanhamentoSaude::NomeMes(resultado.meses[i].fim), i + 1);
+    // One exercise: the months by name alone and the year once, under them, so that the
+    // labels fit the axis at the window's smallest width.
+    bool umAno = n > 0;
+    for (int i = 1; i < n && umAno; ++i)
+        umAno = resultado.meses[i].fim.year() == resultado.meses[0].fim.year();
+    for (int i = 0; i < n; ++i) {
+        const QString nome = AcompanhamentoSaude::NomeMes(resultado.meses[i].fim);
+        eixoMeses->append(umAno ? nome.section(QLatin1Char('/'), 0, 0) : nome, i + 1);
+    }
+    if (umAno)
+        eixoMeses->setTitleText(QString::number(resultado.meses[0].fim.year()));
     eixoMeses->setGridLineVisible(false);
     grafico->addAxis(eixoMeses, Qt::AlignBottom);
     return eixoMeses;
