@@ -186,6 +186,12 @@ TFRelatorio::TFRelatorio(TdmRelatorios &dm, const QString &formulario, const QSt
     BtnOpcoes = acao(QStringLiteral("Opções"), QStringLiteral("BtnOpcoes"), QStyle::SP_FileDialogListView);
     BtnPadrao = acao(QStringLiteral("Padrão"), QStringLiteral("BtnPadrao"), QStyle::SP_DialogApplyButton);
     BtnOriginal = acao(QStringLiteral("Original"), QStringLiteral("BtnOriginal"), QStyle::SP_BrowserReload);
+    BtnIncluir->setToolTip(QStringLiteral("Cria um layout a partir do original do quadro."));
+    BtnAlterar->setToolTip(QStringLiteral("Abre o layout escolhido no editor (também duplo clique na lista)."));
+    BtnExcluir->setToolTip(QStringLiteral("Exclui o layout escolhido."));
+    BtnOpcoes->setToolTip(QStringLiteral("Renomear, copiar, salvar em arquivo ou carregar de arquivo."));
+    BtnPadrao->setToolTip(QStringLiteral("Faz do layout escolhido o usado na impressão."));
+    BtnOriginal->setToolTip(QStringLiteral("Volta a imprimir com o layout original do quadro."));
     MenuOpcoes = new QMenu(this);
     MnRenomear = MenuOpcoes->addAction(QStringLiteral("Renomear"));
     MnCopiar = MenuOpcoes->addAction(QStringLiteral("Copiar"));

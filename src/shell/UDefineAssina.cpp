@@ -163,6 +163,8 @@ TFDefineAssina::TFDefineAssina(Tdm &dm, QWidget *parent)
         form->addWidget(p.EdtCpf, 3, 1, 1, 1, Qt::AlignLeft);
         form->setColumnStretch(1, 1);
         lados->addWidget(p.grupo);
+        p.chkMostra->setToolTip(QStringLiteral("Imprime esta assinatura nos quadros."));
+        p.cboTipo->setToolTip(QStringLiteral("Preenche nome, cargo e CPF com o assinante da tabela de empresas."));
         connect(p.cboTipo, &QComboBox::currentIndexChanged, this, [this, i, prefixo](int) { PreencheTipo(prefixo, paineis[i].cboTipo->currentText()); });
     }
 
@@ -189,6 +191,9 @@ TFDefineAssina::TFDefineAssina(Tdm &dm, QWidget *parent)
 
     connect(cboEmp, &QComboBox::currentIndexChanged, this, [this](int) { cboEmpChange(); });
     connect(BtnConfirmar, &QPushButton::clicked, this, &TFDefineAssina::BtnConfirmarClick);
+    BtnConfirmar->setToolTip(QStringLiteral("Grava as assinaturas da entidade escolhida."));
+    BtnFechar->setToolTip(QStringLiteral("Fecha (pergunta antes se houver alterações não salvas)."));
+    cboEmp->setToolTip(QStringLiteral("A entidade cujas assinaturas se definem."));
     connect(BtnFechar, &QPushButton::clicked, this, &QDialog::close);
     WindowMemory::attach(this, QStringLiteral("Assinaturas"));
 }
