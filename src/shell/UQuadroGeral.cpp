@@ -88,7 +88,7 @@ TFrmQuadroGeral::TFrmQuadroGeral(Tdm *dm, QWidget *parent)
       evDataFim(new OptionalDateEdit(this)),
       grUnid(new RadioGroup(this)),
       BtnImprimir(new QPushButton(QStringLiteral("&Imprimir"), this)),
-      BtnLayouts(new QPushButton(QStringLiteral("Layouts"), this)),
+      BtnLayouts(new QPushButton(QStringLiteral("&Layouts"), this)),
       btncancel(new QPushButton(QStringLiteral("Sair"), this))
 {
     m_dm = dm;
