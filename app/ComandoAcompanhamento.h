@@ -2,6 +2,7 @@
 #include <QStringList>
 
 struct ContextoUsuario;
+struct Instalacao;
 
 // `velsaro acompanhamento [--pasta DIR] [--unidade 1|1000] [--csv ARQUIVO] [--xlsx ARQUIVO]
 //  [--png ARQUIVO]`: the year's follow-up of the application in health on the database the
@@ -10,4 +11,4 @@ struct ContextoUsuario;
 // Without an output option the CSV goes to standard output. Exit status: 0 done, 1 bad
 // option or failure, 2 the journal has no postings yet. The spreadsheet's heading is the
 // entity's of `contexto` (its database number in a shared database).
-int comandoAcompanhamento(const QStringList &args, const ContextoUsuario &contexto);
+int comandoAcompanhamento(const QStringList &args, const ContextoUsuario &contexto, const Instalacao &instalacao);

@@ -2,6 +2,7 @@
 
 #include "CaixasSemJanela.h"
 #include "EntidadeSemJanela.h"
+#include "FormatoCsv.h"
 #include "PeriodoSemJanela.h"
 #include "RelatoriosSemJanela.h"
 #include "TextoErroSemJanela.h"
@@ -34,6 +35,7 @@ struct PedidoGeracao {
     PeriodoSemJanela periodo;
     int unidade = 1;
     QString pastaCsv;
+    CsvDialect dialeto = CsvDialect::Plain;
     QString arquivoPdf;
     QString arquivoXlsx;
     bool publicar = false;
@@ -49,6 +51,7 @@ QList<QCommandLineOption> opcoesGerar()
         PeriodoSemJanela::opcaoFim(),
         {QStringLiteral("unidade"), QStringLiteral("Unidade dos valores: 1 (R$1, padrão) ou 1000 (R$1000)."), QStringLiteral("{1|1000}")},
         {QStringLiteral("csv"), QStringLiteral("Pasta onde gravar os datasets do quadro em CSV (cdsQ1.csv ...)."), QStringLiteral("PASTA")},
+        opcaoFormatoCsv(),
         {QStringLiteral("pdf"), QStringLiteral("Arquivo onde gravar o relatório em PDF."), QStringLiteral("ARQUIVO")},
         {QStringLiteral("xlsx"), QStringLiteral("Arquivo onde gravar o quadro como planilha (XLSX)."), QStringLiteral("ARQUIVO")},
         PeriodoSemJanela::opcaoPeriodo(
@@ -82,6 +85,8 @@ QString lePedido(const OptionParser &opcoes, PedidoGeracao &p)
     if (const QString e = p.periodo.leReferencia(opcoes); !e.isEmpty())
         return e;
     p.pastaCsv = opcoes.value(QStringLiteral("csv"));
+    if (const QString erro = leFormatoCsv(opcoes, p.dialeto); !erro.isEmpty())
+        return erro;
     p.arquivoPdf = opcoes.value(QStringLiteral("pdf"));
     p.arquivoXlsx = opcoes.value(QStringLiteral("xlsx"));
     p.publicar = opcoes.isSet(QStringLiteral("publicar"));
@@ -91,6 +96,8 @@ QString lePedido(const OptionParser &opcoes, PedidoGeracao &p)
     if (p.quadro == 0)
         return QStringLiteral("Informe o quadro (--quadro 1, 2, 3 ou 5)");
     if (const QString e = p.periodo.faltaPeriodo(); !e.isEmpty())
+        return e;
+    if (const QString e = p.periodo.confereOrdem(); !e.isEmpty())
         return e;
     if (p.publicar && !p.periodo.temReferencia())
         return QStringLiteral("Para publicar, informe o trimestre ou quadrimestre (--periodo)");
@@ -116,13 +123,11 @@ QString motivoRecusa(RecusaPublicacao recusa, const QString &codigoUsuario)
     return QString();
 }
 
-int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto)
+int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto, const Instalacao &instalacao)
 {
     QTextStream err(stderr);
     QTextStream out(stdout);
-    if (!ConfiguracaoEncontrada(err))
-        return 1;
-    auto modulo = CriaModuloQuadro(pedido.quadro, nullptr, AcessoSuite(CaminhoBaseDoAno()));
+    auto modulo = CriaModuloQuadro(pedido.quadro, nullptr, AcessoSuite(instalacao.banco));
     auto *base = static_cast<ModuloQuadroBase *>(modulo.get());
     base->grUnidIndex = pedido.unidade == 1000 ? 1 : 0;
     base->definePastaDocumentos(CaminhoBase(QStringLiteral("D")));
@@ -153,7 +158,7 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto)
         return 2;
     }
     for (const auto &csv : std::as_const(csvs))
-        writeCsvFile(*csv.first, csv.second);
+        writeCsvFile(*csv.first, csv.second, pedido.dialeto);
     // What printing and publishing write to the database (signatures taken from a legacy
     // file, the publication) is audited through a log of this run, on the module's connection.
     TdmNewLog log;
@@ -161,7 +166,7 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto)
     // The report prints with its stored default layout, as on the desktop.
     std::optional<RelatoriosSemJanela> relatorios;
     if ((!pdf.isEmpty() || pedido.publicar) && !pedido.layoutOriginal) {
-        relatorios.emplace(&log);
+        relatorios.emplace(instalacao.banco, &log);
         base->defineRelatorios(&relatorios->dm());
     }
     if (!pdf.isEmpty())
@@ -206,12 +211,15 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto)
 }
 } // namespace
 
-int comandoGerar(const QStringList &args, const ContextoUsuario &contextoGlobal)
+int comandoGerar(const QStringList &args, const ContextoUsuario &contextoGlobal, const Instalacao &instalacao)
 {
     QTextStream err(stderr);
     QTextStream out(stdout);
     OptionParser opcoes(QStringLiteral("velsaro gerar"),
                         QStringLiteral("Gera um quadro no banco que a configuração indica, como o relatório faz antes de mostrá-lo."), opcoesGerar());
+    opcoes.setExitStatuses(OptionParser::standardExitStatuses()
+                           + QList<OptionParser::ExitStatus>{{2, QStringLiteral("o período vai além do último mês do Diário")},
+                                                             {3, QStringLiteral("publicação recusada (o CSV, o PDF e a planilha são gravados assim mesmo)")}});
     if (const std::optional<int> saida = opcoes.parseOrExitStatus(args))
         return *saida;
     PedidoGeracao pedido;
@@ -226,7 +234,7 @@ int comandoGerar(const QStringList &args, const ContextoUsuario &contextoGlobal)
         contexto.base = pedido.base;
     const CaixasSemJanela caixas(err);
     try {
-        return executaGeracao(pedido, contexto);
+        return executaGeracao(pedido, contexto, instalacao);
     } catch (...) {
         err << TextoErroSemJanela(std::current_exception()) << "\n";
         return 1;

@@ -56,30 +56,31 @@ void exporta(const PedidoLayout &p)
     writeFileAtomically(p.arquivo, LayoutsQuadros::Modelo(p.quadro));
 }
 
-bool importa(const PedidoLayout &p)
+bool importa(const PedidoLayout &p, const QString &banco)
 {
     const QByteArray bytes = readUserFile(p.arquivo, ReportSerializer::MaxLayoutBytes, QStringLiteral("o layout"));
-    RelatoriosSemJanela relatorios;
+    RelatoriosSemJanela relatorios(banco);
     // The quadro's own report judges the layout: its bands, components and pipelines.
-    const std::unique_ptr<ModuloQuadro> modulo = CriaModuloQuadro(p.quadro, nullptr, AcessoSuite(CaminhoBaseDoAno()));
+    const std::unique_ptr<ModuloQuadro> modulo = CriaModuloQuadro(p.quadro, nullptr, AcessoSuite(banco));
     const Report &relatorio = *static_cast<ModuloQuadroBase *>(modulo.get())->Relatorio;
     return relatorios.dm().GravaComoPadrao(ModuloQuadroBase::NomeFormulario(p.quadro), relatorio, QFileInfo(p.arquivo).fileName(), bytes);
 }
 
-bool original(const PedidoLayout &p)
+bool original(const PedidoLayout &p, const QString &banco)
 {
-    RelatoriosSemJanela relatorios;
+    RelatoriosSemJanela relatorios(banco);
     return relatorios.dm().LimpaPadroes(ModuloQuadroBase::NomeFormulario(p.quadro), ModuloQuadroBase::NomeRelatorio());
 }
 } // namespace
 
-int comandoLayout(const QStringList &args)
+int comandoLayout(const QStringList &args, const Instalacao &instalacao)
 {
     QTextStream err(stderr);
-    OptionParser opcoes(QStringLiteral("velsaro layout {exportar|importar|original}"),
-                        QStringLiteral("Exporta o layout embutido de um quadro para um arquivo, importa um arquivo como o único layout padrão "
+    OptionParser opcoes(QStringLiteral("velsaro layout {exportar ARQUIVO|importar ARQUIVO|original} --quadro N"),
+                        QStringLiteral("Exporta o layout embutido de um quadro para ARQUIVO, importa ARQUIVO como o único layout padrão "
                                        "do quadro, ou volta ao layout original."),
                         opcoesLayout());
+    opcoes.setExitStatuses(OptionParser::standardExitStatuses());
     if (const std::optional<int> saida = opcoes.parseOrExitStatus(args, true))
         return *saida;
     PedidoLayout pedido;
@@ -91,6 +92,6 @@ int comandoLayout(const QStringList &args)
         exporta(pedido);
         return 0;
     }
-    const bool feito = pedido.acao == QLatin1String("importar") ? importa(pedido) : original(pedido);
+    const bool feito = pedido.acao == QLatin1String("importar") ? importa(pedido, instalacao.banco) : original(pedido, instalacao.banco);
     return feito ? 0 : 1;
 }

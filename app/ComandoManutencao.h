@@ -2,6 +2,7 @@
 #include <QStringList>
 
 struct ContextoUsuario;
+struct Instalacao;
 
 // `velsaro manutencao {versao|conectados|valida|varre|usuario|backup ARQUIVO|
 //  restaura ARQUIVO --destino CAMINHO [--substituir]|script ARQUIVO [--transacao] [--sem-log]}`:
@@ -9,4 +10,4 @@ struct ContextoUsuario;
 // maintenance utility. Prints the service's progress lines as they come (user names and
 // passwords masked), then a one-line summary; each command is written to the audit log
 // under the user of the context. Exit status: 0 done, 1 bad option or failure.
-int comandoManutencao(const QStringList &args, const ContextoUsuario &contexto);
+int comandoManutencao(const QStringList &args, const ContextoUsuario &contexto, const Instalacao &instalacao);

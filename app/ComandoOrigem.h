@@ -2,6 +2,7 @@
 #include <QStringList>
 
 struct ContextoUsuario;
+struct Instalacao;
 
 // `velsaro origem --quadro {1|2|3|5} [--conjunto NOME] --linha L --coluna COLUNA
 //  (--periodo P | --inicio D --fim D) [--unidade {1|1000}] [--csv ARQUIVO] [--xlsx ARQUIVO]`:
@@ -11,4 +12,4 @@ struct ContextoUsuario;
 // output ends with "Total: <valor>" (with unit 1000 preceded by the value the quadro shows).
 // Exit status: 0 done, 1 bad input (a cell that is not a sum of postings, a row or column
 // that does not exist) or failure.
-int comandoOrigem(const QStringList &args, const ContextoUsuario &contexto);
+int comandoOrigem(const QStringList &args, const ContextoUsuario &contexto, const Instalacao &instalacao);

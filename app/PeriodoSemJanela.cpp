@@ -75,19 +75,23 @@ QString PeriodoSemJanela::le(const OptionParser &opcoes)
         return e;
     if (const QString e = faltaPeriodo(); !e.isEmpty())
         return e;
-    if (m_inicio.isValid() && m_fim.isValid() && m_inicio > m_fim)
-        return QStringLiteral("A data inicial (%1) é posterior à final (%2)").arg(m_inicioTexto, m_fimTexto);
-    return QString();
+    return confereOrdem();
+}
+
+QString PeriodoSemJanela::confereOrdem() const
+{
+    return Periodo::confereDatas(m_inicio, m_fim, 0).motivo;
 }
 
 QString PeriodoSemJanela::resolve(const Entidade &entidade)
 {
-    if (!m_referencia)
-        return QString();
-    if (entidade.ano() == 0)
-        return QStringLiteral("O exercício da entidade (CADCLI.MEXER = \"%1\") não é um ano.").arg(entidade.exercicio);
-    m_referencia = m_referencia->noAno(entidade.ano());
-    return QString();
+    if (m_referencia) {
+        if (entidade.ano() == 0)
+            return QStringLiteral("O exercício da entidade (CADCLI.MEXER = \"%1\") não é um ano.").arg(entidade.exercicio);
+        m_referencia = m_referencia->noAno(entidade.ano());
+    }
+    const Periodo p = periodo();
+    return Periodo::confereDatas(p.inicio(), p.fim(), entidade.ano()).motivo;
 }
 
 Periodo PeriodoSemJanela::periodo() const

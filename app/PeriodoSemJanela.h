@@ -30,11 +30,15 @@ public:
     QString leDatas(const OptionParser &opcoes);
     QString leReferencia(const OptionParser &opcoes);
     QString faltaPeriodo() const;
+    // The end before the start, as far as the dates given tell (empty when fine).
+    QString confereOrdem() const;
 
     // Whether a reference period was asked for (its dates need the entity's exercise).
     bool temReferencia() const { return m_referencia.has_value(); }
     // The reference period's dates in the exercise of `entidade`, where --inicio/--fim did
-    // not set them; answers the message when the exercise is not a year.
+    // not set them; then the period's dates against that exercise (Periodo::confereDatas).
+    // Answers the message of a refusal (a date outside the year, the end before the start,
+    // an exercise that is not a year), empty when the period serves.
     QString resolve(const Entidade &entidade);
 
     // The period as read (and resolved).

@@ -14,7 +14,7 @@ struct RelatoriosSemJanela::Trocas {
     TdmRelatorios::EscolhaLayout escolha;
 };
 
-RelatoriosSemJanela::RelatoriosSemJanela(TdmNewLog *log) : m_conexao(std::make_unique<TFDConnection>()), m_trocas(std::make_unique<Trocas>())
+RelatoriosSemJanela::RelatoriosSemJanela(const QString &banco, TdmNewLog *log) : m_conexao(std::make_unique<TFDConnection>()), m_trocas(std::make_unique<Trocas>())
 {
     m_trocas->caixa = CaixaMensagem::trocaApresentador([](const CaixaMensagem::Pedido &pedido) {
         QTextStream(stderr) << CaixaMensagem::textoVisivel(pedido.texto) << "\n";
@@ -24,7 +24,7 @@ RelatoriosSemJanela::RelatoriosSemJanela(TdmNewLog *log) : m_conexao(std::make_u
         QTextStream(stderr) << QStringLiteral("Há %1 layouts padrão para este relatório; usado o primeiro: \"%2\".\n").arg(padroes.size()).arg(padroes.first().nome);
         return padroes.first().nome;
     });
-    m_conexao->defineAcesso(AcessoSuite(CaminhoBaseDoAno()));
+    m_conexao->defineAcesso(AcessoSuite(banco));
     m_conexao->open();
     m_cadcli = std::make_unique<TCadCli>(m_conexao.get(), -1);
     m_dm = std::make_unique<TdmRelatorios>(AmbienteRelatoriosDe(m_conexao.get(), m_cadcli.get(), QString(), false, log));

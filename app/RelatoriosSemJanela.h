@@ -12,9 +12,9 @@ class TdmRelatorios;
 
 class RelatoriosSemJanela {
 public:
-    // Opens the database the configuration names; layout changes are audited through `log`
+    // Opens the installation's database `banco`; layout changes are audited through `log`
     // (null: not audited). Database errors propagate.
-    explicit RelatoriosSemJanela(TdmNewLog *log = nullptr);
+    explicit RelatoriosSemJanela(const QString &banco, TdmNewLog *log = nullptr);
     ~RelatoriosSemJanela();
     RelatoriosSemJanela(const RelatoriosSemJanela &) = delete;
     RelatoriosSemJanela &operator=(const RelatoriosSemJanela &) = delete;

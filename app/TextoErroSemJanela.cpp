@@ -70,16 +70,12 @@ QString TextoErroSemJanela(std::exception_ptr erro)
             return CaixaMensagem::textoVisivel(texto);
     } catch (...) {
     }
-    if (const QString traducao = TraducaoMensagemMotor(original); !traducao.isEmpty())
-        return traducao + QStringLiteral(" (") + original.simplified() + QLatin1Char(')');
+    try {
+        std::rethrow_exception(erro);
+    } catch (const std::exception &e) {
+        if (const QString traducao = TraducaoMensagemMotor(e); !traducao.isEmpty())
+            return traducao + QStringLiteral(" (") + original.simplified() + QLatin1Char(')');
+    } catch (...) {
+    }
     return textoOriginal(erro);
-}
-
-bool ConfiguracaoEncontrada(QTextStream &err)
-{
-    const QString ini = CaminhoTavuIni();
-    if (QFileInfo::exists(ini))
-        return true;
-    err << QStringLiteral("O arquivo de configuração não foi encontrado: %1\n").arg(QDir::toNativeSeparators(ini));
-    return false;
 }

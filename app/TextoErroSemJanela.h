@@ -4,10 +4,4 @@
 #include <QString>
 #include <exception>
 
-class QTextStream;
-
 QString TextoErroSemJanela(std::exception_ptr erro);
-
-// Whether the installation's Tavu.ini exists; when not, names the missing file on `err`
-// (without it every location would be a guess).
-bool ConfiguracaoEncontrada(QTextStream &err);

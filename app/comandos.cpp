@@ -5,14 +5,17 @@
 #include "ComandoDemoSuite.h"
 #include "ComandoGerar.h"
 #include "ComandoManutencao.h"
+#include "ComandoMinimo.h"
 #include "ComandoOrigem.h"
 #include "ComandoPublicacoes.h"
 #include "ComandoLayout.h"
 #include "TextoErroSemJanela.h"
+#include "Versao.h"
 #include "demo/comandodemo.h"
 #include "diagnostics/aplicacaovelsaro.h"
 #include "diagnostics/encerramento.h"
 #include "platform/cli/optionparser.h"
+#include "platform/errors.h"
 #include "shell/Configuracao.h"
 #include "shell/Inicializacao.h"
 #include "shell/LigacaoAuditoria.h"
@@ -26,33 +29,41 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
 
 // The headless commands: a new one is a file with its handler and a row here. The handler
-// gets the words after its name and the user context of the global options, and answers
-// the process exit status; it answers "velsaro NOME --help" itself. An error it lets out
-// is written in the desktop handler's words and ends the command with status 1.
+// gets the words after its name, the user context of the global options and the
+// installation the dispatcher resolved (its files already protected), and answers the
+// process exit status; it answers "velsaro NOME --help" itself. An error it lets out is
+// written in the desktop handler's words and ends the command with status 1.
 struct Subcomando {
     const char *nome;
     const char *descricao;   // one line
-    int (*executa)(const QStringList &argumentos, const ContextoUsuario &contexto);
+    int (*executa)(const QStringList &argumentos, const ContextoUsuario &contexto, const Instalacao &instalacao);
+    // False for the command that makes an installation: its own --pasta names the folder
+    // to make, and there is none to resolve yet.
+    bool usaInstalacao = true;
 };
 
 const Subcomando kSubcomandos[] = {
-    {"demo", "Cria uma instalação de demonstração: o Tavu.ini e o banco de um exercício com lançamentos sorteados.", comandoDemoSuite},
+    {"demo", "Cria uma instalação de demonstração: o Tavu.ini e o banco de um exercício com lançamentos sorteados.",
+     [](const QStringList &a, const ContextoUsuario &c, const Instalacao &) { return comandoDemoSuite(a, c); }, false},
     {"gerar", "Gera um quadro no banco que a configuração indica, grava CSV, PDF e/ou planilha e, com --publicar, publica-o no Portal da Transparência.",
      comandoGerar},
     {"publicacoes", "Lista o que o Portal da Transparência (TAB_TRANSP_WEB) guarda para o exercício.", comandoPublicacoes},
     {"acompanhamento", "Acompanhamento da aplicação em saúde: o Quadro 5 de cada fim de mês do exercício, em CSV, planilha e/ou gráfico.",
      comandoAcompanhamento},
+    {"minimo", "Quanto falta aplicar em saúde para o mínimo de 15%, por estágio, com a estimativa para 31 de dezembro.", comandoMinimo},
+    {"historico", "Histórico da aplicação em saúde: o Quadro 5 em 31 de dezembro de cada exercício que a instalação guarda.", comandoHistorico},
     {"origem", "De onde vem um valor de um quadro: os lançamentos do Diário que o compõem, com a contribuição de cada um.", comandoOrigem},
     {"confere", "Conferência do Diário: os lançamentos que os quadros deixam de fora ou não sabem nomear, por motivo.", comandoConfere},
     {"manutencao", "Manutenção do banco: versão, conectados, validação, varredura, usuário, backup, restauração e scripts.",
      comandoManutencao},
     {"layout", "Exporta o layout embutido de um quadro, importa um arquivo de layout como o padrão do quadro ou volta ao original.",
-     [](const QStringList &a, const ContextoUsuario &) { return comandoLayout(a); }},
+     [](const QStringList &a, const ContextoUsuario &, const Instalacao &i) { return comandoLayout(a, i); }},
 };
 
 const Subcomando *subcomando(const QString &nome)
@@ -65,18 +76,26 @@ const Subcomando *subcomando(const QString &nome)
 
 const QString kDescricaoPrograma = QStringLiteral("Módulo Saúde: sem comando abre o programa; com um comando, faz o trabalho sem janelas.");
 
-// The program's own options, before the command: the installation's folder and the user
-// context the launching suite hands over.
+// The program's own options, before the command: the installation's folder (also after the
+// command name, see kOpcoesEmQualquerPosicao) and the user context the launching suite
+// hands over.
 QList<QCommandLineOption> opcoesGlobais()
 {
     return {
-        {QStringLiteral("pasta"), QStringLiteral("Pasta da instalação (onde está o Tavu.ini), no lugar da pasta do programa."), QStringLiteral("DIR")},
+        {QStringLiteral("pasta"),
+         QStringLiteral("Pasta da instalação (onde está o Tavu.ini), no lugar da pasta do programa; vale também depois do nome do comando."),
+         QStringLiteral("DIR")},
         {QStringLiteral("usuario-codigo"), QStringLiteral("Código do usuário, passado pelo sistema."), QStringLiteral("C")},
         {QStringLiteral("usuario-nome"), QStringLiteral("Nome do usuário, passado pelo sistema."), QStringLiteral("N")},
         {QStringLiteral("usuario-login"), QStringLiteral("Login do usuário, passado pelo sistema."), QStringLiteral("L")},
         {QStringLiteral("base"), QStringLiteral("Número da base de dados (entidade), passado pelo sistema."), QStringLiteral("N")},
+        {{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Mostra a versão do programa, o commit da compilação e as versões do Qt e do cliente Firebird.")},
     };
 }
+
+// What names the installation may be given before or after the command name; it is read
+// here, once, and never by a command.
+const QStringList kOpcoesEmQualquerPosicao {QStringLiteral("pasta")};
 
 QString ajudaGeral(const OptionParser &opcoes)
 {
@@ -85,7 +104,10 @@ QString ajudaGeral(const OptionParser &opcoes)
     texto += QStringLiteral("\nComandos:\n");
     for (const Subcomando &s : kSubcomandos)
         texto += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(s.nome).leftJustified(14), QString::fromUtf8(s.descricao));
-    texto += QStringLiteral("\nAjuda de um comando: velsaro COMANDO --help\n");
+    texto += QStringLiteral("\nAjuda de um comando: velsaro COMANDO --help\n\n");
+    // With a command, the status is the command's own, which its help lists.
+    texto += OptionParser::exitStatusText(OptionParser::standardExitStatuses())
+             + QStringLiteral("  (com um comando, os códigos do comando: velsaro COMANDO --help)\n");
     return texto;
 }
 
@@ -111,7 +133,12 @@ int confereSaidaPadrao(int status, QTextStream &err)
     const bool falhou = std::fflush(stdout) != 0 || std::ferror(stdout);
     if (!falhou)
         return status;
-    const int erro = errno;
+    int erro = errno;
+    // A write that failed before (the help's stream, a full buffer) left no errno: a pipe
+    // whose reader has gone says so when it is polled.
+    pollfd saida {STDOUT_FILENO, POLLOUT, 0};
+    if (erro == 0 && ::poll(&saida, 1, 0) == 1 && (saida.revents & POLLERR))
+        erro = EPIPE;
     QString motivo;
     switch (erro) {
     case ENOSPC: motivo = QStringLiteral("não há espaço no dispositivo"); break;
@@ -133,11 +160,21 @@ int executaPrograma(int argc, char *argv[])
     for (int i = 1; i < argc; ++i)
         palavras << QString::fromLocal8Bit(argv[i]);
     OptionParser opcoes(QStringLiteral("velsaro"), kDescricaoPrograma, opcoesGlobais());
-    // Everything after the command belongs to the command.
-    opcoes.parser().setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    const OptionParser::Outcome resultado = opcoes.parse(palavras, true);
+    // Everything after the command belongs to the command, but for the installation's
+    // folder, which the command that makes one keeps as its own.
+    const OptionParser::Outcome resultado = opcoes.parseCommandLine(palavras, [](const QString &comando) {
+        const Subcomando *s = subcomando(comando);
+        return s && !s->usaInstalacao ? QStringList() : kOpcoesEmQualquerPosicao;
+    });
     const QStringList resto = opcoes.positionalArguments();
     const bool ajuda = resultado == OptionParser::Outcome::Help;
+    // Answered before anything starts: no display, no configuration, no database needed.
+    if (resultado == OptionParser::Outcome::Run && opcoes.isSet(QStringLiteral("version"))) {
+        std::signal(SIGPIPE, SIG_IGN);
+        QTextStream err(stderr);
+        QTextStream(stdout) << TextoVersao();
+        return confereSaidaPadrao(0, err);
+    }
     if (resultado == OptionParser::Outcome::Error || ajuda || !resto.isEmpty())
         preparaSemJanela();
 
@@ -145,6 +182,9 @@ int executaPrograma(int argc, char *argv[])
     AplicaIdiomaPortugues();
     LigaAuditoria();
     QTextStream err(stderr);
+    // A closed pipe is a write error to report (confereSaidaPadrao), not a signal that ends
+    // the run: the same for the help and for every command.
+    std::signal(SIGPIPE, SIG_IGN);
     if (resultado == OptionParser::Outcome::Error) {
         err << opcoes.errorText() << "\n\n" << ajudaGeral(opcoes);
         return 1;
@@ -171,18 +211,28 @@ int executaPrograma(int argc, char *argv[])
             // The handler's hooks into the suite (its connection settings, the parameter
             // lookups); the desktop's start-up makes them itself.
             LigaDiagnosticos(nullptr);
+            const QStringList argumentos = resto.mid(1);
             try {
-                // No output of any command may overwrite the installation's own files. A
-                // configuration too broken to name them is reported by the command itself.
-                try {
-                    RegistraArquivosEmUso();
-                } catch (const std::exception &) {
+                // The installation, resolved once, here: its files are protected before the
+                // command runs, and the command opens the database named here. A
+                // configuration that cannot serve ends the run, but for the command's help.
+                Instalacao instalacao;
+                if (s->usaInstalacao) {
+                    try {
+                        instalacao = ResolveInstalacao();
+                    } catch (const Error &e) {
+                        // The message says what to fix in the configuration: one line.
+                        if (!OptionParser::asksForHelp(argumentos)) {
+                            err << e.message() << "\n";
+                            return 1;
+                        }
+                    }
+                    if (!instalacao.banco.isEmpty())
+                        RegistraArquivosEmUso(instalacao);
                 }
                 // A signal ends the command at once and cleanly, also during a wait.
                 const TerminoSemJanela termino;
-                // A closed pipe is a write error to report, not a signal that ends the run.
-                std::signal(SIGPIPE, SIG_IGN);
-                return confereSaidaPadrao(s->executa(resto.mid(1), contexto), err);
+                return confereSaidaPadrao(s->executa(argumentos, contexto, instalacao), err);
             } catch (...) {
                 err << TextoErroSemJanela(std::current_exception()) << "\n";
                 return 1;

@@ -22,6 +22,35 @@ QString semTerminador(QString sql)
 }
 } // namespace
 
+QString TextoQueOLogGuarda(const QString &texto)
+{
+    // The characters WIN1252 puts in 0x80..0x9F; the rest of the code page is Latin-1.
+    static const char16_t kWin1252[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+                                        0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+    auto cabe = [](char32_t c) {
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+            return true;
+        for (char16_t w : kWin1252)
+            if (c == w)
+                return true;
+        return false;
+    };
+    QString t;
+    t.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        char32_t codigo = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate())
+            codigo = QChar::surrogateToUcs4(c, texto.at(++i));
+        if (cabe(codigo))
+            t += c;
+        else
+            t += QLatin1Char('?');
+    }
+    return t;
+}
+
 QString NomeAcaoLogDB(TAcaoLogDB acao)
 {
     static const char *const nomes[] = {"INCLUIU", "ALTEROU",  "EXCLUIU",  "EXECUTOU", "ENTROU",   "SAIU",  "SQL",
@@ -96,6 +125,9 @@ void TLogDB::executaComParametros(const QString &sql, const QStringList &nomes, 
         case QMetaType::Double:
             v = QVariant(v.toDouble());
             break;
+        case QMetaType::QString:
+            v = QVariant(TextoQueOLogGuarda(v.toString()));
+            break;
         default:
             break;
         }
@@ -106,7 +138,7 @@ void TLogDB::executaComParametros(const QString &sql, const QStringList &nomes, 
 
 void TLogDB::defineContexto(const QString &variavel, const QString &valor)
 {
-    executaDireto(QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO('") + variavel + QStringLiteral("', ") + QuotedStr(valor)
+    executaDireto(QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO('") + variavel + QStringLiteral("', ") + QuotedStr(TextoQueOLogGuarda(valor))
                   + QStringLiteral(");"));
 }
 

@@ -22,6 +22,12 @@ enum class TAcaoLogDB {
 // The action's name, as ADDLOG receives it ("INCLUIU", ...).
 QString NomeAcaoLogDB(TAcaoLogDB acao);
 
+// A text as the audit log's columns can hold it: the suite's databases keep text in
+// WIN1252, so every character that code page lacks (an emoji, CJK, a control of the C1
+// range) becomes "?" (one per character) instead of failing the whole row. Everything that
+// goes into the log, in either mode, passes here.
+QString TextoQueOLogGuarda(const QString &texto);
+
 class ILogDB {
 public:
     virtual ~ILogDB() = default;

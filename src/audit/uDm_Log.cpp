@@ -337,11 +337,13 @@ void TdmNewLog::registraCom(const QString &_Usuario, const QString &_CPF, TAcao 
     if (!FCnxProjeto)
         throw DataError(QStringLiteral("O registro de auditoria não tem conexão com o banco de dados."));
     logEstruturaDB();
-    sqlLog->setParam(QStringLiteral("USUARIO"), _Usuario.trimmed().left(255).trimmed());
-    sqlLog->setParam(QStringLiteral("CPF"), getUsuarioCPF(_Usuario, _CPF));
+    // Each text fits the column's code page first, then its length as before.
+    const QVariant cpf = getUsuarioCPF(_Usuario, _CPF);
+    sqlLog->setParam(QStringLiteral("USUARIO"), TextoQueOLogGuarda(_Usuario.trimmed()).left(255).trimmed());
+    sqlLog->setParam(QStringLiteral("CPF"), cpf.isNull() ? cpf : QVariant(TextoQueOLogGuarda(cpf.toString())));
     sqlLog->setParam(QStringLiteral("ACAO"), palavra);
-    sqlLog->setParam(QStringLiteral("TABELA"), tabela.isEmpty() ? QVariant() : QVariant(tabela.toUpper()));
-    sqlLog->setParam(QStringLiteral("LOG"), textoTabela());
+    sqlLog->setParam(QStringLiteral("TABELA"), tabela.isEmpty() ? QVariant() : QVariant(TextoQueOLogGuarda(tabela.toUpper())));
+    sqlLog->setParam(QStringLiteral("LOG"), TextoQueOLogGuarda(textoTabela()));
     sqlLog->execSql();
 }
 
@@ -597,7 +599,7 @@ QVariant TdmNewLog::getUsuarioCPF(const QString &_Usuario, const QString &_CPF)
         sqlAux->close();
         sqlAux->setSql(QStringLiteral("SELECT FIRST 1 CPF FROM SENHA WHERE (TRIM(UPPER(NOME)) LIKE CAST(:NOME AS VARCHAR(255))) ")
                        + filtroEntidade() + QStringLiteral("ORDER BY CPF DESC"));
-        sqlAux->setParam(QStringLiteral("NOME"), _Usuario.trimmed().toUpper().left(255));
+        sqlAux->setParam(QStringLiteral("NOME"), TextoQueOLogGuarda(_Usuario.trimmed().toUpper()).left(255));
         sqlAux->open();
         if (!sqlAux->eof() && !semPontuacao(sqlAux->asString(QStringLiteral("CPF"))).isEmpty()) {
             vUsuarioCPF = sqlAux->asString(QStringLiteral("CPF")).trimmed();
@@ -618,8 +620,9 @@ void TdmNewLog::setUsuarioCPF(const QString &_vTAVU_Login, const QString &_vTAVU
     const auto consulta = [&](const QString &sql, const QVariantMap &params) {
         sqlAux->close();
         sqlAux->setSql(sql);
+        // Compared with SENHA's WIN1252 columns: a character they cannot hold matches nothing.
         for (auto it = params.cbegin(); it != params.cend(); ++it)
-            sqlAux->setParam(it.key(), it.value());
+            sqlAux->setParam(it.key(), TextoQueOLogGuarda(it.value().toString()));
         sqlAux->open();
         return !sqlAux->eof();
     };

@@ -257,3 +257,19 @@ void ArquivoIni::WriteString(const QString &secao, const QString &chave, const Q
     // The configuration file in use is protected from every other writer, not from its own.
     writeFileAtomically(m_caminho, conteudo.bytes(), OutputFiles::Protected::OwnWriter);
 }
+
+void ArquivoIni::confereLeitura() const
+{
+    const QString oQue = QStringLiteral("o arquivo de configuração");
+    const QFileInfo info(m_caminho);
+    if (!info.exists())
+        throw Error(QStringLiteral("O arquivo de configuração não foi encontrado: %1 (sem ele não se sabe onde está o banco de dados).")
+                        .arg(QDir::toNativeSeparators(m_caminho)));
+    const QByteArray bytes = readUserFile(m_caminho, LimiteConfiguracao, oQue);
+    // Text of the suite's code page or UTF-8 holds no NUL byte; UTF-16 and UTF-32 hold one
+    // in every ASCII character.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.contains('\0'))
+        throw Error(QStringLiteral("Não foi possível ler %1 \"%2\": ele está gravado em UTF-16 (ou outra codificação de caracteres largos), "
+                                   "que o sistema não lê; grave-o em Windows-1252 ou UTF-8.")
+                        .arg(oQue, QDir::toNativeSeparators(m_caminho)));
+}

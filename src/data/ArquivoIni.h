@@ -17,6 +17,11 @@ public:
     // file's encoding cannot hold.
     void WriteString(const QString &secao, const QString &chave, const QString &valor) const;
     bool existe() const;
+    // Throws Error, in Portuguese and saying why, when the file cannot be read as a
+    // configuration: missing, unreadable, not a regular file, too large, or in an encoding
+    // of wide characters (UTF-16, UTF-32) that the suite's files never have and whose keys
+    // would read as empty.
+    void confereLeitura() const;
     const QString &caminho() const { return m_caminho; }
 
     // The file `nome` in `pasta`, matched without regard to case; when there is none,

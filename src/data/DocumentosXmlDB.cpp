@@ -34,6 +34,9 @@ qsizetype fimDaPasta(const QString &caminho)
     return std::max(caminho.lastIndexOf(QLatin1Char('/')), caminho.lastIndexOf(QLatin1Char('\\')));
 }
 
+// How many names with a counter are tried before giving up on a folder full of copies.
+constexpr int kVezesNome = 10000;
+
 // Closes the documents' dataset on every way out of an operation.
 struct FechaAoSair {
     MemDataSet &ds;
@@ -116,11 +119,18 @@ QString DocumentosXmlDB::arquivoLegado(const QString &ARQUIVO)
 QString DocumentosXmlDB::renomeiaArquivoLegado(const QString &caminho)
 {
     const QFileInfo info(caminho);
-    const QString destino = info.dir().filePath(NomeImportado(info.fileName()));
-    // An earlier import's copy gives way, or the file would be taken in again every time.
-    if (QFileInfo::exists(destino))
-        QFile::remove(destino);
-    return QFile::rename(caminho, destino) ? destino : QString();
+    // An earlier import's file keeps its name: this one takes the next free one (the
+    // rename never replaces a file).
+    for (int vez = 1; vez <= kVezesNome; ++vez) {
+        const QString destino = info.dir().filePath(NomeImportado(info.fileName(), vez));
+        if (QFileInfo::exists(destino) || QFileInfo(destino).isSymLink())
+            continue;
+        if (QFile::rename(caminho, destino))
+            return destino;
+        if (!QFileInfo::exists(destino))
+            return QString();
+    }
+    return QString();
 }
 
 QByteArray DocumentosXmlDB::documentoGravado(const QString &ARQUIVO)
@@ -135,8 +145,23 @@ void DocumentosXmlDB::importaArquivoLegado(const QString &ARQUIVO)
     const QString caminho = arquivoLegado(ARQUIVO);
     if (caminho.isEmpty())
         return;
+    ImportacaoLegada importacao;
+    importacao.arquivo = caminho;
+    try {
+        tentaImportarArquivoLegado(ARQUIVO, caminho, importacao);
+    } catch (const DocumentoXmlInvalido &e) {
+        // The junk stays where it is and the stored document stands: the signatures of a
+        // report do not depend on what lies in the year folder.
+        importacao.recusa = e.message() + QStringLiteral(" Foram usadas as definições gravadas no banco de dados.");
+        importacao.copiaAnterior.clear();
+    }
+    m_importacao = importacao;
+}
+
+void DocumentosXmlDB::tentaImportarArquivoLegado(const QString &ARQUIVO, const QString &caminho, ImportacaoLegada &importacao)
+{
     // Only a regular file of a document's size is read: a device or a FIFO under the
-    // legacy name stays where it is, and the user is told.
+    // legacy name stays where it is, unopened.
     QByteArray bytes;
     try {
         bytes = readUserFile(caminho, LimiteDocumento, QStringLiteral("o arquivo"));
@@ -144,7 +169,7 @@ void DocumentosXmlDB::importaArquivoLegado(const QString &ARQUIVO)
         throw DocumentoXmlInvalido(NomeDocumento(ARQUIVO), e.message() + QStringLiteral(" Ele não foi importado para o banco de dados."));
     }
     // A file that is no data packet would replace a good stored document: it stays where it
-    // is, untouched, and the user is told.
+    // is, untouched.
     MemDataSet prova;
     try {
         DataPacket::read(prova, bytes);
@@ -154,16 +179,20 @@ void DocumentosXmlDB::importaArquivoLegado(const QString &ARQUIVO)
                                        .arg(QDir::toNativeSeparators(caminho), motivo(e)));
     }
     // The document it replaces stays recoverable: its bytes are written beside the file
-    // first, and nothing is imported when they cannot be.
-    ImportacaoLegada importacao;
-    importacao.arquivo = caminho;
+    // first, as a new file (a copy of an earlier import within the same second keeps its
+    // own), and nothing is imported when they cannot be.
     const QByteArray anterior = documentoGravado(ARQUIVO);
     if (!anterior.isEmpty()) {
         const QFileInfo info(caminho);
-        importacao.copiaAnterior =
-            info.dir().filePath(NomeSubstituido(info.fileName(), QDateTime::currentDateTime()));
+        const QDateTime agora = QDateTime::currentDateTime();
         try {
-            writeFileAtomically(importacao.copiaAnterior, anterior);
+            for (int vez = 1; importacao.copiaAnterior.isEmpty(); ++vez) {
+                if (vez > kVezesNome)
+                    throw Error(QStringLiteral("Há cópias demais com o nome \"%1\".").arg(NomeSubstituido(info.fileName(), agora)));
+                const QString nome = info.dir().filePath(NomeSubstituido(info.fileName(), agora, vez));
+                if (writeNewFile(nome, anterior))
+                    importacao.copiaAnterior = nome;
+            }
         } catch (const Error &e) {
             throw DocumentoXmlInvalido(NomeDocumento(ARQUIVO),
                                        QStringLiteral("O arquivo \"%1\" não foi importado para o banco de dados: o documento gravado que ele "
@@ -174,12 +203,19 @@ void DocumentosXmlDB::importaArquivoLegado(const QString &ARQUIVO)
     gravaDocumento(ARQUIVO, bytes);
     // Renamed only once the table holds it, so a failed import is tried again next time.
     importacao.importadoComo = renomeiaArquivoLegado(caminho);
-    m_importacao = importacao;
 }
 
-QString DocumentosXmlDB::NomeSubstituido(const QString &nomeArquivo, const QDateTime &quando)
+QString DocumentosXmlDB::NomeSubstituido(const QString &nomeArquivo, const QDateTime &quando, int vez)
 {
-    return QStringLiteral("_SUBSTITUIDO_") + quando.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('_') + nomeArquivo;
+    QString carimbo = quando.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (vez > 1)
+        carimbo += QLatin1Char('-') + QString::number(vez);
+    return QStringLiteral("_SUBSTITUIDO_") + carimbo + QLatin1Char('_') + nomeArquivo;
+}
+
+QString DocumentosXmlDB::NomeImportado(const QString &nomeArquivo, int vez)
+{
+    return vez > 1 ? QStringLiteral("_IMPORTADO_%1_").arg(vez) + nomeArquivo : NomeImportado(nomeArquivo);
 }
 
 std::optional<ImportacaoLegada> DocumentosXmlDB::tomaImportacao()

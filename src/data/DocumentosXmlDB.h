@@ -3,7 +3,10 @@
 // name upper-cased as its key), and the files of the same names that older versions kept
 // in the exercise's year folder: such a file is taken into the table on first use and
 // renamed "_IMPORTADO_" + its name, so it is taken once; the document it replaces is kept
-// beside it as "_SUBSTITUIDO_<AAAAMMDD-HHMMSS>_" + its name.
+// beside it as "_SUBSTITUIDO_<AAAAMMDD-HHMMSS>_" + its name. Neither name ever replaces a
+// file: when it is taken, a counter tells the new one apart. A legacy file that cannot be
+// taken in (not a regular file, too big, no data packet) is left where it is and the stored
+// document is used as before; the refusal is handed on to be said.
 //
 // A document is a dataset saved as an XML data packet. `ARQUIVO` is a file path whose
 // file-name part names the document and whose folder is where a legacy file would lie.
@@ -32,13 +35,15 @@ private:
     QString m_documento;
 };
 
-// A legacy file taken into the table: where it was, the name it has now (empty when it
-// could not be renamed), and where the document it replaced was written (empty when there
-// was none stored).
+// A legacy file met on the way: where it was, the name it has now (empty when it could
+// not be renamed), and where the document it replaced was written (empty when there was
+// none stored). `recusa` is why it was not taken in (empty when it was): the file is then
+// where it was and the stored document stands.
 struct ImportacaoLegada {
     QString arquivo;
     QString importadoComo;
     QString copiaAnterior;
+    QString recusa;
 };
 
 class DocumentosXmlDB {
@@ -64,13 +69,16 @@ public:
     // The name a legacy file takes once it has been taken into the table.
     static QString NomeImportado(const QString &nomeArquivo) { return QStringLiteral("_IMPORTADO_") + nomeArquivo; }
     // The name, beside the legacy file, under which the stored document it replaces is
-    // kept: "_SUBSTITUIDO_<AAAAMMDD-HHMMSS>_" + the file's name.
-    static QString NomeSubstituido(const QString &nomeArquivo, const QDateTime &quando);
+    // kept: "_SUBSTITUIDO_<AAAAMMDD-HHMMSS>_" + the file's name; from the second try
+    // (`vez` 2, 3 ...) "_SUBSTITUIDO_<AAAAMMDD-HHMMSS>-<vez>_" + the name.
+    static QString NomeSubstituido(const QString &nomeArquivo, const QDateTime &quando, int vez = 1);
+    // "_IMPORTADO_" + the name, and from the second try "_IMPORTADO_<vez>_" + the name.
+    static QString NomeImportado(const QString &nomeArquivo, int vez);
     // The largest legacy file read: a document of signatures is a few kilobytes.
     static constexpr qint64 LimiteDocumento = 4 * 1024 * 1024;
 
-    // The legacy import that the last operations made, once: whoever shows and audits it
-    // takes it (the data layer neither shows nor audits).
+    // The legacy import (or refusal) that the last operations made, once: whoever shows
+    // and audits it takes it (the data layer neither shows nor audits).
     std::optional<ImportacaoLegada> tomaImportacao();
 
     MemDataSet cdsXML_DB;
@@ -80,9 +88,10 @@ private:
     void gravaDocumento(const QString &ARQUIVO, const QByteArray &bytes);
     // Takes a legacy file into the table. Before the stored document is replaced, its
     // bytes are written beside the file (NomeSubstituido) through the file door; a file
-    // that is not a regular file within LimiteDocumento, or no data packet, raises
-    // DocumentoXmlInvalido and nothing changes.
+    // that is not a regular file within LimiteDocumento, or no data packet, or whose
+    // replaced document cannot be kept, changes nothing and is handed on as a refusal.
     void importaArquivoLegado(const QString &ARQUIVO);
+    void tentaImportarArquivoLegado(const QString &ARQUIVO, const QString &caminho, ImportacaoLegada &importacao);
     QByteArray documentoGravado(const QString &ARQUIVO);
     void aplicaAlteracoes();
     static QString arquivoLegado(const QString &ARQUIVO);

@@ -134,3 +134,26 @@ QString Periodo::texto(const QDate &data)
 {
     return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
+
+Periodo::RecusaDatas Periodo::confereDatas(const QDate &inicio, const QDate &fim, int exercicio)
+{
+    RecusaDatas r;
+    if (exercicio > 0) {
+        const QString faixa = QStringLiteral("informe uma data de 01/01/%1 a 31/12/%1").arg(exercicio);
+        if (inicio.isValid() && inicio.year() != exercicio) {
+            r.campo = RecusaDatas::Campo::Inicio;
+            r.motivo = QStringLiteral("A data inicial (%1) está fora do exercício de %2: %3.").arg(texto(inicio)).arg(exercicio).arg(faixa);
+            return r;
+        }
+        if (fim.isValid() && fim.year() != exercicio) {
+            r.campo = RecusaDatas::Campo::Fim;
+            r.motivo = QStringLiteral("A data final (%1) está fora do exercício de %2: %3.").arg(texto(fim)).arg(exercicio).arg(faixa);
+            return r;
+        }
+    }
+    if (inicio.isValid() && fim.isValid() && fim < inicio) {
+        r.campo = RecusaDatas::Campo::Fim;
+        r.motivo = QStringLiteral("A data final (%1) é anterior à inicial (%2): corrija a data final ou a inicial.").arg(texto(fim), texto(inicio));
+    }
+    return r;
+}

@@ -48,6 +48,18 @@ public:
     // (what publication requires).
     bool datasDaReferencia(int exercicio) const;
 
+    // Why two dates cannot make a period of exercise `exercicio`: a date outside the year,
+    // or the end before the start (with `exercicio` 0, not known yet, only the order is
+    // judged). The one rule of every command and of the period dialog: `campo` names the
+    // date to fix, `motivo` says why in Portuguese; no refusal when the dates serve.
+    struct RecusaDatas {
+        enum class Campo { Nenhum, Inicio, Fim };
+        Campo campo = Campo::Nenhum;
+        QString motivo;
+        explicit operator bool() const { return campo != Campo::Nenhum; }
+    };
+    static RecusaDatas confereDatas(const QDate &inicio, const QDate &fim, int exercicio);
+
     // The labels of a kind's reference periods, in order.
     static QStringList rotulos(Tipo tipo);
     // How many reference periods a kind has (4 trimesters, 3 quadrimesters).

@@ -107,7 +107,7 @@ QString Descricao(const QString &codigo)
     return codigo;
 }
 
-Resultado Confere(DbConnection *Conexao, const QDate &fim)
+Resultado Confere(DbConnection *Conexao, const QDate &fim, const Progresso &progresso)
 {
     Resultado r;
     r.fim = fim;
@@ -138,6 +138,8 @@ Resultado Confere(DbConnection *Conexao, const QDate &fim)
         }
         q.close();
         r.motivos << m;
+        if (progresso)
+            progresso(r.motivos.size(), std::size(kMotivos));
     }
     return r;
 }
@@ -178,15 +180,15 @@ QList<QVariantList> Lancamentos(DbConnection *Conexao, const Resultado &resultad
     return linhas;
 }
 
-QByteArray Csv(const Resultado &r)
+QByteArray Csv(const Resultado &r, CsvDialect dialeto)
 {
-    QString out = QStringLiteral("MOTIVO,QUANTIDADE,DEBITO,CREDITO\n");
-    for (const Motivo &m : r.motivos)
-        out += QStringLiteral("%1,%2,%3,%4\n")
-                   .arg(m.codigo)
-                   .arg(m.quantidade)
-                   .arg(OrigemQuadro::textoCentavos(m.debito), OrigemQuadro::textoCentavos(m.credito));
-    return out.toUtf8();
+    CsvWriter csv(dialeto);
+    csv.addRow({QStringLiteral("MOTIVO"), QStringLiteral("QUANTIDADE"), QStringLiteral("DEBITO"), QStringLiteral("CREDITO")});
+    for (const Motivo &m : r.motivos) {
+        csv.addText(m.codigo).add(m.quantidade, CsvCell::Integer).add(m.debito, CsvCell::Cents).add(m.credito, CsvCell::Cents);
+        csv.endRow();
+    }
+    return csv.bytes();
 }
 
 namespace {
@@ -194,24 +196,31 @@ bool colunaDeValor(const QString &coluna)
 {
     return coluna == QLatin1String("DEBIT") || coluna == QLatin1String("CREDI");
 }
-} // namespace
 
-QString CabecalhoCsvLancamentos()
+void cabecalhoLancamentos(CsvWriter &csv)
 {
-    return QStringLiteral("MOTIVO,") + ColunasLancamentos().join(QLatin1Char(',')) + QLatin1Char('\n');
+    csv.addRow(QStringList {QStringLiteral("MOTIVO")} + ColunasLancamentos());
 }
 
-QString CsvDoMotivo(const QString &codigo, const QList<QVariantList> &lancamentos)
+// The rows of one reason's postings, amounts as cents.
+void linhasDoMotivo(CsvWriter &csv, const QString &codigo, const QList<QVariantList> &lancamentos)
 {
     const QStringList colunas = ColunasLancamentos();
-    QString out;
     for (const QVariantList &linha : lancamentos) {
-        QStringList celulas{codigo};
+        csv.addText(codigo);
         for (int i = 0; i < linha.size(); ++i)
-            celulas << OrigemQuadro::celulaCsv(linha.at(i), colunaDeValor(colunas.at(i)));
-        out += celulas.join(QLatin1Char(',')) + QLatin1Char('\n');
+            csv.add(linha.at(i), colunaDeValor(colunas.at(i)) ? CsvCell::Cents : CsvCell::Auto);
+        csv.endRow();
     }
-    return out;
+}
+} // namespace
+
+QByteArray CsvDoMotivo(const QString &codigo, const QList<QVariantList> &lancamentos, CsvDialect dialeto)
+{
+    CsvWriter csv(dialeto);
+    cabecalhoLancamentos(csv);
+    linhasDoMotivo(csv, codigo, lancamentos);
+    return csv.bytes();
 }
 
 qint64 SomaLancamentos(const QList<QVariantList> &lancamentos, const QString &coluna)
@@ -264,13 +273,22 @@ SheetTable PlanilhaDoMotivo(const Motivo &motivo, const QList<QVariantList> &lan
     return t;
 }
 
-QByteArray CsvLancamentos(DbConnection *Conexao, const Resultado &r)
+QByteArray CsvLancamentos(DbConnection *Conexao, const Resultado &r, CsvDialect dialeto, const Progresso &progresso)
 {
-    QString out = CabecalhoCsvLancamentos();
+    CsvWriter csv(dialeto);
+    cabecalhoLancamentos(csv);
+    qint64 total = 0, lidos = 0;
     for (const Motivo &m : r.motivos)
-        if (m.quantidade != 0)
-            out += CsvDoMotivo(m.codigo, Lancamentos(Conexao, r, m.codigo));
-    return out.toUtf8();
+        total += m.quantidade;
+    for (const Motivo &m : r.motivos) {
+        if (m.quantidade == 0)
+            continue;
+        linhasDoMotivo(csv, m.codigo, Lancamentos(Conexao, r, m.codigo));
+        lidos += m.quantidade;
+        if (progresso)
+            progresso(lidos, total);
+    }
+    return csv.bytes();
 }
 
 } // namespace ConferenciaDiario

@@ -5,16 +5,23 @@
 // (postings dated up to it); a posting without a date, or dated outside the exercise year
 // of the database, is counted whatever the period. A posting with several faults counts
 // under each of its reasons.
+#include "platform/dataset/csvwriter.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class DbConnection;
 struct SheetTable;
 
 namespace ConferenciaDiario {
+
+// Told the steps done of how many, as the work goes (a headless command's sign of life).
+using Progresso = std::function<void(qint64 feitos, qint64 total)>;
 
 struct Motivo {
     QString codigo;       // SEM_DATA, FORA_DO_EXERCICIO ...
@@ -37,24 +44,24 @@ QString Descricao(const QString &codigo);
 
 // Reads the exercise year from the entity record (CADCLI.MEXER) and counts every reason.
 // Raises Error when the exercise is not a year; database errors as they come.
-Resultado Confere(DbConnection *Conexao, const QDate &fim);
+Resultado Confere(DbConnection *Conexao, const QDate &fim, const Progresso &progresso = {});
 
 // The postings of one reason: the columns below, one row per posting in key order
 // (amounts in cents or null).
 QStringList ColunasLancamentos();
 QList<QVariantList> Lancamentos(DbConnection *Conexao, const Resultado &resultado, const QString &codigo);
 
-// The heading line of the postings' CSV (MOTIVO followed by ColunasLancamentos()); the
-// postings of one reason as its CSV rows; as a spreadsheet (the heading, the rows, a total of debit and credit);
-// and the sum of one amount column in cents.
-QString CabecalhoCsvLancamentos();
-QString CsvDoMotivo(const QString &codigo, const QList<QVariantList> &lancamentos);
+// The postings of one reason as CSV (the heading of CsvLancamentos, then its rows); as a
+// spreadsheet (the heading, the rows, a total of debit and credit); and the sum of one
+// amount column in cents.
+QByteArray CsvDoMotivo(const QString &codigo, const QList<QVariantList> &lancamentos, CsvDialect dialeto = CsvDialect::Plain);
 SheetTable PlanilhaDoMotivo(const Motivo &motivo, const QList<QVariantList> &lancamentos);
 qint64 SomaLancamentos(const QList<QVariantList> &lancamentos, const QString &coluna);
 
 // MOTIVO,QUANTIDADE,DEBITO,CREDITO, one row per reason.
-QByteArray Csv(const Resultado &resultado);
+QByteArray Csv(const Resultado &resultado, CsvDialect dialeto = CsvDialect::Plain);
 // The postings of the reasons with any, as CSV: MOTIVO followed by ColunasLancamentos().
-QByteArray CsvLancamentos(DbConnection *Conexao, const Resultado &resultado);
+QByteArray CsvLancamentos(DbConnection *Conexao, const Resultado &resultado, CsvDialect dialeto = CsvDialect::Plain,
+                          const Progresso &progresso = {});
 
 } // namespace ConferenciaDiario

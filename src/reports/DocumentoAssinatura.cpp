@@ -66,6 +66,11 @@ void CriaEstrutura(MemDataSet &cds, bool comCodlo)
 void AnunciaImportacao(const ImportacaoLegada &importacao, TdmNewLog *log)
 {
     const QString arquivo = QDir::toNativeSeparators(importacao.arquivo);
+    if (!importacao.recusa.isEmpty()) {
+        // Nothing was written: said, not audited. One line, so a headless run prints one.
+        CaixaMensagem::mostra(nullptr, importacao.recusa, QStringLiteral("Atenção"), CaixaMensagem::Icone::Aviso, CaixaMensagem::Ok);
+        return;
+    }
     QString texto = QStringLiteral("As assinaturas foram lidas do arquivo \"%1\" e substituíram as definições gravadas no banco de dados.").arg(arquivo);
     QString registro = QStringLiteral("ASSINATURAS IMPORTADAS DO ARQUIVO ") + arquivo;
     if (!importacao.copiaAnterior.isEmpty()) {

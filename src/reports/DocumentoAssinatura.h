@@ -43,16 +43,18 @@ void CriaEstrutura(MemDataSet &cds, bool comCodlo = true);
 
 // Opens the document stored under `caminho` (year folder + name) into `cds`; a legacy
 // file taken in on the way is said once (message box, or one line headless) and audited
-// (AnunciaImportacao). Empty with
+// (AnunciaImportacao), as is one that could not be taken in (the stored document is used
+// then). Empty with
 // the document's structure (without CODLO unless `comCodlo`) when there is none, the
 // stored document's own fields and rows when there is one. Throws DocumentoXmlInvalido
-// when the stored document or a legacy file is no data packet; `cds` is then left empty
+// when the stored document is no data packet; `cds` is then left empty
 // with the structure.
 // The audit row goes to `log` (null: none).
 void AbreDocumento(DocumentosXmlDB &documentos, MemDataSet &cds, const QString &caminho, bool comCodlo, TdmNewLog *log);
 
 // Tells the user that the signatures were taken from a legacy file (and where the
-// replaced document was kept) and writes the audit row.
+// replaced document was kept) and writes the audit row; or, for a legacy file that could
+// not be taken in, why (the stored signatures stand).
 void AnunciaImportacao(const ImportacaoLegada &importacao, TdmNewLog *log);
 
 // Fields a report needs that the loaded document lacks (empty when it has them all).

@@ -18,7 +18,9 @@ void registra(TdmNewLog *log, TAcao acao, const QString &usuario, const QString 
 
 QString texto(const QString &acao, const QString &codigoRelatorio, const QString &periodo)
 {
-    QString t = acao + QStringLiteral(" - RELATÓRIO: ") + codigoRelatorio;
+    QString t = acao;
+    if (!codigoRelatorio.isEmpty())
+        t += QStringLiteral(" - RELATÓRIO: ") + codigoRelatorio;
     if (!periodo.trimmed().isEmpty())
         t += QStringLiteral(" - PERÍODO: ") + periodo;
     return t;

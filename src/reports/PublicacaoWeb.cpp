@@ -9,11 +9,11 @@
 #include "diagnostics/caixamensagem.h"
 #include "diagnostics/mostramensagem.h"
 #include "platform/db/connection.h"
+#include "platform/db/lockwait.h"
 #include "platform/db/transaction.h"
 #include "platform/errors.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -42,59 +42,102 @@ Disputa disputa(const Error &e)
 // it) starts again and updates the row the other left.
 constexpr int kTentativas = 8;
 
-bool indiceExiste(DbConnection &conexao)
+bool existe(DbConnection &conexao, const QString &sql, const QString &nome)
 {
     TFDQuery q(&conexao);
-    q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM RDB$INDICES WHERE RDB$INDEX_NAME = :NOME"));
-    q.setParam(QStringLiteral("NOME"), PublicacaoWeb::NomeIndicePublicacao());
+    q.setSql(sql);
+    q.setParam(QStringLiteral("NOME"), nome);
     q.open();
-    const bool existe = q.asInteger(QStringLiteral("N")) > 0;
+    const bool achou = q.asInteger(QStringLiteral("N")) > 0;
     q.close();
-    return existe;
+    return achou;
 }
 
-bool temColunaDB(DbConnection &conexao)
+bool indiceExiste(DbConnection &conexao)
 {
-    TFDQuery q(&conexao);
-    q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'TAB_TRANSP_WEB' "
-                            "AND RDB$FIELD_NAME = 'DB'"));
-    q.open();
-    const bool tem = q.asInteger(QStringLiteral("N")) > 0;
-    q.close();
-    return tem;
+    return existe(conexao, QStringLiteral("SELECT COUNT(*) AS N FROM RDB$INDICES WHERE RDB$INDEX_NAME = :NOME"),
+                  PublicacaoWeb::NomeIndiceAntigo());
+}
+
+bool travaExiste(DbConnection &conexao)
+{
+    return existe(conexao, QStringLiteral("SELECT COUNT(*) AS N FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NOME"),
+                  PublicacaoWeb::NomeTabelaTrava());
+}
+
+// The lock of the publications, taken in the transaction that looks the row up and
+// writes it. Held by another publication, it waits (within the connection's lock wait);
+// a publication that waited while the other committed starts again and finds the row the
+// other left.
+struct VezDeOutraPublicacao {};
+
+void tomaTrava(DbConnection &conexao)
+{
+    try {
+        TFDQuery q(&conexao);
+        q.setSql(QStringLiteral("SELECT ID FROM %1 WHERE ID = 1 WITH LOCK").arg(PublicacaoWeb::NomeTabelaTrava()));
+        q.open();
+        const bool temLinha = !q.eof();
+        q.close();
+        // Its one row was removed by hand: put back, it locks all the same.
+        if (!temLinha)
+            conexao.execute(QStringLiteral("INSERT INTO %1 (ID) VALUES (1)").arg(PublicacaoWeb::NomeTabelaTrava()));
+    } catch (const Error &e) {
+        if (disputa(e) == Disputa::Conflito)
+            throw VezDeOutraPublicacao{};
+        throw;
+    }
 }
 } // namespace
 
-void PublicacaoWeb::GarantePublicacaoUnica(DbConnection &conexao, const QString &Grupo, const QString &Subgrupo)
+bool PublicacaoWeb::PreparaPublicacoes(DbConnection &conexao, TdmNewLog *log, const QString &usuario)
 {
-    for (int vez = 0; vez < 5; ++vez) {
+    // Several first publications at once: the one that loses a race looks again.
+    for (int vez = 0; vez < 10; ++vez) {
         try {
-            if (indiceExiste(conexao))
-                return;
-            const bool comDB = temColunaDB(conexao);
-            // Rows already repeated by concurrent publications: the one a republication
-            // updates (found first, the lowest CODIGO) stays.
-            {
-                TransactionGuard transacao(conexao);
-                conexao.execute(QStringLiteral("DELETE FROM TAB_TRANSP_WEB T WHERE T.GRUPO = :GRUPO AND T.SUBGRUPO = :SUBGRUPO "
-                                               "AND EXISTS (SELECT 1 FROM TAB_TRANSP_WEB O "
-                                               "WHERE O.EXERCICIO = T.EXERCICIO AND O.ENTIDADE = T.ENTIDADE AND O.GRUPO = T.GRUPO "
-                                               "AND O.SUBGRUPO = T.SUBGRUPO AND O.CODIGOREL = T.CODIGOREL AND O.PERIODO = T.PERIODO")
-                                    + (comDB ? QStringLiteral(" AND O.DB = T.DB") : QString()) + QStringLiteral(" AND O.CODIGO < T.CODIGO)"),
-                                {{QStringLiteral("GRUPO"), Grupo}, {QStringLiteral("SUBGRUPO"), Subgrupo}});
-                transacao.commit();
+            if (indiceExiste(conexao)) {
+                // Left by older versions of this program over the whole shared table, it
+                // made other programs' own repeated publications fail: it goes.
+                {
+                    TransactionGuard transacao(conexao);
+                    conexao.executeDirect(QStringLiteral("DROP INDEX ") + NomeIndiceAntigo());
+                    transacao.commit();
+                }
+                AuditaPublicacaoWeb(log, usuario, QStringLiteral("ÍNDICE %1 DA TABELA TAB_TRANSP_WEB REMOVIDO").arg(NomeIndiceAntigo()),
+                                    QString(), QString());
             }
-            TransactionGuard transacao(conexao);
-            conexao.executeDirect(QStringLiteral("CREATE UNIQUE INDEX %1 ON TAB_TRANSP_WEB (EXERCICIO, ENTIDADE, GRUPO, SUBGRUPO, "
-                                                 "CODIGOREL, PERIODO%2)")
-                                      .arg(NomeIndicePublicacao(), comDB ? QStringLiteral(", DB") : QString()));
-            transacao.commit();
-            return;
+            if (!travaExiste(conexao)) {
+                {
+                    TransactionGuard transacao(conexao);
+                    conexao.executeDirect(QStringLiteral("CREATE TABLE %1 (ID INTEGER NOT NULL, CONSTRAINT PK_%1 PRIMARY KEY (ID))")
+                                              .arg(NomeTabelaTrava()));
+                    transacao.commit();
+                }
+                // Audited as soon as it exists: another publication may put its row in first.
+                AuditaPublicacaoWeb(log, usuario,
+                                    QStringLiteral("TABELA %1 CRIADA (UMA LINHA) PARA ORDENAR AS PUBLICAÇÕES").arg(NomeTabelaTrava()),
+                                    QString(), QString());
+                try {
+                    TransactionGuard transacao(conexao);
+                    conexao.execute(QStringLiteral("INSERT INTO %1 (ID) VALUES (1)").arg(NomeTabelaTrava()));
+                    transacao.commit();
+                } catch (const Error &e) {
+                    // The row another publication put in serves as well.
+                    if (disputa(e) != Disputa::Conflito)
+                        throw;
+                }
+            }
+            return true;
         } catch (const Error &) {
-            // Another publication creating it at the same time, or rows written meanwhile:
-            // look again.
-            QThread::msleep(200);
+            // Another publication doing the same at the same time: look again.
+            QThread::msleep(100);
         }
+    }
+    // Without the right to create it, publications go on as older versions did, unordered.
+    try {
+        return travaExiste(conexao);
+    } catch (const Error &) {
+        return false;
     }
 }
 
@@ -244,7 +287,8 @@ void PublicacaoWeb::gravaLinha(const QString &Exercicio, const QString &Entidade
     if (!m_contexto.conexao)
         throw Error(QStringLiteral("Sem conexão com o banco de dados."));
     DbConnection &conexao = *m_contexto.conexao;
-    GarantePublicacaoUnica(conexao, Grupo, Subgrupo);
+    const bool ordenada = PreparaPublicacoes(conexao, m_contexto.log, m_contexto.nomeUsuario);
+    QList<qint64> outras;
     const int esperaConexao = conexao.params().lockTimeoutSeconds;
     // The connection's own wait comes back on every way out of an attempt.
     struct EsperaDaTentativa {
@@ -253,32 +297,42 @@ void PublicacaoWeb::gravaLinha(const QString &Exercicio, const QString &Entidade
         ~EsperaDaTentativa() { conexao.params().lockTimeoutSeconds = original; }
     };
     // The short first wait holds until the user has been asked about the held row.
-    bool primeiraFase = m_contexto.primeiraEspera > 0 && (esperaConexao == 0 || m_contexto.primeiraEspera < esperaConexao);
+    const bool primeiraFase = m_contexto.primeiraEspera > 0 && (esperaConexao == 0 || m_contexto.primeiraEspera < esperaConexao);
+    // One limit for all the attempts of a wait: each is given what is left of it.
+    LockWaitBudget prazo(primeiraFase ? m_contexto.primeiraEspera : esperaConexao);
     int conflitos = 0;
     for (;;) {
         const EsperaDaTentativa restaura{conexao, esperaConexao};
-        if (primeiraFase)
-            conexao.params().lockTimeoutSeconds = m_contexto.primeiraEspera;
-        const int espera = conexao.params().lockTimeoutSeconds;
-        QElapsedTimer tempo;
-        tempo.start();
+        conexao.params().lockTimeoutSeconds = prazo.nextWait();
         try {
-            // The lookup and the write in one transaction.
+            // The lock, the lookup and the write in one transaction.
             TransactionGuard transacao(conexao);
-            gravaLinhaUmaVez(Exercicio, Entidade, Grupo, Subgrupo, Sigla, Titulo, Periodo, Item, pdf);
+            if (ordenada)
+                tomaTrava(conexao);
+            outras = gravaLinhaUmaVez(Exercicio, Entidade, Grupo, Subgrupo, Sigla, Titulo, Periodo, Item, pdf);
             transacao.commit();
+            avisaRepetidas(outras, Sigla, Periodo);
             return;
+        } catch (const VezDeOutraPublicacao &) {
+            // Another publication went first and committed: its row is found this time, and
+            // the wait for it is over.
+            prazo = LockWaitBudget(prazo.seconds());
+            continue;
         } catch (const Error &e) {
-            // The server words a wait that ran out as it words a conflict, and counts its
-            // waits in whole seconds: a conflict after the whole wait, or one that comes
-            // back on every attempt under a limited wait, is the other session's lock
-            // still held. A true conflict (the other session committed) is gone on the
-            // next attempt, which reads the row again.
+            // The server words a wait that ran out as it words a conflict, and may end a wait
+            // up to a second early: a conflict once the limit is spent, or one that comes back
+            // on every attempt under a limited wait, is the other session's lock still held.
+            // A true conflict (the other session committed) is gone on the next attempt,
+            // which reads the row again.
             Disputa d = disputa(e);
             if (d == Disputa::Conflito) {
                 ++conflitos;
-                if (espera > 0 && (tempo.elapsed() >= qint64(espera) * 1000 - 250 || conflitos >= kTentativas))
+                if (prazo.limited() && (prazo.exhausted() || conflitos >= kTentativas))
                     d = Disputa::Bloqueio;
+            } else if (d == Disputa::Bloqueio && !prazo.exhausted() && conflitos < kTentativas) {
+                // A wait the server ended before the limit: the rest of it.
+                ++conflitos;
+                d = Disputa::Conflito;
             }
             switch (d) {
             case Disputa::Conflito:
@@ -289,7 +343,7 @@ void PublicacaoWeb::gravaLinha(const QString &Exercicio, const QString &Entidade
                 const QString bloqueado = QStringLiteral("a publicação de %1, período \"%2\", no Portal da Transparência (tabela TAB_TRANSP_WEB)")
                                               .arg(Sigla, Periodo);
                 if (m_contexto.continuaAguardando && m_contexto.continuaAguardando(bloqueado)) {
-                    primeiraFase = false;
+                    prazo = LockWaitBudget(esperaConexao);
                     conflitos = 0;
                     continue;
                 }
@@ -297,7 +351,7 @@ void PublicacaoWeb::gravaLinha(const QString &Exercicio, const QString &Entidade
                                            "confirmou; a publicação desistiu após %2 segundo(s) de espera. Tente de novo "
                                            "quando a outra sessão terminar.")
                                 .arg(bloqueado)
-                                .arg(espera));
+                                .arg(prazo.seconds()));
             }
             case Disputa::Nenhuma:
                 throw;
@@ -306,9 +360,24 @@ void PublicacaoWeb::gravaLinha(const QString &Exercicio, const QString &Entidade
     }
 }
 
-void PublicacaoWeb::gravaLinhaUmaVez(const QString &Exercicio, const QString &Entidade, const QString &Grupo, const QString &Subgrupo,
-                                     const QString &Sigla, const QString &Titulo, const QString &Periodo, const QString &Item,
-                                     const QByteArray &pdf)
+void PublicacaoWeb::avisaRepetidas(const QList<qint64> &outras, const QString &Sigla, const QString &Periodo)
+{
+    if (outras.size() < 2)
+        return;
+    QStringList codigos;
+    for (qsizetype i = 1; i < outras.size(); ++i)
+        codigos << QString::number(outras.at(i));
+    CaixaMensagem::mostra(nullptr,
+                          QStringLiteral("Aviso: a tabela TAB_TRANSP_WEB tem mais de uma linha da publicação de %1, período \"%2\"; foi "
+                                         "atualizada a de CODIGO %3 e ficaram como estavam as de CODIGO %4, deixadas por versões "
+                                         "anteriores do programa.")
+                              .arg(Sigla, Periodo, QString::number(outras.constFirst()), codigos.join(QStringLiteral(", "))),
+                          QCoreApplication::applicationName(), CaixaMensagem::Icone::Aviso, CaixaMensagem::Ok);
+}
+
+QList<qint64> PublicacaoWeb::gravaLinhaUmaVez(const QString &Exercicio, const QString &Entidade, const QString &Grupo,
+                                              const QString &Subgrupo, const QString &Sigla, const QString &Titulo,
+                                              const QString &Periodo, const QString &Item, const QByteArray &pdf)
 {
     TFDQuery SQLTAB_TRANSP_WEB(m_contexto.conexao);
     // The row of the same period first, then one that has none yet.
@@ -331,6 +400,11 @@ void PublicacaoWeb::gravaLinhaUmaVez(const QString &Exercicio, const QString &En
     const bool temPk = DSTABWEB.findField(QStringLiteral("PK_TAB_TRANSP_WEB")) != nullptr;
     DSTABWEB.fieldByName(temPk ? QStringLiteral("PK_TAB_TRANSP_WEB") : QStringLiteral("CODIGO"))->setProviderFlags(pfInUpdate | pfInWhere | pfInKey);
 
+    // The rows of the key: the first is written, the others (repeated by older versions)
+    // are left as they are.
+    QList<qint64> daChave;
+    for (DSTABWEB.first(); !DSTABWEB.eof(); DSTABWEB.next())
+        daChave << DSTABWEB.value(QStringLiteral("CODIGO")).toLongLong();
     if (!DSTABWEB.isEmpty()) {
         DSTABWEB.first();
         DSTABWEB.edit();
@@ -359,6 +433,7 @@ void PublicacaoWeb::gravaLinhaUmaVez(const QString &Exercicio, const QString &En
     QString erro;
     if (saveDataSet(DSTABWEB, DSPTAB_TRANSP_WEB, *m_contexto.conexao, &erro) > 0)
         throw DatabaseError(erro);
+    return daChave;
 }
 
 QList<PublicacaoWeb::Publicado> PublicacaoWeb::Publicados(const QString &Exercicio) const

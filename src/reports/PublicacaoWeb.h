@@ -73,14 +73,16 @@ public:
                              const QString &Sigla, const QString &Titulo, const QString &Periodo, const QString &Arquivo,
                              Report *Relatorio, const QString &Item);
 
-    // Makes sure TAB_TRANSP_WEB holds at most one row per publication key: creates the
-    // unique index when it is missing, first keeping of each key of this group and subgroup
-    // that is already repeated only the row a republication updates (the lowest CODIGO).
-    // Rows of other groups (other programs of the suite) are never touched: when they are
-    // repeated the index is not made and the guarded write alone keeps the key. Failures
-    // are not fatal.
-    static void GarantePublicacaoUnica(DbConnection &conexao, const QString &Grupo, const QString &Subgrupo);
-    static QString NomeIndicePublicacao() { return QStringLiteral("UNQ_TAB_TRANSP_WEB_PUBLICACAO"); }
+    // TAB_TRANSP_WEB is the suite's: other programs write their own rows, repeated keys
+    // included, and nothing of this program constrains them. This program keeps one row
+    // per publication of its own by taking, in the transaction that looks the row up and
+    // writes it, the lock of a small table of its own (NomeTabelaTrava), created here on
+    // first use; the unique index older versions made over the whole table
+    // (NomeIndiceAntigo) is dropped. Each change is audited. Answers whether the lock is
+    // there (false: no right to create it; publications then go on unordered, as before).
+    static bool PreparaPublicacoes(DbConnection &conexao, TdmNewLog *log, const QString &usuario);
+    static QString NomeTabelaTrava() { return QStringLiteral("TRAVA_PUBLICACAO_SAUDE"); }
+    static QString NomeIndiceAntigo() { return QStringLiteral("UNQ_TAB_TRANSP_WEB_PUBLICACAO"); }
 
     // What TAB_TRANSP_WEB holds for an exercise (the entity's rows in a shared database).
     struct Publicado {
@@ -95,8 +97,12 @@ private:
     int numeroDB() const { return m_contexto.entidade.numeroDB; }
     void gravaLinha(const QString &Exercicio, const QString &Entidade, const QString &Grupo, const QString &Subgrupo,
                     const QString &Sigla, const QString &Titulo, const QString &Periodo, const QString &Item, const QByteArray &pdf);
-    void gravaLinhaUmaVez(const QString &Exercicio, const QString &Entidade, const QString &Grupo, const QString &Subgrupo,
-                          const QString &Sigla, const QString &Titulo, const QString &Periodo, const QString &Item, const QByteArray &pdf);
+    // Answers the CODIGO of every row of the key, the one written first.
+    QList<qint64> gravaLinhaUmaVez(const QString &Exercicio, const QString &Entidade, const QString &Grupo, const QString &Subgrupo,
+                                   const QString &Sigla, const QString &Titulo, const QString &Periodo, const QString &Item,
+                                   const QByteArray &pdf);
+    // Names, in one warning line, the rows of the key other than the one written.
+    static void avisaRepetidas(const QList<qint64> &outras, const QString &Sigla, const QString &Periodo);
 
     ContextoPublicacao m_contexto;
 };

@@ -8,8 +8,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -172,6 +174,7 @@ ResultadoTesteConexao TestaConexaoDetalhado(const QString &Arquivo, const QStrin
                 tipo[d] = QLatin1Char('B');
             local = CaminhoBase(tipo);
         }
+        ConfereConfiguracao();
     } catch (const Error &e) {
         r.motivo = e.message();
         return r;
@@ -217,7 +220,14 @@ QString MotivoFalhaAbertura(const QString &textoMotor)
         const char *trecho;
         const char *motivo;
     };
+    // A server that took the connection and never answered, named as the connection names it.
+    static const QRegularExpression semResposta(QStringLiteral("No answer from server \"([^\"]*)\" within (\\d+) second"));
+    if (const QRegularExpressionMatch m = semResposta.match(textoMotor); m.hasMatch())
+        return QStringLiteral("o servidor de banco de dados \"%1\" não respondeu em %2 segundo(s) (a espera é a chave EsperaConexao "
+                              "da seção VELSARO)")
+            .arg(m.captured(1), m.captured(2));
     static const Regra regras[] = {
+        {"connection rejected by remote interface", "o servidor recusou a conexão (o endereço não é de um servidor Firebird compatível)"},
         {"not a valid database", "o arquivo não é um banco de dados Firebird válido ou está danificado"},
         {"unsupported on-disk structure", "o arquivo não é um banco de dados desta versão do Firebird (estrutura em disco não reconhecida)"},
         {"database file appears corrupt", "o arquivo do banco de dados está danificado"},
@@ -277,9 +287,16 @@ int EsperaBloqueio()
     return ok && segundos >= 0 ? segundos : kEsperaBloqueioPadrao;
 }
 
+int EsperaConexao()
+{
+    bool ok = false;
+    const int segundos = LeConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("EsperaConexao"), QString()).trimmed().toInt(&ok);
+    return ok && segundos > 0 ? segundos : EsperaConexaoPadrao;
+}
+
 AcessoBanco AcessoSuite(const QString &banco)
 {
-    return AcessoBanco{banco, UsuarioBanco(), SenhaBanco(), EsperaBloqueio()};
+    return AcessoBanco{banco, UsuarioBanco(), SenhaBanco(), EsperaBloqueio(), EsperaConexao()};
 }
 
 QString NomeArquivoBase(const QString &ano)
@@ -297,26 +314,59 @@ QString ArquivoBaseDoAno(int anosAntes)
 
 QString CaminhoBaseDoAno(int anosAntes)
 {
+    ConfereConfiguracao();
     const QString arquivo = ArquivoBaseDoAno(anosAntes);
     return CaminhoBase(anosAntes > 0 ? QStringLiteral("BA%1").arg(anosAntes) : QStringLiteral("B")) + arquivo;
 }
 
-void RegistraArquivosEmUso()
+void ConfereConfiguracao()
 {
-    const QString ini = CaminhoTavuIni();
-    ProtectedFiles::add(ini, QStringLiteral("o arquivo de configuração em uso"));
-    if (!QFileInfo::exists(ini))
-        return;
+    const ArquivoIni ini(CaminhoTavuIni());
+    ini.confereLeitura();
+    const QString secao = QStringLiteral("TAVU");
+    const QString chave = QStringLiteral("Caminho_Base_Dados");
+    const QString base = ini.ReadString(secao, chave, QString());
+    const QString arquivo = QDir::toNativeSeparators(ini.caminho());
+    if (base.isEmpty())
+        throw Error(QStringLiteral("O arquivo de configuração \"%1\" não informa a pasta dos bancos de dados (%2, na seção %3): "
+                                   "informe nele o caminho completo da pasta que contém ARQ<ano>.")
+                        .arg(arquivo, chave, secao));
+    const bool comServidor = !ini.ReadString(secao, QStringLiteral("Servidor"), QString()).isEmpty();
+    // This machine's paths start at "/"; a server's at "/", a drive ("C:\\") or a share ("\\\\").
+    static const QRegularExpression raizWindows(QStringLiteral("^([A-Za-z]:[\\\\/]|\\\\\\\\)"));
+    const bool completo = comServidor ? base.startsWith(QLatin1Char('/')) || raizWindows.match(base).hasMatch() : QDir::isAbsolutePath(base);
+    if (!completo)
+        throw Error(QStringLiteral("A pasta dos bancos de dados no arquivo de configuração \"%1\" (%2=%3) não é um caminho completo: "
+                                   "informe-a a partir da raiz%4, para que o banco não seja procurado na pasta de onde o programa foi chamado.")
+                        .arg(arquivo, chave, base, comServidor ? QStringLiteral(" do servidor") : QStringLiteral(" (começando por /)")));
+}
+
+Instalacao ResolveInstalacao()
+{
+    Instalacao i;
+    i.pasta = PastaExecutavel();
+    i.configuracao = CaminhoTavuIni();
+    i.banco = CaminhoBaseDoAno();
+    i.servidor = LeConfiguracao(QStringLiteral("TAVU"), QStringLiteral("Servidor"), QString());
+    return i;
+}
+
+void RegistraArquivosEmUso(const Instalacao &instalacao)
+{
+    ProtectedFiles::add(instalacao.configuracao, QStringLiteral("o arquivo de configuração em uso"));
     const QString banco = QStringLiteral("o banco de dados em uso");
-    const QString arquivo = ArquivoBaseDoAno();
-    QString caminhoB = CaminhoBase(QStringLiteral("B")) + arquivo;
+    QString caminhoB = instalacao.banco;
     // "host:path" names a file on the database server; the path part is this machine's
     // when the server is this machine.
-    const int doisPontos = int(caminhoB.indexOf(QLatin1Char(':')));
-    if (doisPontos > 1)
-        caminhoB = caminhoB.mid(doisPontos + 1);
+    if (!instalacao.servidor.isEmpty() && caminhoB.startsWith(instalacao.servidor + QLatin1Char(':')))
+        caminhoB = caminhoB.mid(instalacao.servidor.size() + 1);
     ProtectedFiles::add(caminhoB, banco);
-    ProtectedFiles::add(CaminhoBase(QStringLiteral("D")) + arquivo, banco);
+    ProtectedFiles::add(CaminhoBase(QStringLiteral("D")) + ArquivoBaseDoAno(), banco);
+}
+
+void RegistraArquivosEmUso()
+{
+    RegistraArquivosEmUso(ResolveInstalacao());
 }
 
 QString ChaveCifra()

@@ -60,17 +60,37 @@ AcessoBanco AcessoSuite(const QString &banco);
 // up: [VELSARO] EsperaBloqueio, 0 without limit.
 constexpr int kEsperaBloqueioPadrao = 30;
 int EsperaBloqueio();
+// How long (seconds) a connect waits for the database server to answer before it gives up:
+// [VELSARO] EsperaConexao; a value that is not a whole number above 0 keeps the default.
+int EsperaConexao();
 
 // The file name of the year's database ("TAVU" + year + ".FDB").
 QString NomeArquivoBase(const QString &ano);
 // The year's database as every connection of the program opens it: the location of path
 // kind "B" and the file of year "Ano" (section "TAVU"); `anosAntes` years back for the
-// kind "BA".
+// kind "BA". Throws as ConfereConfiguracao does.
 QString CaminhoBaseDoAno(int anosAntes = 0);
+
+// Throws Error, in Portuguese and saying what to fix, unless the configuration file reads
+// and names the folder of the databases ("Caminho_Base_Dados") from the root, as this
+// machine (no server) or the server sees it: a path without a root would name a file of
+// whatever folder the program happened to be started from.
+void ConfereConfiguracao();
+
+// The installation a run works on, resolved once from the configuration file.
+struct Instalacao {
+    QString pasta;          // the folder standing for the executable's (ends with "/")
+    QString configuracao;   // its configuration file
+    QString servidor;       // "Servidor": empty for a database of this machine
+    QString banco;          // the year's database as every connection opens it
+};
+// Throws Error (ConfereConfiguracao) when the configuration cannot serve.
+Instalacao ResolveInstalacao();
 
 // Registers with the file door the files of the installation in use that no output may
 // overwrite: the year's database (as the server and as this machine see it) and the
-// configuration file. Run once the configuration is known (start-up, headless commands).
+// configuration file. Run once the installation is known (start-up, headless commands).
+void RegistraArquivosEmUso(const Instalacao &instalacao);
 void RegistraArquivosEmUso();
 // The file name alone of that database.
 QString ArquivoBaseDoAno(int anosAntes = 0);

@@ -2,6 +2,7 @@
 
 #include "shell/Configuracao.h"
 
+#include "shell/IdentidadePrograma.h"
 #include "shell/ClienteTelemetria.h"
 #include "shell/Configuracao.h"
 #include "shell/PrincipalVelsaro.h"
@@ -113,6 +114,7 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
     // What is remembered per user (Qt's settings: periods, folders, windows) lies under
     // the suite's maker in the user's configuration folder.
     QApplication::setOrganizationName(QStringLiteral("Veltrana"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kIdAplicacao));
     CarregaRecursosShell();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/recursos/icone.svg")));
 

@@ -1,4 +1,5 @@
 #include "shell/JanelaConferencia.h"
+#include "shell/CsvDasJanelas.h"
 #include "platform/ui/windowmemory.h"
 #include "platform/ui/filedialogs.h"
 
@@ -68,6 +69,7 @@ JanelaConferencia::JanelaConferencia(const AcessoBanco &acesso, QWidget *parent)
     auto *botoes = new QDialogButtonBox(this);
     QPushButton *csv = botoes->addButton(QStringLiteral("Salvar CSV"), QDialogButtonBox::ActionRole);
     csv->setObjectName(QStringLiteral("btnCsv"));
+    csv->setToolTip(DicaCsvDasJanelas());
     QPushButton *fechar = botoes->addButton(QStringLiteral("Fechar"), QDialogButtonBox::RejectRole);
     fechar->setObjectName(QStringLiteral("btnFechar"));
     layout->addWidget(botoes);
@@ -77,7 +79,6 @@ JanelaConferencia::JanelaConferencia(const AcessoBanco &acesso, QWidget *parent)
     // A double-click and Enter alike (Qt's activation of an item).
     connect(m_tabela, &QTableWidget::activated, this, [this](const QModelIndex &indice) { mostraLancamentos(indice.row()); });
     conferir->setToolTip(QStringLiteral("Conta de novo os lançamentos até a data escolhida."));
-    csv->setToolTip(QStringLiteral("Grava a tabela de motivos em CSV."));
 
     // Up to the exercise's latest posting, the period the quadros would print now.
     QDate fim;
@@ -161,6 +162,7 @@ void JanelaConferencia::mostraLancamentos(int linha)
     auto *botoes = new QDialogButtonBox(QDialogButtonBox::Close, &janela);
     QPushButton *csv = botoes->addButton(QStringLiteral("Salvar CSV"), QDialogButtonBox::ActionRole);
     csv->setObjectName(QStringLiteral("btnCsvLancamentos"));
+    csv->setToolTip(DicaCsvDasJanelas());
     QPushButton *planilha = botoes->addButton(QStringLiteral("Salvar planilha"), QDialogButtonBox::ActionRole);
     planilha->setObjectName(QStringLiteral("btnXlsxLancamentos"));
     if (QPushButton *fechar = botoes->button(QDialogButtonBox::Close))
@@ -168,7 +170,7 @@ void JanelaConferencia::mostraLancamentos(int linha)
     const QString codigo = m.codigo;
     const ConferenciaDiario::Motivo motivo = m;
     auto salva = [&janela, codigo, motivo, &lancamentos](bool xlsx) {
-        const QString filtro = xlsx ? QStringLiteral("Planilha do Excel (*.xlsx)") : QStringLiteral("Arquivo CSV (*.csv)");
+        const QString filtro = xlsx ? QStringLiteral("Planilha do Excel (*.xlsx)") : FiltroCsvDasJanelas();
         const QString arquivo = FileDialogs::withSuffix(
             FileDialogs::askSaveFileName(&janela, QStringLiteral("Salvar os lançamentos do motivo"), codigo, filtro), FileDialogs::filterSuffix(filtro));
         if (arquivo.isEmpty())
@@ -181,8 +183,7 @@ void JanelaConferencia::mostraLancamentos(int linha)
                               {QStringLiteral("Conferência do Diário"), QStringLiteral("Velsaro")});
                 saidas.commit();
             } else {
-                writeFileAtomically(arquivo, (ConferenciaDiario::CabecalhoCsvLancamentos() + ConferenciaDiario::CsvDoMotivo(codigo, lancamentos))
-                                                 .toUtf8());
+                writeFileAtomically(arquivo, ConferenciaDiario::CsvDoMotivo(codigo, lancamentos, kDialetoCsvDasJanelas));
             }
         } catch (const Error &e) {
             CaixaMensagem::mostra(&janela, e.message(), QStringLiteral("Atenção"), CaixaMensagem::Icone::Aviso);
@@ -201,11 +202,11 @@ void JanelaConferencia::salvaCsv()
         confere();
     // The dialog adds the suffix and asks before replacing a file.
     const QString arquivo = FileDialogs::withSuffix(
-        FileDialogs::askSaveFileName(this, QStringLiteral("Salvar a conferência"), QString(), QStringLiteral("Arquivo CSV (*.csv)")), QStringLiteral("csv"));
+        FileDialogs::askSaveFileName(this, QStringLiteral("Salvar a conferência"), QString(), FiltroCsvDasJanelas()), QStringLiteral("csv"));
     if (arquivo.isEmpty())
         return;
     try {
-        writeFileAtomically(arquivo, ConferenciaDiario::Csv(m_resultado));
+        writeFileAtomically(arquivo, ConferenciaDiario::Csv(m_resultado, kDialetoCsvDasJanelas));
     } catch (const Error &e) {
         CaixaMensagem::mostra(this, e.message(), QStringLiteral("Atenção"), CaixaMensagem::Icone::Aviso);
     }

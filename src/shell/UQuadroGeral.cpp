@@ -392,6 +392,13 @@ void TFrmQuadroGeral::BtnImprimirClick()
     // A day that does not exist would reach the report as no date at all.
     if (!verificaDataReal(evDataIni, QStringLiteral("inicial")) || !verificaDataReal(evDataFim, QStringLiteral("final")))
         return;
+    // Dates of another year, or an end before the start, would print amounts under a period
+    // they are not: the same rule as the commands', the date to fix in focus.
+    if (const Periodo::RecusaDatas recusa = Periodo::confereDatas(evDataIni->date(), evDataFim->date(), FClienteExercicio)) {
+        CaixaMensagem::mostra(this, recusa.motivo, QStringLiteral("Atenção"), CaixaMensagem::Icone::Aviso, CaixaMensagem::Ok);
+        (recusa.campo == Periodo::RecusaDatas::Campo::Inicio ? evDataIni : evDataFim)->setFocus();
+        return;
+    }
     if (!FDMQuadroReferencia)
         throw Error(QStringLiteral("Data Module do quadro não instanciado!"));
 

@@ -14,8 +14,12 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <functional>
+#include <vector>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -57,7 +61,15 @@ struct Alvo {
     std::function<QString(const QString &lugar)> prepara;
     std::function<bool(const QString &caminho)> intacto;
     bool soComoArquivo = false;   // a missing folder is a normal place for a folder of outputs
+    bool daInstalacao = false;    // one of the installation's own files (protected by name)
 };
+
+// The same words with the installation's folder given after the command name, as the
+// command's own option: ["--pasta", P, "gerar", ...] becomes ["gerar", "--pasta", P, ...].
+QStringList pastaDepoisDoComando(const QStringList &args)
+{
+    return QStringList {args.at(2), args.at(0), args.at(1)} + args.mid(3);
+}
 
 // A command writing one output at `destino`; a folder of outputs when `pasta` is set (its
 // file cdsQ1.csv is then the place of the target).
@@ -125,13 +137,13 @@ TEST_F(Destinos, TodoComandoQueGravaRecusaDestinosPerigososSemTocarNeles)
         return ::lstat(local(caminho).constData(), &st) == 0 && (st.st_mode & S_IFMT) == esperado;
     };
     std::vector<Alvo> alvos = {
-        {"o banco de dados", [&](const QString &) { return bancoPath; }, bancoIntacto},
+        {"o banco de dados", [&](const QString &) { return bancoPath; }, bancoIntacto, false, true},
         {"uma ligação física ao banco",
          [&](const QString &lugar) {
              EXPECT_EQ(::link(local(bancoPath).constData(), local(lugar).constData()), 0);
              return lugar;
          },
-         [&](const QString &caminho) { return bancoIntacto(caminho) && bytesDe(caminho) == bancoAntes; }},
+         [&](const QString &caminho) { return bancoIntacto(caminho) && bytesDe(caminho) == bancoAntes; }, false, true},
         {"um link simbólico ao banco",
          [&](const QString &lugar) {
              EXPECT_EQ(::symlink(local(bancoPath).constData(), local(lugar).constData()), 0);
@@ -140,8 +152,9 @@ TEST_F(Destinos, TodoComandoQueGravaRecusaDestinosPerigososSemTocarNeles)
          [&](const QString &caminho) {
              return bancoIntacto(caminho) && QFileInfo(caminho).isSymLink()
                     && QFileInfo(caminho).canonicalFilePath() == QFileInfo(bancoPath).canonicalFilePath();
-         }},
-        {"o Tavu.ini", [&](const QString &) { return tavuIni(); }, [&](const QString &) { return bytesDe(tavuIni()) == iniAntes; }},
+         },
+         false, true},
+        {"o Tavu.ini", [&](const QString &) { return tavuIni(); }, [&](const QString &) { return bytesDe(tavuIni()) == iniAntes; }, false, true},
         {"um FIFO",
          [&](const QString &lugar) {
              EXPECT_EQ(::mkfifo(local(lugar).constData(), 0600), 0);
@@ -170,11 +183,15 @@ TEST_F(Destinos, TodoComandoQueGravaRecusaDestinosPerigososSemTocarNeles)
                              return ::lstat(local(caminho).constData(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 3);
                          }});
 
+    // Every command against every target, and again with the installation's folder after
+    // the command name against the installation's own files (the door knows them by the
+    // one resolution of the installation, wherever --pasta was given).
+    for (const bool pastaDepois : {false, true})
     for (const Comando &c : comandos)
         for (const Alvo &a : alvos) {
-            if (c.pasta && a.soComoArquivo)
+            if ((c.pasta && a.soComoArquivo) || (pastaDepois && !a.daInstalacao))
                 continue;
-            SCOPED_TRACE(std::string(c.nome) + " em " + a.nome);
+            SCOPED_TRACE(std::string(c.nome) + " em " + a.nome + (pastaDepois ? " (--pasta depois do comando)" : ""));
             TempPasta area;
             // For a folder of outputs, the target stands where its first file goes.
             const QString pastaSaida = area.file(QStringLiteral("saida"));
@@ -187,7 +204,8 @@ TEST_F(Destinos, TodoComandoQueGravaRecusaDestinosPerigososSemTocarNeles)
             const QString argumento = c.pasta && alvoDentro ? pastaSaida : alvo;
             struct stat antes {};
             ASSERT_EQ(::stat(local(bancoPath).constData(), &antes), 0);
-            const SaidaVelsaro r = executaVelsaro(c.argumentos(argumento));
+            const QStringList argumentos = c.argumentos(argumento);
+            const SaidaVelsaro r = executaVelsaro(pastaDepois ? pastaDepoisDoComando(argumentos) : argumentos);
             if (c.registraNoBanco) {
                 struct stat depois {};
                 ASSERT_EQ(::stat(local(bancoPath).constData(), &depois), 0);
@@ -252,4 +270,70 @@ TEST_F(Destinos, SaidaPadraoQueNaoAceitaEscritaEhFalha)
         EXPECT_EQ(r.saida.trimmed().count(QLatin1Char('\n')), 0) << r.saida.toStdString();
     }
     EXPECT_EQ(bytesDe(soLeitura), QByteArray("intacto\n"));
+}
+
+namespace {
+// Runs the program with its standard output a pipe whose reading end is already closed, as
+// `velsaro ... | head -1` once head has gone, with the signal's default action as a shell
+// leaves it; the error output is captured. The status is 128 + the signal for a signal.
+SaidaVelsaro executaComTuboFechado(const QStringList &args)
+{
+    QList<QByteArray> palavras {QByteArray(VELSARO_BINARY)};
+    for (const QString &a : args)
+        palavras << QFile::encodeName(a);
+    std::vector<char *> argv;
+    for (QByteArray &p : palavras)
+        argv.push_back(p.data());
+    argv.push_back(nullptr);
+    int saida[2], erro[2];
+    if (::pipe(saida) != 0 || ::pipe(erro) != 0)
+        return {-1, QStringLiteral("pipe")};
+    ::close(saida[0]);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(saida[1], STDOUT_FILENO);
+        ::dup2(erro[1], STDERR_FILENO);
+        ::close(saida[1]);
+        ::close(erro[0]);
+        ::close(erro[1]);
+        ::signal(SIGPIPE, SIG_DFL);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(saida[1]);
+    ::close(erro[1]);
+    QByteArray texto;
+    char bloco[4096];
+    for (ssize_t n; (n = ::read(erro[0], bloco, sizeof bloco)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        texto.append(bloco, n);
+    }
+    ::close(erro[0]);
+    int estado = 0;
+    ::waitpid(pid, &estado, 0);
+    const int status = WIFEXITED(estado) ? WEXITSTATUS(estado) : WIFSIGNALED(estado) ? 128 + WTERMSIG(estado) : -1;
+    return {status, QString::fromUtf8(texto)};
+}
+} // namespace
+
+// The help and every command meet a closed pipe the same way: status 1 and one line saying
+// so, never the signal's death (141).
+TEST_F(Destinos, TuboFechadoNaSaidaEhFalhaIgualParaAjudaEComandos)
+{
+    const QStringList casos[] = {
+        {QStringLiteral("--help")},
+        {QStringLiteral("gerar"), QStringLiteral("--help")},
+        {QStringLiteral("--pasta"), banco->pasta(), QStringLiteral("publicacoes")},
+        {QStringLiteral("publicacoes"), QStringLiteral("--pasta"), banco->pasta()},
+    };
+    for (const QStringList &args : casos) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const SaidaVelsaro r = executaComTuboFechado(args);
+        EXPECT_EQ(r.status, 1) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains(QStringLiteral("Não foi possível escrever na saída padrão: quem lia a saída a fechou"))) << r.saida.toStdString();
+        EXPECT_EQ(r.saida.trimmed().count(QLatin1Char('\n')), 0) << r.saida.toStdString();
+    }
 }

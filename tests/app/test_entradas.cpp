@@ -6,6 +6,8 @@
 #include "support/bancoteste.h"
 #include "support/comandovelsaro.h"
 #include "support/diariogolden.h"
+#include "support/pdftexto.h"
+#include "platform/db/connection.h"
 #include "support/temppasta.h"
 
 #include <QDir>
@@ -166,15 +168,30 @@ TEST_F(Entradas, AssinaturaLegadaGuardaODocumentoSubstituidoEAvisaUmaVez)
 }
 
 // A legacy signature file that is no regular file within its limit is not read (a FIFO
-// would hang the print): the print goes on and says why.
+// would hang the print): the print goes on with the stored signatures and says why, in one
+// line.
 TEST_F(Entradas, AssinaturaLegadaQueNaoEArquivoComumNaoEhLida)
 {
+    const QByteArray guardado = bytesDe(QStringLiteral(VELSARO_TEST_DATA_DIR "/pacotes/assinatura_outra_plataforma.xml"));
+    ASSERT_FALSE(guardado.isEmpty());
+    {
+        DbConnection c;
+        c.params().database = banco.path();
+        c.params().user = BancoTeste::usuario();
+        c.params().password = BancoTeste::senha();
+        c.execute(QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES ('ASSINATURA_RELATORIO_SAUDE.XML', :A)"),
+                  {{QStringLiteral("A"), guardado}});
+        c.close();
+    }
     const QString fifo = pastaAno() + QStringLiteral("/ASSINATURA_RELATORIO_SAUDE.XML");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString pdf = area.file(QStringLiteral("q1.pdf"));
     const SaidaVelsaro r = geraPdf(pdf);
     EXPECT_EQ(r.status, 0) << r.saida.toStdString();
-    EXPECT_TRUE(r.saida.contains(QStringLiteral("não foi importado"))) << r.saida.toStdString();
+    const QStringList linhas = r.saida.split(QLatin1Char('\n')).filter(QStringLiteral("não foi importado"));
+    ASSERT_EQ(linhas.size(), 1) << r.saida.toStdString();
+    EXPECT_TRUE(linhas.first().contains(QStringLiteral("definições gravadas no banco"))) << r.saida.toStdString();
     EXPECT_TRUE(QFileInfo(fifo).exists());
-    EXPECT_TRUE(bytesDe(pdf).startsWith("%PDF-"));
+    EXPECT_TRUE(PdfTexto::texto(pdf).contains(QStringLiteral("JOÃO BATISTA DE ARAÚJO"))) << PdfTexto::texto(pdf).toStdString();
+    EXPECT_EQ(banco.valor(QStringLiteral("SELECT ARQUIVO FROM XMLFORFILES WHERE NOMEARQUIVO = 'ASSINATURA_RELATORIO_SAUDE.XML'")).toByteArray(), guardado);
 }

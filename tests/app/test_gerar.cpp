@@ -94,12 +94,69 @@ TEST_F(GerarTest, EntradaInvalida)
         {{"--quadro", "1", "--inicio", "01/01/2024", "--fim", "30/04/2024"}, "--csv"},
         {{"--quadro", "1", "--inicio", "01/01/2024", "--fim", "30/04/2024", "--unidade", "10", "--csv", "x"}, "Unidade inválida"},
         {{"--quadro", "1", "--inicio"}, "Falta o valor"},
+        {{"--quadro", "1", "--periodo", "Q1", "--csv", "x", "--pasta"}, "Falta o valor da opção --pasta"},
         {{"--quadro", "1", "--bla", "1"}, "Opção desconhecida"},
     };
     for (const Caso &c : casos) {
         const SaidaVelsaro r = executaVelsaro(QStringList{QStringLiteral("--pasta"), banco->pasta(), QStringLiteral("gerar")} + c.args);
         EXPECT_EQ(r.status, 1) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.saida.contains(QString::fromUtf8(c.trecho))) << r.saida.toStdString();
+    }
+}
+
+// Every command that takes a period refuses, in one line and with exit 1, an end before
+// the start and a date outside the exercise (2024), before it writes anything; an option
+// given twice is refused by the one parser, also --pasta given before and after the command.
+TEST_F(GerarTest, PeriodoRecusadoEmTodoComandoEOpcaoRepetida)
+{
+    const QStringList quadro1 {QStringLiteral("--quadro"), QStringLiteral("1")};
+    const QStringList origem {QStringLiteral("origem"), QStringLiteral("--quadro"), QStringLiteral("1"), QStringLiteral("--linha"), QStringLiteral("2"),
+                              QStringLiteral("--coluna"), QStringLiteral("ACUMULADO")};
+    // Each command with its options before the period.
+    const QStringList comandos[] = {
+        QStringList {QStringLiteral("gerar")} + quadro1,
+        {QStringLiteral("gerar"), QStringLiteral("--quadro"), QStringLiteral("5")},
+        origem,
+        {QStringLiteral("confere")},
+    };
+    struct CasoPeriodo {
+        QStringList datas;
+        const char *trecho;
+    };
+    const CasoPeriodo periodos[] = {
+        {{"--inicio", "31/12/2024", "--fim", "01/01/2024"}, "A data final (01/01/2024) é anterior à inicial (31/12/2024)"},
+        {{"--inicio", "01/01/9999", "--fim", "31/12/9999"}, "A data inicial (01/01/9999) está fora do exercício de 2024"},
+        {{"--inicio", "01/01/2024", "--fim", "31/01/2025"}, "A data final (31/01/2025) está fora do exercício de 2024"},
+        {{"--periodo", "Q3", "--fim", "01/01/2024"}, "A data final (01/01/2024) é anterior à inicial (01/09/2024)"},
+    };
+    for (const QStringList &c : comandos)
+        for (const CasoPeriodo &p : periodos) {
+            const QStringList args = QStringList {QStringLiteral("--pasta"), banco->pasta()} + c + p.datas
+                                     + QStringList {QStringLiteral("--csv"), saida.file(QStringLiteral("saida"))};
+            SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+            const SaidaVelsaro r = executaVelsaro(args);
+            EXPECT_EQ(r.status, 1) << r.saida.toStdString();
+            EXPECT_TRUE(r.saida.contains(QString::fromUtf8(p.trecho))) << r.saida.toStdString();
+            EXPECT_EQ(r.saida.trimmed().count(QLatin1Char('\n')), 0) << r.saida.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(saida.file(QStringLiteral("saida"))));
+        }
+
+    const QStringList csv {QStringLiteral("--csv"), saida.file(QStringLiteral("saida"))};
+    const QStringList repetidas[] = {
+        QStringList {QStringLiteral("--pasta"), banco->pasta(), QStringLiteral("gerar"), QStringLiteral("--quadro"), QStringLiteral("1"), QStringLiteral("--quadro"),
+                     QStringLiteral("5"), QStringLiteral("--periodo"), QStringLiteral("Q1")} + csv,
+        QStringList {QStringLiteral("--pasta"), banco->pasta(), QStringLiteral("gerar"), QStringLiteral("--quadro"), QStringLiteral("1"), QStringLiteral("--periodo"),
+                     QStringLiteral("Q1"), QStringLiteral("--periodo"), QStringLiteral("Q3")} + csv,
+        QStringList {QStringLiteral("--pasta"), banco->pasta(), QStringLiteral("gerar"), QStringLiteral("--pasta"), banco->pasta(), QStringLiteral("--quadro"),
+                     QStringLiteral("1"), QStringLiteral("--periodo"), QStringLiteral("Q1")} + csv,
+        {QStringLiteral("--pasta"), banco->pasta(), QStringLiteral("--pasta"), banco->pasta(), QStringLiteral("publicacoes")},
+    };
+    for (const QStringList &args : repetidas) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const SaidaVelsaro r = executaVelsaro(args);
+        EXPECT_EQ(r.status, 1) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.contains(QStringLiteral("Opção repetida: --"))) << r.saida.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(saida.file(QStringLiteral("saida"))));
     }
 }
 
@@ -210,6 +267,71 @@ TEST(GerarSemBanco, SemTavuIniNomeiaOArquivo)
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.saida.contains(QStringLiteral("O arquivo de configuração não foi encontrado: %1/Tavu.ini").arg(pasta.path()))) << r.saida.toStdString();
     EXPECT_FALSE(r.saida.contains(QStringLiteral("I/O error")));
+}
+
+// A configuration that names no folder of the databases, or one without a root, is refused
+// with a message saying what to fix, whatever folder the program is started from: the
+// database of that folder is never opened.
+TEST(GerarSemBanco, PastaDosBancosAusenteOuRelativaEhErro)
+{
+    BancoTeste outra;   // another installation, where the program is started from
+    const QString bancoOutra = outra.path();
+    const QByteArray antes = bytesDe(bancoOutra);
+    ASSERT_FALSE(antes.isEmpty());
+    TempPasta pasta;
+    struct Caso {
+        const char *linha;
+        const char *trecho;
+    };
+    const Caso casos[] = {
+        {"", "não informa a pasta dos bancos de dados (Caminho_Base_Dados"},
+        {"Caminho_Base_Dados=\r\n", "não informa a pasta dos bancos de dados (Caminho_Base_Dados"},
+        {"Caminho_Base_Dados=./\r\n", "(Caminho_Base_Dados=./) não é um caminho completo"},
+        {"Caminho_Base_Dados=dados/\r\n", "(Caminho_Base_Dados=dados/) não é um caminho completo"},
+        {"Caminho_Base_Dados=C:\\TAVU\\\r\n", "não é um caminho completo"},
+    };
+    for (const Caso &c : casos) {
+        QFile ini(pasta.file(QStringLiteral("Tavu.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QByteArray("[TAVU]\r\nAno=2024\r\nSO_Servidor=LINUX\r\n") + c.linha);
+        ini.close();
+        for (const QStringList &comando : {QStringList {QStringLiteral("gerar"), QStringLiteral("--quadro"), QStringLiteral("1"), QStringLiteral("--periodo"),
+                                                        QStringLiteral("Q1"), QStringLiteral("--csv"), pasta.file(QStringLiteral("csv"))},
+                                           QStringList {QStringLiteral("publicacoes")}, QStringList {QStringLiteral("manutencao"), QStringLiteral("versao")}}) {
+            SCOPED_TRACE(std::string(c.linha) + " " + comando.join(QLatin1Char(' ')).toStdString());
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.setWorkingDirectory(outra.pasta());
+            p.start(QStringLiteral(VELSARO_BINARY), QStringList {QStringLiteral("--pasta"), pasta.path()} + comando);
+            ASSERT_TRUE(p.waitForFinished(120000));
+            const QString saida = QString::fromUtf8(p.readAll());
+            EXPECT_EQ(p.exitCode(), 1) << saida.toStdString();
+            EXPECT_TRUE(saida.contains(QString::fromUtf8(c.trecho))) << saida.toStdString();
+            EXPECT_TRUE(saida.contains(pasta.file(QStringLiteral("Tavu.ini")))) << saida.toStdString();
+            EXPECT_EQ(saida.trimmed().count(QLatin1Char('\n')), 0) << saida.toStdString();
+        }
+    }
+    EXPECT_EQ(bytesDe(bancoOutra), antes);
+    EXPECT_FALSE(QFileInfo::exists(pasta.file(QStringLiteral("csv"))));
+}
+
+// A configuration that cannot be read says why, not which database it would have guessed.
+TEST(GerarSemBanco, ConfiguracaoIlegivelDizPorque)
+{
+    TempPasta pasta;
+    const QString ini = pasta.file(QStringLiteral("Tavu.ini"));
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // UTF-16 with its byte-order mark, as a Windows editor may save it.
+        const QString texto = QStringLiteral("[TAVU]\r\nAno=2024\r\nCaminho_Base_Dados=%1/\r\n").arg(pasta.path());
+        f.write("\xFF\xFE");
+        f.write(reinterpret_cast<const char *>(texto.utf16()), texto.size() * 2);
+    }
+    const SaidaVelsaro r = executaVelsaro({QStringLiteral("--pasta"), pasta.path(), QStringLiteral("publicacoes")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("Não foi possível ler o arquivo de configuração \"%1\": ele está gravado em UTF-16").arg(ini))) << r.saida.toStdString();
+    EXPECT_FALSE(r.saida.contains(QStringLiteral("TAVU2005"))) << r.saida.toStdString();
 }
 
 // A configuration that points at a year with no database: every command says so in

@@ -2,6 +2,7 @@
 // columns, the CPF cache) and trigger mode (the session's context, IgnoraLog, the rows the
 // database's triggers write), and the program's own operations through the start-up's log.
 #include "audit/AmbienteAuditoria.h"
+#include "audit/LogDB.h"
 #include "audit/uDm_Log.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
@@ -208,6 +209,36 @@ TEST_F(DmLogTest, TabelaSemChaveAindaGravaALinha)
     EXPECT_TRUE(linhas[0][4].toString().startsWith(QStringLiteral("Tabela não existe... Erro no processo de LOG") + CRLF));
 }
 
+TEST(DmLogRegras, TextoCabeNoWin1252)
+{
+    const struct {
+        QString texto, guardado;
+    } casos[] = {
+        {QStringLiteral("Zé \U0001F600"), QStringLiteral("Zé ?")},
+        {QStringLiteral("报表 ok"), QStringLiteral("?? ok")},
+        {QStringLiteral("€ Œ “aspas” – ç ÿ"), QStringLiteral("€ Œ “aspas” – ç ÿ")},
+        {QStringLiteral("a\u0081b\u2603c"), QStringLiteral("a?b?c")},
+        {QString(QChar(0xD83D)) + QStringLiteral("x"), QStringLiteral("?x")},   // half a pair, cut by a length limit
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(TextoQueOLogGuarda(c.texto), c.guardado) << c.texto.toStdString();
+}
+
+// An audit row with characters WIN1252 cannot hold is written, in both modes.
+TEST_F(DmLogTest, CaracteresForaDoWin1252AindaGravamALinha)
+{
+    log.Log_Msg(QStringLiteral("Zé \U0001F600"), QStringLiteral("publicou 报表 \U0001F600"));
+    log.Log_ExecSQL(QString(254, QLatin1Char('U')) + QStringLiteral("\U0001F600\U0001F600"), QStringLiteral("UPDATE X SET A = 1 -- \U0001F600"),
+                    {{QStringLiteral("A"), QStringLiteral("☃")}});
+    const auto l = linhasLog();
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l[0][0].toString(), QStringLiteral("Zé ?"));
+    EXPECT_EQ(l[0][4].toString(), QStringLiteral("publicou ?? ?"));
+    EXPECT_EQ(l[1][0].toString(), QString(254, QLatin1Char('U')) + QStringLiteral("?"));
+    EXPECT_TRUE(l[1][4].toString().startsWith(QStringLiteral("UPDATE X SET A = 1 -- ?")));
+    EXPECT_TRUE(l[1][4].toString().endsWith(QStringLiteral("A=?")));
+}
+
 TEST_F(DmLogTest, OperacoesDoModoTabela)
 {
     const QString usuario300 = QString(300, QLatin1Char('U'));
@@ -307,6 +338,18 @@ TEST_F(DmLogTriggerTest, ContextoDaSessaoEUsuarioDoContexto)
     EXPECT_EQ(l[1][2].toString(), QStringLiteral("INCLUIU"));
     EXPECT_EQ(l[1][3].toString(), QStringLiteral("TABEMPRESA"));
     EXPECT_TRUE(l[1][4].toString().contains(QStringLiteral("EMPRESA=2")));
+}
+
+TEST_F(DmLogTriggerTest, CaracteresForaDoWin1252AindaGravamALinha)
+{
+    AmbienteAuditoria a = ambienteAuditoria();
+    a.usuario = []() { return QStringLiteral("Zé \U0001F600"); };
+    DefineAmbienteAuditoria(a);
+    log.Log_Msg(QStringLiteral("Zé \U0001F600"), QStringLiteral("publicou 报表"));
+    const auto l = linhasLog();
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0][0].toString(), QStringLiteral("Zé ?"));
+    EXPECT_EQ(l[0][4].toString(), QStringLiteral("publicou ??"));
 }
 
 TEST_F(DmLogTriggerTest, IgnoraLogDesligaOLogDoBanco)

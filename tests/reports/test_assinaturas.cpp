@@ -19,7 +19,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
 
 using namespace DocumentoAssinatura;
 
@@ -400,21 +404,88 @@ TEST_F(Assinaturas, DocumentoIlegivelAvisaImprimeSemAssinaturasENaoEApagado)
     }
 }
 
-TEST_F(Assinaturas, ArquivoAntigoIlegivelNaoEImportadoNemRenomeado)
+// Whatever junk lies under the legacy name, the report signs with the stored document, the
+// junk stays where it is, and one message says why it was not taken in.
+TEST_F(Assinaturas, ArquivoAntigoQueNaoSeImportaDeixaAsAssinaturasGravadas)
 {
     const QByteArray bom = Documento({definicao(QStringLiteral("1"), {QStringLiteral("GUARDADA NO BANCO")})});
     guardaDocumento(bom);
     const QString legado = pastaAno() + NOME_XML_ASSINATURA;
-    {
+    struct Caso {
+        const char *nome;
+        std::function<void()> cria;
+        const char *trecho;
+    };
+    const Caso casos[] = {
+        {"XML inválido", [&] { QFile f(legado); f.open(QIODevice::WriteOnly); f.write("isto não é XML"); }, "não é um documento XML"},
+        {"pacote sem campos", [&] { QFile f(legado); f.open(QIODevice::WriteOnly); f.write("<RELATORIO/>"); }, "não é um pacote de dados"},
+        {"FIFO", [&] { ::mkfifo(QFile::encodeName(legado).constData(), 0600); }, "não é um arquivo comum"},
+        {"pasta", [&] { QDir().mkpath(legado); }, "não é um arquivo comum"},
+        {"maior que 4 MB",
+         [&] {
+             QFile f(legado);
+             f.open(QIODevice::WriteOnly);
+             f.write(bom + QByteArray(int(DocumentosXmlDB::LimiteDocumento), ' '));
+         },
+         "limite"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        mensagens.clear();
+        c.cria();
+        ASSERT_TRUE(QFileInfo::exists(legado));
+        const QString t = imprime(1);
+        ASSERT_EQ(mensagens.size(), 1);
+        EXPECT_TRUE(mensagens.first().contains(QString::fromUtf8(c.trecho))) << mensagens.first().toStdString();
+        EXPECT_TRUE(mensagens.first().contains(QStringLiteral("definições gravadas no banco"))) << mensagens.first().toStdString();
+        EXPECT_FALSE(mensagens.first().contains(QLatin1Char('\r')));
+        EXPECT_TRUE(t.contains(QStringLiteral("GUARDADA NO BANCO"))) << t.toStdString();
+        EXPECT_EQ(linhasAssinatura().size(), 3);
+        EXPECT_TRUE(QFileInfo::exists(legado));
+        EXPECT_EQ(documentoGuardado(), bom);
+        EXPECT_TRUE(QDir(pastaAno()).entryList({QStringLiteral("_SUBSTITUIDO_*"), QStringLiteral("_IMPORTADO_*")}).isEmpty());
+        QFileInfo(legado).isDir() ? QDir().rmdir(legado) : QFile::remove(legado);
+    }
+}
+
+// Imports in a row, within the same second: each replaced document keeps a copy of its
+// own, and no file left by an earlier import is replaced.
+TEST_F(Assinaturas, ImportacoesSeguidasGuardamCadaDocumentoSubstituido)
+{
+    guardaDocumento(Documento({definicao(QStringLiteral("1"), {QStringLiteral("ASSINANTE 0")})}));
+    const QString legado = pastaAno() + NOME_XML_ASSINATURA;
+    const int vezes = 6;
+    for (int i = 1; i <= vezes; ++i) {
         QFile f(legado);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<html>não</html>");
+        f.write(Documento({definicao(QStringLiteral("1"), {QStringLiteral("ASSINANTE %1").arg(i)})}));
+        f.close();
+        DocumentosXmlDB documentos(&conexao);
+        ASSERT_TRUE(documentos.XML_DB_EXISTE(legado));
+        const std::optional<ImportacaoLegada> importacao = documentos.tomaImportacao();
+        ASSERT_TRUE(importacao.has_value());
+        EXPECT_TRUE(importacao->recusa.isEmpty()) << importacao->recusa.toStdString();
+        EXPECT_FALSE(importacao->importadoComo.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(legado));
     }
-    const QString t = imprime(1);
-    ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_TRUE(mensagens.first().contains(QStringLiteral("não foi importado"))) << mensagens.first().toStdString();
-    EXPECT_TRUE(QFile::exists(legado));
-    EXPECT_EQ(documentoGuardado(), bom);
+    conexao.close();
+    const QStringList copias = QDir(pastaAno()).entryList({QStringLiteral("_SUBSTITUIDO_*")}, QDir::Files);
+    ASSERT_EQ(copias.size(), vezes) << copias.join(QLatin1Char(' ')).toStdString();
+    QStringList assinantes;
+    for (const QString &copia : copias) {
+        QFile f(pastaAno() + copia);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        MemDataSet cds;
+        DataPacket::read(cds, f.readAll());
+        cds.first();
+        assinantes << cds.value(QStringLiteral("NOME_ESQUERDA")).toString();
+    }
+    assinantes.sort();
+    QStringList esperados;
+    for (int i = 0; i < vezes; ++i)
+        esperados << QStringLiteral("ASSINANTE %1").arg(i);
+    EXPECT_EQ(assinantes, esperados);
+    EXPECT_EQ(QDir(pastaAno()).entryList({QStringLiteral("_IMPORTADO_*")}, QDir::Files).size(), vezes);
 }
 
 TEST_F(Assinaturas, GravacaoRecusadaPeloBancoNaoGuardaNadaEDizPorque)

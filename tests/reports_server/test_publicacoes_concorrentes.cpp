@@ -1,6 +1,6 @@
 // Publications of the same quadro and period through a Firebird server at the same time:
-// one row of TAB_TRANSP_WEB whatever the race (rows a race left repeated before are merged),
-// and a publication that meets a row another session holds waits a bounded time, says what
+// one row of TAB_TRANSP_WEB whatever the race, other programs' rows untouched, and a
+// publication that meets a row another session holds waits a bounded time, says what
 // is locked, and ends cleanly on a signal.
 #include "support/instalacaodemo.h"
 
@@ -49,9 +49,17 @@ protected:
         escreveIni(30);
         auto c = conexao();
         c->execute(QStringLiteral("DELETE FROM TAB_TRANSP_WEB"));
+        c->execute(QStringLiteral("DELETE FROM LOG_DB"));
     }
 
     static QString banco() { return s_demo->arquivoBanco(); }
+
+    // As before this program's first publication.
+    static void removeTrava()
+    {
+        if (valor(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TRAVA_PUBLICACAO_SAUDE'")).toInt() > 0)
+            conexao()->executeDirect(QStringLiteral("DROP TABLE TRAVA_PUBLICACAO_SAUDE"));
+    }
 
     static void escreveIni(int esperaBloqueio)
     {
@@ -95,36 +103,80 @@ protected:
 InstalacaoDemo *PublicacoesConcorrentes::s_demo = nullptr;
 } // namespace
 
-TEST_F(PublicacoesConcorrentes, UmaLinhaPorQuadroEPeriodo)
+// Twenty first publications at once, before this program's lock table exists: every one
+// ends well and one row holds the publication (a loser waits its turn and updates it).
+TEST_F(PublicacoesConcorrentes, VintePrimeirasPublicacoesDeixamUmaLinha)
 {
-    {
-        // Rows a race of an earlier program repeated (the demonstration has no unique index yet).
-        auto c = conexao();
-        for (int i = 0; i < 2; ++i)
-            c->execute(QStringLiteral("INSERT INTO TAB_TRANSP_WEB (CODIGO, EXERCICIO, ENTIDADE, GRUPO, SUBGRUPO, CODIGOREL, RELATORIO, PERIODO, PDF) "
-                                      "VALUES (0, '2024', '1', 'PRESTACAO', 'RELPRESTACAO', 'QUADRO 1_SAÚDE', 'VELHO', :P, 'velho')"),
-                       {{QStringLiteral("P"), kPeriodo}});
-    }
+    removeTrava();
     std::vector<std::unique_ptr<QProcess>> publicacoes;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 20; ++i)
         publicacoes.push_back(publica());
     for (const auto &p : publicacoes) {
         ASSERT_TRUE(p->waitForFinished(300000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+        const QString saida = QString::fromUtf8(p->readAll());
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << saida.toStdString();
+        EXPECT_EQ(p->exitCode(), 0) << saida.toStdString();
+        EXPECT_FALSE(saida.contains(QStringLiteral("TAB_TRANSP_WEB tem mais de uma linha"))) << saida.toStdString();
     }
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TAB_TRANSP_WEB WHERE ") + kChave).toInt(), 1);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TAB_TRANSP_WEB WHERE RELATORIO = 'VELHO'")).toInt(), 0);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UNQ_TAB_TRANSP_WEB_PUBLICACAO'")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TRAVA_PUBLICACAO_SAUDE'")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LOG_DB WHERE LOG CONTAINING 'TRAVA_PUBLICACAO_SAUDE'")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LOG_DB WHERE LOG CONTAINING 'PUBLICAÇÃO NO PORTAL' AND LOG CONTAINING 'QUADRO 1_SAÚDE'"))
+                  .toInt(),
+              20);
+}
 
-    // And again, the index in place, on an existing row.
-    publicacoes.clear();
-    for (int i = 0; i < 4; ++i)
-        publicacoes.push_back(publica());
-    for (const auto &p : publicacoes) {
-        ASSERT_TRUE(p->waitForFinished(300000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+// The portal is the suite's: another module's rows under the same group and subgroup
+// (an original and a corrected version) stay as they are, the index older versions left
+// over the whole table goes (audited), and that module can still add its next version.
+// Rows of this program's own key that older versions repeated are left too: the lowest
+// CODIGO is updated and the others are named in one line.
+TEST_F(PublicacoesConcorrentes, LinhasDeOutrosProgramasFicamEIndiceAntigoSai)
+{
+    const QString outroModulo = QStringLiteral("INSERT INTO TAB_TRANSP_WEB (CODIGO, EXERCICIO, ENTIDADE, GRUPO, SUBGRUPO, CODIGOREL, RELATORIO, "
+                                               "PERIODO, PDF) VALUES (0, '2024', '1', 'PRESTACAO', 'RELPRESTACAO', 'EDUCACAO ANEXO 1', :R, :P, :R)");
+    {
+        auto c = conexao();
+        c->execute(QStringLiteral("INSERT INTO TAB_TRANSP_WEB (CODIGO, EXERCICIO, ENTIDADE, GRUPO, SUBGRUPO, CODIGOREL, RELATORIO, PERIODO, PDF) "
+                                  "VALUES (0, '2024', '1', 'PRESTACAO', 'RELPRESTACAO', 'QUADRO 1_SAÚDE', 'VELHO', :P, 'velho')"),
+                   {{QStringLiteral("P"), kPeriodo}});
+        c->execute(outroModulo, {{QStringLiteral("R"), QStringLiteral("ORIGINAL")}, {QStringLiteral("P"), kPeriodo}});
+        // What older versions of this program left over the whole table.
+        c->executeDirect(QStringLiteral("CREATE UNIQUE INDEX UNQ_TAB_TRANSP_WEB_PUBLICACAO ON TAB_TRANSP_WEB "
+                                        "(EXERCICIO, ENTIDADE, GRUPO, SUBGRUPO, CODIGOREL, PERIODO)"));
+        // ... and rows of this program's own key repeated before the index was there.
+        c->executeDirect(QStringLiteral("ALTER INDEX UNQ_TAB_TRANSP_WEB_PUBLICACAO INACTIVE"));
+        c->execute(QStringLiteral("INSERT INTO TAB_TRANSP_WEB (CODIGO, EXERCICIO, ENTIDADE, GRUPO, SUBGRUPO, CODIGOREL, RELATORIO, PERIODO, PDF) "
+                                  "VALUES (0, '2024', '1', 'PRESTACAO', 'RELPRESTACAO', 'QUADRO 1_SAÚDE', 'VELHO', :P, 'velho')"),
+                   {{QStringLiteral("P"), kPeriodo}});
     }
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TAB_TRANSP_WEB WHERE ") + kChave).toInt(), 1);
+    const QList<qint64> velhos = {valor(QStringLiteral("SELECT MIN(CODIGO) FROM TAB_TRANSP_WEB WHERE ") + kChave).toLongLong(),
+                                  valor(QStringLiteral("SELECT MAX(CODIGO) FROM TAB_TRANSP_WEB WHERE ") + kChave).toLongLong()};
+    ASSERT_LT(velhos[0], velhos[1]);
+    for (int vez = 0; vez < 2; ++vez) {
+        auto p = publica();
+        ASSERT_TRUE(p->waitForFinished(300000));
+        const QString saida = QString::fromUtf8(p->readAll());
+        ASSERT_EQ(p->exitCode(), 0) << saida.toStdString();
+        const QStringList aviso = saida.split(QLatin1Char('\n')).filter(QStringLiteral("TAB_TRANSP_WEB tem mais de uma linha"));
+        ASSERT_EQ(aviso.size(), 1) << saida.toStdString();
+        EXPECT_TRUE(aviso.first().contains(QStringLiteral("CODIGO %1 e ").arg(velhos[0]))) << saida.toStdString();
+        EXPECT_TRUE(aviso.first().contains(QStringLiteral("CODIGO %1,").arg(velhos[1]))) << saida.toStdString();
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UNQ_TAB_TRANSP_WEB_PUBLICACAO'")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LOG_DB WHERE LOG CONTAINING 'UNQ_TAB_TRANSP_WEB_PUBLICACAO'")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT RELATORIO FROM TAB_TRANSP_WEB WHERE CODIGO = %1").arg(velhos[0])).toString(),
+              QStringLiteral("QUADRO 1 - RECEITAS DE IMPOSTOS"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT RELATORIO FROM TAB_TRANSP_WEB WHERE CODIGO = %1").arg(velhos[1])).toString(), QStringLiteral("VELHO"));
+
+    // The other module publishes its corrected version under the same key, as it always did.
+    auto c = conexao();
+    c->execute(outroModulo, {{QStringLiteral("R"), QStringLiteral("CORRIGIDO")}, {QStringLiteral("P"), kPeriodo}});
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TAB_TRANSP_WEB WHERE CODIGOREL = 'EDUCACAO ANEXO 1'")).toInt(), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(RELATORIO, ',') FROM (SELECT RELATORIO FROM TAB_TRANSP_WEB WHERE CODIGOREL = 'EDUCACAO ANEXO 1' "
+                                   "ORDER BY CODIGO)"))
+                  .toString(),
+              QStringLiteral("ORIGINAL,CORRIGIDO"));
 }
 
 TEST_F(PublicacoesConcorrentes, LinhaBloqueadaEsperaComLimiteESinalEncerra)
@@ -179,29 +231,6 @@ TEST_F(PublicacoesConcorrentes, LinhaBloqueadaEsperaComLimiteESinalEncerra)
     outra->rollback();
     outra->close();
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TAB_TRANSP_WEB WHERE ") + kChave).toInt(), 1);
-}
-
-TEST_F(PublicacoesConcorrentes, LinhasRepetidasDeOutrosProgramasFicamComoEstao)
-{
-    {
-        auto c = conexao();
-        if (valor(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UNQ_TAB_TRANSP_WEB_PUBLICACAO'")).toInt() > 0)
-            c->executeDirect(QStringLiteral("DROP INDEX UNQ_TAB_TRANSP_WEB_PUBLICACAO"));
-        // Another program of the suite publishes the same key twice on purpose.
-        for (int i = 0; i < 2; ++i)
-            c->execute(QStringLiteral("INSERT INTO TAB_TRANSP_WEB (CODIGO, EXERCICIO, ENTIDADE, GRUPO, SUBGRUPO, CODIGOREL, RELATORIO, PERIODO, PDF) "
-                                      "VALUES (0, '2024', '1', 'OUTRO', 'ANEXOS', 'ANEXO 1', 'ALHEIO', :P, 'alheio')"),
-                       {{QStringLiteral("P"), kPeriodo}});
-    }
-    for (int vez = 0; vez < 2; ++vez) {
-        auto p = publica();
-        ASSERT_TRUE(p->waitForFinished(300000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
-    }
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TAB_TRANSP_WEB WHERE RELATORIO = 'ALHEIO'")).toInt(), 2);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TAB_TRANSP_WEB WHERE ") + kChave).toInt(), 1);
-    auto c = conexao();
-    c->execute(QStringLiteral("DELETE FROM TAB_TRANSP_WEB WHERE RELATORIO = 'ALHEIO'"));
 }
 
 TEST_F(PublicacoesConcorrentes, NaJanelaALinhaBloqueadaEhNomeadaLogoEOUsuarioDesiste)

@@ -267,3 +267,68 @@ TEST_F(ConfiguracaoTest, ValorQueOCodigoDePaginaNaoGuardaNaoEstragaOArquivo)
     EXPECT_THROW(GravaConfiguracao(QStringLiteral("TAVU"), QStringLiteral("Nome"), QStringLiteral("日本")), Error);
     EXPECT_EQ(bytesDe(exe.file(QStringLiteral("Tavu.ini"))), antes);
 }
+
+TEST_F(ConfiguracaoTest, EsperaConexaoDaConfiguracaoOuPadrao)
+{
+    const struct {
+        const char *valor;
+        int segundos;
+    } casos[] = {{nullptr, EsperaConexaoPadrao}, {"4", 4}, {"0", EsperaConexaoPadrao}, {"-3", EsperaConexaoPadrao}, {"x", EsperaConexaoPadrao}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.valor ? c.valor : "(sem chave)");
+        ini(QStringLiteral("Ano=2024\r\n") + (c.valor ? QStringLiteral("[VELSARO]\r\nEsperaConexao=%1\r\n").arg(QLatin1String(c.valor)) : QString()));
+        EXPECT_EQ(EsperaConexao(), c.segundos);
+        EXPECT_EQ(AcessoSuite(QStringLiteral("/x.fdb")).esperaConexao, c.segundos);
+    }
+    // The start-up's reason names the server that did not answer.
+    EXPECT_EQ(MotivoFalhaAbertura(QStringLiteral("connection rejected by remote interface\nNo answer from server \"10.1.1.1/3051\" within 4 second(s)")),
+              QStringLiteral("o servidor de banco de dados \"10.1.1.1/3051\" não respondeu em 4 segundo(s) (a espera é a chave EsperaConexao da "
+                             "seção VELSARO)"));
+}
+
+// The configuration serves only when it reads and names the folder of the databases from
+// the root, as this machine or the server sees it; the message says what to fix.
+TEST_F(ConfiguracaoTest, ConfereConfiguracaoRecusaOQueNaoServe)
+{
+    struct Caso {
+        const char *ini;   // nullptr: no file
+        const char *trecho; // nullptr: it serves
+    };
+    const Caso casos[] = {
+        {nullptr, "O arquivo de configuração não foi encontrado: "},
+        {"Ano=2024\r\n", "não informa a pasta dos bancos de dados (Caminho_Base_Dados"},
+        {"Ano=2024\r\nCaminho_Base_Dados= \r\n", "não informa a pasta dos bancos de dados"},
+        {"Ano=2024\r\nCaminho_Base_Dados=dados/\r\nSO_Servidor=LINUX\r\n", "(Caminho_Base_Dados=dados/) não é um caminho completo: informe-a a partir da raiz (começando por /)"},
+        {"Ano=2024\r\nCaminho_Base_Dados=C:\\TAVU\\\r\n", "não é um caminho completo"},
+        {"Ano=2024\r\nServidor=srv01\r\nCaminho_Base_Dados=TAVU\\\r\n", "não é um caminho completo: informe-a a partir da raiz do servidor"},
+        {"Ano=2024\r\nCaminho_Base_Dados=/dados/\r\nSO_Servidor=LINUX\r\n", nullptr},
+        {"Ano=2024\r\nServidor=srv01\r\nCaminho_Base_Dados=C:\\TAVU\\\r\n", nullptr},
+        {"Ano=2024\r\nServidor=srv01\r\nCaminho_Base_Dados=\\\\nas\\TAVU\\\r\n", nullptr},
+        {"Ano=2024\r\nServidor=srv01\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/opt/tavu/\r\n", nullptr},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ini ? c.ini : "(sem arquivo)");
+        QFile::remove(exe.file(QStringLiteral("Tavu.ini")));
+        if (c.ini)
+            ini(QString::fromUtf8(c.ini));
+        try {
+            ConfereConfiguracao();
+            EXPECT_EQ(c.trecho, nullptr);
+        } catch (const Error &e) {
+            ASSERT_NE(c.trecho, nullptr) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.trecho))) << e.message().toStdString();
+        }
+    }
+    // A file in UTF-16 (its keys would read as empty) says so.
+    QFile f(exe.file(QStringLiteral("Tavu.ini")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QString texto = QStringLiteral("[TAVU]\r\nAno=2024\r\nCaminho_Base_Dados=/dados/\r\n");
+    f.write(reinterpret_cast<const char *>(texto.utf16()), texto.size() * 2);
+    f.close();
+    try {
+        ConfereConfiguracao();
+        FAIL() << "sem erro";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("UTF-16"))) << e.message().toStdString();
+    }
+}

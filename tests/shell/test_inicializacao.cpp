@@ -6,6 +6,7 @@
 #include "diagnostics/aplicacaovelsaro.h"
 #include "diagnostics/contextodiagnostico.h"
 #include "platform/errors.h"
+#include "shell/IdentidadePrograma.h"
 #include "shell/Configuracao.h"
 #include "shell/Inicializacao.h"
 #include "shell/PrincipalVelsaro.h"
@@ -95,6 +96,43 @@ TEST(Inicializacao, BaseInacessivelMostraAMensagemESaiSemJanela)
     EXPECT_FALSE(existeJanelaPrincipal());
 }
 
+// A configuration that is missing, in UTF-16 or without an absolute folder of the
+// databases: the same sentence, then what is wrong with the configuration, never a guessed
+// database path.
+TEST(Inicializacao, ConfiguracaoQueNaoServeDizPorque)
+{
+    struct Caso {
+        QByteArray ini;   // empty: no file
+        const char *trecho;
+    };
+    const QString texto = QStringLiteral("[TAVU]\r\nAno=2024\r\nCaminho_Base_Dados=/dados/\r\n");
+    const Caso casos[] = {
+        {QByteArray(), "O arquivo de configuração não foi encontrado: "},
+        {QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(texto.utf16()), texto.size() * 2), "UTF-16"},
+        {QByteArray("[TAVU]\r\nAno=2024\r\n"), "não informa a pasta dos bancos de dados"},
+        {QByteArray("[TAVU]\r\nAno=2024\r\nCaminho_Base_Dados=dados/\r\nSO_Servidor=LINUX\r\n"), "não é um caminho completo"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.trecho);
+        TempPasta pasta;
+        if (!c.ini.isEmpty()) {
+            QFile ini(pasta.file(QStringLiteral("Tavu.ini")));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write(c.ini);
+        }
+        const DefinicaoTemporaria pastaExecutavel(&DefinePastaExecutavel, pasta.path(), QString());
+        CaixasGravadas caixas;
+        EXPECT_EQ(IniciaPrograma(*qApp, contexto()), 1);
+        ASSERT_EQ(caixas.pedidos.size(), 1);
+        const QStringList linhas = caixas.pedidos[0].texto.split(QLatin1Char('\r'));
+        ASSERT_EQ(linhas.size(), 2) << caixas.pedidos[0].texto.toStdString();
+        EXPECT_EQ(linhas[0], QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+        EXPECT_TRUE(linhas[1].contains(QString::fromUtf8(c.trecho))) << linhas[1].toStdString();
+        EXPECT_FALSE(linhas[1].contains(QStringLiteral("TAVU2005"))) << linhas[1].toStdString();
+        EXPECT_FALSE(existeJanelaPrincipal());
+    }
+}
+
 // A file that is there but whose content is no database (overwritten, or a real database
 // cut short): not "não encontrada" but damaged, with the path, why, and what to do, under
 // the error icon.
@@ -168,6 +206,8 @@ TEST(Inicializacao, InicioCompletoAbreAJanelaPrincipalEFechaComEla)
     EXPECT_EQ(IniciaPrograma(*qApp, contexto()), 0);
     delete timer;
     EXPECT_EQ(titulo, QStringLiteral("Módulo Saúde (Plano de Rizazo Audesp)"));
+    // The desktop matches the windows to the installed entry (and its icon) by this name.
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QString::fromLatin1(kIdAplicacao));
     EXPECT_EQ(usuario, QStringLiteral("Usuário: Maria da Silva"));
     EXPECT_TRUE(maximizada);
     EXPECT_TRUE(fechou);

@@ -337,22 +337,56 @@ TEST_F(DialogoPeriodo, ImprimirPassaOsArgumentosAoModulo)
     EXPECT_EQ(ModuloGravador::criados, 1);
 }
 
-TEST_F(DialogoPeriodo, DatasDigitadasAMaoComInicioDepoisDoFimSeguemComoEstao)
+TEST_F(DialogoPeriodo, DatasDigitadasAMaoForaDeReferenciaSeguemComoEstao)
 {
     TFrmQuadroGeral *d = abre(2);
     d->evDataIni->lineEdit()->setFocus();
     d->evDataIni->lineEdit()->setCursorPosition(0);
-    QTest::keyClicks(d->evDataIni->lineEdit(), QStringLiteral("30/09/2024"));
+    QTest::keyClicks(d->evDataIni->lineEdit(), QStringLiteral("15/02/2024"));
     d->evDataFim->lineEdit()->setCursorPosition(0);
     QTest::keyClicks(d->evDataFim->lineEdit(), QStringLiteral("01082024"));
     QTest::mouseClick(d->BtnImprimir, Qt::LeftButton);
     ASSERT_EQ(ModuloGravador::chamadas.size(), 1);
-    EXPECT_EQ(ModuloGravador::chamadas[0].dataIniText, QStringLiteral("30/09/2024"));
+    EXPECT_EQ(ModuloGravador::chamadas[0].dataIniText, QStringLiteral("15/02/2024"));
     EXPECT_EQ(ModuloGravador::chamadas[0].dataFimText, QStringLiteral("01/08/2024"));
-    EXPECT_EQ(ModuloGravador::chamadas[0].dataIniDate, QDate(2024, 9, 30));
+    EXPECT_EQ(ModuloGravador::chamadas[0].dataIniDate, QDate(2024, 2, 15));
     EXPECT_EQ(ModuloGravador::chamadas[0].dataFimDate, QDate(2024, 8, 1));
     EXPECT_EQ(ModuloGravador::chamadas[0].MesRef, QString());
 }
+
+// An end before the start, or a date of another year than the exercise's (2024), is
+// refused before anything prints: the message names the date to fix, which takes the focus.
+struct CasoPeriodoRecusado {
+    const char *inicio;
+    const char *fim;
+    const char *trecho;
+    bool focoNoFim;
+};
+inline void PrintTo(const CasoPeriodoRecusado &c, std::ostream *os) { *os << c.inicio << " a " << c.fim; }
+class PeriodoRecusado : public DialogoPeriodo, public ::testing::WithParamInterface<CasoPeriodoRecusado> {};
+
+TEST_P(PeriodoRecusado, MensagemNomeiaADataEFocaNela)
+{
+    const CasoPeriodoRecusado caso = GetParam();
+    TFrmQuadroGeral *d = abre(1);
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    CaixasGravadas caixas;
+    d->evDataIni->setText(QString::fromUtf8(caso.inicio));
+    d->evDataFim->setText(QString::fromUtf8(caso.fim));
+    QTest::mouseClick(d->BtnImprimir, Qt::LeftButton);
+    ASSERT_EQ(caixas.pedidos.size(), 1);
+    EXPECT_EQ(caixas.pedidos[0].titulo, QStringLiteral("Atenção"));
+    EXPECT_TRUE(caixas.pedidos[0].texto.contains(QString::fromUtf8(caso.trecho))) << caixas.pedidos[0].texto.toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), (caso.focoNoFim ? d->evDataFim : d->evDataIni)->lineEdit());
+    EXPECT_TRUE(ModuloGravador::chamadas.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabela, PeriodoRecusado,
+                         ::testing::Values(CasoPeriodoRecusado {"30/09/2024", "01/08/2024", "A data final (01/08/2024) é anterior à inicial (30/09/2024)", true},
+                                           CasoPeriodoRecusado {"01/01/9999", "31/12/9999", "A data inicial (01/01/9999) está fora do exercício de 2024", false},
+                                           CasoPeriodoRecusado {"01/01/2024", "31/01/2025", "A data final (31/01/2025) está fora do exercício de 2024", true},
+                                           CasoPeriodoRecusado {"31/12/2023", "31/03/2024", "A data inicial (31/12/2023) está fora do exercício de 2024", false}));
 
 TEST_F(DialogoPeriodo, ErroDoModuloDeixaODialogoAbertoEUtilizavel)
 {
