@@ -157,6 +157,7 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
 
     // The main window, then the message loop until it closes.
     TFrmPrincipalVelsaro principal(dm.get());
+    principal.defineCompilacao(opcoes.compilacao);
     // Maximised; the geometry is set too, for a display without a window manager.
     if (const QScreen *tela = QGuiApplication::primaryScreen())
         principal.setGeometry(tela->availableGeometry());

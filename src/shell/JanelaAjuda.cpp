@@ -5,7 +5,7 @@
 #include "shell/Tdm.h"
 #include "data/TFDConnection.h"
 #include "diagnostics/contextodiagnostico.h"
-#include "platform/db/firebirdclient.h"
+#include "platform/db/firebirdversion.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -77,11 +77,13 @@ QString TextoGuia()
         "Alt com a letra sublinhada abre um menu ou aciona um botão.</p>");
 }
 
-QString TextoSobre(const QString &banco)
+QString TextoSobre(const QString &banco, const QString &commit)
 {
     const ContatoSuporte suporte = ContatoSuporteConfigurado();
     const QString firebird = firebirdClientVersion();
     QString compilacao = QStringLiteral("compilação %1").arg(VELSARO_VERSION_TWEAK);
+    if (!commit.isEmpty())
+        compilacao += QStringLiteral(", commit %1").arg(commit);
 #if defined(__VERSION__)
     compilacao += QStringLiteral(", GCC %1").arg(QString::fromLatin1(__VERSION__));
 #endif
@@ -107,10 +109,10 @@ void MostraGuia(QWidget *dono)
     mostra(dono, QStringLiteral("Ajuda - Módulo de Saúde"), QStringLiteral("JanelaGuia"), TextoGuia(), QSize(720, 620));
 }
 
-void MostraSobre(QWidget *dono, const Tdm *dm)
+void MostraSobre(QWidget *dono, const Tdm *dm, const QString &compilacao)
 {
     const QString banco = dm && dm->Conexao ? dm->Conexao->acesso().banco : QString();
-    mostra(dono, QStringLiteral("Sobre o Módulo de Saúde"), QStringLiteral("JanelaSobre"), TextoSobre(banco), QSize(620, 360));
+    mostra(dono, QStringLiteral("Sobre o Módulo de Saúde"), QStringLiteral("JanelaSobre"), TextoSobre(banco, compilacao), QSize(620, 360));
 }
 
 } // namespace JanelaAjuda

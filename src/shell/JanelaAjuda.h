@@ -11,10 +11,11 @@ namespace JanelaAjuda {
 
 // The guide, as HTML.
 QString TextoGuia();
-// What the About box says, as HTML; `banco` is the database in use (empty when none).
-QString TextoSobre(const QString &banco);
+// What the About box says, as HTML; `banco` is the database in use (empty when none),
+// `compilacao` the commit the executable was built from (empty when unknown).
+QString TextoSobre(const QString &banco, const QString &compilacao = QString());
 
 void MostraGuia(QWidget *dono);
-void MostraSobre(QWidget *dono, const Tdm *dm);
+void MostraSobre(QWidget *dono, const Tdm *dm, const QString &compilacao = QString());
 
 } // namespace JanelaAjuda

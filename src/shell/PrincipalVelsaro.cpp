@@ -199,7 +199,7 @@ void TFrmPrincipalVelsaro::montaMenu()
     connect(AcGuia, &QAction::triggered, this, [this] { JanelaAjuda::MostraGuia(this); });
     AcSobre = mnAjuda->addAction(QStringLiteral("     &Sobre o Módulo de Saúde"));
     AcSobre->setObjectName(QStringLiteral("AcSobre"));
-    connect(AcSobre, &QAction::triggered, this, [this] { JanelaAjuda::MostraSobre(this, m_dm); });
+    connect(AcSobre, &QAction::triggered, this, [this] { JanelaAjuda::MostraSobre(this, m_dm, m_compilacao); });
     // F1 reaches the guide from the main window's own area too (the menu bar's shortcut
     // needs the action in a widget of the window).
     addAction(AcGuia);

@@ -25,16 +25,6 @@ IUtil *firebirdUtil()
     return firebirdMaster()->getUtilInterface();
 }
 
-QString firebirdClientVersion()
-{
-    try {
-        const unsigned v = firebirdUtil()->getClientVersion();
-        return QStringLiteral("%1.%2").arg(v >> 8).arg(v & 0xFF);
-    } catch (const std::exception &) {
-        return QString();
-    }
-}
-
 QString firebirdStatusText(IStatus *status)
 {
     char buffer[4096];

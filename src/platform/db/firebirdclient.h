@@ -30,9 +30,6 @@ class IUtil;
 Firebird::IMaster *firebirdMaster();
 Firebird::IUtil *firebirdUtil();
 
-// The client library's version, "3.0" (major.minor); empty when the library cannot say.
-QString firebirdClientVersion();
-
 // Raises ServerError for a status that holds an error (its ISC code and its SQL code);
 // `context` (when given) is added on a line of its own after the server's text.
 [[noreturn]] void throwServerError(Firebird::IStatus *status, const QString &context = QString());
