@@ -11,6 +11,9 @@
 #include "quadros/Periodo.h"
 #include "reports/DocumentoAssinatura.h"
 #include "reports/PublicacaoWeb.h"
+#include "platform/report/reportserializer.h"
+#include "reports/UdmRelatorios.h"
+#include "reports/LayoutsQuadros.h"
 #include "reports/uDm_QuadroSaude.h"
 #include "shell/JanelasDesktop.h"
 #include "support/pdftexto.h"
@@ -281,6 +284,57 @@ TEST_F(Publicacao, VisualizacaoDizSePublicacaoSeraOferecidaEPorQueNao)
     for (const auto &p : pedidos)
         perguntas += p.titulo == QStringLiteral("PUBLICAR WEB ?");
     EXPECT_EQ(perguntas, 1);
+}
+
+// A stored default that no longer prints an amount: the publication question names it
+// before it asks.
+TEST_F(Publicacao, PerguntaNomeiaOValorQueOLayoutPadraoDeixaDeImprimir)
+{
+    DiarioQuadros diario;
+    usuario(diario.banco, QStringLiteral("7"), QString(30, QLatin1Char('S')));
+    Report quadro3;
+    quadro3.loadLayoutXml(LayoutsQuadros::Modelo(3));
+    auto semEmpenhado = quadro3.layout().clone();
+    ASSERT_TRUE(semEmpenhado->detail()->remove(QStringLiteral("ppDBEMPENHADO")));
+    conexao(diario.banco).execute(QStringLiteral("INSERT INTO RB_RELATORIOS (PK_RB_RELATORIOS, PASTA, CODIGO, NOME, TIPO, MODIFICADO, LAYOUT, "
+                                                 "FORMULARIO, PADRAO, COMPONENTE) VALUES (0, 0, 1, 'Sem empenhado', 1, 45000.5, :L, "
+                                                 "'TDMQUADROSAUDE3', 'S', 'RELATORIO')"),
+                                  {{QStringLiteral("L"), ReportSerializer::toXml(*semEmpenhado)}});
+    conexao(diario.banco).close();
+    TFDConnection conexaoLayouts;
+    conexaoLayouts.params().database = diario.banco.path();
+    conexaoLayouts.params().user = BancoTeste::usuario();
+    conexaoLayouts.params().password = BancoTeste::senha();
+    AmbienteRelatorios a;
+    a.Conexao = &conexaoLayouts;
+    a.FiltraDB = [](const QString &, const QString &) { return QString(); };
+    a.GetDB = [] { return -1; };
+    a.CaminhoBase = [](const QString &) { return QString(); };
+    a.VersaoPrograma = [] { return QStringLiteral("1.0.0.1"); };
+    a.Usuario = [] { return QStringLiteral("Fulano"); };
+    a.DataHoraRel = [] { return QStringLiteral("N"); };
+    TdmRelatorios relatorios(a);
+    struct Calada : JanelasDesktop {
+        void mostra(Report &) override {}
+    } janelas;
+    {
+        auto m = CriaModuloQuadro(3, nullptr, AcessoBanco {diario.banco.path()});
+        ContextoPublicacao c = contexto(diario.banco);
+        c.vPublicaPortal = false;
+        m->definePublicacao(c);
+        m->defineJanelas(&janelas);
+        m->defineRelatorios(&relatorios);
+        resposta = CaixaMensagem::Nao;
+        EXPECT_TRUE(m->Imprime(Periodo(Periodo::Tipo::Trimestre, 1, 2024), true));
+    }
+    conexaoLayouts.close();
+    const CaixaMensagem::Pedido *pergunta = nullptr;
+    for (const auto &p : pedidos)
+        if (p.titulo == QStringLiteral("PUBLICAR WEB ?"))
+            pergunta = &p;
+    ASSERT_TRUE(pergunta);
+    EXPECT_EQ(pergunta->texto, QStringLiteral("O layout deixa de imprimir: Despesa Empenhada (EMPENHADO).\r\r"
+                                              "Deseja publicar ou republicar esse relatório no Portal da Transparência?"));
 }
 
 TEST_F(Publicacao, QuadroImpressoPublicadoComAssinaturasNoPdf)
