@@ -41,7 +41,7 @@ enum class RecusaPublicacao { Nenhuma, EntidadeNaoPublica, UsuarioSemDireito, Er
 
 // What the preview says of the publication that follows it: that it will be offered, or
 // why not (the period typed by dates, dates apart from the reference, the entity's switch,
-// the user's right); the Part keeps message boxes silent there. Empty without a context.
+// the user's right); message boxes stay silent there. Empty without a context.
 QString TextoOfertaPublicacao(const std::optional<ContextoPublicacao> &contexto, const Periodo &periodo);
 
 // Whether the printed dates are exactly the chosen reference period in the exercise year

@@ -279,7 +279,7 @@ TEST_F(Publicacao, VisualizacaoDizSePublicacaoSeraOferecidaEPorQueNao)
     EXPECT_EQ(notas[0], QStringLiteral("Ao fechar a visualização, será oferecida a publicação no Portal da Transparência."));
     EXPECT_TRUE(notas[1].startsWith(QStringLiteral("Não será oferecido para publicação: o período foi informado só por datas"))) << notas[1].toStdString();
     EXPECT_EQ(notas[2], QStringLiteral("Não será oferecido para publicação: o usuário não tem permissão para publicar no Portal da Transparência."));
-    // The Part's silence in message boxes: only the one question, for the user who may publish.
+    // Message boxes stay silent: only the one question, for the user who may publish.
     int perguntas = 0;
     for (const auto &p : pedidos)
         perguntas += p.titulo == QStringLiteral("PUBLICAR WEB ?");
