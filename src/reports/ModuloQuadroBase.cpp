@@ -1,5 +1,6 @@
 #include "reports/ModuloQuadroBase.h"
 #include "reports/ErroLayout.h"
+#include "reports/CamposImpressos.h"
 #include "reports/OrigemQuadro.h"
 
 #include "reports/DadosCabecalho.h"
@@ -20,6 +21,7 @@
 #include "platform/report/report.h"
 #include "quadros/ProgressoGeracao.h"
 #include "quadros/QuadroGerado.h"
+#include "quadros/arredonda.h"
 
 #include <algorithm>
 
@@ -160,13 +162,38 @@ void ModuloQuadroBase::definePipeline(const QString &nome, const MemDataSet *dad
 
 void ModuloQuadroBase::RelatorioBeforePrint(ReportContext &context)
 {
-    // The facts of this print reach the run's copy of the layout, never the stored one.
     context.setText(QStringLiteral("ppUnidade"), unidade().texto());
-    auto rotulo = [&context](const QString &nome) { return dynamic_cast<LabelComponent *>(context.findComponent(nome)); };
-    if (auto *periodo = rotulo(QStringLiteral("ppPeriodo")); periodo && !ppPeriodo.isEmpty())
-        periodo->setText(ppPeriodo);
-    if (auto *versao = rotulo(QStringLiteral("ppLabelVersao")))
-        versao->setText(m_legendaVersao);
+    // The facts of this print (period, version, signatures) reach the run's copy of the
+    // layout, so a layout loaded after the last preparation (the manager's and the
+    // designer's previews) shows them as the print does.
+    for (const TextoFixo &t : m_textosFixos) {
+        ReportComponent *c = context.findComponent(t.nome);
+        if (!c)
+            continue;
+        c->setVisible(t.visivel);
+        if (auto *rotulo = dynamic_cast<LabelComponent *>(c))
+            rotulo->setText(t.texto);
+    }
+}
+
+void ModuloQuadroBase::guardaTextosFixos()
+{
+    m_textosFixos.clear();
+    QStringList nomes {QStringLiteral("ppPeriodo"), QStringLiteral("ppLabelVersao"), QStringLiteral("RegionAssinatura")};
+    for (const char *lado : {"ESQ_", "CEN_", "DIR_"})
+        for (const char *parte : {"LINHA", "NOME", "CARGO", "CPF"})
+            nomes << QString::fromLatin1(lado) + QString::fromLatin1(parte);
+    for (const QString &nome : nomes)
+        if (const ReportComponent *c = Relatorio->component(nome)) {
+            const auto *rotulo = dynamic_cast<const LabelComponent *>(c);
+            QString texto = rotulo ? rotulo->text() : QString();
+            // The period and the version are this print's, never written into the layout.
+            if (nome == QLatin1String("ppPeriodo") && !ppPeriodo.isEmpty())
+                texto = ppPeriodo;
+            else if (nome == QLatin1String("ppLabelVersao"))
+                texto = m_legendaVersao;
+            m_textosFixos.append({nome, texto, c->isVisible()});
+        }
 }
 
 bool ModuloQuadroBase::periodoAceito(const QDate &dataFimDate)
@@ -248,6 +275,11 @@ bool ModuloQuadroBase::Executa(const PedidoQuadro &pedido)
     if (!pedido.saidas.xlsx.isEmpty())
         salvaPlanilha(pedido.saidas.xlsx);
     if (pedido.mostrar) {
+        // Whether the publication will be offered after the preview, and why not.
+        QString nota = TextoOfertaPublicacao(m_publicacao, periodo);
+        if (unidade().emMilhares())
+            nota = QStringLiteral("Em R$ 1000: %1.%2%3").arg(NotaArredondamentoMil(), nota.isEmpty() ? QString() : QStringLiteral("  "), nota);
+        Relatorio->setPreviewNote(nota);
         mostraRelatorio();
         // The preview was the one to ask where its figures come from: once it is closed the
         // journal read with its postings' keys is let go (the datasets keep the figures).
@@ -263,8 +295,10 @@ bool ModuloQuadroBase::Publica(const Periodo &periodo)
     if (!m_publicacao)
         return false;
     VerificaPeriodoPublicacao(periodo, m_publicacao->entidade.exercicio);
+    // A layout that leaves an amount blank is named before the question.
+    const QString omitidos = CamposImpressos::TextoOmitidos(CamposImpressos::Omitidos(*m_layoutOriginal, Relatorio->layout()));
     return PublicacaoWeb(*m_publicacao).SALVA_WEB(QString(), m_descricao.sigla, m_descricao.tituloPublicacao, periodo.rotulo(), *Relatorio,
-                                                  GrupoPublicacao(), SubgrupoPublicacao(), ItemPublicacao());
+                                                  GrupoPublicacao(), SubgrupoPublicacao(), ItemPublicacao(), omitidos);
 }
 
 void ModuloQuadroBase::preencheAssinaturas()
@@ -307,6 +341,7 @@ void ModuloQuadroBase::preparaRelatorio()
 {
     m_cabecalho->abre();
     ajustaRegiaoAssinatura();
+    guardaTextosFixos();
     // What the PDF says it is, for the archive that keeps it: saved from the preview,
     // published or written by the command line, a quadro is PDF/A.
     PdfDocumentInfo info = Relatorio->documentInfo();
@@ -392,10 +427,13 @@ void ModuloQuadroBase::AbrirGerenciadorLayout(QWidget *pai)
     TdmRelatorios *dm = m_relatorios;
     if (!dm)
         return;
-    // The manager previews its layouts over the heading and whatever the quadro last generated.
+    // The manager previews its layouts over the heading and whatever the quadro last generated,
+    // with the period of that generation and the entity's signers.
     m_cabecalho->abre();
     Relatorio->setLayout(m_layoutOriginal->clone());
     m_alturaResumo = -1;
+    preencheAssinaturas();
+    preparaRelatorio();
     Report original;
     original.setName(NomeRelatorio());
     dm->AbrirGerenciadorLayout(NomeFormulario(m_descricao.numero), NomeFormulario(m_descricao.numero).toUpper() + QStringLiteral(".RTM"),

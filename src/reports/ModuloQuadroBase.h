@@ -167,6 +167,15 @@ private:
     void gera(const QDate &dataFimDate, ProgressoGeracao *progresso, bool chaves);
     // The report made ready to draw: heading, version, stored default layout, signatures.
     void preparaImpressao(const QString &dataIniText, const QString &dataFimText);
+    // Keeps this print's period and version and what preparaRelatorio left in the signature
+    // components, for each run's copy of the layout.
+    void guardaTextosFixos();
+    struct TextoFixo {
+        QString nome;
+        QString texto;
+        bool visivel = true;
+    };
+    QList<TextoFixo> m_textosFixos;
     void ajustaRegiaoAssinatura();
     QString exercicio();
     JanelasRelatorio &janelas();

@@ -12,17 +12,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 struct Resultado {
@@ -281,44 +275,49 @@ TEST_F(ManutencaoTest, BackupSoSubstituiOAlvoQuandoInteiro)
     const QString copia = pasta.file(QStringLiteral("copia.fbk"));
     const QByteArray velha("a copia de seguranca anterior, inteira");
     escreve(QStringLiteral("copia.fbk"), velha);
-    // Killed once the service is writing the new copy. The progress goes to a pipe of one
-    // page that the test stops reading at the first table's data: the program then blocks
-    // on its next lines, long before the copy could take its name, so the kill cannot come
-    // too late.
-    int tubo[2];
-    ASSERT_EQ(::pipe(tubo), 0);
-    ::fcntl(tubo[1], F_SETPIPE_SZ, 4096);
-    const QByteArray programa(VELSARO_BINARY), pastaBanco = banco.pasta().toLocal8Bit(), destino = copia.toLocal8Bit();
-    const char *argv[] = {programa.constData(), "--pasta", pastaBanco.constData(), "manutencao", "backup", destino.constData(), nullptr};
-    posix_spawn_file_actions_t acoes;
-    posix_spawn_file_actions_init(&acoes);
-    posix_spawn_file_actions_adddup2(&acoes, tubo[1], 1);
-    posix_spawn_file_actions_addopen(&acoes, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&acoes, tubo[0]);
-    pid_t pid = 0;
-    const int iniciado = posix_spawn(&pid, argv[0], &acoes, nullptr, const_cast<char *const *>(argv), environ);
-    posix_spawn_file_actions_destroy(&acoes);
-    ::close(tubo[1]);
-    ASSERT_EQ(iniciado, 0);
-    QByteArray lido;
-    bool escrevendo = false;
-    char bloco[1];
-    // One byte at a time: nothing after the line is taken out of the pipe.
-    while (!escrevendo && ::read(tubo[0], bloco, 1) == 1) {
-        lido.append(bloco[0]);
-        escrevendo = lido.endsWith('\n') && lido.contains("writing data for table");
-    }
-    bool temporario = false;
-    for (const QFileInfo &f : QDir(pasta.path()).entryInfoList(QDir::Files | QDir::Hidden))
-        temporario = temporario || f.fileName().startsWith(QStringLiteral(".copia.fbk"));
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(tubo[0]);
-    ASSERT_TRUE(escrevendo) << "o backup terminou antes de escrever dados: " << lido.toStdString();
-    EXPECT_TRUE(temporario);
-    EXPECT_TRUE(WIFSIGNALED(status));
+    QProcess p;
+    // Killed once the service is writing the new copy: the program holds there (its test
+    // point, app/PontoDeTeste.h) until it is killed, so the copy cannot be finished first.
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("VELSARO_PONTO_DE_TESTE"), QStringLiteral("backup-copia-parcial"));
+    p.setProcessEnvironment(ambiente);
+    p.setReadChannel(QProcess::StandardError);
+    p.start(QStringLiteral(VELSARO_BINARY), {QStringLiteral("--pasta"), banco.pasta(), QStringLiteral("manutencao"), QStringLiteral("backup"), copia});
+    ASSERT_TRUE(p.waitForStarted());
+    const QByteArray aviso("velsaro: ponto de teste backup-copia-parcial\n");
+    QByteArray erros;
+    while (!erros.contains(aviso) && p.waitForReadyRead(120000))
+        erros += p.readAllStandardError();
+    ASSERT_TRUE(erros.contains(aviso)) << "o backup terminou antes de ser interrompido: " << erros.toStdString();
+    EXPECT_EQ(p.state(), QProcess::Running);
+    ::kill(pid_t(p.processId()), SIGKILL);
+    p.waitForFinished();
     EXPECT_EQ(bytes(copia), velha);
+}
+
+// The point where a test holds the backup changes nothing of it: told to go on, the
+// program ends the copy and names it as always.
+TEST_F(ManutencaoTest, BackupSeguraNoPontoDeTesteESegue)
+{
+    const QString copia = pasta.file(QStringLiteral("copia.fbk"));
+    QProcess p;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("VELSARO_PONTO_DE_TESTE"), QStringLiteral("backup-copia-parcial"));
+    p.setProcessEnvironment(ambiente);
+    p.setReadChannel(QProcess::StandardError);
+    p.start(QStringLiteral(VELSARO_BINARY), {QStringLiteral("--pasta"), banco.pasta(), QStringLiteral("manutencao"), QStringLiteral("backup"), copia});
+    ASSERT_TRUE(p.waitForStarted());
+    const QByteArray aviso("velsaro: ponto de teste backup-copia-parcial\n");
+    QByteArray erros;
+    while (!erros.contains(aviso) && p.waitForReadyRead(120000))
+        erros += p.readAllStandardError();
+    ASSERT_TRUE(erros.contains(aviso)) << erros.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(copia));
+    p.write("\n");
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << erros.toStdString() << p.readAllStandardError().toStdString();
+    EXPECT_GT(QFileInfo(copia).size(), 0);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("Cópia de segurança de ")));
 }
 
 // Scripts tell the truth: one run as a transaction may not end it halfway (refused, nothing

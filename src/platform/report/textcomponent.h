@@ -25,6 +25,13 @@ public:
     bool stretch() const { return m_stretch; }
     void setStretch(bool stretch) { m_stretch = stretch; }
 
+    // Shrink to fit: a text wider than its box prints in a smaller size, in half-point
+    // steps down to this floor (points); when even the floor does not hold it on one
+    // line, it takes two lines from the largest size that fits them, and the box grows
+    // as needed. 0 (the default): the text prints in its size, as it comes.
+    double minimumFontSize() const { return m_minimumFontSize; }
+    void setMinimumFontSize(double points) { m_minimumFontSize = points; }
+
     // Invalid colour: transparent.
     QColor background() const { return m_background; }
     void setBackground(const QColor &color) { m_background = color; }
@@ -52,4 +59,5 @@ private:
     bool m_wordWrap = false;
     bool m_stretch = false;
     QColor m_background;
+    double m_minimumFontSize = 0;
 };
