@@ -78,7 +78,7 @@ int executa(Tabela tabela, const PedidoMinimo &pedido, const ContextoUsuario &co
     QTextStream err(stderr);
     // The previous exercises' databases are in use too: no output may take their place.
     const bool comHistorico = tabela == Tabela::Historico || !pedido.pdf.isEmpty();   // the printed report carries the history
-    const MinimoSaude::Pedido pedidoAnos = PedidoMinimoInstalacao(pedido.unidade, pedido.ate, comHistorico);
+    const MinimoSaude::Pedido pedidoAnos = PedidoMinimoInstalacao(&instalacao, pedido.unidade, pedido.ate, comHistorico);
     for (const MinimoSaude::ExercicioAnterior &ex : pedidoAnos.anteriores)
         if (!ex.arquivo.isEmpty())
             ProtectedFiles::add(ex.arquivo, QStringLiteral("o banco de dados do exercício %1").arg(ex.ano));

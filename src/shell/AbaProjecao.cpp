@@ -162,18 +162,9 @@ void TAbaProjecaoHistorico::calcula(const AcessoBanco &acesso, int divisor)
     ProgressBar->setVisible(true);
     BtnInterromper->setVisible(true);
     lblSituacao->setText(QStringLiteral("Lendo os exercícios da instalação..."));
-    MinimoSaude::Pedido pedido;
-    if (m_anteriores) {
-        pedido = PedidoMinimoInstalacao(divisor, QDate(), true, false);
+    MinimoSaude::Pedido pedido = PedidoMinimoInstalacao(m_instalacao ? &*m_instalacao : nullptr, divisor, QDate(), true);
+    if (m_anteriores)
         pedido.anteriores = *m_anteriores;
-    } else {
-        try {
-            pedido = PedidoMinimoInstalacao(divisor, QDate(), true);
-        } catch (const Error &) {
-            // A configuration that names no other exercise: the current one alone.
-            pedido = PedidoMinimoInstalacao(divisor, QDate(), true, false);
-        }
-    }
     // The previous exercises' databases are in use while they are read: no save may take their place.
     for (const MinimoSaude::ExercicioAnterior &ex : pedido.anteriores)
         if (!ex.arquivo.isEmpty())

@@ -8,6 +8,7 @@
 #include "data/TFDConnection.h"
 #include "quadros/ProgressoGeracao.h"
 #include "reports/MinimoSaude.h"
+#include "shell/Configuracao.h"
 
 #include <QWidget>
 #include <optional>
@@ -45,7 +46,9 @@ public:
     bool calculando() const { return m_thread != nullptr; }
     const MinimoSaude::Panorama &panorama() const { return m_panorama; }
 
-    // The previous exercises to read; by default the installation's (ExerciciosAnteriores).
+    // The installation whose previous exercises are read (without one, the current exercise alone).
+    void defineInstalacao(const Instalacao &instalacao) { m_instalacao = instalacao; }
+    // The previous exercises to read, in place of the installation's.
     void defineAnteriores(const QList<MinimoSaude::ExercicioAnterior> &anteriores) { m_anteriores = anteriores; }
     // The entity of the printed report's heading and signatures (without one, the database's).
     void defineEntidade(const Entidade &entidade) { m_entidade = entidade; }
@@ -67,6 +70,7 @@ private:
     JanelasRelatorio *m_janelas = nullptr;
     QThread *m_thread = nullptr;
     CancelamentoGeracao m_cancelamento;
+    std::optional<Instalacao> m_instalacao;
     std::optional<QList<MinimoSaude::ExercicioAnterior>> m_anteriores;
     MinimoSaude::Panorama m_calculado;   // written by the worker, read once it has finished
     QString m_erro;

@@ -410,8 +410,11 @@ void TFrmAcompanhamento::done(int resultado)
 void TFrmAcompanhamento::Abre(QWidget *dono, const Tdm *dm)
 {
     TFrmAcompanhamento janela(dm ? dm->Conexao->acesso() : AcessoBanco {}, dono);
-    if (dm)
+    if (dm) {
         janela.defineEntidade(dm->entidade());
+        if (dm->instalacao)
+            janela.AbaProjecao->defineInstalacao(*dm->instalacao);
+    }
     janela.Calcula();
     janela.exec();
 }
