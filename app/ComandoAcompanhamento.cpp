@@ -77,18 +77,16 @@ int comandoAcompanhamento(const QStringList &args, const ContextoUsuario &contex
         return 1;
     }
     if (opcoes.isSet(QStringLiteral("projecao")))
-        return comandoAcompanhamentoProjetado(pedido.unidade, pedido.arquivoCsv, pedido.arquivoXlsx, pedido.arquivoPng, contexto, instalacao);
+        return comandoAcompanhamentoProjetado(pedido.unidade, pedido.arquivoCsv, pedido.dialeto, pedido.arquivoXlsx, pedido.arquivoPng, contexto, instalacao);
     // Every target goes through the file door before the year is computed; the outputs
     // take their names together at the end.
     OutputFiles saidas;
     const QString csv = pedido.arquivoCsv.isEmpty() ? QString() : saidas.add(pedido.arquivoCsv);
     const QString xlsx = pedido.arquivoXlsx.isEmpty() ? QString() : saidas.add(pedido.arquivoXlsx);
     const QString png = pedido.arquivoPng.isEmpty() ? QString() : saidas.add(pedido.arquivoPng);
-    if (!png.isEmpty() && !GraficoAcompanhamento::FormatoDoArquivo(pedido.arquivoPng)) {
-        err << QStringLiteral("O gráfico é gravado em PNG, PDF ou SVG, conforme a extensão do nome: \"%1\" tem outra (use .png, .pdf ou .svg).\n")
-                   .arg(QFileInfo(pedido.arquivoPng).fileName());
-        return 1;
-    }
+    std::optional<GraficoAcompanhamento::Formato> formatoGrafico;
+    if (!png.isEmpty())
+        formatoGrafico = GraficoAcompanhamento::FormatoExigido(pedido.arquivoPng);
     TFDConnection conexao(AcessoSuite(instalacao.banco));
     const AcompanhamentoSaude::Resultado resultado = AcompanhamentoSaude::Calcula(&conexao, pedido.unidade);
     if (resultado.semLancamentos()) {
@@ -108,7 +106,7 @@ int comandoAcompanhamento(const QStringList &args, const ContextoUsuario &contex
                       xlsx,
                       {AcompanhamentoSaude::Titulo, QStringLiteral("Velsaro")});
     if (!png.isEmpty())
-        writeFileAtomically(png, GraficoAcompanhamento::Conteudo(resultado, *GraficoAcompanhamento::FormatoDoArquivo(pedido.arquivoPng),
+        writeFileAtomically(png, GraficoAcompanhamento::Conteudo(resultado, *formatoGrafico,
                                                                  GraficoAcompanhamento::TamanhoPadrao,
                                                                  {cabecalho->entidade, cabecalho->exercicio, QDateTime::currentDateTime()}));
     saidas.commit();

@@ -1,6 +1,7 @@
 #include "ComandoMinimo.h"
 
 #include "EntidadeSemJanela.h"
+#include "FormatoCsv.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "platform/cli/optionparser.h"
@@ -18,6 +19,8 @@
 
 #include <QTextStream>
 
+#include <optional>
+
 namespace {
 
 enum class Tabela { Faltas, Historico, Serie };
@@ -26,6 +29,7 @@ struct PedidoMinimo {
     int unidade = 1;
     QDate ate;
     QString csv, xlsx, png, pdf;
+    CsvDialect dialeto = CsvDialect::Plain;
 };
 
 QList<QCommandLineOption> opcoesDe(Tabela tabela)
@@ -35,6 +39,7 @@ QList<QCommandLineOption> opcoesDe(Tabela tabela)
         {QStringLiteral("unidade"), QStringLiteral("Unidade dos valores: 1 (R$1, padrão) ou 1000 (R$1000)."), QStringLiteral("{1|1000}")},
         {QStringLiteral("csv"), QStringLiteral("Arquivo onde gravar a tabela em CSV (sem nenhuma saída, a tabela vai para a saída padrão)."),
          QStringLiteral("ARQUIVO")},
+        opcaoFormatoCsv(),
         {QStringLiteral("xlsx"), QStringLiteral("Arquivo onde gravar a tabela como planilha (XLSX)."), QStringLiteral("ARQUIVO")},
     };
     if (tabela == Tabela::Faltas)
@@ -43,7 +48,8 @@ QList<QCommandLineOption> opcoesDe(Tabela tabela)
                                          .arg(MinimoSaude::Titulo),
                                      QStringLiteral("ARQUIVO"));
     if (tabela == Tabela::Historico)
-        opcoes << QCommandLineOption(QStringLiteral("png"), QStringLiteral("Arquivo onde gravar o gráfico em PNG (em PDF quando o nome termina em .pdf)."),
+        opcoes << QCommandLineOption(QStringLiteral("png"),
+                                     QStringLiteral("Arquivo onde gravar o gráfico: PNG, PDF ou SVG, conforme o nome termine em .png, .pdf ou .svg."),
                                      QStringLiteral("ARQUIVO"));
     return opcoes;
 }
@@ -63,6 +69,8 @@ QString lePedido(const OptionParser &opcoes, Tabela tabela, PedidoMinimo &p)
             return QStringLiteral("Data inválida para --ate: \"%1\" (use DD/MM/AAAA)").arg(v);
     }
     p.csv = opcoes.value(QStringLiteral("csv"));
+    if (const QString erro = leFormatoCsv(opcoes, p.dialeto); !erro.isEmpty())
+        return erro;
     p.xlsx = opcoes.value(QStringLiteral("xlsx"));
     if (tabela == Tabela::Historico)
         p.png = opcoes.value(QStringLiteral("png"));
@@ -87,6 +95,10 @@ int executa(Tabela tabela, const PedidoMinimo &pedido, const ContextoUsuario &co
     const QString xlsx = pedido.xlsx.isEmpty() ? QString() : saidas.add(pedido.xlsx);
     const QString png = pedido.png.isEmpty() ? QString() : saidas.add(pedido.png);
     const QString pdf = pedido.pdf.isEmpty() ? QString() : saidas.add(pedido.pdf);
+    // A chart name of another kind is refused before anything is read.
+    std::optional<GraficoAcompanhamento::Formato> formatoGrafico;
+    if (!png.isEmpty())
+        formatoGrafico = GraficoAcompanhamento::FormatoExigido(pedido.png);
     TFDConnection conexao(AcessoSuite(instalacao.banco));
     const MinimoSaude::Panorama panorama = MinimoSaude::Calcula(&conexao, pedidoAnos);
     if (panorama.semLancamentos()) {
@@ -114,7 +126,7 @@ int executa(Tabela tabela, const PedidoMinimo &pedido, const ContextoUsuario &co
         break;
     }
     if (!csv.isEmpty())
-        writeCsvFile(dados, csv);
+        writeCsvFile(dados, csv, pedido.dialeto);
     if (!xlsx.isEmpty()) {
         const Entidade entidade = AbreEntidade(conexao, contexto)->entidade();
         writeXlsxFile({MinimoSaude::Planilha(nomeFolha, dados, titulos, MinimoSaude::Cabecalho(entidade, panorama, MinimoSaude::Titulo))}, xlsx,
@@ -122,17 +134,17 @@ int executa(Tabela tabela, const PedidoMinimo &pedido, const ContextoUsuario &co
     }
     if (!png.isEmpty()) {
         QChart *grafico = tabela == Tabela::Historico ? GraficoProjecao::CriaHistorico(panorama) : GraficoProjecao::CriaProjecao(panorama);
-        writeFileAtomically(png, GraficoProjecao::Conteudo(grafico, GraficoAcompanhamento::NomeDePdf(pedido.png)));
+        writeFileAtomically(png, GraficoProjecao::Conteudo(grafico, *formatoGrafico));
     }
     if (!pdf.isEmpty()) {
         const Entidade entidade = AbreEntidade(conexao, contexto)->entidade();
-        RelatorioMinimoSaude relatorio(&conexao, panorama, GraficoProjecao::Conteudo(GraficoProjecao::CriaProjecao(panorama), false, GraficoProjecao::TamanhoImpressao),
+        RelatorioMinimoSaude relatorio(&conexao, panorama, GraficoProjecao::Conteudo(GraficoProjecao::CriaProjecao(panorama), GraficoAcompanhamento::Formato::Png, GraficoProjecao::TamanhoImpressao),
                                        {nullptr, nullptr, entidade});
         relatorio.exportaPdf(pdf);
     }
     saidas.commit();
     if (csv.isEmpty() && xlsx.isEmpty() && png.isEmpty() && pdf.isEmpty())
-        QTextStream(stdout) << QString::fromUtf8(datasetToCsv(dados));
+        QTextStream(stdout) << QString::fromUtf8(datasetToCsv(dados, pedido.dialeto));
     conexao.close();
     return 0;
 }
@@ -141,6 +153,7 @@ int comando(Tabela tabela, const QString &nome, const QString &descricao, const 
             const Instalacao &instalacao)
 {
     OptionParser opcoes(nome, descricao, opcoesDe(tabela));
+    opcoes.setExitStatuses(OptionParser::standardExitStatuses() + QList<OptionParser::ExitStatus>{{2, QStringLiteral("o Diário ainda não tem lançamentos")}});
     if (const std::optional<int> saida = opcoes.parseOrExitStatus(args))
         return *saida;
     PedidoMinimo pedido;
@@ -168,12 +181,13 @@ int comandoHistorico(const QStringList &args, const ContextoUsuario &contexto, c
                    contexto, instalacao);
 }
 
-int comandoAcompanhamentoProjetado(int unidade, const QString &csv, const QString &xlsx, const QString &png, const ContextoUsuario &contexto,
-                                   const Instalacao &instalacao)
+int comandoAcompanhamentoProjetado(int unidade, const QString &csv, CsvDialect dialeto, const QString &xlsx, const QString &png,
+                                   const ContextoUsuario &contexto, const Instalacao &instalacao)
 {
     PedidoMinimo pedido;
     pedido.unidade = unidade;
     pedido.csv = csv;
+    pedido.dialeto = dialeto;
     pedido.xlsx = xlsx;
     pedido.png = png;
     return executa(Tabela::Serie, pedido, contexto, instalacao);

@@ -328,7 +328,7 @@ void TAbaProjecaoHistorico::Imprime()
         if (m_entidade)
             cabecalho.entidade = *m_entidade;
         RelatorioMinimoSaude relatorio(&conexao, m_panorama,
-                                       GraficoProjecao::Conteudo(GraficoProjecao::CriaProjecao(m_panorama), false, GraficoProjecao::TamanhoImpressao),
+                                       GraficoProjecao::Conteudo(GraficoProjecao::CriaProjecao(m_panorama), GraficoAcompanhamento::Formato::Png, GraficoProjecao::TamanhoImpressao),
                                        cabecalho);
         JanelasDesktop desktop(this);
         (m_janelas ? *m_janelas : static_cast<JanelasRelatorio &>(desktop)).mostra(relatorio.relatorio());

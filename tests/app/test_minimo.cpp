@@ -195,4 +195,36 @@ TEST(Minimo, HistoricoDeCincoExerciciosComUmQuebrado)
     const SaidaVelsaro s = demo.velsaro({QStringLiteral("acompanhamento"), QStringLiteral("--projecao")});
     ASSERT_EQ(s.status, 0) << s.saida.toStdString();
     EXPECT_EQ(leCsv(s.saida).size(), 13);
+
+    // The projected follow-up and the history write what the chart's name says, as the
+    // follow-up does, refuse another name, and keep the CSV dialect asked for.
+    struct Grafico {
+        QStringList comando;
+        const char *nome;
+        QByteArray inicio;   // empty: refused
+    };
+    const QStringList projecao {QStringLiteral("acompanhamento"), QStringLiteral("--projecao")};
+    const QStringList historico {QStringLiteral("historico")};
+    for (const Grafico &g : {Grafico {projecao, "p.svg", "<?xml"}, Grafico {projecao, "p.pdf", "%PDF"}, Grafico {historico, "h.svg", "<?xml"},
+                             Grafico {historico, "h.png", "\x89PNG"}, Grafico {historico, "h.txt", {}}, Grafico {projecao, "p.jpg", {}}}) {
+        SCOPED_TRACE(g.nome);
+        const QString arquivo = saida.file(QString::fromLatin1(g.nome));
+        const SaidaVelsaro r = demo.velsaro(g.comando + QStringList {QStringLiteral("--png"), arquivo, QStringLiteral("--csv"), saida.file(QStringLiteral("t.csv"))});
+        if (g.inicio.isEmpty()) {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_TRUE(r.saida.contains(QStringLiteral("PNG, PDF ou SVG"))) << r.saida.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(arquivo));
+            continue;
+        }
+        ASSERT_EQ(r.status, 0) << r.saida.toStdString();
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith(g.inicio));
+    }
+    for (const QStringList &comando : {projecao, historico, QStringList {QStringLiteral("minimo")}}) {
+        SCOPED_TRACE(comando.join(QLatin1Char(' ')).toStdString());
+        const SaidaVelsaro r = demo.velsaro(comando + QStringList {QStringLiteral("--csv-formato"), QStringLiteral("planilha")});
+        ASSERT_EQ(r.status, 0) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.section(QLatin1Char('\n'), 0, 0).contains(QLatin1Char(';'))) << r.saida.left(200).toStdString();
+    }
 }
