@@ -6,6 +6,7 @@
 #include "support/bancoteste.h"
 #include "support/comandovelsaro.h"
 #include "support/diariogolden.h"
+#include "support/suitediariogolden.h"
 #include "support/temppasta.h"
 
 #include <QDir>
@@ -36,23 +37,10 @@ QByteArray local(const QString &caminho)
     return QFile::encodeName(caminho);
 }
 
-class Destinos : public ::testing::Test {
+class Destinos : public SuiteDiarioGolden {
 protected:
-    static void SetUpTestSuite()
-    {
-        banco = new BancoTeste();
-        carregaDiarioGolden(*banco);
-        banco->escreveTavuIni();
-    }
-    static void TearDownTestSuite()
-    {
-        delete banco;
-        banco = nullptr;
-    }
     static QString tavuIni() { return banco->pasta() + QStringLiteral("/Tavu.ini"); }
-    static BancoTeste *banco;
 };
-BancoTeste *Destinos::banco = nullptr;
 
 // A hostile target: made at `lugar` (or elsewhere, for the installation's own files), it
 // answers the path to give the command; `intacto` tells whether it is still what it was.

@@ -4,6 +4,7 @@
 #include "support/bancoteste.h"
 #include "support/comandovelsaro.h"
 #include "support/diariogolden.h"
+#include "support/suitediariogolden.h"
 #include "support/temppasta.h"
 
 #include <QDir>
@@ -16,28 +17,15 @@
 #include <unistd.h>
 
 namespace {
-class GerarTest : public ::testing::Test {
+class GerarTest : public SuiteDiarioGolden {
 protected:
-    static void SetUpTestSuite()
-    {
-        banco = new BancoTeste();
-        carregaDiarioGolden(*banco);
-        banco->escreveTavuIni();
-    }
-    static void TearDownTestSuite()
-    {
-        delete banco;
-        banco = nullptr;
-    }
     SaidaVelsaro gera(const QString &quadro, const QString &inicio, const QString &fim, const QString &unidade = QStringLiteral("1"))
     {
-        return executaVelsaro({QStringLiteral("--pasta"), banco->pasta(), QStringLiteral("gerar"), QStringLiteral("--quadro"), quadro, QStringLiteral("--inicio"), inicio,
-                        QStringLiteral("--fim"), fim, QStringLiteral("--unidade"), unidade, QStringLiteral("--csv"), saida.path()});
+        return velsaro({QStringLiteral("gerar"), QStringLiteral("--quadro"), quadro, QStringLiteral("--inicio"), inicio, QStringLiteral("--fim"), fim,
+                        QStringLiteral("--unidade"), unidade, QStringLiteral("--csv"), saida.path()});
     }
-    static BancoTeste *banco;
     TempPasta saida;
 };
-BancoTeste *GerarTest::banco = nullptr;
 } // namespace
 
 TEST_F(GerarTest, CsvIgualAoArquivoDeReferencia)
