@@ -4,6 +4,7 @@
 
 #include "EntidadeSemJanela.h"
 #include "FormatoCsv.h"
+#include "UnidadeSemJanela.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "platform/cli/optionparser.h"
@@ -34,7 +35,7 @@ struct PedidoAcompanhamento {
 QList<QCommandLineOption> opcoesAcompanhamento()
 {
     return {
-        {QStringLiteral("unidade"), QStringLiteral("Unidade dos valores: 1 (R$1, padrão) ou 1000 (R$1000)."), QStringLiteral("{1|1000}")},
+        opcaoUnidade(),
         {QStringLiteral("csv"), QStringLiteral("Arquivo onde gravar a tabela em CSV (sem nenhuma saída, a tabela vai para a saída padrão)."),
          QStringLiteral("ARQUIVO")},
         opcaoFormatoCsv(),
@@ -47,12 +48,8 @@ QList<QCommandLineOption> opcoesAcompanhamento()
 
 QString lePedido(const OptionParser &opcoes, PedidoAcompanhamento &p)
 {
-    if (opcoes.isSet(QStringLiteral("unidade"))) {
-        const QString v = opcoes.value(QStringLiteral("unidade"));
-        if (v != QLatin1String("1") && v != QLatin1String("1000"))
-            return QStringLiteral("Unidade inválida: \"%1\" (use 1 ou 1000)").arg(v);
-        p.unidade = v.toInt();
-    }
+    if (const QString erro = leUnidade(opcoes, p.unidade); !erro.isEmpty())
+        return erro;
     p.arquivoCsv = opcoes.value(QStringLiteral("csv"));
     if (const QString erro = leFormatoCsv(opcoes, p.dialeto); !erro.isEmpty())
         return erro;
@@ -84,9 +81,10 @@ int comandoAcompanhamento(const QStringList &args, const ContextoUsuario &contex
     const QString csv = pedido.arquivoCsv.isEmpty() ? QString() : saidas.add(pedido.arquivoCsv);
     const QString xlsx = pedido.arquivoXlsx.isEmpty() ? QString() : saidas.add(pedido.arquivoXlsx);
     const QString png = pedido.arquivoPng.isEmpty() ? QString() : saidas.add(pedido.arquivoPng);
-    std::optional<GraficoAcompanhamento::Formato> formatoGrafico;
-    if (!png.isEmpty())
-        formatoGrafico = GraficoAcompanhamento::FormatoExigido(pedido.arquivoPng);
+    if (const QString recusa = png.isEmpty() ? QString() : GraficoAcompanhamento::RecusaDoNome(pedido.arquivoPng); !recusa.isEmpty()) {
+        err << recusa << "\n";
+        return 1;
+    }
     TFDConnection conexao(AcessoSuite(instalacao.banco));
     const AcompanhamentoSaude::Resultado resultado = AcompanhamentoSaude::Calcula(&conexao, pedido.unidade);
     if (resultado.semLancamentos()) {
@@ -106,7 +104,7 @@ int comandoAcompanhamento(const QStringList &args, const ContextoUsuario &contex
                       xlsx,
                       {AcompanhamentoSaude::Titulo, QStringLiteral("Velsaro")});
     if (!png.isEmpty())
-        writeFileAtomically(png, GraficoAcompanhamento::Conteudo(resultado, *formatoGrafico,
+        writeFileAtomically(png, GraficoAcompanhamento::Conteudo(resultado, *GraficoAcompanhamento::FormatoDoArquivo(pedido.arquivoPng),
                                                                  GraficoAcompanhamento::TamanhoPadrao,
                                                                  {cabecalho->entidade, cabecalho->exercicio, QDateTime::currentDateTime()}));
     saidas.commit();

@@ -2,6 +2,7 @@
 
 #include "EntidadeSemJanela.h"
 #include "FormatoCsv.h"
+#include "UnidadeSemJanela.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "platform/cli/optionparser.h"
@@ -19,7 +20,6 @@
 
 #include <QTextStream>
 
-#include <optional>
 
 namespace {
 
@@ -36,7 +36,7 @@ QList<QCommandLineOption> opcoesDe(Tabela tabela)
 {
     QList<QCommandLineOption> opcoes {
         {QStringLiteral("ate"), QStringLiteral("Data final (padrão: a do último lançamento do exercício)."), QStringLiteral("DD/MM/AAAA")},
-        {QStringLiteral("unidade"), QStringLiteral("Unidade dos valores: 1 (R$1, padrão) ou 1000 (R$1000)."), QStringLiteral("{1|1000}")},
+        opcaoUnidade(),
         {QStringLiteral("csv"), QStringLiteral("Arquivo onde gravar a tabela em CSV (sem nenhuma saída, a tabela vai para a saída padrão)."),
          QStringLiteral("ARQUIVO")},
         opcaoFormatoCsv(),
@@ -56,12 +56,8 @@ QList<QCommandLineOption> opcoesDe(Tabela tabela)
 
 QString lePedido(const OptionParser &opcoes, Tabela tabela, PedidoMinimo &p)
 {
-    if (opcoes.isSet(QStringLiteral("unidade"))) {
-        const QString v = opcoes.value(QStringLiteral("unidade"));
-        if (v != QLatin1String("1") && v != QLatin1String("1000"))
-            return QStringLiteral("Unidade inválida: \"%1\" (use 1 ou 1000)").arg(v);
-        p.unidade = v.toInt();
-    }
+    if (const QString erro = leUnidade(opcoes, p.unidade); !erro.isEmpty())
+        return erro;
     if (opcoes.isSet(QStringLiteral("ate"))) {
         const QString v = opcoes.value(QStringLiteral("ate"));
         p.ate = QDate::fromString(v, QStringLiteral("dd/MM/yyyy"));
@@ -96,11 +92,18 @@ int executa(Tabela tabela, const PedidoMinimo &pedido, const ContextoUsuario &co
     const QString png = pedido.png.isEmpty() ? QString() : saidas.add(pedido.png);
     const QString pdf = pedido.pdf.isEmpty() ? QString() : saidas.add(pedido.pdf);
     // A chart name of another kind is refused before anything is read.
-    std::optional<GraficoAcompanhamento::Formato> formatoGrafico;
-    if (!png.isEmpty())
-        formatoGrafico = GraficoAcompanhamento::FormatoExigido(pedido.png);
+    if (const QString recusa = png.isEmpty() ? QString() : GraficoAcompanhamento::RecusaDoNome(pedido.png); !recusa.isEmpty()) {
+        err << recusa << "\n";
+        return 1;
+    }
     TFDConnection conexao(AcessoSuite(instalacao.banco));
-    const MinimoSaude::Panorama panorama = MinimoSaude::Calcula(&conexao, pedidoAnos);
+    MinimoSaude::Panorama panorama;
+    try {
+        panorama = MinimoSaude::Calcula(&conexao, pedidoAnos);
+    } catch (const MinimoSaude::DataForaDoExercicio &e) {
+        err << e.message() << "\n";
+        return 1;
+    }
     if (panorama.semLancamentos()) {
         err << QStringLiteral("O Diário AUDESP deste exercício ainda não tem lançamentos: não há aplicação a acompanhar.\n");
         return 2;
@@ -134,7 +137,7 @@ int executa(Tabela tabela, const PedidoMinimo &pedido, const ContextoUsuario &co
     }
     if (!png.isEmpty()) {
         QChart *grafico = tabela == Tabela::Historico ? GraficoProjecao::CriaHistorico(panorama) : GraficoProjecao::CriaProjecao(panorama);
-        writeFileAtomically(png, GraficoProjecao::Conteudo(grafico, *formatoGrafico));
+        writeFileAtomically(png, GraficoProjecao::Conteudo(grafico, *GraficoAcompanhamento::FormatoDoArquivo(pedido.png)));
     }
     if (!pdf.isEmpty()) {
         const Entidade entidade = AbreEntidade(conexao, contexto)->entidade();

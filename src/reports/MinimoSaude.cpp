@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "quadros/AplicacaoMinima.h"
 #include "quadros/DiarioAgregado.h"
+#include "quadros/Periodo.h"
 #include "quadros/ProgressoGeracao.h"
 #include "quadros/UClasseSaudeQuadro5.h"
 #include "quadros/arredonda.h"
@@ -178,8 +179,9 @@ Panorama Calcula(DbConnection *Conexao, const Pedido &pedido, const Progresso &p
     if (p.exercicio == 0)
         p.exercicio = ultima.year();
     p.dataFinal = pedido.ate.isValid() ? pedido.ate : ultima;
-    if (p.dataFinal.year() != p.exercicio)
-        throw Error(QStringLiteral("A data final %1 não está no exercício %2.").arg(p.dataFinal.toString(QStringLiteral("dd/MM/yyyy"))).arg(p.exercicio));
+    // The period's one rule, as every command and the period dialog judge it.
+    if (const Periodo::RecusaDatas recusa = Periodo::confereDatas(QDate(), p.dataFinal, p.exercicio))
+        throw DataForaDoExercicio(recusa.motivo);
 
     // The years to read: the current one, the one before (its shape), and with the history
     // every other one the installation holds. Each is one read of its journal.

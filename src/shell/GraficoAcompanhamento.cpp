@@ -433,21 +433,21 @@ QByteArray Conteudo(const Resultado &resultado, Formato formato, const QSize &ta
                       AcompanhamentoSaude::Titulo, textoIdentificacao(id));
 }
 
-Formato FormatoExigido(const QString &arquivo)
+QString RecusaDoNome(const QString &arquivo)
 {
-    const std::optional<Formato> formato = FormatoDoArquivo(arquivo);
-    if (!formato)
-        throw Error(QStringLiteral("O gráfico é gravado em PNG, PDF ou SVG, conforme a extensão do nome: \"%1\" tem outra (use .png, .pdf ou .svg).")
-                        .arg(QFileInfo(arquivo).fileName()));
-    return *formato;
+    if (FormatoDoArquivo(arquivo))
+        return QString();
+    return QStringLiteral("O gráfico é gravado em PNG, PDF ou SVG, conforme a extensão do nome: \"%1\" tem outra (use .png, .pdf ou .svg).")
+        .arg(QFileInfo(arquivo).fileName());
 }
 
 void Salva(const Resultado &resultado, const QString &arquivo, const QSize &tamanho, const Identificacao &id)
 {
-    const Formato formato = FormatoExigido(arquivo);
+    if (const QString recusa = RecusaDoNome(arquivo); !recusa.isEmpty())
+        throw Error(recusa);
     // The target is refused (or not) before the chart is drawn.
     checkOutputTarget(arquivo);
-    writeFileAtomically(arquivo, Conteudo(resultado, formato, tamanho, id));
+    writeFileAtomically(arquivo, Conteudo(resultado, *FormatoDoArquivo(arquivo), tamanho, id));
 }
 
 } // namespace GraficoAcompanhamento

@@ -57,8 +57,9 @@ using Desenho = std::function<void(QPainter &pintor, const QSize &tamanho, const
 // laid out in the page's proportions so that it fills it) or as SVG, with `titulo` (and
 // for SVG `descricao`) in the file's metadata. Raises Error when it cannot be drawn.
 QByteArray ConteudoDe(const Desenho &desenho, Formato formato, const QSize &tamanho, const QString &titulo, const QString &descricao = {});
-// The format of `arquivo` by its extension; raises Error, saying which extensions serve, for another.
-Formato FormatoExigido(const QString &arquivo);
+// Why `arquivo` cannot name a chart file (its extension is none of the three), in
+// Portuguese; empty when it can.
+QString RecusaDoNome(const QString &arquivo);
 
 // An empty chart in the house's look (white, legend below, no animation); the caller owns it.
 QChart *NovoGrafico(const QString &titulo);

@@ -111,8 +111,22 @@ TEST(Minimo, IgualAoQuadro5EmTresDatas)
     }
 
     // Bad input, and a journal without postings.
-    EXPECT_EQ(executaVelsaro({QStringLiteral("--pasta"), banco.pasta(), QStringLiteral("minimo"), QStringLiteral("--ate"), QStringLiteral("31/13/2024")}).status, 1);
-    EXPECT_EQ(executaVelsaro({QStringLiteral("--pasta"), banco.pasta(), QStringLiteral("minimo"), QStringLiteral("--ate"), QStringLiteral("31/01/2023")}).status, 1);
+    // Each refused with exit 1 and one Portuguese line that names what serves.
+    const struct {
+        QStringList args;
+        const char *trecho;
+    } recusas[] = {{{"minimo", "--ate", "31/13/2024"}, "use DD/MM/AAAA"},
+                   {{"minimo", "--ate", "31/01/2023"}, "fora do exercício de 2024"},
+                   {{"historico", "--ate", "01/01/2025"}, "fora do exercício de 2024"},
+                   {{"minimo", "--unidade", "10"}, "use 1 ou 1000"},
+                   {{"historico", "--csv-formato", "x"}, "use simples ou planilha"}};
+    for (const auto &recusa : recusas) {
+        SCOPED_TRACE(recusa.args.join(QLatin1Char(' ')).toStdString());
+        const SaidaVelsaro r = executaVelsaro(QStringList {QStringLiteral("--pasta"), banco.pasta()} + recusa.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.saida.contains(QString::fromUtf8(recusa.trecho))) << r.saida.toStdString();
+        EXPECT_EQ(r.saida.trimmed().count(QLatin1Char('\n')), 0) << r.saida.toStdString();
+    }
     banco.executa(QStringLiteral("DELETE FROM CONDIA_TCE"));
     EXPECT_EQ(executaVelsaro({QStringLiteral("--pasta"), banco.pasta(), QStringLiteral("minimo")}).status, 2);
 }
@@ -213,6 +227,7 @@ TEST(Minimo, HistoricoDeCincoExerciciosComUmQuebrado)
         if (g.inicio.isEmpty()) {
             EXPECT_EQ(r.status, 1);
             EXPECT_TRUE(r.saida.contains(QStringLiteral("PNG, PDF ou SVG"))) << r.saida.toStdString();
+            EXPECT_EQ(r.saida.trimmed().count(QLatin1Char('\n')), 0) << r.saida.toStdString();
             EXPECT_FALSE(QFileInfo::exists(arquivo));
             continue;
         }
