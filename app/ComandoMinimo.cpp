@@ -80,12 +80,8 @@ QString lePedido(const OptionParser &opcoes, Tabela tabela, PedidoMinimo &p)
 int executa(Tabela tabela, const PedidoMinimo &pedido, const ContextoUsuario &contexto, const Instalacao &instalacao)
 {
     QTextStream err(stderr);
-    // The previous exercises' databases are in use too: no output may take their place.
     const bool comHistorico = tabela == Tabela::Historico || !pedido.pdf.isEmpty();   // the printed report carries the history
     const MinimoSaude::Pedido pedidoAnos = PedidoMinimoInstalacao(&instalacao, pedido.unidade, pedido.ate, comHistorico);
-    for (const MinimoSaude::ExercicioAnterior &ex : pedidoAnos.anteriores)
-        if (!ex.arquivo.isEmpty())
-            ProtectedFiles::add(ex.arquivo, QStringLiteral("o banco de dados do exercício %1").arg(ex.ano));
     OutputFiles saidas;
     const QString csv = pedido.csv.isEmpty() ? QString() : saidas.add(pedido.csv);
     const QString xlsx = pedido.xlsx.isEmpty() ? QString() : saidas.add(pedido.xlsx);

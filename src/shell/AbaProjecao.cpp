@@ -162,10 +162,6 @@ void TAbaProjecaoHistorico::calcula(const AcessoBanco &acesso, int divisor)
     MinimoSaude::Pedido pedido = PedidoMinimoInstalacao(m_instalacao ? &*m_instalacao : nullptr, divisor, QDate(), true);
     if (m_anteriores)
         pedido.anteriores = *m_anteriores;
-    // The previous exercises' databases are in use while they are read: no save may take their place.
-    for (const MinimoSaude::ExercicioAnterior &ex : pedido.anteriores)
-        if (!ex.arquivo.isEmpty())
-            ProtectedFiles::add(ex.arquivo, QStringLiteral("o banco de dados do exercício %1").arg(ex.ano));
     m_calculo.inicia(
         this,
         [this, acesso, pedido](CancelamentoGeracao &cancelamento) {

@@ -395,14 +395,23 @@ QList<BancoExercicio> Instalacao::exerciciosAnteriores() const
 void RegistraArquivosEmUso(const Instalacao &instalacao)
 {
     ProtectedFiles::add(instalacao.configuracao, QStringLiteral("o arquivo de configuração em uso"));
-    const QString banco = QStringLiteral("o banco de dados em uso");
-    QString caminhoB = instalacao.banco;
     // "host:path" names a file on the database server; the path part is this machine's
     // when the server is this machine.
-    if (!instalacao.servidor.isEmpty() && caminhoB.startsWith(instalacao.servidor + QLatin1Char(':')))
-        caminhoB = caminhoB.mid(instalacao.servidor.size() + 1);
-    ProtectedFiles::add(caminhoB, banco);
+    auto noServidor = [&](const QString &caminho) {
+        return !instalacao.servidor.isEmpty() && caminho.startsWith(instalacao.servidor + QLatin1Char(':'))
+                   ? caminho.mid(instalacao.servidor.size() + 1)
+                   : caminho;
+    };
+    const QString banco = QStringLiteral("o banco de dados em uso");
+    ProtectedFiles::add(noServidor(instalacao.banco), banco);
     ProtectedFiles::add(CaminhoBase(QStringLiteral("D")) + ArquivoBaseDoAno(), banco);
+    // The earlier exercises' databases are the installation's too: the history reads them,
+    // and no output may take their place.
+    for (const BancoExercicio &anterior : instalacao.exerciciosAnteriores()) {
+        const QString descricao = QStringLiteral("o banco de dados do exercício %1").arg(anterior.ano);
+        ProtectedFiles::add(noServidor(anterior.banco), descricao);
+        ProtectedFiles::add(anterior.arquivo, descricao);
+    }
 }
 
 QString ChaveCifra()

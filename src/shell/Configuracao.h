@@ -110,8 +110,8 @@ struct Instalacao {
 Instalacao ResolveInstalacao();
 
 // Registers with the file door the files of the installation in use that no output may
-// overwrite: the year's database (as the server and as this machine see it) and the
-// configuration file. Run once the installation is known (start-up, headless commands).
+// overwrite: the year's database and the earlier exercises' (as the server and as this
+// machine see them) and the configuration file. Run once the installation is known (start-up, headless commands).
 void RegistraArquivosEmUso(const Instalacao &instalacao);
 // The file name alone of that database.
 QString ArquivoBaseDoAno(int anosAntes = 0);

@@ -185,11 +185,22 @@ TEST(Minimo, HistoricoDeCincoExerciciosComUmQuebrado)
         EXPECT_NEAR(campo(csv, linha, QStringLiteral("BASE")).toDouble() * 0.15, minimo.toDouble(), 0.006);
     }
 
-    // No output takes the place of a previous exercise's database.
-    const QString anterior = demo.pasta() + QStringLiteral("/ARQ2023/TAVU2023.FDB");
-    const qint64 tamanho = QFileInfo(anterior).size();
-    EXPECT_EQ(demo.velsaro({QStringLiteral("historico"), QStringLiteral("--csv"), anterior}).status, 1);
-    EXPECT_EQ(QFileInfo(anterior).size(), tamanho);
+    // No output of any command takes the place of a previous exercise's database: they are
+    // the installation's, registered with the door as the current one is.
+    for (const char *ano : {"2023", "2020"}) {
+        const QString anterior = demo.pasta() + QStringLiteral("/ARQ%1/TAVU%1.FDB").arg(QString::fromLatin1(ano));
+        const qint64 tamanho = QFileInfo(anterior).size();
+        for (const QStringList &comando : {QStringList {QStringLiteral("historico"), QStringLiteral("--csv")},
+                                           QStringList {QStringLiteral("acompanhamento"), QStringLiteral("--csv")},
+                                           QStringList {QStringLiteral("acompanhamento"), QStringLiteral("--xlsx")},
+                                           QStringList {QStringLiteral("confere"), QStringLiteral("--periodo"), QStringLiteral("Q1"), QStringLiteral("--csv")}}) {
+            SCOPED_TRACE((comando.join(QLatin1Char(' ')) + QLatin1Char(' ') + anterior).toStdString());
+            const SaidaVelsaro r = demo.velsaro(comando + QStringList {anterior});
+            EXPECT_EQ(r.status, 1) << r.saida.toStdString();
+            EXPECT_TRUE(r.saida.contains(QStringLiteral("exercício %1").arg(QString::fromLatin1(ano)))) << r.saida.toStdString();
+            EXPECT_EQ(QFileInfo(anterior).size(), tamanho);
+        }
+    }
 
     // With 2023 there, the estimate takes its shape.
     const SaidaVelsaro m = demo.velsaro({QStringLiteral("minimo"), QStringLiteral("--ate"), QStringLiteral("30/04/2024")});
