@@ -164,15 +164,15 @@ bool ModuloQuadroBase::periodoAceito(const QDate &dataFimDate)
     return !verificaDiario() || GeracaoQuadro::DiarioAlcancaPeriodo(*qrx, dataFimDate);
 }
 
-bool ModuloQuadroBase::GeraDados(const QDate &dataFimDate)
+bool ModuloQuadroBase::GeraDados(const QDate &dataFimDate, ProgressoGeracao *progresso, const CancelamentoGeracao *cancelamento)
 {
     if (!periodoAceito(dataFimDate))
         return false;
-    gera(dataFimDate, nullptr);
+    gera(dataFimDate, progresso, cancelamento);
     return true;
 }
 
-void ModuloQuadroBase::gera(const QDate &dataFimDate, ProgressoGeracao *progresso)
+void ModuloQuadroBase::gera(const QDate &dataFimDate, ProgressoGeracao *progresso, const CancelamentoGeracao *cancelamento)
 {
     if (atualizaCodigosReceita())
         GeracaoQuadro::AtualizaCodigosReceita(*qrx);
@@ -183,7 +183,7 @@ void ModuloQuadroBase::gera(const QDate &dataFimDate, ProgressoGeracao *progress
             ds.second->emptyDataSet();
     }
     m_dataFim = dataFimDate;
-    executaGerador(ContextoGeracao{dataFimDate, GeracaoQuadro::Divisor(grUnidIndex), m_rastreio, progresso});
+    executaGerador(ContextoGeracao{dataFimDate, GeracaoQuadro::Divisor(grUnidIndex), m_rastreio, progresso, cancelamento});
     if (progresso)
         progresso->conclui();
 }
@@ -205,7 +205,8 @@ bool ModuloQuadroBase::Imprime(const Periodo &periodo, bool imprimir)
             if (espera)
                 espera->progresso(feitos, total);
         });
-        gera(dataFimDate, &progresso);
+        const auto trabalho = [&] { gera(dataFimDate, &progresso, aguarde ? aguarde->cancelamento() : nullptr); };
+        aguarde ? aguarde->executa(trabalho) : trabalho();
     }
     CarregaLayoutPadrao();
     ppPeriodo = TextoPeriodo(dataIniText, dataFimText);

@@ -83,7 +83,7 @@ QString Descricao(const ResultadoOrigem &r)
         .arg(r.coluna, r.fim.toString(QStringLiteral("dd/MM/yyyy")), nomeUnidade(r.divisor));
 }
 
-ResultadoOrigem Calcula(const PedidoOrigem &pedido)
+ResultadoOrigem Calcula(const PedidoOrigem &pedido, ProgressoGeracao *progresso, const CancelamentoGeracao *cancelamento)
 {
     if (pedido.quadro != 1 && pedido.quadro != 2 && pedido.quadro != 3 && pedido.quadro != 5)
         throw CelulaSemOrigem(QStringLiteral("Quadro inválido: %1 (use 1, 2, 3 ou 5).").arg(pedido.quadro));
@@ -113,7 +113,7 @@ ResultadoOrigem Calcula(const PedidoOrigem &pedido)
 
     RastreioQuadro rastreio;
     base->defineRastreio(&rastreio);
-    if (!base->GeraDados(pedido.fim))
+    if (!base->GeraDados(pedido.fim, progresso, cancelamento))
         throw CelulaSemOrigem(GeracaoQuadro::MensagemPeriodoAlemDoDiario());
 
     const int campo = cds->fieldIndex(pedido.coluna);

@@ -14,6 +14,9 @@
 #include <QStringList>
 #include <QVariant>
 
+class ProgressoGeracao;
+class CancelamentoGeracao;
+
 struct PedidoOrigem {
     AcessoBanco acesso;
     int quadro = 0;          // 1, 2, 3 or 5
@@ -53,8 +56,9 @@ struct ResultadoOrigem {
 namespace OrigemQuadro {
 
 // Generates the quadro and answers the cell. Raises CelulaSemOrigem for bad input, the
-// database's errors as they come.
-ResultadoOrigem Calcula(const PedidoOrigem &pedido);
+// database's errors as they come; the generation reports its steps to `progresso` and
+// stops (Abort) once `cancelamento` is asked.
+ResultadoOrigem Calcula(const PedidoOrigem &pedido, ProgressoGeracao *progresso = nullptr, const CancelamentoGeracao *cancelamento = nullptr);
 
 // "1234.56", "-0.05": the number format of the program's CSV files.
 QString textoCentavos(qint64 centavos);

@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/files/filedoor.h"
 #include "reports/AcompanhamentoSaude.h"
+#include "shell/AguardeVista.h"
 #include "shell/Tdm.h"
 
 #include <QApplication>
@@ -24,10 +25,6 @@ QString valorTela(qint64 centavos)
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(double(centavos) / 100.0, 'f', 2);
 }
 
-struct CursorEspera {
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-};
 } // namespace
 
 JanelaConferencia::JanelaConferencia(const AcessoBanco &acesso, QWidget *parent)
@@ -83,10 +80,17 @@ JanelaConferencia::JanelaConferencia(const AcessoBanco &acesso, QWidget *parent)
 
 void JanelaConferencia::confere()
 {
-    const CursorEspera espera;
-    TFDConnection conexao(m_acesso);
-    m_resultado = ConferenciaDiario::Confere(&conexao, m_fim->date());
-    conexao.close();
+    try {
+        // On a connection of the work's own: nothing here touches it meanwhile.
+        m_resultado = EmSegundoPlano(this, QStringLiteral("Conferindo o Diário AUDESP..."), [acesso = m_acesso, fim = m_fim->date()] {
+            TFDConnection conexao(acesso);
+            ConferenciaDiario::Resultado r = ConferenciaDiario::Confere(&conexao, fim);
+            conexao.close();
+            return r;
+        });
+    } catch (const Abort &) {
+        return;   // cancelled: the previous check stays shown
+    }
     m_tabela->setRowCount(int(m_resultado.motivos.size()));
     for (int r = 0; r < m_resultado.motivos.size(); ++r) {
         const ConferenciaDiario::Motivo &m = m_resultado.motivos.at(r);
@@ -112,11 +116,15 @@ void JanelaConferencia::mostraLancamentos(int linha)
         return;
     const ConferenciaDiario::Motivo &m = m_resultado.motivos.at(linha);
     QList<QVariantList> lancamentos;
-    {
-        const CursorEspera espera;
-        TFDConnection conexao(m_acesso);
-        lancamentos = ConferenciaDiario::Lancamentos(&conexao, m_resultado, m.codigo);
-        conexao.close();
+    try {
+        lancamentos = EmSegundoPlano(this, QStringLiteral("Lendo os lançamentos..."), [this, &m] {
+            TFDConnection conexao(m_acesso);
+            QList<QVariantList> linhas = ConferenciaDiario::Lancamentos(&conexao, m_resultado, m.codigo);
+            conexao.close();
+            return linhas;
+        });
+    } catch (const Abort &) {
+        return;
     }
     QDialog janela(this);
     janela.setObjectName(QStringLiteral("JanelaLancamentosMotivo"));

@@ -3,6 +3,7 @@
 #include "diagnostics/caixamensagem.h"
 #include "platform/errors.h"
 #include "platform/files/filedoor.h"
+#include "shell/AguardeVista.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -120,11 +121,10 @@ void JanelaOrigem::Abre(const PedidoOrigem &pedido, QWidget *dono)
 {
     ResultadoOrigem resultado;
     try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Restaura {
-            ~Restaura() { QApplication::restoreOverrideCursor(); }
-        } restaura;
-        resultado = OrigemQuadro::Calcula(pedido);
+        resultado = EmSegundoPlano(dono, QStringLiteral("Procurando os lançamentos do valor..."), [&pedido](JanelaAguarde &aguarde) {
+            ProgressoGeracao progresso([&aguarde](int feitos, int total) { aguarde.progresso(feitos, total); });
+            return OrigemQuadro::Calcula(pedido, &progresso, &aguarde.cancelamento());
+        });
     } catch (const CelulaSemOrigem &e) {
         CaixaMensagem::mostra(dono, e.message(), QStringLiteral("De onde vem este valor?"), CaixaMensagem::Icone::Informacao);
         return;
