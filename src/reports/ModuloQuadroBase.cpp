@@ -131,6 +131,10 @@ void ModuloQuadroBase::montaRelatorio(const QStringList &componentes)
                                          pedido.coluna = celula.field;
                                          pedido.fim = m_dataFim;
                                          pedido.divisor = GeracaoQuadro::Divisor(grUnidIndex);
+                                         if (celula.sum)
+                                             for (const auto &ds : dataSets())
+                                                 if (ds.first == conjunto)
+                                                     pedido.semOrigem = OrigemQuadro::TextoSoma(conjunto, *ds.second, celula.row, celula.field, celula.groupField);
                                          janelas().origem(pedido, pai);
                                      }});
 }

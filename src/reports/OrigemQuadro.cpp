@@ -1,6 +1,7 @@
 #include "reports/OrigemQuadro.h"
 
 #include "reports/GeracaoQuadro.h"
+#include "reports/LegendasQuadros.h"
 #include "reports/ModuloQuadroBase.h"
 #include "reports/PlanilhaQuadro.h"
 #include "data/TClientDataSet.h"
@@ -83,6 +84,26 @@ QString Descricao(const ResultadoOrigem &r)
         .arg(r.coluna, r.fim.toString(QStringLiteral("dd/MM/yyyy")), nomeUnidade(r.divisor));
 }
 
+QString DescricaoNoQuadro(const ResultadoOrigem &r)
+{
+    const QString coluna = r.legendaColuna.isEmpty() ? r.coluna : r.legendaColuna;
+    return QStringLiteral("Quadro %1 - %2 (até %3, %4)").arg(r.quadro).arg(coluna, r.fim.toString(QStringLiteral("dd/MM/yyyy")), nomeUnidade(r.divisor));
+}
+
+QString TextoSoma(const QString &conjunto, const MemDataSet &dados, int linha, const QString &campo, const QString &campoGrupo)
+{
+    const auto daLinha = [&dados, linha](const QString &nome) {
+        const int i = dados.fieldIndex(nome);
+        return i >= 0 && linha >= 0 && linha < dados.recordCount() ? dados.rowValue(linha, i) : QVariant();
+    };
+    const QString coluna = LegendasQuadros::Coluna(conjunto, campo, daLinha);
+    const QString soma = campoGrupo.isEmpty()
+                             ? QStringLiteral("Este valor é a soma de todas as linhas do quadro na coluna \"%1\"").arg(coluna)
+                             : QStringLiteral("Este valor é a soma das linhas do grupo \"%1\" na coluna \"%2\"")
+                                   .arg(LegendasQuadros::Grupo(campoGrupo, daLinha), coluna);
+    return soma + QStringLiteral(": não tem lançamentos próprios.\rPara ver de onde vem cada parcela, dê um duplo clique no valor de uma linha do grupo.");
+}
+
 ResultadoOrigem Calcula(const PedidoOrigem &pedido, ProgressoGeracao *progresso, const CancelamentoGeracao *cancelamento)
 {
     if (pedido.quadro != 1 && pedido.quadro != 2 && pedido.quadro != 3 && pedido.quadro != 5)
@@ -152,8 +173,9 @@ ResultadoOrigem Calcula(const PedidoOrigem &pedido, ProgressoGeracao *progresso,
     r.fim = pedido.fim;
     r.divisor = pedido.divisor == 1000 ? 1000 : 1;
     r.valorQuadro = valor.toDouble();
-    if (cds->fieldIndex(QStringLiteral("TITULO")) >= 0)
-        r.descricaoLinha = cds->value(QStringLiteral("TITULO")).toString().trimmed();
+    const auto daLinha = [cds](const QString &nome) { return cds->fieldIndex(nome) >= 0 ? cds->value(nome) : QVariant(); };
+    r.descricaoLinha = LegendasQuadros::Linha(conjunto, daLinha);
+    r.legendaColuna = LegendasQuadros::Coluna(conjunto, coluna, daLinha);
     const bool despesa = pedido.quadro == 3 || conjunto == QLatin1String("cdsQ5C");
     r.colunas = colunasDe(pedido.quadro, despesa);
 

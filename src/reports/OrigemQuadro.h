@@ -16,6 +16,7 @@
 
 class ProgressoGeracao;
 class CancelamentoGeracao;
+class MemDataSet;
 
 struct PedidoOrigem {
     AcessoBanco acesso;
@@ -25,6 +26,8 @@ struct PedidoOrigem {
     QString coluna;          // the field's name
     QDate fim;               // the period's last day
     int divisor = 1;         // 1 or 1000
+    // Why the value has no postings of its own (a group's total), said instead of a list.
+    QString semOrigem;
 };
 
 // A cell that is not a sum of postings, or a row, column or dataset that does not exist:
@@ -42,7 +45,8 @@ struct ResultadoOrigem {
     QString coluna;
     QDate fim;
     int divisor = 1;
-    QString descricaoLinha;     // the row's title, when it has one
+    QString descricaoLinha;     // the row as its line prints it, when something names it
+    QString legendaColuna;      // the column's heading in the printed quadro
     double valorQuadro = 0;     // the cell as the quadro stores it (in its unit)
     QStringList colunas;        // of each posting row: PK_CONDIA_TCE, the columns the quadro looks at, DEBIT, CREDI, CONTRIBUICAO, MOTIVO
     QList<QVariantList> lancamentos;   // texts, dates, integers; amounts in cents (qint64) or null
@@ -73,5 +77,10 @@ QByteArray Csv(const ResultadoOrigem &resultado);
 SheetTable Planilha(const ResultadoOrigem &resultado);
 // One line that names the cell: "Quadro 1, cdsQ1, linha 5, coluna ACUMULADO (até 30/06/2024, R$ 1)".
 QString Descricao(const ResultadoOrigem &resultado);
+// The same in the quadro's own words: "Quadro 1 - Arrecadação até o Período (até 30/06/2024, R$ 1)".
+QString DescricaoNoQuadro(const ResultadoOrigem &resultado);
+// Why a total printed over the rows of a group (`campoGrupo`, empty for the whole quadro)
+// has no postings of its own, in the quadro's words; `linha` is the group's first row (0-based).
+QString TextoSoma(const QString &conjunto, const MemDataSet &dados, int linha, const QString &campo, const QString &campoGrupo);
 
 } // namespace OrigemQuadro
