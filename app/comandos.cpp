@@ -10,6 +10,7 @@
 #include "ComandoPublicacoes.h"
 #include "ComandoLayout.h"
 #include "TextoErroSemJanela.h"
+#include "Versao.h"
 #include "demo/comandodemo.h"
 #include "diagnostics/aplicacaovelsaro.h"
 #include "diagnostics/encerramento.h"
@@ -88,6 +89,7 @@ QList<QCommandLineOption> opcoesGlobais()
         {QStringLiteral("usuario-nome"), QStringLiteral("Nome do usuário, passado pelo sistema."), QStringLiteral("N")},
         {QStringLiteral("usuario-login"), QStringLiteral("Login do usuário, passado pelo sistema."), QStringLiteral("L")},
         {QStringLiteral("base"), QStringLiteral("Número da base de dados (entidade), passado pelo sistema."), QStringLiteral("N")},
+        {{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Mostra a versão do programa, o commit da compilação e as versões do Qt e do cliente Firebird.")},
     };
 }
 
@@ -102,7 +104,10 @@ QString ajudaGeral(const OptionParser &opcoes)
     texto += QStringLiteral("\nComandos:\n");
     for (const Subcomando &s : kSubcomandos)
         texto += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(s.nome).leftJustified(14), QString::fromUtf8(s.descricao));
-    texto += QStringLiteral("\nAjuda de um comando: velsaro COMANDO --help\n");
+    texto += QStringLiteral("\nAjuda de um comando: velsaro COMANDO --help\n\n");
+    // With a command, the status is the command's own, which its help lists.
+    texto += OptionParser::exitStatusText(OptionParser::standardExitStatuses())
+             + QStringLiteral("  (com um comando, os códigos do comando: velsaro COMANDO --help)\n");
     return texto;
 }
 
@@ -163,6 +168,13 @@ int executaPrograma(int argc, char *argv[])
     });
     const QStringList resto = opcoes.positionalArguments();
     const bool ajuda = resultado == OptionParser::Outcome::Help;
+    // Answered before anything starts: no display, no configuration, no database needed.
+    if (resultado == OptionParser::Outcome::Run && opcoes.isSet(QStringLiteral("version"))) {
+        std::signal(SIGPIPE, SIG_IGN);
+        QTextStream err(stderr);
+        QTextStream(stdout) << TextoVersao();
+        return confereSaidaPadrao(0, err);
+    }
     if (resultado == OptionParser::Outcome::Error || ajuda || !resto.isEmpty())
         preparaSemJanela();
 

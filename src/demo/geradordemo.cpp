@@ -132,6 +132,7 @@ ResultadoDemo GeradorDemo::gera()
             anterior.lancamentos = kLancamentosAnteriores;
             anterior.semente = m_opcoes.semente + quint64(n) * 7919u;
             anterior.progresso = nullptr;
+            anterior.progressoIndices = nullptr;
             const QString alvo = arquivoBanco(pasta, anterior.ano);
             if (QFileInfo::exists(alvo)) {
                 resultado.avisos << QStringLiteral("O banco de %1 já existia e foi mantido: %2").arg(anterior.ano).arg(alvo);
@@ -183,8 +184,15 @@ ResultadoDemo GeradorDemo::criaBanco(const QString &banco, const OpcoesDemo &opc
 
         resultado = Demo::preencheBanco(conexao, opcoes, fatorExecucao);
 
-        for (const char *indice : Demo::kIndicesDiario)
+        const qint64 indices = qint64(std::size(Demo::kIndicesDiario));
+        qint64 ativos = 0;
+        if (opcoes.progressoIndices)
+            opcoes.progressoIndices(ativos, indices);
+        for (const char *indice : Demo::kIndicesDiario) {
             conexao.execute(QStringLiteral("ALTER INDEX %1 ACTIVE").arg(QLatin1String(indice)));
+            if (opcoes.progressoIndices)
+                opcoes.progressoIndices(++ativos, indices);
+        }
         conexao.execute(QStringLiteral("ALTER SEQUENCE GEN_CONDIA_TCE RESTART WITH %1").arg(resultado.lancamentos));
         conexao.execute(QStringLiteral("ALTER SEQUENCE GEN_DESPES RESTART WITH %1").arg(resultado.empenhos));
         conexao.detach();
@@ -199,6 +207,13 @@ void GeradorDemo::daNome(const QString &temporario, const QString &banco)
     if (::link(QFile::encodeName(temporario).constData(), QFile::encodeName(banco).constData()) != 0)
         throw Error(QStringLiteral("Não foi possível dar ao banco de dados criado o nome %1: %2.").arg(banco, systemErrorText(errno)));
 }
+
+namespace {
+// The usage-telemetry switch of the program's configuration (section VELSARO).
+const QString kSecaoTelemetria = QStringLiteral("VELSARO");
+const QString kChaveTelemetria = QStringLiteral("Telemetria");
+const QString kSemTelemetria = QStringLiteral("N");
+} // namespace
 
 void GeradorDemo::configuraIni(const QString &pasta, ResultadoDemo &resultado) const
 {
@@ -219,6 +234,7 @@ void GeradorDemo::configuraIni(const QString &pasta, ResultadoDemo &resultado) c
         QString conteudo = QStringLiteral("[TAVU]\r\n");
         for (const auto &[chave, valor] : chaves)
             conteudo += chave + QLatin1Char('=') + valor + QStringLiteral("\r\n");
+        conteudo += QStringLiteral("[%1]\r\n%2=%3\r\n").arg(kSecaoTelemetria, kChaveTelemetria, kSemTelemetria);
         writeFileAtomically(ini, conteudo.toUtf8());
         return;
     }
@@ -226,8 +242,11 @@ void GeradorDemo::configuraIni(const QString &pasta, ResultadoDemo &resultado) c
     for (const auto &[chave, valor] : chaves)
         if (m_opcoes.leConfiguracao(ini, secao, chave).trimmed().isEmpty())
             m_opcoes.gravaConfiguracao(ini, secao, chave, valor);
-    if (!existia)
+    if (!existia) {
+        // A demonstration tells the maker nothing of its fictional municipality's use.
+        m_opcoes.gravaConfiguracao(ini, kSecaoTelemetria, kChaveTelemetria, kSemTelemetria);
         return;
+    }
     const QString caminhoAtual = m_opcoes.leConfiguracao(ini, secao, QStringLiteral("Caminho_Base_Dados")).trimmed();
     const QString anoAtual = m_opcoes.leConfiguracao(ini, secao, QStringLiteral("Ano")).trimmed();
     const QString servidorAtual = m_opcoes.leConfiguracao(ini, secao, QStringLiteral("Servidor")).trimmed();

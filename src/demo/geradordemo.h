@@ -40,6 +40,8 @@ struct OpcoesDemo {
     std::function<QPair<QString, QByteArray>(const QString &codEmpresa, const QList<AssinanteDemo> &lados)> documentoAssinatura;
     // Called now and then with the rows written so far and the total.
     std::function<void(qint64 feitos, qint64 total)> progresso;
+    // Called as the journal's indexes are rebuilt after the rows (the long step after them).
+    std::function<void(qint64 feitos, qint64 total)> progressoIndices;
     // The program's one reader and writer of the suite's configuration file: one key read
     // (empty when absent), one key written, every other line of the file kept as it is.
     // Without them a missing Tavu.ini is written whole and an existing one left alone.

@@ -214,7 +214,8 @@ SheetTable Planilha(const Resultado &resultado, const PlanilhaQuadro::Cabecalho 
     for (const FigurasMes &f : resultado.meses) {
         // Period ends read in bold, as the chart marks them.
         const bool marca = !FimDePeriodo(f.fim.month()).isEmpty();
-        t.rows << QList<SheetCell> {SheetCell::text(NomeMes(f.fim), marca),
+        // The month as a date, shown as the table names it ("jan/2024").
+        t.rows << QList<SheetCell> {SheetCell::date(QDate(f.fim.year(), f.fim.month(), 1), QStringLiteral("mmm/yyyy"), marca),
                                     SheetCell::text(FimDePeriodo(f.fim.month()), marca),
                                     PlanilhaQuadro::valor(f.base, marca),
                                     PlanilhaQuadro::valor(f.minimo, marca),
@@ -225,6 +226,7 @@ SheetTable Planilha(const Resultado &resultado, const PlanilhaQuadro::Cabecalho 
                                     PlanilhaQuadro::valor(f.pago, marca),
                                     PlanilhaQuadro::percentual(f.pagoPer, marca)};
     }
+    t.filteredRows = int(resultado.meses.size());
     return t;
 }
 

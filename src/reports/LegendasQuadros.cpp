@@ -80,15 +80,29 @@ const NomeGrupo kGrupos[] = {
 struct LegendaLancamento {
     const char *coluna;
     const char *legenda;
+    double largura;   // characters, on a sheet
 };
 
 // The columns of a value's postings.
 const LegendaLancamento kLancamentos[] = {
-    {"PK_CONDIA_TCE", "Lançamento"}, {"DATAE", "Data"},         {"BALCO", "Conta"},      {"CODRE", "Receita"},
-    {"IE", "Tipo (IE)"},            {"FONGRUPO", "Fonte"},      {"VINGRUPO", "Aplicação"}, {"VINCODIGO", "Código Aplic."},
-    {"FICHA_DES", "Ficha"},         {"PKEMP", "Empenho"},       {"FUNCAO", "Função"},    {"SUBFUNCAO", "Subfunção"},
-    {"CATEC", "Categoria Econômica"}, {"MODALIDADE", "Modalidade"}, {"DEBIT", "Débito"}, {"CREDI", "Crédito"},
-    {"CONTRIBUICAO", "Contribuição"}, {"MOTIVO", "Motivo"},
+    {"PK_CONDIA_TCE", "Lançamento", 12},
+    {"DATAE", "Data", 11},
+    {"BALCO", "Conta contábil", 16},
+    {"IE", "IE", 6},
+    {"CODRE", "Receita", 14},
+    {"FONGRUPO", "Fonte", 7},
+    {"VINGRUPO", "Grupo do vínculo", 9},
+    {"VINCODIGO", "Vínculo", 9},
+    {"FICHA_DES", "Ficha", 8},
+    {"PKEMP", "Empenho", 10},
+    {"FUNCAO", "Função", 8},
+    {"SUBFUNCAO", "Subfunção", 10},
+    {"CATEC", "Categoria econômica", 11},
+    {"MODALIDADE", "Modalidade", 11},
+    {"DEBIT", "Débito", 15},
+    {"CREDI", "Crédito", 15},
+    {"CONTRIBUICAO", "Contribuição", 15},
+    {"MOTIVO", "Motivo", 40},
 };
 
 QString texto(const LegendasQuadros::ValorDaLinha &valor, const QString &campo)
@@ -146,12 +160,12 @@ QString Grupo(const QString &campoGrupo, const ValorDaLinha &valor)
     return t.isEmpty() ? campoGrupo : campoGrupo + QLatin1Char(' ') + t;
 }
 
-QString ColunaLancamento(const QString &coluna)
+ColunaLancamento Lancamento(const QString &coluna)
 {
     for (const LegendaLancamento &l : kLancamentos)
         if (coluna == QLatin1String(l.coluna))
-            return QString::fromUtf8(l.legenda);
-    return coluna;
+            return {QString::fromUtf8(l.legenda), l.largura};
+    return {coluna, 12};
 }
 
 } // namespace LegendasQuadros

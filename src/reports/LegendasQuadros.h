@@ -22,8 +22,12 @@ QString Linha(const QString &conjunto, const ValorDaLinha &valor);
 // The group of the row whose break field is `campoGrupo`, as its heading prints it
 // ("Fonte de Recurso 01 - TESOURO"); the field and its value where there is no heading.
 QString Grupo(const QString &campoGrupo, const ValorDaLinha &valor);
-// The heading of a column of a value's postings ("PK_CONDIA_TCE": "Lançamento"); the name
-// itself when it has none.
-QString ColunaLancamento(const QString &coluna);
+// A column of a value's postings as the windows and sheets head it ("PK_CONDIA_TCE":
+// "Lançamento"; the name itself when it has none) and its width on a sheet (characters).
+struct ColunaLancamento {
+    QString titulo;
+    double largura = 12;
+};
+ColunaLancamento Lancamento(const QString &coluna);
 
 } // namespace LegendasQuadros

@@ -6,7 +6,10 @@
 #include "reports/PlanilhaQuadro.h"
 #include "data/TClientDataSet.h"
 #include "platform/db/firebirdcursor.h"
+#include "quadros/ProgressoGeracao.h"
 #include "quadros/RastreioQuadro.h"
+
+#include <QHash>
 
 #include <cstdlib>
 
@@ -49,22 +52,12 @@ namespace OrigemQuadro {
 
 QString textoCentavos(qint64 centavos)
 {
-    const qint64 a = std::llabs(centavos);
-    return QStringLiteral("%1%2.%3").arg(centavos < 0 ? QStringLiteral("-") : QString()).arg(a / 100).arg(a % 100, 2, 10, QLatin1Char('0'));
+    return csvCell(centavos, CsvCell::Cents, CsvDialect::Plain);
 }
 
-QString celulaCsv(const QVariant &v, bool valor)
+QString celulaCsv(const QVariant &v, bool valor, CsvDialect dialeto)
 {
-    if (v.isNull())
-        return QString();
-    if (valor)
-        return textoCentavos(v.toLongLong());
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(Qt::ISODate);
-    QString s = v.toString();
-    if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')))
-        s = QLatin1Char('"') + s.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-    return s;
+    return csvCell(v, valor ? CsvCell::Cents : CsvCell::Auto, dialeto);
 }
 
 QString textoValor(double valor)
@@ -104,7 +97,7 @@ QString TextoSoma(const QString &conjunto, const MemDataSet &dados, int linha, c
     return soma + QStringLiteral(": não tem lançamentos próprios.\rPara ver de onde vem cada parcela, dê um duplo clique no valor de uma linha do grupo.");
 }
 
-ResultadoOrigem Calcula(const PedidoOrigem &pedido, ProgressoGeracao *progresso, const CancelamentoGeracao *cancelamento)
+ResultadoOrigem Calcula(const PedidoOrigem &pedido)
 {
     if (pedido.quadro != 1 && pedido.quadro != 2 && pedido.quadro != 3 && pedido.quadro != 5)
         throw CelulaSemOrigem(QStringLiteral("Quadro inválido: %1 (use 1, 2, 3 ou 5).").arg(pedido.quadro));
@@ -134,7 +127,8 @@ ResultadoOrigem Calcula(const PedidoOrigem &pedido, ProgressoGeracao *progresso,
 
     RastreioQuadro rastreio;
     base->defineRastreio(&rastreio);
-    if (!base->GeraDados(pedido.fim, progresso, cancelamento))
+    ProgressoGeracao progresso(pedido.progresso);
+    if (!base->GeraDados(pedido.fim, pedido.progresso ? &progresso : nullptr, pedido.cancelamento))
         throw CelulaSemOrigem(GeracaoQuadro::MensagemPeriodoAlemDoDiario());
 
     const int campo = cds->fieldIndex(pedido.coluna);
@@ -208,16 +202,16 @@ ResultadoOrigem Calcula(const PedidoOrigem &pedido, ProgressoGeracao *progresso,
     return r;
 }
 
-QByteArray Csv(const ResultadoOrigem &r)
+QByteArray Csv(const ResultadoOrigem &r, CsvDialect dialeto)
 {
-    QString out = r.colunas.join(QLatin1Char(',')) + QLatin1Char('\n');
+    CsvWriter csv(dialeto);
+    csv.addRow(r.colunas);
     for (const QVariantList &linha : r.lancamentos) {
-        QStringList celulas;
         for (int i = 0; i < linha.size(); ++i)
-            celulas << celulaCsv(linha.at(i), r.colunaDeValor(i));
-        out += celulas.join(QLatin1Char(',')) + QLatin1Char('\n');
+            csv.add(linha.at(i), r.colunaDeValor(i) ? CsvCell::Cents : CsvCell::Auto);
+        csv.endRow();
     }
-    return out.toUtf8();
+    return csv.bytes();
 }
 
 SheetTable Planilha(const ResultadoOrigem &r)
@@ -229,10 +223,14 @@ SheetTable Planilha(const ResultadoOrigem &r)
         t.rows << QList<SheetCell>{SheetCell::text(r.descricaoLinha)};
     t.rows << QList<SheetCell>{};
     QList<SheetCell> cabecalho;
-    for (const QString &c : r.colunas)
-        cabecalho << SheetCell::text(c, true);
+    for (const QString &c : r.colunas) {
+        const LegendasQuadros::ColunaLancamento coluna = LegendasQuadros::Lancamento(c);
+        cabecalho << SheetCell::text(coluna.titulo, true);
+        t.columnWidths << coluna.largura;
+    }
     t.rows << cabecalho;
     t.frozenRows = int(t.rows.size());
+    t.filteredRows = int(r.lancamentos.size());
     const QString formato = QStringLiteral("#,##0.00");
     for (const QVariantList &linha : r.lancamentos) {
         QList<SheetCell> celulas;
@@ -241,7 +239,7 @@ SheetTable Planilha(const ResultadoOrigem &r)
             if (r.colunaDeValor(i))
                 celulas << SheetCell::number(v.isNull() ? QVariant() : QVariant(double(v.toLongLong()) / 100.0), formato);
             else if (v.typeId() == QMetaType::QDate)
-                celulas << SheetCell::text(v.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+                celulas << SheetCell::date(v.toDate(), QStringLiteral("dd/mm/yyyy"));
             else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
                 celulas << SheetCell::number(v, QStringLiteral("0"));
             else

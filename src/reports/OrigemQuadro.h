@@ -5,6 +5,7 @@
 // from the same journal read and the same decisions as the printed figure. The headless
 // command "origem" and the preview's "De onde vem este valor?" both call it.
 #include "data/TFDConnection.h"
+#include "platform/dataset/csvwriter.h"
 #include "platform/errors.h"
 #include "platform/spreadsheet/xlsxfile.h"
 
@@ -14,7 +15,8 @@
 #include <QStringList>
 #include <QVariant>
 
-class ProgressoGeracao;
+#include <functional>
+
 class CancelamentoGeracao;
 class MemDataSet;
 
@@ -26,6 +28,11 @@ struct PedidoOrigem {
     QString coluna;          // the field's name
     QDate fim;               // the period's last day
     int divisor = 1;         // 1 or 1000
+    // Told the generation's steps as they are done (the headless command's sign of life,
+    // the waiting window's bar); may be told from another thread than the caller's.
+    std::function<void(int feitos, int total)> progresso;
+    // Once asked, the generation stops (Abort) at its next step (the waiting window's "Cancelar").
+    const CancelamentoGeracao *cancelamento = nullptr;
     // Why the value has no postings of its own (a group's total), said instead of a list.
     QString semOrigem;
 };
@@ -60,19 +67,18 @@ struct ResultadoOrigem {
 namespace OrigemQuadro {
 
 // Generates the quadro and answers the cell. Raises CelulaSemOrigem for bad input, the
-// database's errors as they come; the generation reports its steps to `progresso` and
-// stops (Abort) once `cancelamento` is asked.
-ResultadoOrigem Calcula(const PedidoOrigem &pedido, ProgressoGeracao *progresso = nullptr, const CancelamentoGeracao *cancelamento = nullptr);
+// database's errors as they come.
+ResultadoOrigem Calcula(const PedidoOrigem &pedido);
 
 // "1234.56", "-0.05": the number format of the program's CSV files.
 QString textoCentavos(qint64 centavos);
-// One CSV cell: an amount in cents (`valor`) as textoCentavos, a date in ISO form, other
-// text quoted when it holds a comma, a quote or a line break.
-QString celulaCsv(const QVariant &v, bool valor);
+// One CSV cell: an amount in cents (`valor`), a date, an integer, other text, as the
+// dialect writes them (platform/dataset/csvwriter.h).
+QString celulaCsv(const QVariant &v, bool valor, CsvDialect dialeto = CsvDialect::Plain);
 QString textoValor(double valor);
 
-// The postings as CSV (a header row, one row per posting), UTF-8.
-QByteArray Csv(const ResultadoOrigem &resultado);
+// The postings as CSV (a header row, one row per posting).
+QByteArray Csv(const ResultadoOrigem &resultado, CsvDialect dialeto = CsvDialect::Plain);
 // The same as a spreadsheet sheet, with a title row and the total at the end.
 SheetTable Planilha(const ResultadoOrigem &resultado);
 // One line that names the cell: "Quadro 1, cdsQ1, linha 5, coluna ACUMULADO (até 30/06/2024, R$ 1)".

@@ -1,4 +1,5 @@
 #include "shell/JanelaOrigem.h"
+#include "shell/CsvDasJanelas.h"
 
 #include "diagnostics/caixamensagem.h"
 #include "platform/errors.h"
@@ -49,7 +50,7 @@ JanelaOrigem::JanelaOrigem(ResultadoOrigem resultado, QWidget *parent)
     m_tabela->setColumnCount(int(m_resultado.colunas.size()));
     QStringList cabecalhos;
     for (const QString &coluna : m_resultado.colunas)
-        cabecalhos << LegendasQuadros::ColunaLancamento(coluna);
+        cabecalhos << LegendasQuadros::Lancamento(coluna).titulo;
     m_tabela->setHorizontalHeaderLabels(cabecalhos);
     m_tabela->setRowCount(int(m_resultado.lancamentos.size()));
     for (int r = 0; r < m_resultado.lancamentos.size(); ++r) {
@@ -86,6 +87,7 @@ JanelaOrigem::JanelaOrigem(ResultadoOrigem resultado, QWidget *parent)
     auto *botoes = new QDialogButtonBox(this);
     QPushButton *csv = botoes->addButton(QStringLiteral("Salvar CSV"), QDialogButtonBox::ActionRole);
     csv->setObjectName(QStringLiteral("btnCsv"));
+    csv->setToolTip(DicaCsvDasJanelas());
     QPushButton *xlsx = botoes->addButton(QStringLiteral("Salvar planilha"), QDialogButtonBox::ActionRole);
     xlsx->setObjectName(QStringLiteral("btnPlanilha"));
     QPushButton *fechar = botoes->addButton(QStringLiteral("Fechar"), QDialogButtonBox::RejectRole);
@@ -98,7 +100,7 @@ JanelaOrigem::JanelaOrigem(ResultadoOrigem resultado, QWidget *parent)
 
 void JanelaOrigem::salvaCsv(const QString &arquivo) const
 {
-    writeFileAtomically(arquivo, OrigemQuadro::Csv(m_resultado));
+    writeFileAtomically(arquivo, OrigemQuadro::Csv(m_resultado, kDialetoCsvDasJanelas));
 }
 
 void JanelaOrigem::salvaPlanilha(const QString &arquivo) const
@@ -111,7 +113,7 @@ void JanelaOrigem::salvaPlanilha(const QString &arquivo) const
 
 void JanelaOrigem::exporta(bool planilha)
 {
-    const QString filtro = planilha ? QStringLiteral("Planilha do Excel (*.xlsx)") : QStringLiteral("Arquivo CSV (*.csv)");
+    const QString filtro = planilha ? QStringLiteral("Planilha do Excel (*.xlsx)") : FiltroCsvDasJanelas();
     QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar os lançamentos"), QString(), filtro);
     if (arquivo.isEmpty())
         return;
@@ -135,8 +137,10 @@ void JanelaOrigem::Abre(const PedidoOrigem &pedido, QWidget *dono)
     ResultadoOrigem resultado;
     try {
         resultado = EmSegundoPlano(dono, QStringLiteral("Procurando os lançamentos do valor..."), [&pedido](JanelaAguarde &aguarde) {
-            ProgressoGeracao progresso([&aguarde](int feitos, int total) { aguarde.progresso(feitos, total); });
-            return OrigemQuadro::Calcula(pedido, &progresso, &aguarde.cancelamento());
+            PedidoOrigem comEspera = pedido;
+            comEspera.progresso = [&aguarde](int feitos, int total) { aguarde.progresso(feitos, total); };
+            comEspera.cancelamento = &aguarde.cancelamento();
+            return OrigemQuadro::Calcula(comEspera);
         });
     } catch (const CelulaSemOrigem &e) {
         CaixaMensagem::mostra(dono, e.message(), titulo, CaixaMensagem::Icone::Informacao);

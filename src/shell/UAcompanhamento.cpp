@@ -51,6 +51,7 @@ QString pedeArquivo(QWidget *dono, const QString &filtros, QString *filtroEscolh
 
 const QString FiltroPng = QStringLiteral("Imagem PNG (*.png)");
 const QString FiltroPdf = QStringLiteral("Documento PDF (*.pdf)");
+const QString FiltroSvg = QStringLiteral("Desenho SVG (*.svg)");
 const QString FiltroXlsx = QStringLiteral("Planilha do Excel (*.xlsx)");
 
 QString comSufixo(QString arquivo, const QString &sufixo)
@@ -317,10 +318,20 @@ void TFrmAcompanhamento::preencheTabela()
     }
 }
 
+PlanilhaQuadro::Cabecalho TFrmAcompanhamento::cabecalhoDaEntidade()
+{
+    // The program's entity; a window given none reads the row.
+    if (!m_entidade && !m_conexaoCabecalho)
+        m_conexaoCabecalho = new TFDConnection(m_acesso, this);
+    return m_entidade ? AcompanhamentoSaude::Cabecalho(*m_entidade, m_resultado) : AcompanhamentoSaude::Cabecalho(m_conexaoCabecalho, m_resultado);
+}
+
 void TFrmAcompanhamento::SalvaGrafico(const QString &arquivo)
 {
     try {
-        GraficoAcompanhamento::Salva(m_resultado, arquivo);
+        const auto cabecalho = cabecalhoDaEntidade();
+        GraficoAcompanhamento::Salva(m_resultado, arquivo, GraficoAcompanhamento::TamanhoPadrao,
+                                     {cabecalho.entidade, cabecalho.exercicio, QDateTime::currentDateTime()});
         informaGravado(arquivo);
     } catch (const Error &e) {
         CaixaMensagem::mostra(this, e.message(), QStringLiteral("Erro"), CaixaMensagem::Icone::Erro);
@@ -330,11 +341,7 @@ void TFrmAcompanhamento::SalvaGrafico(const QString &arquivo)
 void TFrmAcompanhamento::SalvaPlanilha(const QString &arquivo)
 {
     try {
-        // The program's entity; a window given none reads the row.
-        if (!m_entidade && !m_conexaoCabecalho)
-            m_conexaoCabecalho = new TFDConnection(m_acesso, this);
-        const auto cabecalho = m_entidade ? AcompanhamentoSaude::Cabecalho(*m_entidade, m_resultado)
-                                          : AcompanhamentoSaude::Cabecalho(m_conexaoCabecalho, m_resultado);
+        const auto cabecalho = cabecalhoDaEntidade();
         writeXlsxFile({AcompanhamentoSaude::Planilha(m_resultado, cabecalho)}, arquivo, {AcompanhamentoSaude::Titulo, QStringLiteral("Velsaro")});
         informaGravado(arquivo);
     } catch (const Error &e) {
@@ -372,9 +379,12 @@ QString TFrmAcompanhamento::nomeProposto(const QString &sufixo) const
 void TFrmAcompanhamento::BtnSalvarGraficoClick()
 {
     QString filtro = FiltroPng;
-    const QString arquivo = pedeArquivo(this, FiltroPng + QStringLiteral(";;") + FiltroPdf, &filtro, nomeProposto(QStringLiteral("png")));
+    const QString arquivo =
+        pedeArquivo(this, FiltroPng + QStringLiteral(";;") + FiltroPdf + QStringLiteral(";;") + FiltroSvg, &filtro, nomeProposto(QStringLiteral("png")));
     if (!arquivo.isEmpty())
-        SalvaGrafico(comSufixo(arquivo, filtro == FiltroPdf ? QStringLiteral("pdf") : QStringLiteral("png")));
+        SalvaGrafico(comSufixo(arquivo, filtro == FiltroPdf   ? QStringLiteral("pdf")
+                                        : filtro == FiltroSvg ? QStringLiteral("svg")
+                                                              : QStringLiteral("png")));
 }
 
 void TFrmAcompanhamento::BtnSalvarPlanilhaClick()

@@ -81,6 +81,8 @@ Q_SIGNALS:
     void calculoConcluido();
 
 private:
+    // The entity and exercise that the spreadsheet's heading and the chart's line name.
+    PlanilhaQuadro::Cabecalho cabecalhoDaEntidade();
     void progresso(int feitos, int total, const QDate &mes);
     void concluiCalculo();
     void mostraResultado();
