@@ -89,6 +89,7 @@ public:
     const QList<PreviewExport> &previewExports() const { return m_exports; }
     // What the preview offers on a printed field (double-click and context menu).
     void setPreviewCellAction(PreviewCellAction action) { m_cellAction = std::move(action); }
+    const PreviewCellAction &previewCellAction() const { return m_cellAction; }
 
 private:
     QString m_name;
