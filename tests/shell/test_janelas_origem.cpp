@@ -193,5 +193,23 @@ TEST_F(JanelasOrigem, TotalDeGrupoDoQuadro3DizQueESoma)
     EXPECT_TRUE(caixa.texto.startsWith(QStringLiteral("Este valor é a soma das linhas do grupo \"%1\" na coluna \"Despesa Empenhada\"").arg(grupo)))
         << caixa.texto.toStdString();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // A row's value of the same preview opens its postings, computed under the waiting window.
+    std::optional<DataCellRef> valor;
+    for (const RenderedPage &pagina : documento.pages)
+        for (const DrawItem &item : pagina.items)
+            if (!valor && item.cell.isValid() && !item.cell.sum && item.cell.field == QLatin1String("EMPENHADO"))
+                valor = item.cell;
+    ASSERT_TRUE(valor.has_value());
+    QString aberta;
+    QuandoModal([&aberta](QWidget *modal) {
+        if (auto *celula = modal->findChild<QLabel *>(QStringLiteral("lblCelula")))
+            aberta = celula->text();
+        if (auto *d = qobject_cast<QDialog *>(modal))
+            d->reject();
+    });
+    base->Relatorio->previewCellAction().run(*valor, nullptr);
+    EXPECT_EQ(aberta, QStringLiteral("Quadro 3 - Despesa Empenhada (até 31/05/2024, R$ 1)"));
+    EXPECT_EQ(caixas.pedidos.size(), 1);
 }
 } // namespace
