@@ -143,21 +143,29 @@ ResultadoOrigem Calcula(const PedidoOrigem &pedido)
     const int linhas = cds->recordCount();
     if (pedido.linha < 1 || pedido.linha > linhas)
         throw CelulaSemOrigem(QStringLiteral("A linha %1 não existe em %2, que tem %3 linha(s) de dados.").arg(pedido.linha).arg(conjunto).arg(linhas));
-    if (cds->field(campo)->type() != FieldType::Float)
-        throw CelulaSemOrigem(
-            QStringLiteral("A coluna %1 de %2 não é um valor (é texto ou número de controle): não é uma soma de lançamentos.").arg(coluna, conjunto));
     cds->first();
     for (int i = 1; i < pedido.linha; ++i)
         cds->next();
+    const auto daLinha = [cds](const QString &nome) { return cds->fieldIndex(nome) >= 0 ? cds->value(nome) : QVariant(); };
+    const QString nomeLinha = LegendasQuadros::Linha(conjunto, daLinha);
+    const QString legenda = LegendasQuadros::Coluna(conjunto, coluna, daLinha);
+    const QString naLinha = nomeLinha.isEmpty() ? QString() : QStringLiteral(" da linha \"%1\"").arg(nomeLinha);
+    if (cds->field(campo)->type() != FieldType::Float)
+        throw CelulaSemOrigem(
+            QStringLiteral("A coluna %1 de %2 não é um valor (é texto ou número de controle): não é uma soma de lançamentos.").arg(coluna, conjunto),
+            QStringLiteral("\"%1\" é um texto do quadro, não um valor: não vem de lançamentos.\rDê um duplo clique num valor%2 para ver os lançamentos de que ele é feito.")
+                .arg(cds->valueAt(campo).toString().trimmed().isEmpty() ? legenda : cds->valueAt(campo).toString().trimmed(), naLinha));
     const QVariant valor = cds->valueAt(campo);
     const Rastreio::Celula celula = rastreio.celula(cds, coluna);
     if (!celula.naoSoma.isEmpty())
         throw CelulaSemOrigem(
-            QStringLiteral("A linha %1, coluna %2 de %3 não é uma soma de lançamentos: %4.").arg(pedido.linha).arg(coluna, conjunto, celula.naoSoma));
+            QStringLiteral("A linha %1, coluna %2 de %3 não é uma soma de lançamentos: %4.").arg(pedido.linha).arg(coluna, conjunto, celula.naoSoma),
+            QStringLiteral("O valor de \"%1\"%2 não vem de lançamentos: %3.").arg(legenda, naLinha, celula.naoSoma));
     if (valor.isNull())
         throw CelulaSemOrigem(QStringLiteral("A linha %1 de %2 não tem valor na coluna %3 (linha de título): não é uma soma de lançamentos.")
                                   .arg(pedido.linha)
-                                  .arg(conjunto, coluna));
+                                  .arg(conjunto, coluna),
+                              QStringLiteral("A linha \"%1\" é um título do quadro e não tem valor em \"%2\": não vem de lançamentos.").arg(nomeLinha, legenda));
 
     ResultadoOrigem r;
     r.quadro = pedido.quadro;
@@ -167,9 +175,8 @@ ResultadoOrigem Calcula(const PedidoOrigem &pedido)
     r.fim = pedido.fim;
     r.divisor = pedido.divisor == 1000 ? 1000 : 1;
     r.valorQuadro = valor.toDouble();
-    const auto daLinha = [cds](const QString &nome) { return cds->fieldIndex(nome) >= 0 ? cds->value(nome) : QVariant(); };
-    r.descricaoLinha = LegendasQuadros::Linha(conjunto, daLinha);
-    r.legendaColuna = LegendasQuadros::Coluna(conjunto, coluna, daLinha);
+    r.descricaoLinha = nomeLinha;
+    r.legendaColuna = legenda;
     const bool despesa = pedido.quadro == 3 || conjunto == QLatin1String("cdsQ5C");
     r.colunas = colunasDe(pedido.quadro, despesa);
 

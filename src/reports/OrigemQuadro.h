@@ -42,7 +42,14 @@ struct PedidoOrigem {
 class CelulaSemOrigem : public Error {
 public:
     using Error::Error;
+    // `noQuadro`: the same in the printed quadro's words, for the window that was pointed at it.
+    CelulaSemOrigem(QString mensagem, QString noQuadro) : Error(std::move(mensagem)), m_noQuadro(std::move(noQuadro)) {}
     QString className() const override { return QStringLiteral("CelulaSemOrigem"); }
+    // The quadro's words where there are some, else the message.
+    QString textoNoQuadro() const { return m_noQuadro.isEmpty() ? message() : m_noQuadro; }
+
+private:
+    QString m_noQuadro;
 };
 
 struct ResultadoOrigem {

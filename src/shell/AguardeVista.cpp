@@ -159,7 +159,8 @@ void TfrmAguardeVista::paintEvent(QPaintEvent *event)
 void TfrmAguardeVista::ajustaBarra()
 {
     if (Tag == 99) {
-        ProgressBar1->setVisible(ProgressBar1->maximum() > 1);
+        const bool ocupada = m_cancelamento && ProgressBar1->maximum() == 0;
+        ProgressBar1->setVisible(ProgressBar1->maximum() > 1 || ocupada);
         lblCaption->setText(QStringLiteral("Aguarde..."));
     } else {
         ProgressBar1->hide();
@@ -226,7 +227,9 @@ void TfrmAguardeVista::restauraCursor()
 
 void TfrmAguardeVista::AtualizaProgresso(int feitos, int total)
 {
-    const int maximo = qMax(1, total);
+    // While work runs behind the window, its first step (the journal's read, the longest)
+    // shows a bar that moves by itself.
+    const int maximo = m_cancelamento && feitos == 0 ? 0 : qMax(1, total);
     if (ProgressBar1->maximum() != maximo)
         ProgressBar1->setRange(0, maximo);
     ProgressBar1->setValue(qBound(0, feitos, maximo));
@@ -290,6 +293,7 @@ void JanelaAguarde::executa(const std::function<void()> &trabalho)
     {
         const SoAJanelaDeEspera bloqueio(m_janela);
         m_janela->defineCancelamento(&m_cancelamento);
+        m_janela->AtualizaProgresso(0, 0);   // moving until the work tells its steps
         m_janela->activateWindow();
         m_janela->setFocus();
         QEventLoop laco;

@@ -146,7 +146,7 @@ void JanelaOrigem::Abre(const PedidoOrigem &pedido, QWidget *dono)
             return OrigemQuadro::Calcula(comEspera);
         });
     } catch (const CelulaSemOrigem &e) {
-        CaixaMensagem::mostra(dono, e.message(), titulo, CaixaMensagem::Icone::Informacao);
+        CaixaMensagem::mostra(dono, e.textoNoQuadro(), titulo, CaixaMensagem::Icone::Informacao);
         return;
     }
     JanelaOrigem janela(std::move(resultado), dono);

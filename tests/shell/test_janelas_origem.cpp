@@ -198,6 +198,42 @@ INSTANTIATE_TEST_SUITE_P(
         CasoPalavras {5, "cdsQ5C", "EMPENHADO", "Despesa Empenhada (até o Período)", [](const TClientDataSet &c) { return campo(c, "TITULO"); }}),
     [](const auto &info) { return "Quadro" + std::to_string(info.param.quadro) + "_" + info.param.conjunto; });
 
+// A cell that is no sum of postings says why in the quadro's words, not in its fields' names.
+TEST_F(JanelasOrigem, CelulaSemOrigemDizPorqueNasPalavrasDoQuadro)
+{
+    struct Caso {
+        int quadro;
+        const char *conjunto;
+        const char *coluna;
+        const char *comeco;
+    };
+    const Caso casos[] = {
+        {1, "cdsQ1", "TITULO", " é um texto do quadro, não um valor"},
+        {5, "cdsQ5C", "PAGO_PER", "O valor de \"Despesa Paga (%)\""},
+        {5, "cdsQ5B", "VALOR1", "O valor de \""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.coluna);
+        PedidoOrigem pedido;
+        pedido.acesso = AcessoBanco {s_base->banco().path()};
+        pedido.quadro = c.quadro;
+        pedido.conjunto = QString::fromLatin1(c.conjunto);
+        pedido.coluna = QString::fromLatin1(c.coluna);
+        pedido.linha = 1;
+        pedido.fim = QDate(2024, 5, 31);
+        try {
+            OrigemQuadro::Calcula(pedido);
+            ADD_FAILURE() << "a célula tem origem";
+        } catch (const CelulaSemOrigem &e) {
+            EXPECT_TRUE(e.textoNoQuadro().contains(QString::fromUtf8(c.comeco))) << e.textoNoQuadro().toStdString();
+            EXPECT_FALSE(e.textoNoQuadro().contains(QLatin1String(c.conjunto))) << e.textoNoQuadro().toStdString();
+            EXPECT_FALSE(e.textoNoQuadro().contains(QLatin1String(c.coluna))) << e.textoNoQuadro().toStdString();
+            // The command line keeps its words.
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.conjunto))) << e.message().toStdString();
+        }
+    }
+}
+
 // A group's total of Quadro 3, pointed at in the preview, says that it is the sum of the
 // group's rows, in the words of the group's heading and of the column, instead of nothing.
 TEST_F(JanelasOrigem, TotalDeGrupoDoQuadro3DizQueESoma)
