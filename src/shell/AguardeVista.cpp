@@ -304,9 +304,21 @@ void JanelaAguarde::executa(const std::function<void()> &trabalho)
                 erro = std::current_exception();
             }
         }));
-        QObject::connect(linha.get(), &QThread::finished, &laco, &QEventLoop::quit, Qt::QueuedConnection);
+        bool terminou = false;
+        QObject::connect(
+            linha.get(), &QThread::finished, &laco,
+            [&terminou, &laco] {
+                terminou = true;
+                laco.quit();
+            },
+            Qt::QueuedConnection);
         linha->start();
-        laco.exec();
+        do {
+            laco.exec();
+            // The loop also ends when the program is told to close: the work stops first.
+            if (!terminou)
+                m_cancelamento.pede();
+        } while (!terminou);
         linha->wait();
         if (m_janela)
             m_janela->defineCancelamento(nullptr);
