@@ -456,6 +456,12 @@ QString TraducaoMensagemMotor(const QString &M, const QList<long> &codigos)
         {0, "No such device or address",
          "O caminho informado não é um arquivo comum (é um dispositivo ou um canal sem ninguém do outro lado). Informe o "
          "caminho de um arquivo."},
+        {0, "Is a directory",
+         "O caminho do banco de dados é uma pasta, não o arquivo do banco: confira as chaves Ano e Caminho_Base_Dados da "
+         "seção TAVU do Tavu.ini e o arquivo ARQ<ano>/TAVU<ano>.FDB dessa pasta."},
+        {0, "Illegal seek",
+         "O caminho do banco de dados não é um arquivo comum (é um canal ou um dispositivo): confira as chaves Ano e "
+         "Caminho_Base_Dados da seção TAVU do Tavu.ini e o arquivo ARQ<ano>/TAVU<ano>.FDB dessa pasta."},
         {335544421, "connection rejected by remote interface",
          "O servidor recusou a conexão: o endereço configurado (chave Servidor da seção TAVU do Tavu.ini) não é o de um "
          "servidor Firebird compatível, ou ele não respondeu. Verifique o endereço, a porta e o servidor."},
@@ -491,6 +497,16 @@ QString TraducaoMensagemMotor(const std::exception &E)
     if (const auto *erro = dynamic_cast<const Error *>(&E))
         return TraducaoMensagemMotor(erro->message());
     return TraducaoMensagemMotor(QString::fromUtf8(E.what()));
+}
+
+QString TextoComTraducaoMotor(const std::exception &E)
+{
+    const auto *erro = dynamic_cast<const Error *>(&E);
+    const QString original = erro ? erro->message() : QString::fromUtf8(E.what());
+    const QString traducao = TraducaoMensagemMotor(E);
+    if (traducao.isEmpty())
+        return original;
+    return traducao + QStringLiteral(" (") + original.simplified() + QLatin1Char(')');
 }
 
 QString TextoErroAplicacao(const std::exception &E)

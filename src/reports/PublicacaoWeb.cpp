@@ -8,6 +8,7 @@
 #include "platform/dataset/provider.h"
 #include "diagnostics/caixamensagem.h"
 #include "diagnostics/mostramensagem.h"
+#include "diagnostics/tfrmappexception.h"
 #include "platform/db/connection.h"
 #include "platform/db/lockwait.h"
 #include "platform/db/transaction.h"
@@ -247,12 +248,10 @@ bool PublicacaoWeb::PublicaRelatorioWeb(const QString &Exercicio, const QString 
         gravaLinha(Exercicio, Entidade, Grupo, Subgrupo, Sigla, Titulo, Periodo, Item, bytes);
         AuditaPublicacaoWeb(m_contexto.log, m_contexto.nomeUsuario, QStringLiteral("PUBLICAÇÃO NO PORTAL DA TRANSPARÊNCIA: ") + Titulo, Sigla, Periodo);
         return true;
-    } catch (const Error &e) {
-        CaixaMensagem::mostra(nullptr, QStringLiteral("O seguinte erro ocorreu:") + e.message(), QCoreApplication::applicationName(),
-                              CaixaMensagem::Icone::Nenhum, CaixaMensagem::Ok);
     } catch (const std::exception &e) {
-        CaixaMensagem::mostra(nullptr, QStringLiteral("O seguinte erro ocorreu:") + QString::fromLocal8Bit(e.what()),
-                              QCoreApplication::applicationName(), CaixaMensagem::Icone::Nenhum, CaixaMensagem::Ok);
+        // The engine's English (a read-only database, a full disk ...) reaches the user in Portuguese.
+        CaixaMensagem::mostra(nullptr, QStringLiteral("O seguinte erro ocorreu:") + TextoComTraducaoMotor(e), QCoreApplication::applicationName(),
+                              CaixaMensagem::Icone::Nenhum, CaixaMensagem::Ok);
     }
     return false;
 }
