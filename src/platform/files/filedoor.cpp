@@ -628,12 +628,20 @@ QString systemErrorText(int error)
 
 namespace {
 
+// A size in whole units where it is one, else with one decimal rounded up: a file over a
+// limit never reads as the limit itself ("4,1 MB, mais que o limite de 4 MB").
 QString sizeText(qint64 bytes)
 {
+    const auto inUnits = [bytes](qint64 unit, const char *name) {
+        if (bytes % unit == 0)
+            return QStringLiteral("%1 %2").arg(bytes / unit).arg(QLatin1String(name));
+        const qint64 tenths = (bytes * 10 + unit - 1) / unit;
+        return QStringLiteral("%1,%2 %3").arg(tenths / 10).arg(tenths % 10).arg(QLatin1String(name));
+    };
     if (bytes >= 1024 * 1024)
-        return QStringLiteral("%1 MB").arg(bytes / (1024 * 1024));
+        return inUnits(1024 * 1024, "MB");
     if (bytes >= 1024)
-        return QStringLiteral("%1 KB").arg(bytes / 1024);
+        return inUnits(1024, "KB");
     return QStringLiteral("%1 bytes").arg(bytes);
 }
 

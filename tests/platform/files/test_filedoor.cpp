@@ -158,6 +158,15 @@ TEST_F(PortaArquivos, LeituraSoDeArquivoComumDentroDoLimite)
     grava(bom, QByteArray(100, 'x'));
     EXPECT_EQ(readUserFile(bom, 100, QStringLiteral("o layout")).size(), 100);
     EXPECT_THROW(readUserFile(bom, 99, QStringLiteral("o layout")), Error);
+    // A file just over a limit never reads as the limit itself.
+    const QString grande = pasta.filePath(QStringLiteral("grande.xml"));
+    grava(grande, QByteArray(4 * 1024 * 1024 + 1, 'x'));
+    try {
+        readUserFile(grande, 4 * 1024 * 1024, QStringLiteral("o layout"));
+        ADD_FAILURE() << "lido";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("o arquivo tem 4,1 MB, mais que o limite de 4 MB"))) << e.what();
+    }
 
     const QString fifo = pasta.filePath(QStringLiteral("canal"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
