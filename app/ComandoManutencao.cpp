@@ -8,6 +8,7 @@
 #include "data/TFDConnection.h"
 #include "maintenance/TFDScripts.h"
 #include "platform/cli/optionparser.h"
+#include "platform/cli/progressreporter.h"
 #include "platform/db/query.h"
 #include "platform/db/scriptrunner.h"
 #include "platform/errors.h"
@@ -405,7 +406,13 @@ private:
         }
         TLinhasProgresso linhas = progresso();
         alvo.execRestore(arquivo, false, &linhas, false);
+        // After the service's last word the restored database is validated and put in
+        // place: a long silence without this.
+        ProgressReporter conferencia(QStringLiteral("Conferindo o banco restaurado"), stderr, ProgressReporter::Mode::Auto,
+                                     std::chrono::milliseconds(0));
+        conferencia.report(0, 2);
         provaRestauracao(alvo, linhas.Lines());
+        conferencia.report(1, 2);
 
         QString anterior;
         if (existe) {
@@ -418,6 +425,8 @@ private:
         } else if (std::rename(QFile::encodeName(novo).constData(), QFile::encodeName(destino).constData()) != 0) {
             throw Error(QStringLiteral("não foi possível dar ao banco restaurado o nome %1: %2").arg(destino, systemErrorText(errno)));
         }
+        conferencia.report(2, 2);
+        conferencia.finish();
         libera.manter = true;
         resumo = QStringLiteral("Banco de dados restaurado de %1 em %2.").arg(arquivo, destino);
         if (!anterior.isEmpty())
@@ -631,6 +640,7 @@ private:
 int comandoManutencao(const QStringList &args, const ContextoUsuario &contexto, const Instalacao &instalacao)
 {
     OptionParser opcoes(QStringLiteral("velsaro manutencao OPERACAO [ARQUIVO]"), kDescricao, opcoesManutencao());
+    opcoes.setExitStatuses(OptionParser::standardExitStatuses());
     const OptionParser::Outcome resultado = opcoes.parse(args, true);
     if (resultado == OptionParser::Outcome::Help) {
         QTextStream(stdout) << opcoes.helpText();

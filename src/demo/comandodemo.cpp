@@ -4,6 +4,7 @@
 #include "data/ArquivoIni.h"
 #include "data/CifraTexto.h"
 #include "platform/cli/optionparser.h"
+#include "platform/cli/progressreporter.h"
 #include "platform/errors.h"
 
 #include <QFile>
@@ -68,6 +69,7 @@ int comandoDemo(const QStringList &args, const ProgramaDemo &programa)
     QTextStream erro(stderr);
     OptionParser linha(QStringLiteral("velsaro demo"), QStringLiteral("Cria a instalação de demonstração: o Tavu.ini e o banco de um exercício."),
                        opcoesDemo());
+    linha.setExitStatuses(OptionParser::standardExitStatuses());
     if (const std::optional<int> saida = linha.parseOrExitStatus(args))
         return *saida;
     OpcoesDemo opcoes;
@@ -86,17 +88,20 @@ int comandoDemo(const QStringList &args, const ProgramaDemo &programa)
         ArquivoIni(arquivo).WriteString(secao, chave, valor);
     };
     opcoes.documentoAssinatura = programa.documentoAssinatura;
+    // A large journal takes a while: how far the rows and then the indexes got.
+    ProgressReporter lancamentos(QStringLiteral("Lançamentos gravados"));
+    ProgressReporter indices(QStringLiteral("Índices do Diário recriados"));
     if (opcoes.lancamentos >= 200000) {
-        opcoes.progresso = [&erro](qint64 feitos, qint64 total) {
-            erro << QStringLiteral("Lançamentos gravados: %1 de %2 (%3%)\n")
-                        .arg(feitos)
-                        .arg(total)
-                        .arg(feitos * 100 / total);
-            erro.flush();
+        opcoes.progresso = [&lancamentos](qint64 feitos, qint64 total) { lancamentos.report(feitos, total); };
+        opcoes.progressoIndices = [&lancamentos, &indices](qint64 feitos, qint64 total) {
+            lancamentos.finish();
+            indices.report(feitos, total);
         };
     }
     try {
         const ResultadoDemo r = GeradorDemo(opcoes).gera();
+        lancamentos.finish();
+        indices.finish();
         QTextStream saida(stdout);
         saida << QStringLiteral("Demonstração criada.\n  Configuração: %1\n  Banco de dados: %2\n"
                                 "  %3 lançamentos no diário, %4 empenhos.\n"
@@ -104,6 +109,8 @@ int comandoDemo(const QStringList &args, const ProgramaDemo &programa)
                      .arg(r.arquivoIni, r.arquivoBanco)
                      .arg(r.lancamentos)
                      .arg(r.empenhos);
+        for (const QString &anterior : r.bancosAnteriores)
+            saida << QStringLiteral("  Exercício anterior: %1\n").arg(anterior);
         for (const QString &aviso : r.avisos)
             saida << QStringLiteral("  Atenção: ") << aviso << "\n";
         return 0;

@@ -106,7 +106,7 @@ QString Descricao(const QString &codigo)
     return codigo;
 }
 
-Resultado Confere(DbConnection *Conexao, const QDate &fim)
+Resultado Confere(DbConnection *Conexao, const QDate &fim, const Progresso &progresso)
 {
     Resultado r;
     r.fim = fim;
@@ -137,6 +137,8 @@ Resultado Confere(DbConnection *Conexao, const QDate &fim)
         }
         q.close();
         r.motivos << m;
+        if (progresso)
+            progresso(r.motivos.size(), std::size(kMotivos));
     }
     return r;
 }
@@ -177,32 +179,39 @@ QList<QVariantList> Lancamentos(DbConnection *Conexao, const Resultado &resultad
     return linhas;
 }
 
-QByteArray Csv(const Resultado &r)
+QByteArray Csv(const Resultado &r, CsvDialect dialeto)
 {
-    QString out = QStringLiteral("MOTIVO,QUANTIDADE,DEBITO,CREDITO\n");
-    for (const Motivo &m : r.motivos)
-        out += QStringLiteral("%1,%2,%3,%4\n")
-                   .arg(m.codigo)
-                   .arg(m.quantidade)
-                   .arg(OrigemQuadro::textoCentavos(m.debito), OrigemQuadro::textoCentavos(m.credito));
-    return out.toUtf8();
+    CsvWriter csv(dialeto);
+    csv.addRow({QStringLiteral("MOTIVO"), QStringLiteral("QUANTIDADE"), QStringLiteral("DEBITO"), QStringLiteral("CREDITO")});
+    for (const Motivo &m : r.motivos) {
+        csv.addText(m.codigo).add(m.quantidade, CsvCell::Integer).add(m.debito, CsvCell::Cents).add(m.credito, CsvCell::Cents);
+        csv.endRow();
+    }
+    return csv.bytes();
 }
 
-QByteArray CsvLancamentos(DbConnection *Conexao, const Resultado &r)
+QByteArray CsvLancamentos(DbConnection *Conexao, const Resultado &r, CsvDialect dialeto, const Progresso &progresso)
 {
     const QStringList colunas = ColunasLancamentos();
-    QString out = QStringLiteral("MOTIVO,") + colunas.join(QLatin1Char(',')) + QLatin1Char('\n');
+    CsvWriter csv(dialeto);
+    csv.addRow(QStringList {QStringLiteral("MOTIVO")} + colunas);
+    qint64 total = 0, lidos = 0;
+    for (const Motivo &m : r.motivos)
+        total += m.quantidade;
     for (const Motivo &m : r.motivos) {
         if (m.quantidade == 0)
             continue;
         for (const QVariantList &linha : Lancamentos(Conexao, r, m.codigo)) {
-            QStringList celulas{m.codigo};
+            csv.addText(m.codigo);
             for (int i = 0; i < linha.size(); ++i)
-                celulas << OrigemQuadro::celulaCsv(linha.at(i), colunas.at(i) == QLatin1String("DEBIT") || colunas.at(i) == QLatin1String("CREDI"));
-            out += celulas.join(QLatin1Char(',')) + QLatin1Char('\n');
+                csv.add(linha.at(i), colunas.at(i) == QLatin1String("DEBIT") || colunas.at(i) == QLatin1String("CREDI") ? CsvCell::Cents : CsvCell::Auto);
+            csv.endRow();
         }
+        lidos += m.quantidade;
+        if (progresso)
+            progresso(lidos, total);
     }
-    return out.toUtf8();
+    return csv.bytes();
 }
 
 } // namespace ConferenciaDiario

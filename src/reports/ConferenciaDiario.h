@@ -5,15 +5,22 @@
 // (postings dated up to it); a posting without a date, or dated outside the exercise year
 // of the database, is counted whatever the period. A posting with several faults counts
 // under each of its reasons.
+#include "platform/dataset/csvwriter.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class DbConnection;
 
 namespace ConferenciaDiario {
+
+// Told the steps done of how many, as the work goes (a headless command's sign of life).
+using Progresso = std::function<void(qint64 feitos, qint64 total)>;
 
 struct Motivo {
     QString codigo;       // SEM_DATA, FORA_DO_EXERCICIO ...
@@ -36,7 +43,7 @@ QString Descricao(const QString &codigo);
 
 // Reads the exercise year from the entity record (CADCLI.MEXER) and counts every reason.
 // Raises Error when the exercise is not a year; database errors as they come.
-Resultado Confere(DbConnection *Conexao, const QDate &fim);
+Resultado Confere(DbConnection *Conexao, const QDate &fim, const Progresso &progresso = {});
 
 // The postings of one reason: the columns below, one row per posting in key order
 // (amounts in cents or null).
@@ -44,8 +51,9 @@ QStringList ColunasLancamentos();
 QList<QVariantList> Lancamentos(DbConnection *Conexao, const Resultado &resultado, const QString &codigo);
 
 // MOTIVO,QUANTIDADE,DEBITO,CREDITO, one row per reason.
-QByteArray Csv(const Resultado &resultado);
+QByteArray Csv(const Resultado &resultado, CsvDialect dialeto = CsvDialect::Plain);
 // The postings of the reasons with any, as CSV: MOTIVO followed by ColunasLancamentos().
-QByteArray CsvLancamentos(DbConnection *Conexao, const Resultado &resultado);
+QByteArray CsvLancamentos(DbConnection *Conexao, const Resultado &resultado, CsvDialect dialeto = CsvDialect::Plain,
+                          const Progresso &progresso = {});
 
 } // namespace ConferenciaDiario

@@ -90,6 +90,8 @@ TEST_F(DemoGerada, WritesTheConfigurationAndTheYearDatabase)
     EXPECT_TRUE(texto.contains(QStringLiteral("Ano=2024\r\n")));
     EXPECT_TRUE(texto.contains(QStringLiteral("SO_Servidor=LINUX\r\n")));
     EXPECT_FALSE(texto.contains(QStringLiteral("\nServidor=")));
+    // The demonstration sends no usage telemetry.
+    EXPECT_TRUE(texto.contains(QStringLiteral("[VELSARO]\r\nTelemetria=N\r\n"))) << texto.toStdString();
     EXPECT_TRUE(QFileInfo::exists(arquivoBanco(pasta)));
 
     EXPECT_EQ(m_banco->selectValue(QStringLiteral("SELECT TRIM(MON$OWNER) FROM MON$DATABASE")).toString(),

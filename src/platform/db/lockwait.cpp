@@ -10,15 +10,20 @@ LockWaitBudget::LockWaitBudget(int seconds)
 
 int LockWaitBudget::secondsLeft() const
 {
-    // Whole seconds, so no attempt outlasts the limit; the tenth of a second spares the
-    // first attempt the milliseconds gone since the limit was set.
-    return int((m_deadline.remainingTime() + 100) / 1000);
+    // Whole seconds rounded down, so no later attempt outlasts the limit.
+    return int(m_deadline.remainingTime() / 1000);
 }
 
-int LockWaitBudget::nextWait() const
+int LockWaitBudget::nextWait()
 {
     if (!limited())
         return 0;
+    // The first attempt is given the whole limit, not less the milliseconds gone since it
+    // was set.
+    if (!m_started) {
+        m_started = true;
+        return m_seconds;
+    }
     // Never 0, which would wait without limit.
     return std::max(1, secondsLeft());
 }

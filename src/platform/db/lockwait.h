@@ -13,9 +13,9 @@ public:
 
     int seconds() const { return m_seconds; }
     bool limited() const { return m_seconds > 0; }
-    // The lock timeout of the next attempt: the whole seconds left, at least 1 (0 without
-    // limit).
-    int nextWait() const;
+    // The lock timeout of the next attempt: the whole limit for the first, then the whole
+    // seconds left, at least 1 (0 without limit).
+    int nextWait();
     // Limited, and less than a second left: no attempt can wait any more.
     bool exhausted() const;
 
@@ -24,4 +24,5 @@ private:
 
     int m_seconds;
     QDeadlineTimer m_deadline;
+    bool m_started = false;
 };

@@ -31,6 +31,16 @@ SheetCell SheetCell::number(const QVariant &value, const QString &format, bool b
     return c;
 }
 
+SheetCell SheetCell::date(const QDate &date, const QString &format, bool bold)
+{
+    SheetCell c;
+    if (date.isValid())
+        c.value = date;
+    c.numberFormat = format;
+    c.bold = bold;
+    return c;
+}
+
 QString validSheetName(const QString &name)
 {
     QString s = name;
@@ -89,6 +99,23 @@ lxw_error writeSheet(lxw_worksheet *sheet, const SheetTable &table, Formats &for
                 return e;
     if (table.frozenRows > 0)
         worksheet_freeze_panes(sheet, static_cast<lxw_row_t>(table.frozenRows), 0);
+    // Printing: landscape A4, one page wide, the heading on every page, the page count below.
+    worksheet_set_landscape(sheet);
+    worksheet_set_paper(sheet, 9);
+    worksheet_fit_to_pages(sheet, 1, 0);
+    if (table.frozenRows > 0)
+        if (lxw_error e = worksheet_repeat_rows(sheet, 0, static_cast<lxw_row_t>(table.frozenRows - 1)))
+            return e;
+    if (lxw_error e = worksheet_set_footer(sheet, "&CPágina &P de &N"))
+        return e;
+    if (table.filteredRows > 0 && table.frozenRows > 0) {
+        const int captionRow = table.frozenRows - 1;
+        const int columns = int(table.rows.value(captionRow).size());
+        if (columns > 0)
+            if (lxw_error e = worksheet_autofilter(sheet, static_cast<lxw_row_t>(captionRow), 0, static_cast<lxw_row_t>(captionRow + table.filteredRows),
+                                                   static_cast<lxw_col_t>(columns - 1)))
+                return e;
+    }
     for (int r = 0; r < table.rows.size(); ++r) {
         const QList<SheetCell> &row = table.rows[r];
         for (int col = 0; col < row.size(); ++col) {
@@ -98,6 +125,10 @@ lxw_error writeSheet(lxw_worksheet *sheet, const SheetTable &table, Formats &for
             if (!c.value.isValid() || c.value.isNull()) {
                 if (f)
                     e = worksheet_write_blank(sheet, r, col, f);
+            } else if (c.value.typeId() == QMetaType::QDate) {
+                const QDate d = c.value.toDate();
+                lxw_datetime when = {d.year(), d.month(), d.day(), 0, 0, 0.0};
+                e = worksheet_write_datetime(sheet, r, col, &when, f);
             } else if (c.value.typeId() == QMetaType::QString) {
                 const QByteArray utf8 = c.value.toString().toUtf8();
                 e = worksheet_write_string(sheet, r, col, utf8.constData(), f);
@@ -119,7 +150,13 @@ void writeXlsxFile(const QList<SheetTable> &tables, const QString &path, const W
     const QString tempPath = outputs.add(path);
 
     const QByteArray tempName = QFile::encodeName(tempPath);
-    lxw_workbook *workbook = workbook_new(tempName.constData());
+    qsizetype rows = 0;
+    for (const SheetTable &table : tables)
+        rows += table.rows.size();
+    // A long list is written row by row instead of being held whole until the end.
+    lxw_workbook_options options = {};
+    options.constant_memory = rows > LargeWorkbookRows ? LXW_TRUE : LXW_FALSE;
+    lxw_workbook *workbook = workbook_new_opt(tempName.constData(), &options);
     if (!workbook)
         throw Error(failure(path, QStringLiteral("sem memória para montar a planilha.")));
 
