@@ -418,7 +418,9 @@ QString TraducaoMensagemMotor(const QString &M, const QList<long> &codigos)
          "confirmou. Tente de novo quando a outra sessão terminar."},
         {335544528, "shutdown",
          "O banco de dados está fora de uso para manutenção (uma restauração ou outra operação do administrador): nenhuma "
-         "conexão nova é aceita enquanto ela dura. Tente de novo quando a manutenção terminar."},
+         "conexão nova é aceita enquanto ela dura. Tente de novo quando a manutenção terminar. Se nenhuma estiver em "
+         "curso (uma restauração encerrada à força), refaça a restauração (velsaro manutencao restaura) ou peça ao "
+         "administrador que ponha o banco de volta em uso (gfix -online)."},
         {0, "Database already opened with engine instance",
          "O banco de dados está em uso por outro programa (o servidor Firebird ou outro programa que abre o arquivo diretamente)."},
         {335544323, "is not a valid database", kBancoDanificado},
