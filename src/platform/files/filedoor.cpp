@@ -208,8 +208,13 @@ QString systemError()
 QString reserveName(const QString &path, const char *kind, const QString &target)
 {
     const QFileInfo info(path);
-    QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') + QLatin1String(kind)
-                        + QLatin1Char('.') + ownerTag() + QStringLiteral(".XXXXXX"));
+    const QString suffix = QLatin1Char('.') + QLatin1String(kind) + QLatin1Char('.') + ownerTag() + QStringLiteral(".XXXXXX");
+    // A target whose name nearly fills the system's limit of a name still gets a temporary:
+    // the target's part of it is shortened (by whole characters) so that the whole fits.
+    QString name = info.fileName();
+    while (!name.isEmpty() && QFile::encodeName(QLatin1Char('.') + name + suffix).size() > NAME_MAX)
+        name.chop(name.size() >= 2 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
+    QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + name + suffix);
     file.setAutoRemove(false);
     if (!file.open())
         throw Error(QStringLiteral("Não foi possível gravar \"%1\": não foi possível criar um arquivo temporário na pasta \"%2\" (%3).")
@@ -619,6 +624,8 @@ QString systemErrorText(int error)
         return QStringLiteral("erro de leitura ou gravação no disco");
     case ENOENT:
         return QStringLiteral("o arquivo ou a pasta não existe");
+    case ENAMETOOLONG:
+        return QStringLiteral("o nome do arquivo é longo demais para o sistema; escolha um nome mais curto");
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }
