@@ -458,6 +458,10 @@ QString TraducaoMensagemMotor(const QString &M, const QList<long> &codigos)
         {0, "No such device or address",
          "O caminho informado não é um arquivo comum (é um dispositivo ou um canal sem ninguém do outro lado). Informe o "
          "caminho de um arquivo."},
+        {0, "unavailable database",
+         "O servidor não pôde abrir o banco de dados no caminho configurado: confira as chaves Caminho_Base_Dados e "
+         "SO_Servidor da seção TAVU do Tavu.ini (o caminho como o servidor o vê, no sistema dele) e se o servidor Firebird "
+         "está ativo."},
         {0, "Is a directory",
          "O caminho do banco de dados é uma pasta, não o arquivo do banco: confira as chaves Ano e Caminho_Base_Dados da "
          "seção TAVU do Tavu.ini e o arquivo ARQ<ano>/TAVU<ano>.FDB dessa pasta."},

@@ -47,6 +47,8 @@ TEST(TraducaoDoMotor, TextosECodigosTemPalavrasEmPortugues)
         {"texto longo", QStringLiteral("Firebird::string - length exceeds predefined limit"), {}, QStringLiteral("Use um caminho ou nome mais curto")},
         {"dispositivo", QStringLiteral("I/O error during \"open\" - No such device or address"), {}, QStringLiteral("não é um arquivo comum")},
         {"banco fora de uso", QStringLiteral("database /x/T.FDB shutdown"), {335544528}, QStringLiteral("gfix -online")},
+        {"banco indisponível no servidor", QStringLiteral("unavailable database (Error opening database)"), {},
+         QStringLiteral("Caminho_Base_Dados e SO_Servidor")},
         {"banco que é uma pasta",
          QStringLiteral("I/O error during \"read\" operation for file \"/x/ARQ2024/TAVU2024.FDB\" - Error while trying to read from file - Is a directory"), {},
          QStringLiteral("é uma pasta, não o arquivo do banco")},
