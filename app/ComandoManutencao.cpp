@@ -1,5 +1,6 @@
 #include "ComandoManutencao.h"
 
+#include "PontoDeTeste.h"
 #include "audit/AmbienteAuditoria.h"
 #include "audit/MaquinaLocal.h"
 #include "audit/uDm_Log.h"
@@ -194,13 +195,16 @@ private:
         return script(resumo, registro);
     }
 
-    TLinhasProgresso progresso()
+    // The service's lines as they come; `aCadaLinha` runs after each one is written.
+    TLinhasProgresso progresso(std::function<void()> aCadaLinha = {})
     {
-        return TLinhasProgresso([this](const QString &linha) {
+        return TLinhasProgresso([this, aCadaLinha = std::move(aCadaLinha)](const QString &linha) {
             // A signal held while the database is out of use stops the work here.
             if (TerminoSemJanela::Adiado::sinalRecebido())
                 throw Error(QStringLiteral("a operação foi interrompida por um sinal"));
             m_out << linha << Qt::endl;
+            if (aCadaLinha)
+                aCadaLinha();
         });
     }
 
@@ -292,8 +296,17 @@ private:
         // an interrupted backup leaves the previous one as it was.
         OutputFiles saida;
         const QString temporario = saida.add(arquivo);
-        TLinhasProgresso linhas = progresso();
+        // Where a test holds the program to kill it halfway: the copy has bytes, no name yet.
+        bool parcialVisto = false;
+        const auto copiaParcial = [&]() {
+            if (!parcialVisto && QFileInfo(temporario).size() > 0) {
+                parcialVisto = true;
+                pontoDeTeste("backup-copia-parcial");
+            }
+        };
+        TLinhasProgresso linhas = progresso(copiaParcial);
         m_utilitario.execBackup(temporario, false, &linhas);
+        copiaParcial();
         saida.commit();
         const QFileInfo info(arquivo);
         resumo = QStringLiteral("Cópia de segurança de %1 gravada em %2 (%3 bytes).").arg(m_utilitario.pDatabase(), arquivo).arg(info.size());
