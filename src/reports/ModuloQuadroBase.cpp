@@ -133,6 +133,10 @@ void ModuloQuadroBase::montaRelatorio(const QStringList &componentes)
                                          pedido.coluna = celula.field;
                                          pedido.fim = m_dataFim;
                                          pedido.divisor = GeracaoQuadro::Divisor(grUnidIndex);
+                                         if (celula.sum)
+                                             for (const auto &ds : dataSets())
+                                                 if (ds.first == conjunto)
+                                                     pedido.semOrigem = OrigemQuadro::TextoSoma(conjunto, *ds.second, celula.row, celula.field, celula.groupField);
                                          janelas().origem(pedido, pai);
                                      }});
 }
@@ -190,15 +194,15 @@ bool ModuloQuadroBase::periodoAceito(const QDate &dataFimDate)
     return !verificaDiario() || GeracaoQuadro::DiarioAlcancaPeriodo(*qrx, dataFimDate);
 }
 
-bool ModuloQuadroBase::GeraDados(const QDate &dataFimDate, ProgressoGeracao *progresso)
+bool ModuloQuadroBase::GeraDados(const QDate &dataFimDate, ProgressoGeracao *progresso, const CancelamentoGeracao *cancelamento)
 {
     if (!periodoAceito(dataFimDate))
         return false;
-    gera(dataFimDate, progresso);
+    gera(dataFimDate, progresso, cancelamento);
     return true;
 }
 
-void ModuloQuadroBase::gera(const QDate &dataFimDate, ProgressoGeracao *progresso)
+void ModuloQuadroBase::gera(const QDate &dataFimDate, ProgressoGeracao *progresso, const CancelamentoGeracao *cancelamento)
 {
     if (atualizaCodigosReceita())
         GeracaoQuadro::AtualizaCodigosReceita(*qrx);
@@ -209,7 +213,7 @@ void ModuloQuadroBase::gera(const QDate &dataFimDate, ProgressoGeracao *progress
             ds.second->emptyDataSet();
     }
     m_dataFim = dataFimDate;
-    executaGerador(ContextoGeracao{dataFimDate, GeracaoQuadro::Divisor(grUnidIndex), m_rastreio, progresso});
+    executaGerador(ContextoGeracao{dataFimDate, GeracaoQuadro::Divisor(grUnidIndex), m_rastreio, progresso, cancelamento});
     if (progresso)
         progresso->conclui();
 }
@@ -231,7 +235,8 @@ bool ModuloQuadroBase::Imprime(const Periodo &periodo, bool imprimir)
             if (espera)
                 espera->progresso(feitos, total);
         });
-        gera(dataFimDate, &progresso);
+        const auto trabalho = [&] { gera(dataFimDate, &progresso, aguarde ? aguarde->cancelamento() : nullptr); };
+        aguarde ? aguarde->executa(trabalho) : trabalho();
     }
     CarregaLayoutPadrao();
     ppPeriodo = TextoPeriodo(dataIniText, dataFimText);

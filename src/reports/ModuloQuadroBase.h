@@ -24,6 +24,7 @@ class DadosCabecalho;
 class FonteDataSet;
 class RastreioQuadro;
 class ProgressoGeracao;
+class CancelamentoGeracao;
 
 // What tells the quadros apart outside their layouts.
 struct DescricaoQuadro {
@@ -51,8 +52,9 @@ public:
     // Steps 2 and 4 to 6 of Imprime (Imprime also shows the waiting window): the journal
     // check, the revenue-code refresh, the generator's context and the generation. False
     // (nothing generated) when the journal does not reach the period's end. Database
-    // errors propagate.
-    bool GeraDados(const QDate &dataFimDate, ProgressoGeracao *progresso = nullptr);
+    // errors propagate. With `progresso` it reports its steps; with `cancelamento` it stops
+    // (Abort) at the next step once asked.
+    bool GeraDados(const QDate &dataFimDate, ProgressoGeracao *progresso = nullptr, const CancelamentoGeracao *cancelamento = nullptr);
 
     // The quadro's datasets with their names ("cdsQ1" ...), in generation order.
     virtual QList<QPair<QString, TClientDataSet *>> dataSets() const = 0;
@@ -157,7 +159,7 @@ private:
         bool visivel = true;
     };
     QList<TextoFixo> m_textosFixos;
-    void gera(const QDate &dataFimDate, ProgressoGeracao *progresso);
+    void gera(const QDate &dataFimDate, ProgressoGeracao *progresso, const CancelamentoGeracao *cancelamento);
     void ajustaRegiaoAssinatura();
     QString exercicio();
     JanelasRelatorio &janelas();

@@ -223,7 +223,8 @@ void TFrmAcompanhamento::progresso(int feitos, int total, const QDate &mes)
 {
     if (!m_calculo.ativo())
         return;
-    ProgressBar1->setRange(0, total);
+    // The journal's read is the first step and the longest: a busy bar moves meanwhile.
+    ProgressBar1->setRange(0, feitos == 0 ? 0 : total);
     ProgressBar1->setValue(feitos);
     if (mes.isValid())
         lblSituacao->setText(QStringLiteral("Calculando o Quadro 5 até %1...").arg(mes.toString(QStringLiteral("dd/MM/yyyy"))));
