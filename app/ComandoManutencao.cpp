@@ -148,15 +148,22 @@ public:
         QString resumo;
         TAcao acao = TAcao::acMsg;
         QString registro;
+        bool servidorMudo = false;
         try {
             status = despacha(resumo, acao, registro);
         } catch (const Error &e) {
             resumo = descreveFalha(m_falhaDe, e, m_utilitario, m_administrador);
             registro = m_falhaDe + QStringLiteral(": ") + e.message();
             status = 1;
+            // The connection's wait already ran out once: the audit row would only wait as long again.
+            servidorMudo = e.message().contains(QLatin1String("No answer from server \""));
         }
         m_utilitario.closeCnx();
-        if (!registro.isEmpty())
+        if (servidorMudo)
+            m_err << QStringLiteral("Aviso: a operação não foi registrada no log de auditoria: o servidor de banco de dados não "
+                                    "respondeu.")
+                  << Qt::endl;
+        else if (!registro.isEmpty())
             audita(acao, registro);
         (status == 0 ? m_out : m_err) << resumo << Qt::endl;
         return status;

@@ -137,6 +137,10 @@ void ModuloQuadroBase::montaRelatorio(const QStringList &componentes)
                                          pedido.coluna = celula.field;
                                          pedido.fim = m_dataFim;
                                          pedido.divisor = unidade().divisor();
+                                         if (celula.sum)
+                                             for (const auto &ds : dataSets())
+                                                 if (ds.first == conjunto)
+                                                     pedido.semOrigem = OrigemQuadro::TextoSoma(conjunto, *ds.second, celula.row, celula.field, celula.groupField);
                                          janelas().origem(pedido, pai);
                                      }});
 }
@@ -201,15 +205,15 @@ bool ModuloQuadroBase::periodoAceito(const QDate &dataFimDate)
     return !verificaDiario() || GeracaoQuadro::DiarioAlcancaPeriodo(*qrx, dataFimDate);
 }
 
-bool ModuloQuadroBase::GeraDados(const QDate &dataFimDate, ProgressoGeracao *progresso)
+bool ModuloQuadroBase::GeraDados(const QDate &dataFimDate, ProgressoGeracao *progresso, const CancelamentoGeracao *cancelamento)
 {
     if (!periodoAceito(dataFimDate))
         return false;
-    gera(dataFimDate, progresso, m_chaves);
+    gera(dataFimDate, progresso, cancelamento, m_chaves);
     return true;
 }
 
-void ModuloQuadroBase::gera(const QDate &dataFimDate, ProgressoGeracao *progresso, bool chaves)
+void ModuloQuadroBase::gera(const QDate &dataFimDate, ProgressoGeracao *progresso, const CancelamentoGeracao *cancelamento, bool chaves)
 {
     if (atualizaCodigosReceita())
         GeracaoQuadro::AtualizaCodigosReceita(*qrx);
@@ -221,7 +225,7 @@ void ModuloQuadroBase::gera(const QDate &dataFimDate, ProgressoGeracao *progress
     }
     m_dataFim = dataFimDate;
     m_quadro.reset();
-    ContextoGeracao contexto{dataFimDate, unidade().divisor(), nullptr, progresso};
+    ContextoGeracao contexto{dataFimDate, unidade().divisor(), nullptr, progresso, cancelamento};
     contexto.Chaves = chaves;
     auto quadro = std::make_shared<const QuadroGerado>(executaGerador(contexto));
     LigacaoQuadro::preenche(*quadro, dataSets());
@@ -261,7 +265,8 @@ bool ModuloQuadroBase::Executa(const PedidoQuadro &pedido)
                 espera->progresso(feitos, total);
         });
         // A preview answers where its figures come from at once: the postings' keys are kept.
-        gera(dataFimDate, &progresso, m_chaves || pedido.mostrar);
+        const auto trabalho = [&] { gera(dataFimDate, &progresso, aguarde ? aguarde->cancelamento() : nullptr, m_chaves || pedido.mostrar); };
+        aguarde ? aguarde->executa(trabalho) : trabalho();
     }
     ppPeriodo = TextoPeriodo(dataIniText, dataFimText);
     for (const auto &csv : pedido.saidas.csv)

@@ -25,6 +25,7 @@ class DadosCabecalho;
 class FonteDataSet;
 class QuadroGerado;
 class ProgressoGeracao;
+class CancelamentoGeracao;
 
 // What tells the quadros apart outside their layouts.
 struct DescricaoQuadro {
@@ -62,8 +63,9 @@ public:
     // Steps 2 and 4 to 6 of Imprime (Imprime also shows the waiting window): the journal
     // check, the revenue-code refresh, the generator's context and the generation. False
     // (nothing generated) when the journal does not reach the period's end. Database
-    // errors propagate.
-    bool GeraDados(const QDate &dataFimDate, ProgressoGeracao *progresso = nullptr);
+    // errors propagate. With `progresso` it reports its steps; with `cancelamento` it stops
+    // (Abort) at the next step once asked.
+    bool GeraDados(const QDate &dataFimDate, ProgressoGeracao *progresso = nullptr, const CancelamentoGeracao *cancelamento = nullptr);
 
     // The quadro's datasets with their names ("cdsQ1" ...), in generation order.
     virtual QList<QPair<QString, TClientDataSet *>> dataSets() const = 0;
@@ -164,7 +166,7 @@ protected:
 
 private:
     bool periodoAceito(const QDate &dataFimDate);
-    void gera(const QDate &dataFimDate, ProgressoGeracao *progresso, bool chaves);
+    void gera(const QDate &dataFimDate, ProgressoGeracao *progresso, const CancelamentoGeracao *cancelamento, bool chaves);
     // The report made ready to draw: heading, version, stored default layout, signatures.
     void preparaImpressao(const QString &dataIniText, const QString &dataFimText);
     // Keeps this print's period and version and what preparaRelatorio left in the signature

@@ -1,8 +1,10 @@
 #include "reports/OrigemQuadro.h"
 
 #include "reports/GeracaoQuadro.h"
+#include "reports/LegendasQuadros.h"
 #include "reports/ModuloQuadroBase.h"
 #include "reports/PlanilhaQuadro.h"
+#include "data/TClientDataSet.h"
 #include "platform/db/firebirdcursor.h"
 #include "quadros/ProgressoGeracao.h"
 #include "quadros/QuadroGerado.h"
@@ -32,37 +34,6 @@ QStringList colunasDe(int quadro, bool despesa)
                 QStringLiteral("DEBIT"),         QStringLiteral("CREDI"),  QStringLiteral("CONTRIBUICAO"), QStringLiteral("MOTIVO")};
     return {QStringLiteral("PK_CONDIA_TCE"), QStringLiteral("DATAE"), QStringLiteral("BALCO"),        QStringLiteral("CODRE"), QStringLiteral("IE"),
             QStringLiteral("DEBIT"),         QStringLiteral("CREDI"), QStringLiteral("CONTRIBUICAO"), QStringLiteral("MOTIVO")};
-}
-
-// How a column of the postings reads on the sheet: its caption and width (characters).
-struct Coluna {
-    QString titulo;
-    double largura;
-};
-
-Coluna colunaDaPlanilha(const QString &nome)
-{
-    static const QHash<QString, Coluna> colunas {
-        {QStringLiteral("PK_CONDIA_TCE"), {QStringLiteral("Lançamento"), 12}},
-        {QStringLiteral("DATAE"), {QStringLiteral("Data"), 11}},
-        {QStringLiteral("BALCO"), {QStringLiteral("Conta contábil"), 16}},
-        {QStringLiteral("IE"), {QStringLiteral("IE"), 6}},
-        {QStringLiteral("CODRE"), {QStringLiteral("Receita"), 14}},
-        {QStringLiteral("FONGRUPO"), {QStringLiteral("Fonte"), 7}},
-        {QStringLiteral("VINGRUPO"), {QStringLiteral("Grupo do vínculo"), 9}},
-        {QStringLiteral("VINCODIGO"), {QStringLiteral("Vínculo"), 9}},
-        {QStringLiteral("FICHA_DES"), {QStringLiteral("Ficha"), 8}},
-        {QStringLiteral("PKEMP"), {QStringLiteral("Empenho"), 10}},
-        {QStringLiteral("FUNCAO"), {QStringLiteral("Função"), 8}},
-        {QStringLiteral("SUBFUNCAO"), {QStringLiteral("Subfunção"), 10}},
-        {QStringLiteral("CATEC"), {QStringLiteral("Categoria econômica"), 11}},
-        {QStringLiteral("MODALIDADE"), {QStringLiteral("Modalidade"), 11}},
-        {QStringLiteral("DEBIT"), {QStringLiteral("Débito"), 15}},
-        {QStringLiteral("CREDI"), {QStringLiteral("Crédito"), 15}},
-        {QStringLiteral("CONTRIBUICAO"), {QStringLiteral("Contribuição"), 15}},
-        {QStringLiteral("MOTIVO"), {QStringLiteral("Motivo"), 40}},
-    };
-    return colunas.value(nome, Coluna {nome, 12});
 }
 
 QString nomeUnidade(int divisor)
@@ -120,6 +91,26 @@ QString Descricao(const ResultadoOrigem &r)
         .arg(r.coluna, r.fim.toString(QStringLiteral("dd/MM/yyyy")), nomeUnidade(r.divisor));
 }
 
+QString DescricaoNoQuadro(const ResultadoOrigem &r)
+{
+    const QString coluna = r.legendaColuna.isEmpty() ? r.coluna : r.legendaColuna;
+    return QStringLiteral("Quadro %1 - %2 (até %3, %4)").arg(r.quadro).arg(coluna, r.fim.toString(QStringLiteral("dd/MM/yyyy")), nomeUnidade(r.divisor));
+}
+
+QString TextoSoma(const QString &conjunto, const MemDataSet &dados, int linha, const QString &campo, const QString &campoGrupo)
+{
+    const auto daLinha = [&dados, linha](const QString &nome) {
+        const int i = dados.fieldIndex(nome);
+        return i >= 0 && linha >= 0 && linha < dados.recordCount() ? dados.rowValue(linha, i) : QVariant();
+    };
+    const QString coluna = LegendasQuadros::Coluna(conjunto, campo, daLinha);
+    const QString soma = campoGrupo.isEmpty()
+                             ? QStringLiteral("Este valor é a soma de todas as linhas do quadro na coluna \"%1\"").arg(coluna)
+                             : QStringLiteral("Este valor é a soma das linhas do grupo \"%1\" na coluna \"%2\"")
+                                   .arg(LegendasQuadros::Grupo(campoGrupo, daLinha), coluna);
+    return soma + QStringLiteral(": não tem lançamentos próprios.\rPara ver de onde vem cada parcela, dê um duplo clique no valor de uma linha do grupo.");
+}
+
 ResultadoOrigem Calcula(const PedidoOrigem &pedido)
 {
     if (pedido.quadro != 1 && pedido.quadro != 2 && pedido.quadro != 3 && pedido.quadro != 5)
@@ -141,7 +132,7 @@ ResultadoOrigem Calcula(const PedidoOrigem &pedido)
         conjuntoPedido(pedido.quadro, pedido.conjunto, nomes);
         base->defineChaves(true);
         ProgressoGeracao progresso(pedido.progresso);
-        if (!base->GeraDados(pedido.fim, pedido.progresso ? &progresso : nullptr))
+        if (!base->GeraDados(pedido.fim, pedido.progresso ? &progresso : nullptr, pedido.cancelamento))
             throw CelulaSemOrigem(GeracaoQuadro::MensagemPeriodoAlemDoDiario());
         quadro = base->quadroGerado();
     }
@@ -169,19 +160,30 @@ ResultadoOrigem Consulta(const QuadroGerado &quadro, const QString &conjuntoPedi
     const int linhas = int(ordem.size());
     if (numeroLinha < 1 || numeroLinha > linhas)
         throw CelulaSemOrigem(QStringLiteral("A linha %1 não existe em %2, que tem %3 linha(s) de dados.").arg(numeroLinha).arg(conjunto).arg(linhas));
+    const int linha = ordem[size_t(numeroLinha - 1)];
+    const auto daLinha = [&tabela, linha](const QString &nome) {
+        const int i = tabela.indiceCampo(nome);
+        return i >= 0 ? tabela.valor(linha, i) : QVariant();
+    };
+    const QString nomeLinha = LegendasQuadros::Linha(conjunto, daLinha);
+    const QString legenda = LegendasQuadros::Coluna(conjunto, coluna, daLinha);
+    const QString naLinha = nomeLinha.isEmpty() ? QString() : QStringLiteral(" da linha \"%1\"").arg(nomeLinha);
+    const QVariant valor = tabela.valor(linha, campo);
     if (tabela.campos()[campo].type != FieldType::Float)
         throw CelulaSemOrigem(
-            QStringLiteral("A coluna %1 de %2 não é um valor (é texto ou número de controle): não é uma soma de lançamentos.").arg(coluna, conjunto));
-    const int linha = ordem[size_t(numeroLinha - 1)];
-    const QVariant valor = tabela.valor(linha, campo);
+            QStringLiteral("A coluna %1 de %2 não é um valor (é texto ou número de controle): não é uma soma de lançamentos.").arg(coluna, conjunto),
+            QStringLiteral("\"%1\" é um texto do quadro, não um valor: não vem de lançamentos.\rDê um duplo clique num valor%2 para ver os lançamentos de que ele é feito.")
+                .arg(valor.toString().trimmed().isEmpty() ? legenda : valor.toString().trimmed(), naLinha));
     const Rastreio::Celula &celula = tabela.origem(linha, campo);
     if (!celula.naoSoma.isEmpty())
         throw CelulaSemOrigem(
-            QStringLiteral("A linha %1, coluna %2 de %3 não é uma soma de lançamentos: %4.").arg(numeroLinha).arg(coluna, conjunto, celula.naoSoma));
+            QStringLiteral("A linha %1, coluna %2 de %3 não é uma soma de lançamentos: %4.").arg(numeroLinha).arg(coluna, conjunto, celula.naoSoma),
+            QStringLiteral("O valor de \"%1\"%2 não vem de lançamentos: %3.").arg(legenda, naLinha, celula.naoSoma));
     if (valor.isNull())
         throw CelulaSemOrigem(QStringLiteral("A linha %1 de %2 não tem valor na coluna %3 (linha de título): não é uma soma de lançamentos.")
                                   .arg(numeroLinha)
-                                  .arg(conjunto, coluna));
+                                  .arg(conjunto, coluna),
+                              QStringLiteral("A linha \"%1\" é um título do quadro e não tem valor em \"%2\": não vem de lançamentos.").arg(nomeLinha, legenda));
 
     ResultadoOrigem r;
     r.quadro = quadro.quadro();
@@ -191,11 +193,10 @@ ResultadoOrigem Consulta(const QuadroGerado &quadro, const QString &conjuntoPedi
     r.fim = quadro.fim();
     r.divisor = quadro.divisor();
     r.valorQuadro = valor.toDouble();
-    if (const int titulo = tabela.indiceCampo(QStringLiteral("TITULO")); titulo >= 0)
-        r.descricaoLinha = tabela.valor(linha, titulo).toString().trimmed();
+    r.descricaoLinha = nomeLinha;
+    r.legendaColuna = legenda;
     const bool despesa = r.quadro == 3 || conjunto == QLatin1String("cdsQ5C");
     r.colunas = colunasDe(r.quadro, despesa);
-
     const DiarioAgregado *diario = quadro.diario();
     auto texto = [diario](IdTexto id) { return id == kNulo ? QVariant() : QVariant(diario->texto(id)); };
     for (const Rastreio::Contribuicao &c : quadro.contribuicoes(celula)) {
@@ -247,7 +248,7 @@ SheetTable Planilha(const ResultadoOrigem &r)
     t.rows << QList<SheetCell>{};
     QList<SheetCell> cabecalho;
     for (const QString &c : r.colunas) {
-        const Coluna coluna = colunaDaPlanilha(c);
+        const LegendasQuadros::ColunaLancamento coluna = LegendasQuadros::Lancamento(c);
         cabecalho << SheetCell::text(coluna.titulo, true);
         t.columnWidths << coluna.largura;
     }

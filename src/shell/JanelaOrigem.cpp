@@ -7,6 +7,8 @@
 #include "diagnostics/caixamensagem.h"
 #include "platform/errors.h"
 #include "platform/files/filedoor.h"
+#include "reports/LegendasQuadros.h"
+#include "shell/AguardeVista.h"
 
 #include <QApplication>
 
@@ -67,20 +69,27 @@ JanelaOrigem::JanelaOrigem(ResultadoOrigem resultado, QWidget *parent)
     resize(1000, 600);
     WindowMemory::attach(this, QStringLiteral("OrigemDoValor"));
     auto *layout = new QVBoxLayout(this);
-    auto *titulo = new QLabel(OrigemQuadro::Descricao(m_resultado), this);
+    auto *titulo = new QLabel(OrigemQuadro::DescricaoNoQuadro(m_resultado), this);
     titulo->setObjectName(QStringLiteral("lblCelula"));
     QFont negrito = titulo->font();
     negrito.setBold(true);
     titulo->setFont(negrito);
     layout->addWidget(titulo);
-    if (!m_resultado.descricaoLinha.isEmpty())
-        layout->addWidget(new QLabel(m_resultado.descricaoLinha, this));
+    if (!m_resultado.descricaoLinha.isEmpty()) {
+        auto *linha = new QLabel(m_resultado.descricaoLinha, this);
+        linha->setObjectName(QStringLiteral("lblLinha"));
+        linha->setWordWrap(true);
+        layout->addWidget(linha);
+    }
 
     m_tabela->setObjectName(QStringLiteral("tabelaLancamentos"));
     m_tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tabela->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tabela->setColumnCount(int(m_resultado.colunas.size()));
-    m_tabela->setHorizontalHeaderLabels(m_resultado.colunas);
+    QStringList cabecalhos;
+    for (const QString &coluna : m_resultado.colunas)
+        cabecalhos << LegendasQuadros::Lancamento(coluna).titulo;
+    m_tabela->setHorizontalHeaderLabels(cabecalhos);
     m_tabela->setRowCount(int(m_resultado.lancamentos.size()));
     // The first rows at once (the columns fit what the header measures, its first thousand
     // rows); a long list goes on filling in slices while the window is already shown.
@@ -144,15 +153,21 @@ void JanelaOrigem::exporta(bool planilha)
 
 void JanelaOrigem::Abre(const PedidoOrigem &pedido, QWidget *dono)
 {
+    const QString titulo = QStringLiteral("De onde vem este valor?");
+    if (!pedido.semOrigem.isEmpty()) {
+        CaixaMensagem::mostra(dono, pedido.semOrigem, titulo, CaixaMensagem::Icone::Informacao);
+        return;
+    }
     ResultadoOrigem resultado;
     try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Restaura {
-            ~Restaura() { QApplication::restoreOverrideCursor(); }
-        } restaura;
-        resultado = OrigemQuadro::Calcula(pedido);
+        resultado = EmSegundoPlano(dono, QStringLiteral("Procurando os lançamentos do valor..."), [&pedido](JanelaAguarde &aguarde) {
+            PedidoOrigem comEspera = pedido;
+            comEspera.progresso = [&aguarde](int feitos, int total) { aguarde.progresso(feitos, total); };
+            comEspera.cancelamento = &aguarde.cancelamento();
+            return OrigemQuadro::Calcula(comEspera);
+        });
     } catch (const CelulaSemOrigem &e) {
-        CaixaMensagem::mostra(dono, e.message(), QStringLiteral("De onde vem este valor?"), CaixaMensagem::Icone::Informacao);
+        CaixaMensagem::mostra(dono, e.textoNoQuadro(), titulo, CaixaMensagem::Icone::Informacao);
         return;
     }
     JanelaOrigem janela(std::move(resultado), dono);

@@ -4,10 +4,12 @@
 #include "data/ContextoUsuario.h"
 #include "data/Entidade.h"
 #include "diagnostics/fimdoprograma.h"
+#include "shell/Configuracao.h"
 
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class TFDConnection;
 class TFDQuery;
@@ -40,6 +42,9 @@ public:
     // before (and where a test makes neither): nothing audited, built-in layouts.
     TdmNewLog *LogPrograma = nullptr;
     TdmRelatorios *Relatorios = nullptr;
+    // The installation start-up resolved, once, for the windows that read beyond the
+    // current database (none where a test makes the module alone).
+    std::optional<Instalacao> instalacao;
 
     std::unique_ptr<TFDQuery> sqlCliente;
     std::unique_ptr<DataSetProvider> dspCliente;

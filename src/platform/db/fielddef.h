@@ -29,6 +29,10 @@ struct FieldDef {
 };
 using FieldDefs = QList<FieldDef>;
 
+// A value held as a whole number of any width, or as a binary floating point one.
+bool isIntegerValue(const QVariant &v);
+bool isRealValue(const QVariant &v);
+
 // The QVariant type that holds values of a field type; a null of it keeps the type.
 QMetaType metaTypeFor(FieldType type);
 FieldType fieldTypeFor(QMetaType type);

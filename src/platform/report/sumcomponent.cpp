@@ -13,6 +13,12 @@ QString SumComponent::printText(ComponentLayout &context) const
     return DisplayFormat::formatNumber(context.sum(m_pipeline, m_field, m_resetGroup, m_lookAhead), m_displayFormat);
 }
 
+void SumComponent::finishItem(DrawItem &item, ComponentLayout &context) const
+{
+    TextComponent::finishItem(item, context);
+    item.cell = context.sumCell(m_pipeline, m_field, m_resetGroup);
+}
+
 void SumComponent::write(ComponentWriter &writer) const
 {
     TextComponent::write(writer);

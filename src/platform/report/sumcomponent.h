@@ -23,6 +23,7 @@ public:
 
     QString typeName() const override { return QStringLiteral("sum"); }
     QString printText(ComponentLayout &context) const override;
+    void finishItem(DrawItem &item, ComponentLayout &context) const override;
     QString designText() const override { return QStringLiteral("Σ[%1]").arg(m_field); }
     void write(ComponentWriter &writer) const override;
     void read(ComponentReader &reader) override;

@@ -158,6 +158,15 @@ TEST_F(PortaArquivos, LeituraSoDeArquivoComumDentroDoLimite)
     grava(bom, QByteArray(100, 'x'));
     EXPECT_EQ(readUserFile(bom, 100, QStringLiteral("o layout")).size(), 100);
     EXPECT_THROW(readUserFile(bom, 99, QStringLiteral("o layout")), Error);
+    // A file just over a limit never reads as the limit itself.
+    const QString grande = pasta.filePath(QStringLiteral("grande.xml"));
+    grava(grande, QByteArray(4 * 1024 * 1024 + 1, 'x'));
+    try {
+        readUserFile(grande, 4 * 1024 * 1024, QStringLiteral("o layout"));
+        ADD_FAILURE() << "lido";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("o arquivo tem 4,1 MB, mais que o limite de 4 MB"))) << e.what();
+    }
 
     const QString fifo = pasta.filePath(QStringLiteral("canal"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -275,4 +284,30 @@ TEST_F(PortaArquivos, ArquivoNovoNuncaSubstituiNada)
     EXPECT_TRUE(writeNewFile(livre, QByteArray("novo")));
     EXPECT_EQ(conteudo(livre), QByteArray("novo"));
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QStringLiteral(".novo")), QStringList());
+}
+
+// A name that nearly fills the system's limit of a name is written (its temporary's name is
+// shortened to fit), in ASCII and in accented letters; one over the limit says so, and
+// nothing of either is left behind.
+TEST_F(PortaArquivos, NomeNoLimiteDoSistemaEGravadoEOAcimaDizPorque)
+{
+    const QStringList cabem {QString(250, QLatin1Char('a')) + QStringLiteral(".csv"), QString(125, QChar(0x00E9)) + QStringLiteral(".csv")};
+    for (const QString &nome : cabem) {
+        SCOPED_TRACE(nome.toStdString());
+        const QString alvo = pasta.filePath(nome);
+        writeFileAtomically(alvo, QByteArray("x;y\n"));
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("x;y\n"));
+    }
+    const QString longo = pasta.filePath(QString(300, QLatin1Char('a')) + QStringLiteral(".csv"));
+    try {
+        writeFileAtomically(longo, QByteArray("x"));
+        ADD_FAILURE() << "gravado";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("longo demais"))) << e.what();
+    }
+    // Only the two files and the fixture's own: no temporary stays.
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(), 4)
+        << QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).join(QLatin1Char(' ')).toStdString();
 }
