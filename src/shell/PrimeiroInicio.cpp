@@ -19,7 +19,7 @@ QString textoOferta(const ProcuraConfiguracao &procura, const QString &pastaDemo
                           "Para usar a instalação do sistema da sua entidade, copie o Tavu.ini dela para a pasta do usuário "
                           "ou inicie o programa com velsaro --pasta DIR.\r\r"
                           "Deseja criar agora uma instalação de demonstração (um município fictício, com um exercício completo) "
-                          "em %3 e abri-la?")
+                          "e abri-la? Ela ficará em:\r  %3")
         .arg(QDir::toNativeSeparators(procura.arquivoPrograma), QDir::toNativeSeparators(procura.arquivoUsuario),
              QDir::toNativeSeparators(pastaDemo));
 }
