@@ -1,17 +1,22 @@
 // The first start of an installed program with no installation: the offer names where the
 // configuration was looked for; no leaves nothing behind; yes makes the demonstration (the
 // real generator, behind the waiting window) and the user's configuration that the start
-// then opens.
+// then opens; "Cancelar" on the waiting window leaves neither.
 #include "ambiente.h"
 
 #include "demo/comandodemo.h"
 #include "demo/geradordemo.h"
 #include "shell/Configuracao.h"
+#include "shell/AguardeVista.h"
 #include "shell/PrimeiroInicio.h"
 #include "support/temppasta.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,4 +72,34 @@ TEST(PrimeiroInicio, SimCriaADemonstracaoEAConfiguracaoDoUsuario)
     EXPECT_EQ(QDir::cleanPath(instalacao.banco), QDir::cleanPath(GeradorDemo::arquivoBanco(c.pastaDemo, 2024)));
     EXPECT_TRUE(TestaConexao(ArquivoBaseDoAno(), QStringLiteral("D")));
     DefinePastaExecutavel(QString());
+}
+
+TEST(PrimeiroInicio, CancelarNoMeioNaoDeixaInstalacao)
+{
+    Cenario c;
+    CaixasGravadas caixas(CaixaMensagem::Sim);
+    // The generator holds at its first step until the waiting window's "Cancelar" reaches it.
+    CriaDemonstracao cria = [&c](const QString &pasta, const std::function<void(qint64, qint64)> &progresso) {
+        return c.cria(pasta, [progresso](qint64 feitos, qint64 total) {
+            for (int i = 0; i < 1000; ++i) {
+                progresso(feitos, total);
+                QThread::msleep(10);
+            }
+        });
+    };
+    QTimer clique;
+    QObject::connect(&clique, &QTimer::timeout, [&clique] {
+        for (QWidget *janela : QApplication::topLevelWidgets())
+            if (auto *aguarde = qobject_cast<TfrmAguardeVista *>(janela); aguarde && aguarde->isVisible() && aguarde->BtnCancelar->isVisible()) {
+                aguarde->BtnCancelar->click();
+                clique.stop();
+            }
+    });
+    clique.start(20);
+    EXPECT_EQ(OfereceDemonstracao(c.procura, c.pastaDemo, cria), ResultadoPrimeiroInicio::Recusado);
+    ASSERT_EQ(caixas.pedidos.size(), 2);
+    EXPECT_TRUE(caixas.pedidos.at(1).texto.contains(QStringLiteral("cancelada"))) << caixas.pedidos.at(1).texto.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(GeradorDemo::arquivoBanco(c.pastaDemo, 2024)));
+    EXPECT_FALSE(QFileInfo::exists(c.pastaDemo + QStringLiteral("/Tavu.ini")));
+    EXPECT_FALSE(QFileInfo::exists(c.procura.arquivoUsuario));
 }
