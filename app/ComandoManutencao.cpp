@@ -1,6 +1,7 @@
 #include "ComandoManutencao.h"
 
 #include "PontoDeTeste.h"
+#include "data/ContextoUsuario.h"
 #include "audit/AmbienteAuditoria.h"
 #include "audit/MaquinaLocal.h"
 #include "audit/uDm_Log.h"
@@ -16,7 +17,6 @@
 #include "platform/files/filedoor.h"
 #include "shell/Configuracao.h"
 #include "shell/LigacaoAuditoria.h"
-#include "shell/Tdm.h"
 
 #include <QDateTime>
 #include <QDir>

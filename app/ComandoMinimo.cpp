@@ -3,6 +3,7 @@
 #include "EntidadeSemJanela.h"
 #include "FormatoCsv.h"
 #include "UnidadeSemJanela.h"
+#include "data/ContextoUsuario.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "platform/cli/optionparser.h"
@@ -16,7 +17,6 @@
 #include "shell/GraficoAcompanhamento.h"
 #include "shell/GraficoProjecao.h"
 #include "shell/TCadCli.h"
-#include "shell/Tdm.h"
 
 #include <QTextStream>
 

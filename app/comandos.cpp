@@ -11,6 +11,7 @@
 #include "ComandoLayout.h"
 #include "TextoErroSemJanela.h"
 #include "Versao.h"
+#include "data/ContextoUsuario.h"
 #include "demo/comandodemo.h"
 #include "diagnostics/aplicacaovelsaro.h"
 #include "diagnostics/encerramento.h"
@@ -20,7 +21,6 @@
 #include "shell/Inicializacao.h"
 #include "shell/LigacaoAuditoria.h"
 #include "shell/LigacaoDiagnostico.h"
-#include "shell/Tdm.h"
 
 #include <QDir>
 #include <QFileInfo>

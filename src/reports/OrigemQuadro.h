@@ -1,9 +1,10 @@
 #pragma once
 // Where a value of a generated quadro comes from: the journal postings that make up one
 // cell of one of its datasets, each with its signed contribution as the quadro counts it.
-// The quadro is generated afresh with a RastreioQuadro in its context, so the answer comes
-// from the same journal read and the same decisions as the printed figure. The headless
-// command "origem" and the preview's "De onde vem este valor?" both call it.
+// The answer is a lookup in the generated quadro (its cells carry their origin), so it comes
+// from the same journal read and the same decisions as the printed figure: the preview's
+// "De onde vem este valor?" looks up the quadro it printed; the headless command "origem"
+// generates the quadro once, keeping the postings' keys, and looks up.
 #include "data/TFDConnection.h"
 #include "platform/dataset/csvwriter.h"
 #include "platform/errors.h"
@@ -14,8 +15,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
 #include <functional>
+#include <memory>
+
+class QuadroGerado;
 
 class CancelamentoGeracao;
 class MemDataSet;
@@ -28,6 +31,9 @@ struct PedidoOrigem {
     QString coluna;          // the field's name
     QDate fim;               // the period's last day
     int divisor = 1;         // 1 or 1000
+    // The quadro already generated for this period and unit (the preview's), when it kept
+    // the postings' keys: looked up without another read. Null: generated here.
+    std::shared_ptr<const QuadroGerado> gerado;
     // Told the generation's steps as they are done (the headless command's sign of life,
     // the waiting window's bar); may be told from another thread than the caller's.
     std::function<void(int feitos, int total)> progresso;
@@ -73,9 +79,12 @@ struct ResultadoOrigem {
 
 namespace OrigemQuadro {
 
-// Generates the quadro and answers the cell. Raises CelulaSemOrigem for bad input, the
-// database's errors as they come.
+// Answers the cell from the quadro of the request, or generates it once. Raises
+// CelulaSemOrigem for bad input, the database's errors as they come.
 ResultadoOrigem Calcula(const PedidoOrigem &pedido);
+// The cell of a generated quadro (which kept the postings' keys): `linha` counts from 1 in
+// the order the dataset (and its CSV) reads its rows.
+ResultadoOrigem Consulta(const QuadroGerado &quadro, const QString &conjunto, int linha, const QString &coluna);
 
 // "1234.56", "-0.05": the number format of the program's CSV files.
 QString textoCentavos(qint64 centavos);

@@ -72,7 +72,8 @@ bool travaExiste(DbConnection &conexao)
 // other left.
 struct VezDeOutraPublicacao {};
 
-void tomaTrava(DbConnection &conexao)
+// Answers whether its one row had to be put back.
+bool tomaTrava(DbConnection &conexao)
 {
     try {
         TFDQuery q(&conexao);
@@ -83,6 +84,7 @@ void tomaTrava(DbConnection &conexao)
         // Its one row was removed by hand: put back, it locks all the same.
         if (!temLinha)
             conexao.execute(QStringLiteral("INSERT INTO %1 (ID) VALUES (1)").arg(PublicacaoWeb::NomeTabelaTrava()));
+        return !temLinha;
     } catch (const Error &e) {
         if (disputa(e) == Disputa::Conflito)
             throw VezDeOutraPublicacao{};
@@ -321,10 +323,12 @@ void PublicacaoWeb::gravaLinha(const QString &Exercicio, const QString &Entidade
         try {
             // The lock, the lookup and the write in one transaction.
             TransactionGuard transacao(conexao);
-            if (ordenada)
-                tomaTrava(conexao);
+            const bool linhaDaTravaReposta = ordenada && tomaTrava(conexao);
             outras = gravaLinhaUmaVez(Exercicio, Entidade, Grupo, Subgrupo, Sigla, Titulo, Periodo, Item, pdf);
             transacao.commit();
+            if (linhaDaTravaReposta)
+                AuditaPublicacaoWeb(m_contexto.log, m_contexto.nomeUsuario,
+                                    QStringLiteral("LINHA DA TABELA %1 REPOSTA").arg(NomeTabelaTrava()), QString(), QString());
             avisaRepetidas(outras, Sigla, Periodo);
             return;
         } catch (const VezDeOutraPublicacao &) {

@@ -11,6 +11,8 @@
 #include "shell/AguardeVista.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -18,6 +20,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,6 +29,37 @@ QString valorTela(double valor)
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
 }
 } // namespace
+
+void JanelaOrigem::preencheLinhas(int de, int ate)
+{
+    for (int r = de; r < ate; ++r) {
+        const QVariantList &linha = m_resultado.lancamentos.at(r);
+        for (int c = 0; c < linha.size(); ++c) {
+            const QVariant &v = linha.at(c);
+            QString texto;
+            if (v.isNull())
+                texto = QString();
+            else if (m_resultado.colunaDeValor(c))
+                texto = valorTela(double(v.toLongLong()) / 100.0);
+            else if (v.typeId() == QMetaType::QDate)
+                texto = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+            else
+                texto = v.toString();
+            auto *item = new QTableWidgetItem(texto);
+            if (m_resultado.colunaDeValor(c))
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_tabela->setItem(r, c, item);
+        }
+    }
+}
+
+void JanelaOrigem::preencheDesde(int de)
+{
+    const int ate = std::min(int(m_resultado.lancamentos.size()), de + kLinhasPorVez);
+    preencheLinhas(de, ate);
+    if (ate < m_resultado.lancamentos.size())
+        QTimer::singleShot(0, this, [this, ate] { preencheDesde(ate); });
+}
 
 JanelaOrigem::JanelaOrigem(ResultadoOrigem resultado, QWidget *parent)
     : QDialog(parent), m_resultado(std::move(resultado)), m_tabela(new QTableWidget(this))
@@ -57,25 +91,12 @@ JanelaOrigem::JanelaOrigem(ResultadoOrigem resultado, QWidget *parent)
         cabecalhos << LegendasQuadros::Lancamento(coluna).titulo;
     m_tabela->setHorizontalHeaderLabels(cabecalhos);
     m_tabela->setRowCount(int(m_resultado.lancamentos.size()));
-    for (int r = 0; r < m_resultado.lancamentos.size(); ++r) {
-        const QVariantList &linha = m_resultado.lancamentos.at(r);
-        for (int c = 0; c < linha.size(); ++c) {
-            const QVariant &v = linha.at(c);
-            QString texto;
-            if (v.isNull())
-                texto = QString();
-            else if (m_resultado.colunaDeValor(c))
-                texto = valorTela(double(v.toLongLong()) / 100.0);
-            else if (v.typeId() == QMetaType::QDate)
-                texto = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-            else
-                texto = v.toString();
-            auto *item = new QTableWidgetItem(texto);
-            if (m_resultado.colunaDeValor(c))
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_tabela->setItem(r, c, item);
-        }
-    }
+    // The first rows at once (the columns fit what the header measures, its first thousand
+    // rows); a long list goes on filling in slices while the window is already shown.
+    const int primeiras = std::min(int(m_resultado.lancamentos.size()), kLinhasPorVez);
+    preencheLinhas(0, primeiras);
+    if (primeiras < m_resultado.lancamentos.size())
+        QTimer::singleShot(0, this, [this, primeiras] { preencheDesde(primeiras); });
     m_tabela->horizontalHeader()->setStretchLastSection(true);
     m_tabela->resizeColumnsToContents();
     layout->addWidget(m_tabela, 1);

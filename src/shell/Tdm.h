@@ -1,6 +1,7 @@
 #pragma once
 // The main data module: the shared connection, the entity record, the entity row and
 // logo that every report heading shows, and the user context handed over at start.
+#include "data/ContextoUsuario.h"
 #include "data/Entidade.h"
 #include "diagnostics/fimdoprograma.h"
 #include "shell/Configuracao.h"
@@ -22,14 +23,6 @@ class Report;
 class TdmNewLog;
 class TdmRelatorios;
 struct ContextoPublicacao;
-
-// What the launching suite hands over at start.
-struct ContextoUsuario {
-    QString codigo;
-    QString nome;
-    QString login;
-    QString base;   // database (entity) number, blank when none
-};
 
 class Tdm : public QObject {
     Q_OBJECT

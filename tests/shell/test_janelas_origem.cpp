@@ -286,3 +286,34 @@ TEST_F(JanelasOrigem, TotalDeGrupoDoQuadro3DizQueESoma)
     EXPECT_EQ(caixas.pedidos.size(), 1);
 }
 } // namespace
+
+TEST(JanelaOrigemLonga, MostraAsPrimeirasLinhasEPreencheAsDemaisDepois)
+{
+    ResultadoOrigem r;
+    r.quadro = 5;
+    r.conjunto = QStringLiteral("cdsQ5C");
+    r.linha = 1;
+    r.coluna = QStringLiteral("EMPENHADO");
+    r.fim = QDate(2024, 8, 31);
+    r.colunas = {QStringLiteral("PK_CONDIA_TCE"), QStringLiteral("DEBIT"), QStringLiteral("CREDI"), QStringLiteral("CONTRIBUICAO"), QStringLiteral("MOTIVO")};
+    const int n = 3 * JanelaOrigem::kLinhasPorVez + 7;
+    for (int i = 0; i < n; ++i) {
+        r.lancamentos << QVariantList{qint64(i + 1), QVariant(), qint64(100), qint64(100), QVariant()};
+        r.totalCentavos += 100;
+    }
+    JanelaOrigem janela(r);
+    // At once: every row counted, the total and the first rows shown.
+    ASSERT_EQ(janela.tabela()->rowCount(), n);
+    ASSERT_NE(janela.tabela()->item(0, 0), nullptr);
+    EXPECT_EQ(janela.tabela()->item(JanelaOrigem::kLinhasPorVez - 1, 0)->text(), QString::number(JanelaOrigem::kLinhasPorVez));
+    EXPECT_EQ(janela.tabela()->item(n - 1, 0), nullptr);
+    auto *total = janela.findChild<QLabel *>(QStringLiteral("lblTotal"));
+    ASSERT_NE(total, nullptr);
+    EXPECT_TRUE(total->text().startsWith(QString::number(n)));
+    // The rest while the window is shown.
+    for (int volta = 0; volta < 100 && !janela.tabela()->item(n - 1, 0); ++volta)
+        QCoreApplication::processEvents();
+    ASSERT_NE(janela.tabela()->item(n - 1, 0), nullptr);
+    EXPECT_EQ(janela.tabela()->item(n - 1, 0)->text(), QString::number(n));
+    EXPECT_EQ(janela.tabela()->item(n - 1, 3)->text(), QStringLiteral("1,00"));
+}

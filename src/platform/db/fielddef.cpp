@@ -50,6 +50,17 @@ QVariant nullValue(FieldType type)
     return QVariant(metaTypeFor(type));
 }
 
+QVariant storedValue(const QVariant &value, const FieldDef &def)
+{
+    QVariant v = coerce(value, def.type, def.name);
+    if (def.type == FieldType::String && def.size > 0 && !v.isNull()) {
+        const QString s = v.toString();
+        if (s.size() > def.size)
+            v = s.left(def.size);
+    }
+    return v;
+}
+
 bool isNumeric(FieldType type)
 {
     return type == FieldType::Integer || type == FieldType::LargeInt || type == FieldType::Float;

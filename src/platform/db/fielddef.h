@@ -39,4 +39,6 @@ FieldType fieldTypeFor(QMetaType type);
 QVariant nullValue(FieldType type);
 // Converts a value to the field's type (throws ConversionError when it cannot).
 QVariant coerce(const QVariant &value, FieldType type, const QString &fieldName);
+// The value a field of `def` stores for `value`: coerced, and a text cut to the field's size.
+QVariant storedValue(const QVariant &value, const FieldDef &def);
 bool isNumeric(FieldType type);

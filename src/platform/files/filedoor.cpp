@@ -477,6 +477,34 @@ void writeTemporary(const QString &temporary, const QByteArray &bytes)
         writeFailed(target, errno);
 }
 
+bool renameWithoutReplacing(const QString &source, const QString &target)
+{
+    struct stat st;
+    if (::lstat(local(source).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw Error(QStringLiteral("\"%1\" não é um arquivo comum e não foi renomeado.").arg(source));
+    if (!ProtectedFiles::describe(source).isEmpty())
+        throw Error(QStringLiteral("\"%1\" é um arquivo em uso pelo programa e não foi renomeado.").arg(source));
+    // Whatever stands under the name, even a dangling link, keeps it.
+    if (!target.isEmpty() && ::lstat(local(target).constData(), &st) == 0)
+        return false;
+    bool exists = false;
+    const QString real = checkTarget(target, exists);
+    if (exists)
+        return false;
+    // A hard link takes the name only when it is free; then the old name goes.
+    if (::link(local(source).constData(), local(real).constData()) != 0) {
+        if (errno == EEXIST)
+            return false;
+        throw Error(QStringLiteral("Não foi possível renomear \"%1\" para \"%2\": %3.").arg(source, target, systemError()));
+    }
+    if (::unlink(local(source).constData()) != 0) {
+        const QString motivo = systemError();
+        ::unlink(local(real).constData());
+        throw Error(QStringLiteral("Não foi possível renomear \"%1\" para \"%2\": %3.").arg(source, target, motivo));
+    }
+    return true;
+}
+
 bool writeNewFile(const QString &target, const QByteArray &bytes)
 {
     struct stat st;
