@@ -4,8 +4,12 @@
 #include "demo/geradordemo.h"
 #include "reports/DocumentoAssinatura.h"
 #include "shell/Configuracao.h"
+#include "data/ArquivoIni.h"
 
-int comandoDemoSuite(const QStringList &args, const ContextoUsuario &)
+#include <QFileInfo>
+
+namespace {
+ProgramaDemo programaDemoSuite()
 {
     ProgramaDemo programa;
     programa.chaveCifra = ChaveCifra();
@@ -16,5 +20,25 @@ int comandoDemoSuite(const QStringList &args, const ContextoUsuario &)
             d.lados[i] = {true, lados[i].nome, lados[i].cargo, lados[i].cpf, lados[i].tipo};
         return qMakePair(DocumentoAssinatura::NOME_XML_ASSINATURA, DocumentoAssinatura::Documento({d}));
     };
-    return comandoDemo(args, programa);
+    return programa;
+}
+} // namespace
+
+int comandoDemoSuite(const QStringList &args, const ContextoUsuario &)
+{
+    return comandoDemo(args, programaDemoSuite());
+}
+
+QString criaDemonstracaoInicial(const QString &pasta, const std::function<void(qint64 feitos, qint64 total)> &progresso)
+{
+    OpcoesDemo opcoes;
+    opcoes.pasta = pasta;
+    // A demonstration whose configuration never reached the user's folder (the copy failed)
+    // is whole: it is used, not made again.
+    const QString ini = ArquivoIni::localiza(pasta, QStringLiteral("Tavu.ini"));
+    if (QFileInfo::exists(ini) && QFileInfo::exists(GeradorDemo::arquivoBanco(pasta, opcoes.ano)))
+        return ini;
+    opcoes.progresso = progresso;
+    opcoes.progressoIndices = progresso;
+    return criaDemonstracao(std::move(opcoes), programaDemoSuite()).arquivoIni;
 }

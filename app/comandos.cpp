@@ -255,5 +255,6 @@ int executaPrograma(int argc, char *argv[])
     }
     OpcoesInicio inicio;
     inicio.compilacao = CommitDaCompilacao();
+    inicio.criaDemonstracao = criaDemonstracaoInicial;
     return IniciaPrograma(app, contexto, inicio);
 }

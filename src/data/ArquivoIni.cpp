@@ -258,6 +258,11 @@ void ArquivoIni::WriteString(const QString &secao, const QString &chave, const Q
     writeFileAtomically(m_caminho, conteudo.bytes(), OutputFiles::Protected::OwnWriter);
 }
 
+QByteArray ArquivoIni::conteudo() const
+{
+    return readUserFile(m_caminho, LimiteConfiguracao, QStringLiteral("o arquivo de configuração"));
+}
+
 void ArquivoIni::confereLeitura() const
 {
     const QString oQue = QStringLiteral("o arquivo de configuração");

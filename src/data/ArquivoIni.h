@@ -6,6 +6,7 @@
 // CR LF line ends; some installations carry UTF-8 copies. A write keeps the file as it
 // is: its own encoding (byte-order mark included), its own line ends, every other line
 // byte for byte; only the line of the key written changes (or one line is added).
+#include <QByteArray>
 #include <QString>
 
 class ArquivoIni {
@@ -23,6 +24,8 @@ public:
     // would read as empty.
     void confereLeitura() const;
     const QString &caminho() const { return m_caminho; }
+    // The file's bytes as they are (to copy it whole); throws Error as a lookup's read does.
+    QByteArray conteudo() const;
 
     // The file `nome` in `pasta`, matched without regard to case; when there is none,
     // the path it would have (pasta + nome as given).

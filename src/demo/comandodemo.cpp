@@ -64,6 +64,20 @@ OpcoesDemo leOpcoes(const OptionParser &linha)
 
 } // namespace
 
+ResultadoDemo criaDemonstracao(OpcoesDemo opcoes, const ProgramaDemo &programa)
+{
+    if (!programa.chaveCifra.isEmpty())
+        opcoes.cifraSenha = [chave = programa.chaveCifra](const QString &texto) { return CifraTexto::Cifra(texto, chave); };
+    opcoes.leConfiguracao = [](const QString &arquivo, const QString &secao, const QString &chave) {
+        return ArquivoIni(arquivo).ReadString(secao, chave, QString());
+    };
+    opcoes.gravaConfiguracao = [](const QString &arquivo, const QString &secao, const QString &chave, const QString &valor) {
+        ArquivoIni(arquivo).WriteString(secao, chave, valor);
+    };
+    opcoes.documentoAssinatura = programa.documentoAssinatura;
+    return GeradorDemo(std::move(opcoes)).gera();
+}
+
 int comandoDemo(const QStringList &args, const ProgramaDemo &programa)
 {
     QTextStream erro(stderr);
@@ -79,15 +93,6 @@ int comandoDemo(const QStringList &args, const ProgramaDemo &programa)
         erro << e.mensagem << "\n\n" << linha.helpText();
         return 1;
     }
-    if (!programa.chaveCifra.isEmpty())
-        opcoes.cifraSenha = [chave = programa.chaveCifra](const QString &texto) { return CifraTexto::Cifra(texto, chave); };
-    opcoes.leConfiguracao = [](const QString &arquivo, const QString &secao, const QString &chave) {
-        return ArquivoIni(arquivo).ReadString(secao, chave, QString());
-    };
-    opcoes.gravaConfiguracao = [](const QString &arquivo, const QString &secao, const QString &chave, const QString &valor) {
-        ArquivoIni(arquivo).WriteString(secao, chave, valor);
-    };
-    opcoes.documentoAssinatura = programa.documentoAssinatura;
     // A large journal takes a while: how far the rows and then the indexes got.
     ProgressReporter lancamentos(QStringLiteral("Lançamentos gravados"));
     ProgressReporter indices(QStringLiteral("Índices do Diário recriados"));
@@ -99,7 +104,7 @@ int comandoDemo(const QStringList &args, const ProgramaDemo &programa)
         };
     }
     try {
-        const ResultadoDemo r = GeradorDemo(opcoes).gera();
+        const ResultadoDemo r = criaDemonstracao(opcoes, programa);
         lancamentos.finish();
         indices.finish();
         QTextStream saida(stdout);

@@ -19,6 +19,14 @@ struct ProgramaDemo {
     std::function<QPair<QString, QByteArray>(const QString &, const QList<AssinanteDemo> &)> documentoAssinatura;
 };
 
+struct OpcoesDemo;
+struct ResultadoDemo;
+
+// Makes the demonstration installation of `opcoes` with what the program hands it (its
+// cipher, its signature document, the program's reader and writer of Tavu.ini): the one
+// way both the command and the desktop's first start make one. Raises as GeradorDemo::gera.
+ResultadoDemo criaDemonstracao(OpcoesDemo opcoes, const ProgramaDemo &programa);
+
 // `velsaro demo --pasta DIR [--ano AAAA] [--lancamentos N] [--semente S]`:
 // makes the demonstration installation. `args` holds the words after "demo". An existing
 // Tavu.ini gets, through the program's one reader and writer of the suite's configuration

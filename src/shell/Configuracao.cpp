@@ -5,6 +5,7 @@
 #include "data/ArquivoIni.h"
 #include "data/TFDConnection.h"
 #include "platform/errors.h"
+#include "shell/IdentidadePrograma.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,21 +57,17 @@ QString LeVariavelAmbiente(const QString &Nome)
     return qEnvironmentVariable(Nome.toLocal8Bit().constData());
 }
 
-QString PastaIni(const QString &Arquivo, bool ForcaCopia)
+namespace {
+// PastaIni's per-user folder for the program's folder `padrao`: APPDATA (where it is not set,
+// the user's configuration folder) + "Veltrana", the city folder when `cidade` is "S" or the
+// user's domain is the maker's, then "TAVU_8". Empty when there is no such folder.
+QString pastaPorUsuario(const QString &padrao, const ArquivoIni &ini, const QString &cidade)
 {
-    const QString padrao = PastaExecutavel();
-    const ArquivoIni ini(ArquivoIni::localiza(padrao, QStringLiteral("TAVU.INI")));
-    const QString ts = ini.ReadString(QStringLiteral("TAVU"), QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N")).trimmed();
-    QString cidade = QStringLiteral("N");
-    if (ts == QLatin1String("S"))
-        cidade = ini.ReadString(QStringLiteral("TAVU"), QStringLiteral("TERMINAL_SERVICES_INSTALL_VELTRANA_CIDADE_TAVU_EXES"), QStringLiteral("N")).trimmed();
-
-    // The per-user folder. Where APPDATA is not set, the user's configuration folder stands in.
     QString appdata = LeVariavelAmbiente(QStringLiteral("APPDATA"));
     if (appdata.trimmed().isEmpty())
         appdata = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (appdata.trimmed().isEmpty())
-        return padrao;
+        return QString();
     const QString sep = appdata.contains(QLatin1Char('/')) ? QStringLiteral("/") : QStringLiteral("\\");
     QString pastaUsuario = appdata + sep + QStringLiteral("Veltrana") + sep;
     const QString dominio = LeVariavelAmbiente(QStringLiteral("USERDOMAIN")).trimmed().toUpper();
@@ -85,7 +82,72 @@ QString PastaIni(const QString &Arquivo, bool ForcaCopia)
                 pastaUsuario += terceira + sep;
         }
     }
-    pastaUsuario += QStringLiteral("TAVU_8") + sep;
+    return pastaUsuario + QStringLiteral("TAVU_8") + sep;
+}
+
+// The user's folder stands in for the program's when the program was installed as a package
+// (its folder is the system's, with no configuration of the suite's own) and no --pasta
+// named the installation.
+bool procuraNaPastaDoUsuario(const QString &padrao)
+{
+    return pastaDefinida().isEmpty() && ProgramaInstalado(padrao)
+           && !QFileInfo::exists(ArquivoIni::localiza(padrao, QStringLiteral("TAVU.INI")));
+}
+} // namespace
+
+bool ProgramaInstalado(const QString &pastaPrograma)
+{
+    // The install rules put the desktop entry in <prefix>/share/applications beside the
+    // program's <prefix>/bin; the build tree has none.
+    return QFileInfo::exists(comBarra(pastaPrograma) + QStringLiteral("../share/applications/") + QString::fromLatin1(kIdAplicacao)
+                             + QStringLiteral(".desktop"));
+}
+
+QString PastaConfiguracaoUsuario()
+{
+    const QString padrao = PastaExecutavel();
+    const QString pasta = pastaPorUsuario(padrao, ArquivoIni(ArquivoIni::localiza(padrao, QStringLiteral("TAVU.INI"))), QStringLiteral("N"));
+    return pasta.isEmpty() ? padrao : pasta;
+}
+
+QString PastaDemonstracaoUsuario()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/velsaro/demo");
+}
+
+std::optional<ProcuraConfiguracao> ConfiguracaoNaoEncontrada()
+{
+    const QString padrao = PastaExecutavel();
+    if (!procuraNaPastaDoUsuario(padrao))
+        return std::nullopt;
+    const QString usuario = PastaConfiguracaoUsuario();
+    if (QFileInfo::exists(ArquivoIni::localiza(usuario, QStringLiteral("TAVU.INI"))))
+        return std::nullopt;
+    return ProcuraConfiguracao {padrao + QStringLiteral("Tavu.ini"), usuario + QStringLiteral("Tavu.ini")};
+}
+
+QString MensagemSemConfiguracao(const ProcuraConfiguracao &procura)
+{
+    return QStringLiteral("Nenhuma instalação do sistema foi encontrada: não há Tavu.ini na pasta do programa (%1) nem na pasta de "
+                          "configuração do usuário (%2). Indique a pasta de uma instalação com --pasta DIR (velsaro --pasta DIR ...), "
+                          "copie o Tavu.ini da instalação para %2 ou crie uma demonstração com velsaro demo --pasta DIR.")
+        .arg(QDir::toNativeSeparators(procura.arquivoPrograma), QDir::toNativeSeparators(procura.arquivoUsuario));
+}
+
+QString PastaIni(const QString &Arquivo, bool ForcaCopia)
+{
+    const QString padrao = PastaExecutavel();
+    if (procuraNaPastaDoUsuario(padrao))
+        return PastaConfiguracaoUsuario();
+    const ArquivoIni ini(ArquivoIni::localiza(padrao, QStringLiteral("TAVU.INI")));
+    const QString ts = ini.ReadString(QStringLiteral("TAVU"), QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N")).trimmed();
+    QString cidade = QStringLiteral("N");
+    if (ts == QLatin1String("S"))
+        cidade = ini.ReadString(QStringLiteral("TAVU"), QStringLiteral("TERMINAL_SERVICES_INSTALL_VELTRANA_CIDADE_TAVU_EXES"), QStringLiteral("N")).trimmed();
+
+    const QString pastaUsuario = pastaPorUsuario(padrao, ini, cidade);
+    if (pastaUsuario.isEmpty())
+        return padrao;
 
     if (ts != QLatin1String("S"))
         return padrao;
@@ -356,6 +418,8 @@ QString CaminhoBaseDoAno(int anosAntes)
 
 void ConfereConfiguracao()
 {
+    if (const std::optional<ProcuraConfiguracao> procura = ConfiguracaoNaoEncontrada())
+        throw Error(MensagemSemConfiguracao(*procura));
     const ArquivoIni ini(CaminhoTavuIni());
     ini.confereLeitura();
     const QString secao = QStringLiteral("TAVU");

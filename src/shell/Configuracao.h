@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // The folder that stands for the executable's folder in every configuration lookup:
 // the executable's own folder unless the option --pasta named another.
@@ -14,6 +15,27 @@ void DefinePastaExecutavel(const QString &pasta);
 // The folder (ending with a separator) in which the configuration file `Arquivo` is to
 // be opened: the executable's folder, or the per-user copy on terminal-services installs.
 QString PastaIni(const QString &Arquivo, bool ForcaCopia);
+
+// An installed program (a package: /usr/bin) has no configuration of the suite beside it;
+// then, unless --pasta named the installation, the configuration is looked for in the
+// user's folder instead: PastaIni's per-user folder (APPDATA, or the user's configuration
+// folder, + "Veltrana/TAVU_8/"; ~/.config/Veltrana/TAVU_8/Tavu.ini). A Tavu.ini beside
+// the program always wins.
+// True when `pastaPrograma` is the bin folder of an installed prefix (its desktop entry is there).
+bool ProgramaInstalado(const QString &pastaPrograma);
+// The user's folder of the configuration (ends with a separator).
+QString PastaConfiguracaoUsuario();
+// Where a demonstration made at the first start of an installed program goes.
+QString PastaDemonstracaoUsuario();
+// Where an installed program looked for its configuration and found none.
+struct ProcuraConfiguracao {
+    QString arquivoPrograma;   // beside the program
+    QString arquivoUsuario;    // in the user's folder
+};
+// Set only for an installed program that found no configuration in either place.
+std::optional<ProcuraConfiguracao> ConfiguracaoNaoEncontrada();
+// One line, in Portuguese: both places, and how to name an installation (--pasta).
+QString MensagemSemConfiguracao(const ProcuraConfiguracao &procura);
 
 // The full path of the suite's "Tavu.ini" as PastaIni finds it.
 QString CaminhoTavuIni();

@@ -3,6 +3,7 @@
 #include "shell/Configuracao.h"
 
 #include "shell/IdentidadePrograma.h"
+#include "shell/PrimeiroInicio.h"
 #include "shell/ClienteTelemetria.h"
 #include "shell/Configuracao.h"
 #include "shell/PrincipalVelsaro.h"
@@ -125,6 +126,15 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
     //    a reconnection it starts runs the connect rule like any other connect.
     TfrmAppException::instala();
     LigaDiagnosticos(nullptr);
+    // An installed program's first start: no installation yet, and the user may ask for a
+    // demonstration to start on.
+    if (const std::optional<ProcuraConfiguracao> procura = ConfiguracaoNaoEncontrada(); procura && opcoes.criaDemonstracao) {
+        switch (OfereceDemonstracao(*procura, PastaDemonstracaoUsuario(), opcoes.criaDemonstracao)) {
+        case ResultadoPrimeiroInicio::Pronto: break;
+        case ResultadoPrimeiroInicio::Recusado: return 0;
+        case ResultadoPrimeiroInicio::Falhou: return 1;
+        }
+    }
     std::unique_ptr<Tdm> dm;
     try {
         dm.reset(Tdm::Cria(contexto));

@@ -1,6 +1,8 @@
 #pragma once
 // The desktop program's start-up: the client-library check, the application title, the
 // modules in their order, then the main window and the message loop.
+#include "shell/PrimeiroInicio.h"
+
 #include <QString>
 
 class QApplication;
@@ -11,6 +13,9 @@ struct OpcoesInicio {
     QString bibliotecaCliente = QStringLiteral("libfbclient.so.2");
     // The build the About box names (the commit the executable was built from).
     QString compilacao;
+    // Makes a demonstration installation; when set, an installed program that finds no
+    // installation offers one (PrimeiroInicio).
+    CriaDemonstracao criaDemonstracao;
 };
 
 // The message shown when the client library is missing.
