@@ -53,9 +53,10 @@ int executa(PeriodoSemJanela &periodo, const QString &arquivoCsv, bool detalhes,
             return 1;
         }
     }
-    const ConferenciaDiario::Resultado r = ConferenciaDiario::Confere(&conexao, periodo.periodo().fim());
+    // One read of the journal; the postings are kept only when they are asked for.
+    const ConferenciaDiario::Resultado r = ConferenciaDiario::Confere(&conexao, periodo.periodo().fim(), detalhes);
     const QByteArray tabela = ConferenciaDiario::Csv(r);
-    const QByteArray lancamentos = detalhes ? ConferenciaDiario::CsvLancamentos(&conexao, r) : QByteArray();
+    const QByteArray lancamentos = detalhes ? ConferenciaDiario::CsvLancamentos(r) : QByteArray();
     conexao.close();
     if (!csv.isEmpty())
         writeTemporary(csv, tabela);

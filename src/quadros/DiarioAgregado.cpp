@@ -12,6 +12,7 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -150,6 +151,8 @@ void PedidoDiario::junta(const PedidoDiario &outro)
     faixaMinima = std::min(faixaMinima, outro.faixaMinima);
     if (!agrupaNoBanco)
         agrupaNoBanco = outro.agrupaNoBanco;
+    if (!conferencia)
+        conferencia = outro.conferencia;
 }
 
 // ---------------------------------------------------------------- PoolTextos
@@ -324,6 +327,7 @@ std::string textoSemBrancos(const FirebirdCursor &c, int coluna)
 // only the columns its groups are made of.
 struct Consulta {
     bool receitas = false;      // else the expenditure postings
+    bool conferencia = false;   // every posting that may have a fault, classified (PedidoConferencia)
     QString sql;                // the SELECT without the key range, texts cast to OCTETS
     QString sqlCru;             // the same for an attachment in character set NONE: texts as stored
     QString agrupamento;        // what follows the key range: the GROUP BY of a grouped read
@@ -343,6 +347,7 @@ struct Leitura {
     bool comData = true;        // DATAE is read (several periods, or the postings are kept)
     std::vector<Consulta> consultas;
     std::unordered_map<qint64, Ficha> fichas;
+    const DiarioAgregado::Dados *dados = nullptr;   // the revenue names, for the check
     // The commitments in two parts by key (below and from `corteEmpenhos`), each loaded by
     // one of the two readers; one part when the read is not split.
     std::unordered_map<qint64, Empenho> empenhos[2];
@@ -414,7 +419,8 @@ void leTabelas(FirebirdAttachment &banco, FirebirdTransaction &transacao, const 
 
     const bool receitas = !pedido.contasReceita.isEmpty();
     const bool despesas = !pedido.contasDespesa.isEmpty();
-    if (receitas) {
+    const bool conferencia = pedido.conferencia.has_value();   // the revenue names, allotments, commitments
+    if (receitas || conferencia) {
         FirebirdCursor c(banco, transacao, select(QStringLiteral("RECTAB"), {QStringLiteral("CODRENUMERO"), QStringLiteral("NOMRE")}));
         while (c.next())
             if (!c.isNull(0))
@@ -425,10 +431,12 @@ void leTabelas(FirebirdAttachment &banco, FirebirdTransaction &transacao, const 
         tabelaDeNomes(select(QStringLiteral("VINCODIGO"), {QStringLiteral("VINGRUPO"), QStringLiteral("VINCODIGO"), QStringLiteral("VINCODIGONOME")}),
                       dados.vinculos, 2);
     }
-    if (!despesas)
+    if (despesas) {
+        tabelaDeNomes(select(QStringLiteral("TABCATEC"), {QStringLiteral("CATEC"), QStringLiteral("NOME")}), dados.categorias, 1);
+        tabelaDeNomes(select(QStringLiteral("TABSUBFUNCAO"), {QStringLiteral("SUBFUNCAO"), QStringLiteral("NOME")}), dados.subfuncoes, 1);
+    } else if (!conferencia) {
         return;
-    tabelaDeNomes(select(QStringLiteral("TABCATEC"), {QStringLiteral("CATEC"), QStringLiteral("NOME")}), dados.categorias, 1);
-    tabelaDeNomes(select(QStringLiteral("TABSUBFUNCAO"), {QStringLiteral("SUBFUNCAO"), QStringLiteral("NOME")}), dados.subfuncoes, 1);
+    }
     {
         FirebirdCursor c(banco, transacao,
                          select(QStringLiteral("DESDIS"), {QStringLiteral("FICHA"), QStringLiteral("FUNCAO"), QStringLiteral("SUBFUNCAO"),
@@ -524,6 +532,48 @@ Consulta montaConsulta(const Leitura &l, const Bytes &b, bool receitas, const QD
     return q;
 }
 
+// The statement of the check: every posting that may have a fault, with the columns its
+// faults are decided by; the faults themselves are decided per posting (LeitorFaixa), so
+// the condition here only leaves out postings that cannot have any.
+Consulta montaConferencia(const Leitura &l, const Bytes &b)
+{
+    const PedidoConferencia &pedido = *l.pedido.conferencia;
+    Consulta q;
+    q.conferencia = true;
+    QStringList colunas, colunasCruas;
+    auto coluna = [&](const char *nome) {
+        const QString c = QLatin1String(nome);
+        colunas << b.de(QStringLiteral("CONDIA_TCE"), c.mid(2), c);
+        colunasCruas << c;
+        return int(colunas.size()) - 1;
+    };
+    q.cData = coluna("P.DATAE");
+    q.cDebito = coluna("P.DEBIT");
+    q.cCredito = coluna("P.CREDI");
+    q.cConta = coluna("P.BALCO");
+    q.cIe = coluna("P.IE");
+    q.cCodre = coluna("P.CODRE");
+    q.cFicha = coluna("P.FICHA_DES");
+    q.cEmpenho = coluna("P.PKEMP");
+    q.cFuncao = coluna("P.CDFUNCAO");
+    q.cSubfuncao = coluna("P.CDSUBFUNCAO");
+    q.cChave = pedido.lancamentos ? coluna("P.PK_CONDIA_TCE") : -1;
+
+    QStringList noPeriodo = {QStringLiteral("P.IE IS NULL"), QStringLiteral("P.DEBIT IS NULL"), QStringLiteral("P.CREDI IS NULL"),
+                             QStringLiteral("P.FICHA_DES IS NOT NULL"), QStringLiteral("P.PKEMP IS NOT NULL")};
+    q.parametros << QDate(pedido.exercicio, 1, 1) << QDate(pedido.exercicio, 12, 31) << pedido.fim;
+    for (const QList<QByteArray> *lista : {&pedido.contasReceita, &pedido.contasDespesa})
+        for (const QByteArray &c : *lista) {
+            noPeriodo << QStringLiteral("P.BALCO STARTING WITH ?");
+            q.parametros << QString::fromLatin1(c);
+        }
+    const QString onde = QStringLiteral(" FROM CONDIA_TCE P WHERE (P.DATAE IS NULL OR P.DATAE < ? OR P.DATAE > ? OR (P.DATAE <= ? AND (")
+        + noPeriodo.join(QStringLiteral(" OR ")) + QStringLiteral(")))");
+    q.sql = QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + onde;
+    q.sqlCru = QStringLiteral("SELECT ") + colunasCruas.join(QStringLiteral(", ")) + onde;
+    return q;
+}
+
 // The numbers in `nosso` of every text of `seu`, a copy of `nosso` made when it held
 // `base` texts and added to on its own since: the texts before keep their numbers, the
 // later ones are added to `nosso`.
@@ -541,6 +591,7 @@ struct Agregacao {
     std::vector<GrupoDespesa> despesas;
     std::unordered_map<ChaveReceita, size_t, HashReceita> indiceReceitas;
     std::unordered_map<ChaveDespesa, size_t, HashDespesa> indiceDespesas;
+    std::array<ContagemFalha, kFalhasDiario> conferencia;
 
     GrupoReceita &receita(const ChaveReceita &k)
     {
@@ -575,6 +626,14 @@ struct Agregacao {
             r.soma.soma(g.soma);
             r.lancamentos.insert(r.lancamentos.end(), g.lancamentos.begin(), g.lancamentos.end());
         }
+        for (int f = 0; f < kFalhasDiario; ++f) {
+            ContagemFalha &nossa = conferencia[size_t(f)];
+            ContagemFalha &sua = outra.conferencia[size_t(f)];
+            nossa.quantidade += sua.quantidade;
+            nossa.debito += sua.debito;
+            nossa.credito += sua.credito;
+            std::move(sua.lancamentos.begin(), sua.lancamentos.end(), std::back_inserter(nossa.lancamentos));
+        }
     }
 };
 
@@ -603,6 +662,10 @@ public:
 private:
     void lancamento(const FirebirdCursor &c)
     {
+        if (m_q.conferencia) {
+            confere(c);
+            return;
+        }
         const int periodo =
             m_l.comData ? int(std::lower_bound(m_l.limites.begin(), m_l.limites.end(), c.dayNumber(m_q.cData)) - m_l.limites.begin()) : 0;
         const IdTexto conta = idDe(m_pool, c, m_q.cConta);
@@ -697,6 +760,120 @@ private:
         return m_modalidade[size_t(cdcatec)];
     }
 
+    // The faults of one posting, each counted with its amounts (the same posting under
+    // every fault it has), as the check's statement of each fault would count it.
+    void confere(const FirebirdCursor &c)
+    {
+        const PedidoConferencia &pedido = *m_l.pedido.conferencia;
+        if (m_inicioAno == 0) {
+            m_inicioAno = FirebirdCursor::dayNumberOf(QDate(pedido.exercicio, 1, 1));
+            m_fimAno = FirebirdCursor::dayNumberOf(QDate(pedido.exercicio, 12, 31));
+            m_fim = FirebirdCursor::dayNumberOf(pedido.fim);
+        }
+        bool falhas[kFalhasDiario] = {};
+        auto marca = [&](FalhaDiario f) { falhas[int(f)] = true; };
+        if (c.isNull(m_q.cData)) {
+            marca(FalhaDiario::SemData);
+        } else {
+            const int dia = c.dayNumber(m_q.cData);
+            if (dia < m_inicioAno || dia > m_fimAno)
+                marca(FalhaDiario::ForaDoExercicio);
+            if (dia <= m_fim) {
+                if (c.isNull(m_q.cIe))
+                    marca(FalhaDiario::SemTipo);
+                if (c.isNull(m_q.cDebito) || c.isNull(m_q.cCredito))
+                    marca(FalhaDiario::ValorNulo);
+                const ClasseConta classe = classeConta(c);
+                if (classe.receita && !receitaComNome(c))
+                    marca(FalhaDiario::ReceitaSemNome);
+                const Ficha *ficha = nullptr;
+                const Empenho *empenho = nullptr;
+                if (!c.isNull(m_q.cFicha)) {
+                    const auto it = m_l.fichas.find(c.integer(m_q.cFicha));
+                    if (it == m_l.fichas.end())
+                        marca(FalhaDiario::FichaInexistente);
+                    else
+                        ficha = &it->second;
+                }
+                if (!c.isNull(m_q.cEmpenho)) {
+                    empenho = m_l.empenho(c.integer(m_q.cEmpenho));
+                    if (!empenho)
+                        marca(FalhaDiario::EmpenhoInexistente);
+                }
+                if (classe.despesa) {
+                    // COALESCE(P.CDFUNCAO, D.FUNCAO, SUBSTRING(E.CFPRO_ANT ...)), and the same for the subfunction.
+                    const bool funcao = !c.isNull(m_q.cFuncao) || (ficha && ficha->funcao != kNulo) || (empenho && empenho->funcao != kNulo);
+                    const bool subfuncao =
+                        !c.isNull(m_q.cSubfuncao) || (ficha && ficha->subfuncao != kNulo) || (empenho && empenho->subfuncao != kNulo);
+                    if (!funcao || !subfuncao)
+                        marca(FalhaDiario::DespesaSemClassificacao);
+                }
+            }
+        }
+        std::optional<LinhaConferida> linha;
+        for (int f = 0; f < kFalhasDiario; ++f) {
+            if (!falhas[f])
+                continue;
+            ContagemFalha &contagem = m_ag.conferencia[size_t(f)];
+            ++contagem.quantidade;
+            if (!c.isNull(m_q.cDebito))
+                contagem.debito += centavos(c, m_q.cDebito);
+            if (!c.isNull(m_q.cCredito))
+                contagem.credito += centavos(c, m_q.cCredito);
+            if (pedido.lancamentos) {
+                if (!linha)
+                    linha = linhaConferida(c);
+                contagem.lancamentos.emplace_back(c.integer(m_q.cChave), *linha);
+            }
+        }
+    }
+
+    // Whether an account is one the check asks about (P.BALCO STARTING WITH each), once per account.
+    struct ClasseConta {
+        bool receita = false, despesa = false;
+    };
+    ClasseConta classeConta(const FirebirdCursor &c)
+    {
+        if (c.isNull(m_q.cConta))
+            return {};
+        const QByteArrayView v = c.text(m_q.cConta);
+        const std::string_view conta(v.data(), size_t(v.size()));
+        auto it = m_classes.find(conta);
+        if (it == m_classes.end()) {
+            const PedidoConferencia &pedido = *m_l.pedido.conferencia;
+            it = m_classes.emplace(std::string(conta), ClasseConta{pertence(conta, pedido.contasReceita), pertence(conta, pedido.contasDespesa)}).first;
+        }
+        return it->second;
+    }
+
+    // EXISTS (SELECT 1 FROM RECTAB R WHERE R.CODRENUMERO = (P.CODRE||'0000') AND R.NOMRE IS NOT NULL), once per code.
+    bool receitaComNome(const FirebirdCursor &c)
+    {
+        if (c.isNull(m_q.cCodre))
+            return false;   // a null code joins nothing
+        const QByteArrayView v = c.text(m_q.cCodre);
+        const std::string_view codre(v.data(), size_t(v.size()));
+        auto it = m_comNome.find(codre);
+        if (it == m_comNome.end()) {
+            const auto r = m_l.dados->receitas.find(chaveSemBrancos(std::string(codre) + "0000"));
+            const bool nome = r != m_l.dados->receitas.end()
+                && std::any_of(r->second.begin(), r->second.end(), [](IdTexto id) { return id != kNulo; });
+            it = m_comNome.emplace(std::string(codre), nome).first;
+        }
+        return it->second;
+    }
+
+    LinhaConferida linhaConferida(const FirebirdCursor &c) const
+    {
+        auto inteiro = [&](int col) { return c.isNull(col) ? QVariant() : QVariant(c.integer(col)); };
+        auto texto = [&](int col) {
+            return c.isNull(col) ? QVariant() : QVariant(FirebirdText::fromWin1252(c.text(col)).trimmed());
+        };
+        auto valor = [&](int col) { return c.isNull(col) ? QVariant() : QVariant(centavos(c, col)); };
+        return {inteiro(m_q.cChave), c.isNull(m_q.cData) ? QVariant() : QVariant(c.date(m_q.cData)), texto(m_q.cConta), inteiro(m_q.cIe),
+                texto(m_q.cCodre),  inteiro(m_q.cFicha), inteiro(m_q.cEmpenho), valor(m_q.cDebito), valor(m_q.cCredito)};
+    }
+
     // The posting itself, for the groups that keep their postings.
     LancamentoDiario guardado(const FirebirdCursor &c, bool despesa) const
     {
@@ -720,6 +897,14 @@ private:
     Agregacao &m_ag;
     std::vector<signed char> m_conta;     // per account id: -1 not yet known
     std::vector<IdTexto> m_modalidade;    // per category id: -2 not yet known
+    // The check's: the year's and the period's ends as day numbers, what each account and code answer.
+    int m_inicioAno = 0, m_fimAno = 0, m_fim = 0;
+    struct HashTexto {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, ClasseConta, HashTexto, std::equal_to<>> m_classes;
+    std::unordered_map<std::string, bool, HashTexto, std::equal_to<>> m_comNome;
 };
 
 // The lowest and the highest key of `tabela` (`coluna`, its primary key), found through the
@@ -1022,6 +1207,12 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
         l.consultas.push_back(montaConsulta(l, bytes, true, d->m_datas.last(), porServidor));
     if (!pedido.contasDespesa.isEmpty())
         l.consultas.push_back(montaConsulta(l, bytes, false, d->m_datas.last(), porServidor));
+    if (pedido.conferencia) {
+        if (pedido.conferencia->exercicio < 1 || pedido.conferencia->exercicio > 9999 || !pedido.conferencia->fim.isValid())
+            throw Error(QStringLiteral("Informe o exercício e a data final da conferência."));
+        l.consultas.push_back(montaConferencia(l, bytes));
+    }
+    l.dados = d->m_dados.get();
     // A grouped statement is read whole: split in key ranges, the engine's sorts cost more
     // than the second core gives (measured, embedded and through a server).
     const bool aoMenosUmaPorFaixas = std::any_of(l.consultas.begin(), l.consultas.end(), [](const Consulta &q) { return !q.agrupada; });
@@ -1033,6 +1224,12 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
     d->m_faixas = int(cortes.size()) + 1;
     d->m_receitas = std::move(ag.receitas);
     d->m_despesas = std::move(ag.despesas);
+    for (int f = 0; f < kFalhasDiario; ++f) {
+        ContagemFalha &contagem = ag.conferencia[size_t(f)];
+        std::sort(contagem.lancamentos.begin(), contagem.lancamentos.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+        d->m_conferencia[size_t(f)] = std::move(contagem);
+    }
 
     // What the generators look up, made now: the read is never changed afterwards.
     d->m_pool.congela();

@@ -5,6 +5,8 @@
 // (postings dated up to it); a posting without a date, or dated outside the exercise year
 // of the database, is counted whatever the period. A posting with several faults counts
 // under each of its reasons.
+#include "quadros/DiarioAgregado.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -21,6 +23,9 @@ struct Motivo {
     qint64 quantidade = 0;
     qint64 debito = 0;    // cents
     qint64 credito = 0;   // cents
+    // The postings of the reason (ColunasLancamentos), when the check was asked for them.
+    bool lancamentosLidos = false;
+    QList<QVariantList> lancamentos;
 };
 
 struct Resultado {
@@ -34,18 +39,22 @@ QStringList Codigos();
 // What a reason means, in words.
 QString Descricao(const QString &codigo);
 
-// Reads the exercise year from the entity record (CADCLI.MEXER) and counts every reason.
-// Raises Error when the exercise is not a year; database errors as they come.
-Resultado Confere(DbConnection *Conexao, const QDate &fim);
+// Reads the exercise year from the entity record (CADCLI.MEXER) and counts every reason,
+// in one read of the journal (the quadros' read, on as many readers as it takes; a
+// journal of fewer than `faixaMinima` keys on one); with `lancamentos`, keeps the
+// postings of every reason too. Raises Error when the exercise is not a year; database
+// errors as they come.
+Resultado Confere(DbConnection *Conexao, const QDate &fim, bool lancamentos = false, qint64 faixaMinima = PedidoDiario().faixaMinima);
 
 // The postings of one reason: the columns below, one row per posting in key order
-// (amounts in cents or null).
+// (amounts in cents or null); those the check kept, else read again.
 QStringList ColunasLancamentos();
 QList<QVariantList> Lancamentos(DbConnection *Conexao, const Resultado &resultado, const QString &codigo);
 
 // MOTIVO,QUANTIDADE,DEBITO,CREDITO, one row per reason.
 QByteArray Csv(const Resultado &resultado);
-// The postings of the reasons with any, as CSV: MOTIVO followed by ColunasLancamentos().
-QByteArray CsvLancamentos(DbConnection *Conexao, const Resultado &resultado);
+// The postings of the reasons with any, as CSV: MOTIVO followed by ColunasLancamentos();
+// from a check that kept them (raises Error otherwise).
+QByteArray CsvLancamentos(const Resultado &resultado);
 
 } // namespace ConferenciaDiario
