@@ -17,36 +17,43 @@ QString MensagemPeriodoAlemDoDiario()
 
 QDate UltimaDataDiario(DbQuery &qrx)
 {
-    // MAX(DATAE) would read the whole journal (an ascending index does not serve it), so
-    // the latest date is searched through the date index: each probe answers the first
-    // date on or after a day, which halves the days where the latest can still lie. The
-    // probes run on the server in one statement: through a server, one round trip instead
-    // of one per probe (about twenty).
-    // On the query's attachment, in a read-only transaction of its own (the query's text
-    // would take the block's variables for parameters).
+    return UltimaDataDiario(qrx, QDate(1, 1, 1), QDate(9999, 12, 31));
+}
+
+QDate UltimaDataDiario(DbQuery &qrx, const QDate &desde, const QDate &ate)
+{
+    // MAX(DATAE) would read every posting of the span (an ascending index does not serve
+    // it), so the latest date is searched through the date index: each probe answers the
+    // first date on or after a day, which halves the days where the latest can still lie.
+    // The probes run on the server in one statement: through a server, one round trip
+    // instead of one per probe (about twenty). On the query's attachment, in a read-only
+    // transaction of its own (the query's text would take the block's variables for
+    // parameters).
     FirebirdAttachment &banco = qrx.connection()->attachment();
     FirebirdTransaction transacao(banco, FirebirdTransaction::Isolation::ReadOnlyReadCommitted);
-    FirebirdCursor c(banco, transacao, QStringLiteral(R"(EXECUTE BLOCK RETURNS (ULTIMA DATE) AS
-DECLARE ACIMA DATE = '9999-12-31';
+    FirebirdCursor c(banco, transacao, QStringLiteral(R"(EXECUTE BLOCK (DESDE DATE = ?, ATE DATE = ?) RETURNS (ULTIMA DATE) AS
+DECLARE ACIMA DATE;
 DECLARE ACHADA DATE;
 DECLARE MEIO DATE;
 DECLARE DIAS BIGINT;
 BEGIN
-  SELECT FIRST 1 DATAE FROM CONDIA_TCE WHERE DATAE >= '0001-01-01' ORDER BY DATAE INTO :ULTIMA;
+  ACIMA = ATE;
+  SELECT FIRST 1 DATAE FROM CONDIA_TCE WHERE DATAE >= :DESDE AND DATAE <= :ATE ORDER BY DATAE INTO :ULTIMA;
   IF (ULTIMA IS NOT NULL) THEN
     WHILE (ULTIMA < ACIMA) DO
     BEGIN
       DIAS = ACIMA - ULTIMA;
       MEIO = ULTIMA + (DIAS + 1) / 2;
       ACHADA = NULL;
-      SELECT FIRST 1 DATAE FROM CONDIA_TCE WHERE DATAE >= :MEIO ORDER BY DATAE INTO :ACHADA;
+      SELECT FIRST 1 DATAE FROM CONDIA_TCE WHERE DATAE >= :MEIO AND DATAE <= :ACIMA ORDER BY DATAE INTO :ACHADA;
       IF (ACHADA IS NULL) THEN
         ACIMA = MEIO - 1;
       ELSE
         ULTIMA = ACHADA;
     END
   SUSPEND;
-END)"));
+END)"),
+                     {QVariant(desde), QVariant(ate)});
     return c.next() && !c.isNull(0) ? c.date(0) : QDate();
 }
 
