@@ -16,6 +16,7 @@
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <sched.h>
 #include <thread>
 #include <unordered_map>
 
@@ -151,6 +152,8 @@ void PedidoDiario::junta(const PedidoDiario &outro)
     faixaMinima = std::min(faixaMinima, outro.faixaMinima);
     if (!agrupaNoBanco)
         agrupaNoBanco = outro.agrupaNoBanco;
+    if (!leitores)
+        leitores = outro.leitores;
     if (!conferencia)
         conferencia = outro.conferencia;
 }
@@ -348,14 +351,15 @@ struct Leitura {
     std::vector<Consulta> consultas;
     std::unordered_map<qint64, Ficha> fichas;
     const DiarioAgregado::Dados *dados = nullptr;   // the revenue names, for the check
-    // The commitments in two parts by key (below and from `corteEmpenhos`), each loaded by
-    // one of the two readers; one part when the read is not split.
-    std::unordered_map<qint64, Empenho> empenhos[2];
-    std::optional<qint64> corteEmpenhos;
+    // The commitments in parts by key (part i from cortesEmpenhos[i - 1] on), each loaded
+    // by one of the readers; one part when the read is not split.
+    std::vector<std::unordered_map<qint64, Empenho>> empenhos = std::vector<std::unordered_map<qint64, Empenho>>(1);
+    std::vector<qint64> cortesEmpenhos;
 
     const Empenho *empenho(qint64 chave) const
     {
-        const auto &parte = empenhos[corteEmpenhos && chave >= *corteEmpenhos ? 1 : 0];
+        const size_t i = size_t(std::upper_bound(cortesEmpenhos.begin(), cortesEmpenhos.end(), chave) - cortesEmpenhos.begin());
+        const auto &parte = empenhos[i];
         const auto it = parte.find(chave);
         return it == parte.end() ? nullptr : &it->second;
     }
@@ -976,6 +980,29 @@ END)")
 constexpr int kFaixasEmbarcado = 8;
 constexpr int kFaixasServidor = 2;
 
+// How many readers a split read uses: one per processor the process may run on (its
+// affinity, as `taskset` or a container sets it), at least two and at most kMaxLeitores,
+// beyond which another reader did not pay (measured). With more than two readers the
+// journal is cut into kFaixasPorLeitor spans per reader, embedded and through a server
+// alike, so that no reader waits on one heavy span; two readers keep the cuts above.
+constexpr int kMaxLeitores = 4;
+constexpr int kFaixasPorLeitor = 4;
+
+int leitoresDoProcesso()
+{
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    const int processadores = sched_getaffinity(0, sizeof(cpus), &cpus) == 0 ? CPU_COUNT(&cpus) : 2;
+    return std::clamp(processadores, 2, kMaxLeitores);
+}
+
+int faixasPara(int leitores, bool porServidor)
+{
+    if (leitores <= 2)
+        return porServidor ? kFaixasServidor : kFaixasEmbarcado;
+    return leitores * kFaixasPorLeitor;
+}
+
 // The keys that cut `menor` to `maior` into `faixas` spans of equal width (fewer spans when
 // there are fewer keys): each cut is the first key of the span above it.
 std::vector<qint64> cortesIguais(qint64 menor, qint64 maior, int faixas)
@@ -1000,32 +1027,30 @@ std::vector<qint64> cortesDasChaves(FirebirdAttachment &banco, FirebirdTransacti
     return cortesIguais(extremas->first, extremas->second, faixas);
 }
 
-// Runs `aqui` on this thread and `outra` on a thread of its own, both to their end; then
-// raises the first one's error, or else the other's. `parar` is called on an error, so
-// that the side still running may end early.
-void emParalelo(const std::function<void()> &aqui, const std::function<void()> &outra, const std::function<void()> &parar)
+// Runs `trabalho(0)` on this thread and `trabalho(1)` .. `trabalho(n - 1)` on threads of
+// their own, all to their end; then raises the error of the lowest that failed. `parar` is
+// called on an error, so that the others may end early.
+void emParalelo(int n, const std::function<void(int)> &trabalho, const std::function<void()> &parar)
 {
-    std::exception_ptr erroOutra;
-    std::thread t([&] {
+    std::vector<std::exception_ptr> erros(size_t(std::max(n, 1)));
+    auto executa = [&](int i) {
         try {
-            outra();
+            trabalho(i);
         } catch (...) {
-            erroOutra = std::current_exception();
+            erros[size_t(i)] = std::current_exception();
             parar();
         }
-    });
-    std::exception_ptr erro;
-    try {
-        aqui();
-    } catch (...) {
-        erro = std::current_exception();
-        parar();
-    }
-    t.join();
-    if (erro)
-        std::rethrow_exception(erro);
-    if (erroOutra)
-        std::rethrow_exception(erroOutra);
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(std::max(n - 1, 0)));
+    for (int i = 1; i < n; ++i)
+        threads.emplace_back(executa, i);
+    executa(0);
+    for (std::thread &t : threads)
+        t.join();
+    for (const std::exception_ptr &e : erros)
+        if (e)
+            std::rethrow_exception(e);
 }
 
 // One piece of work of a read: a statement, in one key range of the journal or whole.
@@ -1079,14 +1104,14 @@ void renumeraEmpenhos(std::unordered_map<qint64, Empenho> &empenhos, const PoolT
     }
 }
 
-// Reads the journal: on the caller's attachment when it is read whole, else on two
-// attachments of their own at once (the second on a thread), each reader taking the next
-// piece free (a grouped statement whole, or a key range of a statement). The groups are
-// merged in the order of the pieces, as one read in key order would meet them; their
-// texts are numbered in `pool`. Split, the two readers first load the commitments, half
+// Reads the journal: on the caller's attachment when it is read whole, else on `leitores`
+// attachments of their own at once (all but the first on threads), each reader taking the
+// next piece free (a grouped statement whole, or a key range of a statement). The groups
+// are merged in the order of the pieces, as one read in key order would meet them; their
+// texts are numbered in `pool`. Split, the readers first load the commitments, a part
 // each, that every expenditure posting may name.
 Agregacao leDiario(FirebirdAttachment &banco, FirebirdTransaction &transacao, const ConnectionParams &p, const Bytes &bytes, Leitura &l,
-                   const std::vector<qint64> &cortes, PoolTextos &pool)
+                   const std::vector<qint64> &cortes, int leitores, PoolTextos &pool)
 {
     Agregacao ag;
     const std::vector<Tarefa> pecas = tarefas(l, cortes);
@@ -1102,46 +1127,62 @@ Agregacao leDiario(FirebirdAttachment &banco, FirebirdTransaction &transacao, co
     struct Leitor {
         std::optional<FirebirdAttachment> banco;
         std::optional<FirebirdTransaction> transacao;
+        std::unique_ptr<PoolTextos> pool;   // the texts of a reader after the first, numbered from `base` on
         void abre(const ConnectionParams &p)
         {
             banco.emplace(p.database, p.user, p.password, QStringLiteral("NONE"), p.role);
             transacao.emplace(*banco, FirebirdTransaction::Isolation::ReadOnlyReadCommitted);
         }
     };
-    Leitor a, b;
+    const int n = std::max(2, leitores);
+    std::vector<Leitor> leitor(static_cast<size_t>(n));
     std::atomic<bool> parado{false};
     auto para = [&] { parado.store(true); };
+    auto poolDe = [&](int i) -> PoolTextos & { return i == 0 ? pool : *leitor[size_t(i)].pool; };
 
-    // The commitments, the lower keys by the first reader and the upper by the second.
+    // The commitments in parts of equal key widths, one per reader.
     const bool despesas = std::any_of(l.consultas.begin(), l.consultas.end(), [](const Consulta &q) { return !q.receitas; });
     const auto chavesEmpenhos = despesas ? chavesExtremas(banco, transacao, QStringLiteral("DESPES"), QStringLiteral("PKEMP")) : std::nullopt;
     if (chavesEmpenhos && chavesEmpenhos->second > chavesEmpenhos->first)
-        l.corteEmpenhos = cortesIguais(chavesEmpenhos->first, chavesEmpenhos->second, 2).front();
+        l.cortesEmpenhos = cortesIguais(chavesEmpenhos->first, chavesEmpenhos->second, n);
+    l.empenhos.assign(l.cortesEmpenhos.size() + 1, {});
     const QString sqlEmpenhos = selectEmpenhos(bytes, true);
-    const QVariantList corte = l.corteEmpenhos ? QVariantList{QVariant(*l.corteEmpenhos)} : QVariantList();
-    auto poolEmpenhos = std::make_unique<PoolTextos>(pool);
-    const size_t baseEmpenhos = pool.tamanho();
+    size_t base = pool.tamanho();
+    for (int i = 1; i < n; ++i)
+        leitor[size_t(i)].pool = std::make_unique<PoolTextos>(pool);
     emParalelo(
-        [&] {
-            a.abre(p);
-            if (despesas)
-                leEmpenhos(*a.banco, *a.transacao, sqlEmpenhos + (l.corteEmpenhos ? QStringLiteral(" WHERE PKEMP < ?") : QString()), corte,
-                           pool, l.empenhos[0]);
-        },
-        [&] {
-            b.abre(p);
-            if (despesas && !parado.load() && l.corteEmpenhos)
-                leEmpenhos(*b.banco, *b.transacao, sqlEmpenhos + QStringLiteral(" WHERE PKEMP >= ?"), corte, *poolEmpenhos, l.empenhos[1]);
+        n,
+        [&](int i) {
+            leitor[size_t(i)].abre(p);
+            const size_t parte = size_t(i);
+            if (!despesas || parado.load() || parte >= l.empenhos.size())
+                return;
+            const std::vector<qint64> &cortes = l.cortesEmpenhos;
+            QString sql = sqlEmpenhos;
+            QVariantList parametros;
+            if (parte > 0) {
+                sql += QStringLiteral(" WHERE PKEMP >= ?");
+                parametros << QVariant(cortes[parte - 1]);
+            }
+            if (parte < cortes.size()) {
+                sql += parte > 0 ? QStringLiteral(" AND PKEMP < ?") : QStringLiteral(" WHERE PKEMP < ?");
+                parametros << QVariant(cortes[parte]);
+            }
+            leEmpenhos(*leitor[size_t(i)].banco, *leitor[size_t(i)].transacao, sql, parametros, poolDe(i), l.empenhos[parte]);
         },
         para);
-    renumeraEmpenhos(l.empenhos[1], *poolEmpenhos, pool, baseEmpenhos);
-    poolEmpenhos.reset();
+    for (int i = 1; i < n && size_t(i) < l.empenhos.size(); ++i)
+        renumeraEmpenhos(l.empenhos[size_t(i)], poolDe(i), pool, base);
+    // The journal's texts of each reader after the first, numbered from here on.
+    base = pool.tamanho();
+    for (int i = 1; i < n; ++i)
+        leitor[size_t(i)].pool = std::make_unique<PoolTextos>(pool);
 
     // The journal.
     std::vector<Agregacao> porPeca(pecas.size());
-    std::vector<char> daOutra(pecas.size(), 0);   // read by the second reader, its texts in `poolOutra`
+    std::vector<int> lidaPor(pecas.size(), 0);   // the reader of each piece, whose pool numbers its texts
     // Taken heaviest first: a grouped statement whole, then the expenditure ranges (twelve
-    // columns a row), then the revenue ones (five), so that the pieces left when one reader
+    // columns a row), then the revenue ones (five), so that the pieces left when a reader
     // runs out are the short ones. They are merged in their own order all the same.
     std::vector<size_t> ordem(pecas.size());
     std::iota(ordem.begin(), ordem.end(), size_t(0));
@@ -1150,23 +1191,24 @@ Agregacao leDiario(FirebirdAttachment &banco, FirebirdTransaction &transacao, co
         return q.agrupada || !q.receitas;
     });
     std::atomic<size_t> proxima{0};
-    auto trabalha = [&](Leitor &leitor, PoolTextos &pl, bool outra) {
-        for (size_t k; !parado.load() && (k = proxima.fetch_add(1)) < ordem.size();) {
-            const size_t i = ordem[k];
-            daOutra[i] = outra;
-            const Tarefa &t = pecas[i];
-            const Consulta &q = l.consultas[t.consulta];
-            LeitorFaixa(l, q, pl, porPeca[i]).le(*leitor.banco, *leitor.transacao, t.filtro, t.extras, !q.agrupada);
-        }
-    };
-    PoolTextos poolOutra(pool);
-    const size_t base = pool.tamanho();
-    emParalelo([&] { trabalha(a, pool, false); }, [&] { trabalha(b, poolOutra, true); }, para);
-    a.transacao->commit();
-    b.transacao->commit();
+    emParalelo(
+        n,
+        [&](int r) {
+            Leitor &le = leitor[size_t(r)];
+            for (size_t k; !parado.load() && (k = proxima.fetch_add(1)) < ordem.size();) {
+                const size_t i = ordem[k];
+                lidaPor[i] = r;
+                const Tarefa &t = pecas[i];
+                const Consulta &q = l.consultas[t.consulta];
+                LeitorFaixa(l, q, poolDe(r), porPeca[i]).le(*le.banco, *le.transacao, t.filtro, t.extras, !q.agrupada);
+            }
+        },
+        para);
+    for (Leitor &le : leitor)
+        le.transacao->commit();
     for (size_t i = 0; i < pecas.size(); ++i) {
-        if (daOutra[i])
-            ag.junta(std::move(porPeca[i]), poolOutra, pool, base);
+        if (lidaPor[i] != 0)
+            ag.junta(std::move(porPeca[i]), poolDe(lidaPor[i]), pool, base);
         else
             ag.junta(std::move(porPeca[i]), pool, pool, pool.tamanho());
     }
@@ -1215,11 +1257,12 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
     l.dados = d->m_dados.get();
     // A grouped statement is read whole: split in key ranges, the engine's sorts cost more
     // than the second core gives (measured, embedded and through a server).
+    const int leitores = pedido.leitores ? std::max(2, *pedido.leitores) : leitoresDoProcesso();
     const bool aoMenosUmaPorFaixas = std::any_of(l.consultas.begin(), l.consultas.end(), [](const Consulta &q) { return !q.agrupada; });
     const std::vector<qint64> cortes = cortesDasChaves(banco, transacao, aoMenosUmaPorFaixas ? pedido.faixaMinima : 0,
-                                                       porServidor ? kFaixasServidor : kFaixasEmbarcado);
+                                                       faixasPara(leitores, porServidor));
     leTabelas(banco, transacao, bytes, pedido, d->m_pool, *d->m_dados, l, cortes.empty());
-    Agregacao ag = leDiario(banco, transacao, Conexao->params(), bytes, l, cortes, d->m_pool);
+    Agregacao ag = leDiario(banco, transacao, Conexao->params(), bytes, l, cortes, leitores, d->m_pool);
     transacao.commit();
     d->m_faixas = int(cortes.size()) + 1;
     d->m_receitas = std::move(ag.receitas);

@@ -124,6 +124,9 @@ struct PedidoDiario {
     // through a server only (embedded, the engine's sort costs more than the program's
     // grouping).
     std::optional<bool> agrupaNoBanco;
+    // How many readers a split read uses (at least two). Unset: one per processor the
+    // process may run on, up to a limit measured to pay.
+    std::optional<int> leitores;
     // The check of every posting of the journal, in the same read (whatever the accounts above).
     std::optional<PedidoConferencia> conferencia;
 
@@ -171,7 +174,7 @@ class DiarioAgregado {
 public:
     // Reads the journal once, in read-only transactions that see what is committed (read
     // committed): the revenue and the expenditure postings by statements of their own. A
-    // small journal is read on the caller's connection; a large one by two readers at once,
+    // small journal is read on the caller's connection; a large one by several readers at once,
     // each on an attachment of its own to the same database (same user and role), in
     // ranges of posting keys they take in turn, each summed into its own groups, merged at
     // the end. `datasFinais` in any order; raises DatabaseError/ServerError.
