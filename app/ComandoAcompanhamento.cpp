@@ -1,6 +1,9 @@
 #include "ComandoAcompanhamento.h"
 
+#include "ComandoMinimo.h"
+
 #include "EntidadeSemJanela.h"
+#include "FormatoCsv.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "platform/cli/optionparser.h"
@@ -16,12 +19,16 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QTextStream>
+
+#include <optional>
 
 namespace {
 struct PedidoAcompanhamento {
     int unidade = 1;
     QString arquivoCsv, arquivoXlsx, arquivoPng;
+    CsvDialect dialeto = CsvDialect::Plain;
 };
 
 QList<QCommandLineOption> opcoesAcompanhamento()
@@ -30,8 +37,11 @@ QList<QCommandLineOption> opcoesAcompanhamento()
         {QStringLiteral("unidade"), QStringLiteral("Unidade dos valores: 1 (R$1, padrão) ou 1000 (R$1000)."), QStringLiteral("{1|1000}")},
         {QStringLiteral("csv"), QStringLiteral("Arquivo onde gravar a tabela em CSV (sem nenhuma saída, a tabela vai para a saída padrão)."),
          QStringLiteral("ARQUIVO")},
+        opcaoFormatoCsv(),
         {QStringLiteral("xlsx"), QStringLiteral("Arquivo onde gravar a tabela como planilha (XLSX)."), QStringLiteral("ARQUIVO")},
-        {QStringLiteral("png"), QStringLiteral("Arquivo onde gravar o gráfico em PNG (em PDF quando o nome termina em .pdf)."), QStringLiteral("ARQUIVO")},
+        {QStringLiteral("png"), QStringLiteral("Arquivo onde gravar o gráfico: PNG, PDF ou SVG, conforme o nome termine em .png, .pdf ou .svg."),
+         QStringLiteral("ARQUIVO")},
+        {QStringLiteral("projecao"), QStringLiteral("Acrescenta os meses estimados até dezembro (colunas PROJETADO e METODO).")},
     };
 }
 
@@ -44,6 +54,8 @@ QString lePedido(const OptionParser &opcoes, PedidoAcompanhamento &p)
         p.unidade = v.toInt();
     }
     p.arquivoCsv = opcoes.value(QStringLiteral("csv"));
+    if (const QString erro = leFormatoCsv(opcoes, p.dialeto); !erro.isEmpty())
+        return erro;
     p.arquivoXlsx = opcoes.value(QStringLiteral("xlsx"));
     p.arquivoPng = opcoes.value(QStringLiteral("png"));
     return QString();
@@ -56,6 +68,7 @@ int comandoAcompanhamento(const QStringList &args, const ContextoUsuario &contex
     OptionParser opcoes(QStringLiteral("velsaro acompanhamento"),
                         QStringLiteral("Acompanhamento da Aplicação em Saúde: o Quadro 5 de cada fim de mês, de janeiro ao último mês com lançamentos no exercício."),
                         opcoesAcompanhamento());
+    opcoes.setExitStatuses(OptionParser::standardExitStatuses() + QList<OptionParser::ExitStatus>{{2, QStringLiteral("o Diário ainda não tem lançamentos")}});
     if (const std::optional<int> saida = opcoes.parseOrExitStatus(args))
         return *saida;
     PedidoAcompanhamento pedido;
@@ -63,12 +76,19 @@ int comandoAcompanhamento(const QStringList &args, const ContextoUsuario &contex
         err << erro << "\n";
         return 1;
     }
+    if (opcoes.isSet(QStringLiteral("projecao")))
+        return comandoAcompanhamentoProjetado(pedido.unidade, pedido.arquivoCsv, pedido.arquivoXlsx, pedido.arquivoPng, contexto, instalacao);
     // Every target goes through the file door before the year is computed; the outputs
     // take their names together at the end.
     OutputFiles saidas;
     const QString csv = pedido.arquivoCsv.isEmpty() ? QString() : saidas.add(pedido.arquivoCsv);
     const QString xlsx = pedido.arquivoXlsx.isEmpty() ? QString() : saidas.add(pedido.arquivoXlsx);
     const QString png = pedido.arquivoPng.isEmpty() ? QString() : saidas.add(pedido.arquivoPng);
+    if (!png.isEmpty() && !GraficoAcompanhamento::FormatoDoArquivo(pedido.arquivoPng)) {
+        err << QStringLiteral("O gráfico é gravado em PNG, PDF ou SVG, conforme a extensão do nome: \"%1\" tem outra (use .png, .pdf ou .svg).\n")
+                   .arg(QFileInfo(pedido.arquivoPng).fileName());
+        return 1;
+    }
     TFDConnection conexao(AcessoSuite(instalacao.banco));
     const AcompanhamentoSaude::Resultado resultado = AcompanhamentoSaude::Calcula(&conexao, pedido.unidade);
     if (resultado.semLancamentos()) {
@@ -77,17 +97,23 @@ int comandoAcompanhamento(const QStringList &args, const ContextoUsuario &contex
     }
     TClientDataSet tabela;
     AcompanhamentoSaude::PreencheTabela(resultado, &tabela);
+    // The spreadsheet's heading and the chart's line name the same entity and exercise.
+    std::optional<PlanilhaQuadro::Cabecalho> cabecalho;
+    if (!xlsx.isEmpty() || !png.isEmpty())
+        cabecalho = AcompanhamentoSaude::Cabecalho(AbreEntidade(conexao, contexto)->entidade(), resultado);
     if (!csv.isEmpty())
-        writeCsvFile(tabela, csv);
+        writeCsvFile(tabela, csv, pedido.dialeto);
     if (!xlsx.isEmpty())
-        writeXlsxFile({AcompanhamentoSaude::Planilha(resultado, AcompanhamentoSaude::Cabecalho(AbreEntidade(conexao, contexto)->entidade(), resultado))},
+        writeXlsxFile({AcompanhamentoSaude::Planilha(resultado, *cabecalho)},
                       xlsx,
                       {AcompanhamentoSaude::Titulo, QStringLiteral("Velsaro")});
     if (!png.isEmpty())
-        writeFileAtomically(png, GraficoAcompanhamento::Conteudo(resultado, GraficoAcompanhamento::NomeDePdf(pedido.arquivoPng)));
+        writeFileAtomically(png, GraficoAcompanhamento::Conteudo(resultado, *GraficoAcompanhamento::FormatoDoArquivo(pedido.arquivoPng),
+                                                                 GraficoAcompanhamento::TamanhoPadrao,
+                                                                 {cabecalho->entidade, cabecalho->exercicio, QDateTime::currentDateTime()}));
     saidas.commit();
     if (csv.isEmpty() && xlsx.isEmpty() && png.isEmpty())
-        QTextStream(stdout) << QString::fromUtf8(datasetToCsv(tabela));
+        QTextStream(stdout) << QString::fromUtf8(datasetToCsv(tabela, pedido.dialeto));
     conexao.close();
     return 0;
 }

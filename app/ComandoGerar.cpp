@@ -2,6 +2,7 @@
 
 #include "CaixasSemJanela.h"
 #include "EntidadeSemJanela.h"
+#include "FormatoCsv.h"
 #include "PeriodoSemJanela.h"
 #include "RelatoriosSemJanela.h"
 #include "TextoErroSemJanela.h"
@@ -33,6 +34,7 @@ struct PedidoGeracao {
     PeriodoSemJanela periodo;
     int unidade = 1;
     QString pastaCsv;
+    CsvDialect dialeto = CsvDialect::Plain;
     QString arquivoPdf;
     QString arquivoXlsx;
     bool publicar = false;
@@ -47,6 +49,7 @@ QList<QCommandLineOption> opcoesGerar()
         PeriodoSemJanela::opcaoFim(),
         {QStringLiteral("unidade"), QStringLiteral("Unidade dos valores: 1 (R$1, padrão) ou 1000 (R$1000)."), QStringLiteral("{1|1000}")},
         {QStringLiteral("csv"), QStringLiteral("Pasta onde gravar os datasets do quadro em CSV (cdsQ1.csv ...)."), QStringLiteral("PASTA")},
+        opcaoFormatoCsv(),
         {QStringLiteral("pdf"), QStringLiteral("Arquivo onde gravar o relatório em PDF."), QStringLiteral("ARQUIVO")},
         {QStringLiteral("xlsx"), QStringLiteral("Arquivo onde gravar o quadro como planilha (XLSX)."), QStringLiteral("ARQUIVO")},
         PeriodoSemJanela::opcaoPeriodo(
@@ -78,6 +81,8 @@ QString lePedido(const OptionParser &opcoes, PedidoGeracao &p)
     if (const QString e = p.periodo.leReferencia(opcoes); !e.isEmpty())
         return e;
     p.pastaCsv = opcoes.value(QStringLiteral("csv"));
+    if (const QString erro = leFormatoCsv(opcoes, p.dialeto); !erro.isEmpty())
+        return erro;
     p.arquivoPdf = opcoes.value(QStringLiteral("pdf"));
     p.arquivoXlsx = opcoes.value(QStringLiteral("xlsx"));
     p.publicar = opcoes.isSet(QStringLiteral("publicar"));
@@ -148,7 +153,7 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto, const 
         return 2;
     }
     for (const auto &csv : std::as_const(csvs))
-        writeCsvFile(*csv.first, csv.second);
+        writeCsvFile(*csv.first, csv.second, pedido.dialeto);
     // What printing and publishing write to the database (signatures taken from a legacy
     // file, the publication) is audited through a log of this run, on the module's connection.
     TdmNewLog log;
@@ -198,6 +203,9 @@ int comandoGerar(const QStringList &args, const ContextoUsuario &contextoGlobal,
     QTextStream out(stdout);
     OptionParser opcoes(QStringLiteral("velsaro gerar"),
                         QStringLiteral("Gera um quadro no banco que a configuração indica, como o relatório faz antes de mostrá-lo."), opcoesGerar());
+    opcoes.setExitStatuses(OptionParser::standardExitStatuses()
+                           + QList<OptionParser::ExitStatus>{{2, QStringLiteral("o período vai além do último mês do Diário")},
+                                                             {3, QStringLiteral("publicação recusada (o CSV, o PDF e a planilha são gravados assim mesmo)")}});
     if (const std::optional<int> saida = opcoes.parseOrExitStatus(args))
         return *saida;
     PedidoGeracao pedido;

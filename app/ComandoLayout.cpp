@@ -76,10 +76,11 @@ bool original(const PedidoLayout &p, const QString &banco)
 int comandoLayout(const QStringList &args, const Instalacao &instalacao)
 {
     QTextStream err(stderr);
-    OptionParser opcoes(QStringLiteral("velsaro layout {exportar|importar|original}"),
-                        QStringLiteral("Exporta o layout embutido de um quadro para um arquivo, importa um arquivo como o único layout padrão "
+    OptionParser opcoes(QStringLiteral("velsaro layout {exportar ARQUIVO|importar ARQUIVO|original} --quadro N"),
+                        QStringLiteral("Exporta o layout embutido de um quadro para ARQUIVO, importa ARQUIVO como o único layout padrão "
                                        "do quadro, ou volta ao layout original."),
                         opcoesLayout());
+    opcoes.setExitStatuses(OptionParser::standardExitStatuses());
     if (const std::optional<int> saida = opcoes.parseOrExitStatus(args, true))
         return *saida;
     PedidoLayout pedido;

@@ -3,10 +3,12 @@
 #include "audit/AmbienteAuditoria.h"
 #include "audit/MaquinaLocal.h"
 #include "audit/uDm_Log.h"
+#include "diagnostics/encerramento.h"
 #include "diagnostics/tfrmappexception.h"
 #include "data/TFDConnection.h"
 #include "maintenance/TFDScripts.h"
 #include "platform/cli/optionparser.h"
+#include "platform/cli/progressreporter.h"
 #include "platform/db/query.h"
 #include "platform/db/scriptrunner.h"
 #include "platform/errors.h"
@@ -15,6 +17,7 @@
 #include "shell/LigacaoAuditoria.h"
 #include "shell/Tdm.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -108,7 +111,7 @@ QString descreveFalha(const QString &oQue, const Error &e, const TFDScripts &u, 
         causa = administrador ? QStringLiteral("usuário ou senha do administrador do servidor recusados")
                               : QStringLiteral("usuário ou senha do banco de dados recusados");
     if (causa.isEmpty())
-        causa = TraducaoMensagemMotor(detalhe);
+        causa = TraducaoMensagemMotor(e);
     if (!causa.isEmpty())
         return oQue + QStringLiteral(": ") + causa + QStringLiteral(" (") + detalhe + QLatin1Char(')');
     return oQue + QStringLiteral(": ") + detalhe;
@@ -120,14 +123,6 @@ QString localNoMesmoServidor(const TFDScripts &u, const QString &caminho)
     if (!u.pComServidor())
         return caminho;
     return u.pServer() + QLatin1Char('/') + u.pPort() + QLatin1Char(':') + caminho;
-}
-
-bool mesmoArquivo(const QString &a, const QString &b)
-{
-    const QFileInfo fa(a), fb(b);
-    if (fa.exists() && fb.exists())
-        return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
 class Manutencao {
@@ -142,6 +137,7 @@ public:
         c.Password = SenhaBanco();
         c.Default_User_Name = UsuarioAdministradorBanco();
         c.Default_Password = SenhaAdministradorBanco();
+        c.EsperaConexao = EsperaConexao();
         m_utilitario.setParamsConfig();
     }
 
@@ -193,7 +189,12 @@ private:
 
     TLinhasProgresso progresso()
     {
-        return TLinhasProgresso([this](const QString &linha) { m_out << linha << Qt::endl; });
+        return TLinhasProgresso([this](const QString &linha) {
+            // A signal held while the database is out of use stops the work here.
+            if (TerminoSemJanela::Adiado::sinalRecebido())
+                throw Error(QStringLiteral("a operação foi interrompida por um sinal"));
+            m_out << linha << Qt::endl;
+        });
     }
 
     int versao(QString &resumo, QString &registro)
@@ -296,14 +297,23 @@ private:
     int restaura(QString &resumo, QString &registro)
     {
         const QString arquivo = QFileInfo(m_pedido.arquivo).absoluteFilePath();
-        const QString destino = m_pedido.destino.isEmpty() ? m_utilitario.pDatabase()
-                                                           : QFileInfo(m_pedido.destino).absoluteFilePath();
+        const QString pedido = m_pedido.destino.isEmpty() ? m_utilitario.pDatabase()
+                                                          : QFileInfo(m_pedido.destino).absoluteFilePath();
+        // A symbolic link is followed: the database is restored where the link leads (on its
+        // disk, beside the file it replaces) and the link stays as it is.
+        const QString destino = segueVinculo(pedido);
         m_falhaDe = QStringLiteral("Não foi possível restaurar %1 em %2").arg(arquivo, destino);
+        if (destino != pedido)
+            m_out << QStringLiteral("O destino %1 é um vínculo simbólico: o banco será restaurado em %2, e o vínculo fica como está.")
+                         .arg(pedido, destino)
+                  << Qt::endl;
         // The backup is read by the service; here it must at least be a regular file (a
         // server elsewhere reads a path of its own machine).
         if (!m_utilitario.pComServidor() || QFileInfo::exists(arquivo))
             checkInputFile(arquivo, kLimiteCopia, QStringLiteral("a cópia de segurança"));
-        const bool bancoDaInstalacao = mesmoArquivo(destino, m_utilitario.pDatabase());
+        if (QFileInfo::exists(destino) && sameFile(arquivo, destino))
+            throw Error(QStringLiteral("o destino é a própria cópia de segurança (%1): informe em --destino outro arquivo").arg(destino));
+        const bool bancoDaInstalacao = sameFile(destino, m_utilitario.pDatabase());
         if (!m_pedido.substituir) {
             if (m_pedido.destino.isEmpty() || bancoDaInstalacao) {
                 resumo = QStringLiteral("A restauração substituiria o banco de dados da instalação (%1): informe --destino "
@@ -323,23 +333,59 @@ private:
         else if (const QFileInfo info(destino); info.exists() && !info.isFile())
             throw Error(QStringLiteral("O destino \"%1\" não é um arquivo comum.").arg(destino));
         const bool existe = QFileInfo::exists(destino);
-        if (existe)
-            recusaSeEmUso(destino);
+        const EstadoDestino estado = existe ? recusaSeEmUso(destino) : EstadoDestino::NaoEhBanco;
+
+        // From here to the end a signal waits for the database to be back in use: the
+        // restore notices it at its next line and gives up.
+        const TerminoSemJanela::Adiado adiado;
+        QObject dmAtual;
+        TFDScripts atual(&dmAtual);
+        atual._paramsConfig = m_utilitario._paramsConfig;
+        atual._paramsConfig.Server_Port_Database = localNoMesmoServidor(m_utilitario, destino);
+        atual.setParamsConfig();
+        // The database to be replaced is taken out of use first (no program may attach while
+        // the backup is restored and swapped in, so no one's work is lost in the swap), and
+        // is put back in use on every way out.
+        struct Religa {
+            TFDScripts *banco = nullptr;
+            QTextStream *err = nullptr;
+            ~Religa()
+            {
+                if (!banco)
+                    return;
+                try {
+                    banco->religaBanco();
+                } catch (const Error &e) {
+                    *err << QStringLiteral("Aviso: não foi possível pôr de volta em uso o banco de dados %1 (%2); peça ao "
+                                           "administrador do servidor que o reative (gfix -online).")
+                                .arg(banco->pDatabase(), e.message().simplified())
+                         << Qt::endl;
+                }
+            }
+        } religa;
+        // A database already out of use (by the administrator, or by a restore that could not
+        // end) stays as it was found: only what this run took out of use is put back.
+        if (estado == EstadoDestino::EmUso) {
+            try {
+                atual.desligaBanco();
+            } catch (const Error &e) {
+                throw Error(QStringLiteral("o banco de dados %1 não pôde ser tirado de uso para a troca: há programas conectados a "
+                                           "ele ou o servidor recusou (%2); feche os programas conectados e tente de novo (nada foi "
+                                           "alterado)")
+                                .arg(destino, e.message().simplified()));
+            }
+            religa.banco = &atual;
+            religa.err = &m_err;
+        }
 
         // The backup is restored into a new file beside the target and proven there; the
         // target is not touched until then.
-        const QString novo = QFileInfo(destino).absolutePath() + QStringLiteral("/.") + QFileInfo(destino).fileName()
-                             + QStringLiteral(".restaurando");
-        QFile::remove(novo);
-        struct RemoveNovo {
+        const QString novo = reserveEngineTemporary(destino, "restaurando");
+        struct Libera {
             QString caminho;
             bool manter = false;
-            ~RemoveNovo()
-            {
-                if (!manter)
-                    QFile::remove(caminho);
-            }
-        } removeNovo{novo};
+            ~Libera() { releaseTemporary(caminho, manter); }
+        } libera{novo};
         QObject dm;
         TFDScripts alvo(&dm);
         alvo._paramsConfig = m_utilitario._paramsConfig;
@@ -353,21 +399,52 @@ private:
         }
         TLinhasProgresso linhas = progresso();
         alvo.execRestore(arquivo, false, &linhas, false);
+        // After the service's last word the restored database is validated and put in
+        // place: a long silence without this.
+        ProgressReporter conferencia(QStringLiteral("Conferindo o banco restaurado"), stderr, ProgressReporter::Mode::Auto,
+                                     std::chrono::milliseconds(0));
+        conferencia.report(0, 2);
         provaRestauracao(alvo, linhas.Lines());
+        conferencia.report(1, 2);
 
-        if (existe)
-            trocaArquivo(novo, destino);
-        else if (std::rename(QFile::encodeName(novo).constData(), QFile::encodeName(destino).constData()) != 0)
-            throw Error(QStringLiteral("não foi possível dar ao banco restaurado o nome %1: %2").arg(destino, QString::fromLocal8Bit(std::strerror(errno))));
-        removeNovo.manter = true;
+        QString anterior;
+        if (existe) {
+            anterior = trocaArquivo(novo, destino);
+            // The previous database, kept under its new name, goes back in use there.
+            if (religa.banco) {
+                atual._paramsConfig.Server_Port_Database = localNoMesmoServidor(m_utilitario, anterior);
+                atual.setParamsConfig();
+            }
+        } else if (std::rename(QFile::encodeName(novo).constData(), QFile::encodeName(destino).constData()) != 0) {
+            throw Error(QStringLiteral("não foi possível dar ao banco restaurado o nome %1: %2").arg(destino, systemErrorText(errno)));
+        }
+        conferencia.report(2, 2);
+        conferencia.finish();
+        libera.manter = true;
         resumo = QStringLiteral("Banco de dados restaurado de %1 em %2.").arg(arquivo, destino);
+        if (!anterior.isEmpty())
+            resumo += QStringLiteral(" O banco anterior foi guardado em %1.").arg(anterior);
         registro = resumo;
         return 0;
     }
 
+    // The file a path names, symbolic links followed (a dangling link: the file it names).
+    static QString segueVinculo(const QString &caminho)
+    {
+        const QFileInfo info(caminho);
+        if (!info.isSymLink())
+            return caminho;
+        if (const QString real = info.canonicalFilePath(); !real.isEmpty())
+            return real;
+        return QDir::cleanPath(QDir(info.absolutePath()).absoluteFilePath(info.symLinkTarget()));
+    }
+
+    enum class EstadoDestino { NaoEhBanco, EmUso, ForaDeUso };
+
     // Refuses a target that another program has open: replacing it under them would lose
-    // their work or hand them a file that changes under their feet.
-    void recusaSeEmUso(const QString &destino)
+    // their work or hand them a file that changes under their feet. Answers what the target
+    // is: no database (damaged, something else), a database in use, or one out of use.
+    EstadoDestino recusaSeEmUso(const QString &destino)
     {
         QObject dm;
         TFDScripts alvo(&dm);
@@ -391,13 +468,16 @@ private:
                 || t.contains(QLatin1String("lock\" operation")))
                 throw Error(QStringLiteral("o banco de dados %1 está em uso por outro programa; feche os programas conectados a ele "
                                            "e tente de novo (nada foi alterado)").arg(destino));
+            if (t.contains(QLatin1String("shutdown"), Qt::CaseInsensitive))
+                return EstadoDestino::ForaDeUso;
             // A target that does not open at all (damaged, not a database) may be replaced.
-            return;
+            return EstadoDestino::NaoEhBanco;
         }
         alvo.closeCnx();
         if (outras > 0)
             throw Error(QStringLiteral("o banco de dados %1 está em uso: %2 outra(s) conexão(ões) aberta(s); feche os programas "
                                        "conectados a ele e tente de novo (nada foi alterado)").arg(destino).arg(outras));
+        return EstadoDestino::EmUso;
     }
 
     // A restored database is taken only when the service finished without a word of error,
@@ -440,12 +520,12 @@ private:
         alvo.closeCnx();
     }
 
-    // Puts `novo` in the place of `destino`: the old file stays reachable as
-    // "<destino>.anterior" until the new one has its name, and goes only then.
-    static void trocaArquivo(const QString &novo, const QString &destino)
+    // Puts `novo` in the place of `destino`; the old file stays as "<destino>.anterior" (or,
+    // when that name is taken, "<destino>.anterior-<AAAAMMDD-HHMMSS>", with a counter when
+    // that is taken too). Nothing that was there is removed. Answers the kept file's name.
+    static QString trocaArquivo(const QString &novo, const QString &destino)
     {
         const QByteArray alvo = QFile::encodeName(destino);
-        const QByteArray anterior = QFile::encodeName(destino + QStringLiteral(".anterior"));
         const QByteArray restaurado = QFile::encodeName(novo);
         struct stat antigo;
         if (::stat(alvo.constData(), &antigo) == 0) {
@@ -455,17 +535,28 @@ private:
             }
             ::chmod(restaurado.constData(), antigo.st_mode & 07777);
         }
-        ::unlink(anterior.constData());
-        if (::link(alvo.constData(), anterior.constData()) != 0)
-            throw Error(QStringLiteral("não foi possível preservar o banco atual como %1.anterior: %2")
-                            .arg(destino, QString::fromLocal8Bit(std::strerror(errno))));
+        const QString carimbo = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        QString anterior;
+        for (int vez = 0;; ++vez) {
+            anterior = destino + QStringLiteral(".anterior");
+            if (vez > 0)
+                anterior += QLatin1Char('-') + carimbo;
+            if (vez > 1)
+                anterior += QLatin1Char('-') + QString::number(vez);
+            // A new name only: link() never takes one that exists.
+            if (::link(alvo.constData(), QFile::encodeName(anterior).constData()) == 0)
+                break;
+            if (errno != EEXIST || vez >= 1000)
+                throw Error(QStringLiteral("não foi possível guardar o banco atual como %1: %2 (o banco atual não foi alterado)")
+                                .arg(anterior, systemErrorText(errno)));
+        }
         if (std::rename(restaurado.constData(), alvo.constData()) != 0) {
-            const QString motivo = QString::fromLocal8Bit(std::strerror(errno));
-            ::unlink(anterior.constData());
+            const QString motivo = systemErrorText(errno);
+            ::unlink(QFile::encodeName(anterior).constData());   // the link made just now
             throw Error(QStringLiteral("não foi possível pôr o banco restaurado no lugar de %1: %2 (o banco atual não foi alterado)")
                             .arg(destino, motivo));
         }
-        ::unlink(anterior.constData());
+        return anterior;
     }
 
     int script(QString &resumo, QString &registro)
@@ -511,10 +602,7 @@ private:
             const QString usuario = m_usuarioContexto;
             ambiente.usuario = [usuario]() { return usuario; };
             const AmbienteAuditoriaTemporario comUsuario(std::move(ambiente));
-            TFDConnection conexao;
-            conexao.params().database = m_local;
-            conexao.params().user = UsuarioBanco();
-            conexao.params().password = SenhaBanco();
+            TFDConnection conexao(AcessoSuite(m_local));
             conexao.open();
             TdmNewLog log;
             log.setConexaoProjeto(&conexao);
@@ -522,8 +610,10 @@ private:
             conexao.close();
         } catch (const std::exception &e) {
             const auto *erro = dynamic_cast<const Error *>(&e);
+            const QString original = (erro ? erro->message() : QString::fromUtf8(e.what())).simplified();
+            const QString traducao = TraducaoMensagemMotor(e);
             m_err << QStringLiteral("Aviso: a operação não foi registrada no log de auditoria: ")
-                  << (erro ? erro->message() : QString::fromUtf8(e.what())).simplified() << Qt::endl;
+                  << (traducao.isEmpty() ? original : traducao + QStringLiteral(" (") + original + QLatin1Char(')')) << Qt::endl;
         }
     }
 
@@ -543,6 +633,7 @@ private:
 int comandoManutencao(const QStringList &args, const ContextoUsuario &contexto, const Instalacao &instalacao)
 {
     OptionParser opcoes(QStringLiteral("velsaro manutencao OPERACAO [ARQUIVO]"), kDescricao, opcoesManutencao());
+    opcoes.setExitStatuses(OptionParser::standardExitStatuses());
     const OptionParser::Outcome resultado = opcoes.parse(args, true);
     if (resultado == OptionParser::Outcome::Help) {
         QTextStream(stdout) << opcoes.helpText();

@@ -2,10 +2,12 @@
 
 #include "CaixasSemJanela.h"
 #include "EntidadeSemJanela.h"
+#include "FormatoCsv.h"
 #include "PeriodoSemJanela.h"
 #include "TextoErroSemJanela.h"
 #include "data/TFDConnection.h"
 #include "platform/cli/optionparser.h"
+#include "platform/cli/progressreporter.h"
 #include "platform/errors.h"
 #include "platform/files/filedoor.h"
 #include "reports/OrigemQuadro.h"
@@ -27,6 +29,7 @@ QList<QCommandLineOption> opcoesOrigem()
         {QStringLiteral("coluna"), QStringLiteral("O nome da coluna no CSV do conjunto (ACUMULADO, PAGO ...)."), QStringLiteral("COLUNA")},
         {QStringLiteral("unidade"), QStringLiteral("Unidade dos valores: 1 (R$1, padrão) ou 1000 (R$1000)."), QStringLiteral("{1|1000}")},
         {QStringLiteral("csv"), QStringLiteral("Arquivo onde gravar os lançamentos em CSV."), QStringLiteral("ARQUIVO")},
+        opcaoFormatoCsv(),
         {QStringLiteral("xlsx"), QStringLiteral("Arquivo onde gravar os lançamentos como planilha (XLSX)."), QStringLiteral("ARQUIVO")},
     };
     o += PeriodoSemJanela::opcoes();
@@ -38,6 +41,7 @@ struct PedidoComando {
     QString conjunto, coluna, csv, xlsx;
     int linha = 0;
     int unidade = 1;
+    CsvDialect dialeto = CsvDialect::Plain;
     PeriodoSemJanela periodo;
 };
 
@@ -67,6 +71,8 @@ QString lePedido(const OptionParser &opcoes, PedidoComando &p)
         p.unidade = v.toInt();
     }
     p.csv = opcoes.value(QStringLiteral("csv"));
+    if (const QString erro = leFormatoCsv(opcoes, p.dialeto); !erro.isEmpty())
+        return erro;
     p.xlsx = opcoes.value(QStringLiteral("xlsx"));
     return p.periodo.le(opcoes);
 }
@@ -100,20 +106,24 @@ int executa(PedidoComando &pedido, const ContextoUsuario &contexto, const Instal
     p.coluna = pedido.coluna;
     p.fim = pedido.periodo.periodo().fim();
     p.divisor = pedido.unidade;
+    ProgressReporter progresso(QStringLiteral("Gerando o Quadro %1").arg(pedido.quadro));
+    p.progresso = [&progresso](int feitos, int total) { progresso.report(feitos, total); };
     ResultadoOrigem r;
     try {
         r = OrigemQuadro::Calcula(p);
+        progresso.finish();
     } catch (const CelulaSemOrigem &e) {
+        progresso.finish();
         err << e.message() << "\n";
         return 1;
     }
     if (!csv.isEmpty())
-        writeTemporary(csv, OrigemQuadro::Csv(r));
+        writeTemporary(csv, OrigemQuadro::Csv(r, pedido.dialeto));
     if (!xlsx.isEmpty())
         writeXlsxFile({OrigemQuadro::Planilha(r)}, xlsx, {QStringLiteral("De onde vem este valor"), QStringLiteral("Velsaro")});
     saidas.commit();
     if (csv.isEmpty() && xlsx.isEmpty())
-        out << QString::fromUtf8(OrigemQuadro::Csv(r));
+        out << QString::fromUtf8(OrigemQuadro::Csv(r, pedido.dialeto));
     else
         out << OrigemQuadro::Descricao(r) << QStringLiteral(": %1 lançamento(s)\n").arg(r.lancamentos.size());
     if (r.divisor == 1000)
@@ -130,6 +140,7 @@ int comandoOrigem(const QStringList &args, const ContextoUsuario &contexto, cons
                         QStringLiteral("De onde vem um valor de um quadro: os lançamentos do Diário AUDESP que o compõem, cada um com sua "
                                        "contribuição."),
                         opcoesOrigem());
+    opcoes.setExitStatuses(OptionParser::standardExitStatuses());
     if (const std::optional<int> saida = opcoes.parseOrExitStatus(args))
         return *saida;
     PedidoComando pedido;

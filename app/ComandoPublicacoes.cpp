@@ -16,6 +16,7 @@ int comandoPublicacoes(const QStringList &args, const ContextoUsuario &contexto,
     QTextStream out(stdout);
     OptionParser opcoes(QStringLiteral("velsaro publicacoes"),
                         QStringLiteral("Lista o que o Portal da Transparência (TAB_TRANSP_WEB) guarda para o exercício."), {});
+    opcoes.setExitStatuses(OptionParser::standardExitStatuses());
     if (const std::optional<int> saida = opcoes.parseOrExitStatus(args))
         return *saida;
     TFDConnection conexao(AcessoSuite(instalacao.banco));

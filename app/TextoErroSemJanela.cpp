@@ -70,7 +70,12 @@ QString TextoErroSemJanela(std::exception_ptr erro)
             return CaixaMensagem::textoVisivel(texto);
     } catch (...) {
     }
-    if (const QString traducao = TraducaoMensagemMotor(original); !traducao.isEmpty())
-        return traducao + QStringLiteral(" (") + original.simplified() + QLatin1Char(')');
+    try {
+        std::rethrow_exception(erro);
+    } catch (const std::exception &e) {
+        if (const QString traducao = TraducaoMensagemMotor(e); !traducao.isEmpty())
+            return traducao + QStringLiteral(" (") + original.simplified() + QLatin1Char(')');
+    } catch (...) {
+    }
     return textoOriginal(erro);
 }

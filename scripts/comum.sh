@@ -14,8 +14,11 @@ PACOTES=(
   ccache
 )
 # ... and what only the tests need (test.sh).
+# The package test makes the Debian package (dpkg-dev's dpkg-shlibdeps), validates its
+# desktop entry and metainfo and reads its manual page; qpdf checks the PDFs.
 PACOTES_TESTES=(
   libgtest-dev poppler-utils python3-openpyxl firebird3.0-server xvfb xauth
+  dpkg-dev desktop-file-utils appstream man-db file qpdf
 )
 
 # The compiler cache serves every checkout of the project, wherever it lies: paths under

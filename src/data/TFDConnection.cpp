@@ -18,9 +18,10 @@ void TFDConnection::defineAcesso(const AcessoBanco &acesso)
     params().user = acesso.usuario;
     params().password = acesso.senha;
     params().lockTimeoutSeconds = acesso.esperaBloqueio;
+    params().connectTimeoutSeconds = acesso.esperaConexao;
 }
 
 AcessoBanco TFDConnection::acesso() const
 {
-    return {params().database, params().user, params().password, params().lockTimeoutSeconds};
+    return {params().database, params().user, params().password, params().lockTimeoutSeconds, params().connectTimeoutSeconds};
 }

@@ -10,6 +10,9 @@
 inline const QString UsuarioPadraoSuite = QStringLiteral("GFKXPJR4");
 inline const QString SenhaPadraoSuite = QStringLiteral("kzub");
 inline const QString PapelSuite = QStringLiteral("RoleName");
+// Seconds a connect waits for the database server to answer, unless the configuration
+// file says otherwise (section "VELSARO", key "EsperaConexao").
+inline constexpr int EsperaConexaoPadrao = 15;
 
 // Where and as whom a connection goes.
 struct AcessoBanco {
@@ -18,6 +21,8 @@ struct AcessoBanco {
     QString senha = SenhaPadraoSuite;
     // Seconds a statement waits on a row another session holds; 0 without limit.
     int esperaBloqueio = 0;
+    // Seconds a connect waits for the server to answer.
+    int esperaConexao = EsperaConexaoPadrao;
 };
 
 class TFDConnection : public DbConnection {

@@ -4,62 +4,14 @@
 #include "data/ArquivoIni.h"
 #include "data/CifraTexto.h"
 #include "platform/cli/optionparser.h"
+#include "platform/cli/progressreporter.h"
 #include "platform/errors.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <csignal>
-#include <cstring>
-#include <unistd.h>
-
 namespace {
-
-// Ctrl+C, a closed terminal or a kill while the database is being made: the half-made
-// file goes before the process ends, so a rerun finds no database in its way.
-char g_bancoEmCriacao[4096];
-volatile sig_atomic_t g_removerAoInterromper = 0;
-
-extern "C" void aoInterromperDemo(int sinal)
-{
-    if (g_removerAoInterromper)
-        ::unlink(g_bancoEmCriacao);
-    std::signal(sinal, SIG_DFL);
-    std::raise(sinal);
-}
-
-class LimpezaAoInterromper {
-public:
-    explicit LimpezaAoInterromper(const QString &banco)
-    {
-        const QByteArray caminho = QFile::encodeName(banco);
-        if (QFileInfo::exists(banco) || caminho.size() >= qsizetype(sizeof g_bancoEmCriacao))
-            return;   // not this run's to remove
-        std::memcpy(g_bancoEmCriacao, caminho.constData(), size_t(caminho.size()) + 1);
-        struct sigaction acao;
-        std::memset(&acao, 0, sizeof acao);
-        acao.sa_handler = aoInterromperDemo;
-        sigemptyset(&acao.sa_mask);
-        for (int i = 0; i < 3; ++i)
-            sigaction(kSinais[i], &acao, &m_anteriores[i]);
-        g_removerAoInterromper = 1;
-        m_armada = true;
-    }
-    ~LimpezaAoInterromper()
-    {
-        if (!m_armada)
-            return;
-        g_removerAoInterromper = 0;
-        for (int i = 0; i < 3; ++i)
-            sigaction(kSinais[i], &m_anteriores[i], nullptr);
-    }
-
-private:
-    static constexpr int kSinais[3] = {SIGINT, SIGTERM, SIGHUP};
-    struct sigaction m_anteriores[3];
-    bool m_armada = false;
-};
 
 struct ErroOpcao {
     QString mensagem;
@@ -117,6 +69,7 @@ int comandoDemo(const QStringList &args, const ProgramaDemo &programa)
     QTextStream erro(stderr);
     OptionParser linha(QStringLiteral("velsaro demo"), QStringLiteral("Cria a instalação de demonstração: o Tavu.ini e o banco de um exercício."),
                        opcoesDemo());
+    linha.setExitStatuses(OptionParser::standardExitStatuses());
     if (const std::optional<int> saida = linha.parseOrExitStatus(args))
         return *saida;
     OpcoesDemo opcoes;
@@ -135,18 +88,20 @@ int comandoDemo(const QStringList &args, const ProgramaDemo &programa)
         ArquivoIni(arquivo).WriteString(secao, chave, valor);
     };
     opcoes.documentoAssinatura = programa.documentoAssinatura;
+    // A large journal takes a while: how far the rows and then the indexes got.
+    ProgressReporter lancamentos(QStringLiteral("Lançamentos gravados"));
+    ProgressReporter indices(QStringLiteral("Índices do Diário recriados"));
     if (opcoes.lancamentos >= 200000) {
-        opcoes.progresso = [&erro](qint64 feitos, qint64 total) {
-            erro << QStringLiteral("Lançamentos gravados: %1 de %2 (%3%)\n")
-                        .arg(feitos)
-                        .arg(total)
-                        .arg(feitos * 100 / total);
-            erro.flush();
+        opcoes.progresso = [&lancamentos](qint64 feitos, qint64 total) { lancamentos.report(feitos, total); };
+        opcoes.progressoIndices = [&lancamentos, &indices](qint64 feitos, qint64 total) {
+            lancamentos.finish();
+            indices.report(feitos, total);
         };
     }
     try {
-        const LimpezaAoInterromper limpeza(GeradorDemo::arquivoBanco(opcoes.pasta, opcoes.ano));
         const ResultadoDemo r = GeradorDemo(opcoes).gera();
+        lancamentos.finish();
+        indices.finish();
         QTextStream saida(stdout);
         saida << QStringLiteral("Demonstração criada.\n  Configuração: %1\n  Banco de dados: %2\n"
                                 "  %3 lançamentos no diário, %4 empenhos.\n"
@@ -154,6 +109,8 @@ int comandoDemo(const QStringList &args, const ProgramaDemo &programa)
                      .arg(r.arquivoIni, r.arquivoBanco)
                      .arg(r.lancamentos)
                      .arg(r.empenhos);
+        for (const QString &anterior : r.bancosAnteriores)
+            saida << QStringLiteral("  Exercício anterior: %1\n").arg(anterior);
         for (const QString &aviso : r.avisos)
             saida << QStringLiteral("  Atenção: ") << aviso << "\n";
         return 0;

@@ -81,7 +81,7 @@ void DespesasDemo::execucao(Diario &d, Empenhos &e, qint64 total)
             1, std::llround(double(quantidade) * std::sqrt(double(m_dotacao[size_t(i)])) / somaPesos));
         const bool pessoal = std::strncmp(f.catec, "3.1", 3) == 0;
         const qint64 executar =
-            std::llround(double(m_dotacao[size_t(i)]) * (pessoal ? m_s.entre(0.96, 0.99) : m_s.entre(0.86, 0.96)));
+            std::llround(double(m_dotacao[size_t(i)]) * (pessoal ? m_s.entre(0.96, 0.99) : m_s.entre(0.86, 0.96)) * m_fatorExecucao);
         const bool tipica = subfuncaoTipica(f.subfuncao);
         qint64 aLiquidar = 0, aPagar = 0;
         for (qint64 valor : reparte(executar, k, m_s)) {

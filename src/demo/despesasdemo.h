@@ -11,9 +11,10 @@ namespace Demo {
 
 class DespesasDemo {
 public:
-    // `dotacao`: the appropriation of each allotment of the catalogue, in cents.
-    DespesasDemo(Sorteio &s, const Calendario &cal, std::vector<qint64> dotacao, int ano)
-        : m_s(s), m_cal(cal), m_dotacao(std::move(dotacao)), m_ano(ano)
+    // `dotacao`: the appropriation of each allotment of the catalogue, in cents;
+    // `fatorExecucao`: the share of the usual execution that the year commits (1: as usual).
+    DespesasDemo(Sorteio &s, const Calendario &cal, std::vector<qint64> dotacao, int ano, double fatorExecucao = 1.0)
+        : m_s(s), m_cal(cal), m_dotacao(std::move(dotacao)), m_ano(ano), m_fatorExecucao(fatorExecucao)
     {
     }
 
@@ -26,6 +27,7 @@ private:
     const Calendario &m_cal;
     std::vector<qint64> m_dotacao;
     int m_ano;
+    double m_fatorExecucao;
 };
 
 } // namespace Demo

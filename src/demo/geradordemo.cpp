@@ -14,6 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <unistd.h>
+
 // Resources of a static library are registered by hand.
 static void registraScriptsDemo()
 {
@@ -26,7 +29,7 @@ namespace {
 // Fills the new database: the entity's rows and the budget's tables, then a year of
 // journal. Every random choice comes from one Sorteio in this order, so the same seed
 // gives the same database.
-ResultadoDemo preencheBanco(FirebirdAttachment &banco, const OpcoesDemo &op)
+ResultadoDemo preencheBanco(FirebirdAttachment &banco, const OpcoesDemo &op, double fatorExecucao)
 {
     Sorteio s(op.semente);
     const Calendario cal(op.ano);
@@ -46,7 +49,7 @@ ResultadoDemo preencheBanco(FirebirdAttachment &banco, const OpcoesDemo &op)
     orcamento.vinculos();
     orcamento.subfuncoes();
     orcamento.categorias();
-    DespesasDemo despesas(s, cal, orcamento.fichas(s), op.ano);
+    DespesasDemo despesas(s, cal, orcamento.fichas(s), op.ano, fatorExecucao);
     ReceitasDemo receitas(s, cal);
 
     const qint64 total = op.lancamentos;
@@ -109,38 +112,108 @@ ResultadoDemo GeradorDemo::gera()
     if (!QDir().mkpath(QFileInfo(banco).absolutePath()))
         throw Error(QStringLiteral("Não foi possível criar a pasta %1.").arg(QFileInfo(banco).absolutePath()));
 
+    if (m_opcoes.anosAnteriores < 0 || m_opcoes.anosAnteriores > kAnterioresMaximo)
+        throw Error(QStringLiteral("O número de exercícios anteriores deve estar entre 0 e %1.").arg(kAnterioresMaximo));
+    // Only a new installation gets them: a folder that already has a configuration may be a
+    // real installation, whose missing years must not be filled with the demonstration's.
+    const int anteriores = ini.exists() ? 0 : m_opcoes.anosAnteriores;
+
+    // Each database is made under a temporary name beside its own and takes that name only
+    // once whole: a run that is killed leaves no database in a rerun's way (the door
+    // removes a dead run's temporary, and a handled signal this run's).
+    const QString temporario = reserveEngineTemporary(banco, "demo");
     ResultadoDemo resultado;
+    QStringList anterioresFeitos;
     try {
-        // Forced writes stay off while loading (a flush per commit would dominate) and
-        // are switched on at the end, as in any database of the suite.
-        createDatabase(banco, usuario(), senha(), QStringLiteral("WIN1252"), 8192, false);
-        {
-            FirebirdAttachment conexao(banco, usuario(), senha());
-            ScriptRunner(conexao).run(scriptEstrutura(QStringLiteral("schema.sql")));
-            conexao.execute(QStringLiteral("UPDATE VERSAO SET DATA = '%1-01-02 08:00:00'").arg(m_opcoes.ano));
-            // Loading is faster with the journal's secondary indexes rebuilt once at the end.
-            for (const char *indice : Demo::kIndicesDiario)
-                conexao.execute(QStringLiteral("ALTER INDEX %1 INACTIVE").arg(QLatin1String(indice)));
-
-            resultado = Demo::preencheBanco(conexao, m_opcoes);
-
-            for (const char *indice : Demo::kIndicesDiario)
-                conexao.execute(QStringLiteral("ALTER INDEX %1 ACTIVE").arg(QLatin1String(indice)));
-            conexao.execute(QStringLiteral("ALTER SEQUENCE GEN_CONDIA_TCE RESTART WITH %1").arg(resultado.lancamentos));
-            conexao.execute(QStringLiteral("ALTER SEQUENCE GEN_DESPES RESTART WITH %1").arg(resultado.empenhos));
-            conexao.detach();
+        resultado = criaBanco(temporario, m_opcoes, 1.0);
+        for (int n = 1; n <= anteriores; ++n) {
+            OpcoesDemo anterior = m_opcoes;
+            anterior.ano = m_opcoes.ano - n;
+            anterior.lancamentos = kLancamentosAnteriores;
+            anterior.semente = m_opcoes.semente + quint64(n) * 7919u;
+            anterior.progresso = nullptr;
+            anterior.progressoIndices = nullptr;
+            const QString alvo = arquivoBanco(pasta, anterior.ano);
+            if (QFileInfo::exists(alvo)) {
+                resultado.avisos << QStringLiteral("O banco de %1 já existia e foi mantido: %2").arg(anterior.ano).arg(alvo);
+                continue;
+            }
+            if (!QDir().mkpath(QFileInfo(alvo).absolutePath()))
+                throw Error(QStringLiteral("Não foi possível criar a pasta %1.").arg(QFileInfo(alvo).absolutePath()));
+            const QString temporarioAnterior = reserveEngineTemporary(alvo, "demo");
+            try {
+                criaBanco(temporarioAnterior, anterior, n == kAnteriorAbaixoDoMinimo ? kFatorAbaixoDoMinimo : 1.0);
+                daNome(temporarioAnterior, alvo);
+            } catch (...) {
+                releaseTemporary(temporarioAnterior);
+                throw;
+            }
+            releaseTemporary(temporarioAnterior);
+            anterioresFeitos << alvo;
+            resultado.bancosAnteriores << alvo;
         }
-        setForcedWrites(banco, usuario(), senha(), true);
-        // Last, so a run that fails leaves the configuration as it found it.
+        // The configuration first (its writer renames it into place), the database last: a
+        // run stopped between them leaves a configuration that a rerun completes.
         configuraIni(pasta, resultado);
+        daNome(temporario, banco);
     } catch (...) {
-        // A rerun must find no half-made database in its way.
-        QFile::remove(banco);
+        // The previous exercises this run made go with it.
+        for (const QString &feito : std::as_const(anterioresFeitos))
+            QFile::remove(feito);
+        releaseTemporary(temporario);
         throw;
     }
+    releaseTemporary(temporario);
     resultado.arquivoBanco = banco;
     return resultado;
 }
+
+ResultadoDemo GeradorDemo::criaBanco(const QString &banco, const OpcoesDemo &opcoes, double fatorExecucao)
+{
+    ResultadoDemo resultado;
+    // Forced writes stay off while loading (a flush per commit would dominate) and
+    // are switched on at the end, as in any database of the suite.
+    createDatabase(banco, usuario(), senha(), QStringLiteral("WIN1252"), 8192, false);
+    {
+        FirebirdAttachment conexao(banco, usuario(), senha());
+        ScriptRunner(conexao).run(scriptEstrutura(QStringLiteral("schema.sql")));
+        conexao.execute(QStringLiteral("UPDATE VERSAO SET DATA = '%1-01-02 08:00:00'").arg(opcoes.ano));
+        // Loading is faster with the journal's secondary indexes rebuilt once at the end.
+        for (const char *indice : Demo::kIndicesDiario)
+            conexao.execute(QStringLiteral("ALTER INDEX %1 INACTIVE").arg(QLatin1String(indice)));
+
+        resultado = Demo::preencheBanco(conexao, opcoes, fatorExecucao);
+
+        const qint64 indices = qint64(std::size(Demo::kIndicesDiario));
+        qint64 ativos = 0;
+        if (opcoes.progressoIndices)
+            opcoes.progressoIndices(ativos, indices);
+        for (const char *indice : Demo::kIndicesDiario) {
+            conexao.execute(QStringLiteral("ALTER INDEX %1 ACTIVE").arg(QLatin1String(indice)));
+            if (opcoes.progressoIndices)
+                opcoes.progressoIndices(++ativos, indices);
+        }
+        conexao.execute(QStringLiteral("ALTER SEQUENCE GEN_CONDIA_TCE RESTART WITH %1").arg(resultado.lancamentos));
+        conexao.execute(QStringLiteral("ALTER SEQUENCE GEN_DESPES RESTART WITH %1").arg(resultado.empenhos));
+        conexao.detach();
+    }
+    setForcedWrites(banco, usuario(), senha(), true);
+    return resultado;
+}
+
+void GeradorDemo::daNome(const QString &temporario, const QString &banco)
+{
+    // A new name only: a database that appeared meanwhile is never replaced.
+    if (::link(QFile::encodeName(temporario).constData(), QFile::encodeName(banco).constData()) != 0)
+        throw Error(QStringLiteral("Não foi possível dar ao banco de dados criado o nome %1: %2.").arg(banco, systemErrorText(errno)));
+}
+
+namespace {
+// The usage-telemetry switch of the program's configuration (section VELSARO).
+const QString kSecaoTelemetria = QStringLiteral("VELSARO");
+const QString kChaveTelemetria = QStringLiteral("Telemetria");
+const QString kSemTelemetria = QStringLiteral("N");
+} // namespace
 
 void GeradorDemo::configuraIni(const QString &pasta, ResultadoDemo &resultado) const
 {
@@ -161,6 +234,7 @@ void GeradorDemo::configuraIni(const QString &pasta, ResultadoDemo &resultado) c
         QString conteudo = QStringLiteral("[TAVU]\r\n");
         for (const auto &[chave, valor] : chaves)
             conteudo += chave + QLatin1Char('=') + valor + QStringLiteral("\r\n");
+        conteudo += QStringLiteral("[%1]\r\n%2=%3\r\n").arg(kSecaoTelemetria, kChaveTelemetria, kSemTelemetria);
         writeFileAtomically(ini, conteudo.toUtf8());
         return;
     }
@@ -168,8 +242,11 @@ void GeradorDemo::configuraIni(const QString &pasta, ResultadoDemo &resultado) c
     for (const auto &[chave, valor] : chaves)
         if (m_opcoes.leConfiguracao(ini, secao, chave).trimmed().isEmpty())
             m_opcoes.gravaConfiguracao(ini, secao, chave, valor);
-    if (!existia)
+    if (!existia) {
+        // A demonstration tells the maker nothing of its fictional municipality's use.
+        m_opcoes.gravaConfiguracao(ini, kSecaoTelemetria, kChaveTelemetria, kSemTelemetria);
         return;
+    }
     const QString caminhoAtual = m_opcoes.leConfiguracao(ini, secao, QStringLiteral("Caminho_Base_Dados")).trimmed();
     const QString anoAtual = m_opcoes.leConfiguracao(ini, secao, QStringLiteral("Ano")).trimmed();
     const QString servidorAtual = m_opcoes.leConfiguracao(ini, secao, QStringLiteral("Servidor")).trimmed();

@@ -5,6 +5,9 @@
 //
 //     <pasta>/Tavu.ini                        section TAVU, pointing at <pasta>/
 //     <pasta>/ARQ<ano>/TAVU<ano>.FDB          embedded database, owned by the suite's user
+//     <pasta>/ARQ<ano-n>/TAVU<ano-n>.FDB      the previous exercises of the same entity, with
+//                                             small journals; the second before falls short
+//                                             of the 15 % minimum
 //
 // The same options and seed give the same database content.
 #include <QByteArray>
@@ -28,6 +31,7 @@ struct OpcoesDemo {
     int ano = 2024;                 // exercise year
     qint64 lancamentos = 50000;     // journal rows (CONDIA_TCE), exactly
     quint64 semente = 1;            // seed of the random choices
+    int anosAnteriores = 4;         // previous exercises made beside it (an existing one is kept)
     // The suite's text cipher for SENHA.CODIGO, SENHA.SENHA and SENHA.PERMISSAO; the
     // texts are stored as they are when it is empty.
     std::function<QString(const QString &)> cifraSenha;
@@ -36,6 +40,8 @@ struct OpcoesDemo {
     std::function<QPair<QString, QByteArray>(const QString &codEmpresa, const QList<AssinanteDemo> &lados)> documentoAssinatura;
     // Called now and then with the rows written so far and the total.
     std::function<void(qint64 feitos, qint64 total)> progresso;
+    // Called as the journal's indexes are rebuilt after the rows (the long step after them).
+    std::function<void(qint64 feitos, qint64 total)> progressoIndices;
     // The program's one reader and writer of the suite's configuration file: one key read
     // (empty when absent), one key written, every other line of the file kept as it is.
     // Without them a missing Tavu.ini is written whole and an existing one left alone.
@@ -51,6 +57,7 @@ struct ResultadoDemo {
     QStringList avisos;
     qint64 lancamentos = 0; // CONDIA_TCE rows
     qint64 empenhos = 0;    // DESPES rows
+    QStringList bancosAnteriores;   // the previous exercises' databases made
 };
 
 class GeradorDemo {
@@ -58,6 +65,11 @@ public:
     // The fewest journal rows that still give every quadro line its postings.
     static constexpr qint64 kMinimoLancamentos = 1500;
     static constexpr qint64 kMaximoLancamentos = 50000000;
+    // The previous exercises' journals; the one that falls short commits this share of the usual.
+    static constexpr qint64 kLancamentosAnteriores = kMinimoLancamentos;
+    static constexpr int kAnterioresMaximo = 9;
+    static constexpr int kAnteriorAbaixoDoMinimo = 2;
+    static constexpr double kFatorAbaixoDoMinimo = 0.5;
 
     // The suite's database user, owner of the database.
     static QString usuario() { return UsuarioPadraoSuite; }
@@ -79,6 +91,10 @@ public:
     static QString scriptEstrutura(const QString &nome);
 
 private:
+    // One exercise's database at `banco`, filled for `opcoes` (its year, journal and seed).
+    static ResultadoDemo criaBanco(const QString &banco, const OpcoesDemo &opcoes, double fatorExecucao);
+    // Gives the made database `temporario` the name `banco`, which must be free.
+    static void daNome(const QString &temporario, const QString &banco);
     void configuraIni(const QString &pasta, ResultadoDemo &resultado) const;
 
     OpcoesDemo m_opcoes;

@@ -1,10 +1,13 @@
 #include "diagnostics/encerramento.h"
 
+#include "platform/files/filedoor.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -90,16 +93,56 @@ TerminoPorSinal::~TerminoPorSinal()
 }
 
 namespace {
-extern "C" void aoSinalSemJanela(int sinal)
+// A signal that came while the command was not to be stopped, and how many holds there are.
+volatile sig_atomic_t g_sinalAdiado = 0;
+std::atomic<int> g_adiamentos{0};
+
+void terminaPorSinal(int sinal)
 {
     // Only async-signal-safe work here.
     static const char aviso[] = "Programa interrompido por um sinal: a opera\xc3\xa7\xc3\xa3o em curso n\xc3\xa3o foi conclu\xc3\xad"
                                 "da (o que n\xc3\xa3o foi confirmado no banco de dados foi desfeito).\n";
+    removeLiveTemporaries();
     ssize_t escrito = ::write(2, aviso, sizeof aviso - 1);
     (void)escrito;
     ::_exit(128 + sinal);
 }
+
+extern "C" void aoSinalSemJanela(int sinal)
+{
+    if (g_adiamentos.load() > 0) {
+        g_sinalAdiado = sinal;
+        return;
+    }
+    terminaPorSinal(sinal);
+}
 } // namespace
+
+TerminoSemJanela::Adiado::Adiado() : m_anteriores(new struct sigaction[3])
+{
+    ++g_adiamentos;
+    struct sigaction acao;
+    std::memset(&acao, 0, sizeof acao);
+    acao.sa_handler = aoSinalSemJanela;
+    sigfillset(&acao.sa_mask);
+    acao.sa_flags = SA_RESTART;
+    for (int i = 0; i < 3; ++i)
+        sigaction(kSinais[i], &acao, &m_anteriores[i]);
+}
+
+bool TerminoSemJanela::Adiado::sinalRecebido()
+{
+    return g_sinalAdiado != 0;
+}
+
+TerminoSemJanela::Adiado::~Adiado()
+{
+    for (int i = 0; i < 3; ++i)
+        sigaction(kSinais[i], &m_anteriores[i], nullptr);
+    delete[] m_anteriores;
+    if (--g_adiamentos == 0 && g_sinalAdiado != 0)
+        terminaPorSinal(g_sinalAdiado);
+}
 
 TerminoSemJanela::TerminoSemJanela() : m_anteriores(new struct sigaction[3])
 {

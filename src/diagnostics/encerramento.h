@@ -32,12 +32,31 @@ private:
 // handlers would tear its connections down under the running statement. The server rolls
 // back what was not committed; files are only renamed into place once whole. The previous
 // handlers come back when the object goes.
+// The temporaries the file door has open are removed on the way out.
 class TerminoSemJanela {
 public:
     TerminoSemJanela();
     ~TerminoSemJanela();
     TerminoSemJanela(const TerminoSemJanela &) = delete;
     TerminoSemJanela &operator=(const TerminoSemJanela &) = delete;
+
+    // While an object of this class lives, a signal that would end the command waits: a
+    // step that must not stop halfway (a database taken offline and put back) ends first,
+    // and the command ends as the signal asked when the object goes.
+    class Adiado {
+    public:
+        Adiado();
+        ~Adiado();
+        Adiado(const Adiado &) = delete;
+        Adiado &operator=(const Adiado &) = delete;
+        // Whether a signal came while held: the held step should give up at once.
+        static bool sinalRecebido();
+
+    private:
+        // The handlers in place before (the database client chains its own in front of
+        // the command's, and would end its connections): back when the hold ends.
+        struct sigaction *m_anteriores;
+    };
 
 private:
     struct sigaction *m_anteriores;

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QPointer>
 #include <QWidget>
 
@@ -302,7 +303,7 @@ std::optional<Resposta> decide(const std::exception &E)
     if (dynamic_cast<const DatabaseError *>(&E) || dynamic_cast<const DataError *>(&E)) {
         const Tipo tipo = dynamic_cast<const DatabaseError *>(&E) ? Tipo::AcessoBanco : Tipo::Banco;
         // A text no rule knows: the engine's common English words get their Portuguese ones in front.
-        const QString traducao = TraducaoMensagemMotor(M);
+        const QString traducao = TraducaoMensagemMotor(E);
         const QString texto = traducao.isEmpty() ? M : traducao + QStringLiteral("\r\r") + M;
         return aplicaRegras(regrasBanco(), M, tipo, M.isEmpty() ? std::nullopt : std::optional<Resposta>(informa(texto)));
     }
@@ -319,7 +320,11 @@ std::optional<Resposta> decide(const std::exception &E)
                                       "módulo que você está operando\r e contate seu representante...\r\r")
                        + M);
     }
-    return aplicaRegras(regrasOutros(), M, Tipo::Outro, informa(QStringLiteral("O seguinte erro ocorreu...\rErro:") + M));
+    // The engine's and libraries' English words that reach here get their Portuguese ones too.
+    const QString traducao = TraducaoMensagemMotor(E);
+    return aplicaRegras(regrasOutros(), M, Tipo::Outro,
+                        informa(QStringLiteral("O seguinte erro ocorreu...\rErro:")
+                                + (traducao.isEmpty() ? M : traducao + QStringLiteral("\r\r") + M)));
 }
 
 void executa(const Resposta &resposta)
@@ -380,44 +385,112 @@ void TfrmAppException::AppException(QObject *Sender, const std::exception &E)
         executa(*resposta);
 }
 
-QString TraducaoMensagemMotor(const QString &M)
+namespace {
+// A database file that does not read as one: the engine's several words for it.
+const char *const kBancoDanificado =
+    "O arquivo do banco de dados está danificado (ou não é um banco de dados do Firebird desta versão). Valide-o no "
+    "utilitário de manutenção (velsaro manutencao valida) e, se o problema continuar, restaure a última cópia de "
+    "segurança (velsaro manutencao restaura).";
+const char *const kDiscoCheio =
+    "O disco está cheio (o do servidor de banco de dados ou o da pasta de destino). Libere espaço em disco e tente de "
+    "novo.";
+} // namespace
+
+QString TraducaoMensagemMotor(const QString &M, const QList<long> &codigos)
 {
+    // A server that took the connection and never answered, as the connection words it.
+    static const QRegularExpression semResposta(QStringLiteral("No answer from server \"([^\"]*)\" within (\\d+) second"));
+    if (const QRegularExpressionMatch m = semResposta.match(M); m.hasMatch())
+        return QStringLiteral("O servidor de banco de dados \"%1\" não respondeu em %2 segundo(s). Verifique se o servidor "
+                              "Firebird está ativo nesse endereço e porta (chave Servidor da seção TAVU do Tavu.ini) e se a "
+                              "rede chega até ele; a espera é a chave EsperaConexao da seção VELSARO.")
+            .arg(m.captured(1), m.captured(2));
+
     struct Traducao {
-        const char *trecho;
+        long codigo;          // the engine's status code, as the server table above (0: known by its words only)
+        const char *trecho;   // its words, for errors that reach here without their codes
         const char *texto;
     };
-    // The most specific first: one error may carry several of these lines.
+    // The most specific first: one error may carry several of these lines and codes.
     static const Traducao traducoes[] = {
-        {"lock time-out on wait transaction",
+        {335544510, "lock time-out on wait transaction",
          "Tempo de espera esgotado: um registro que esta operação precisa está bloqueado por outra sessão, que o alterou e ainda não "
          "confirmou. Tente de novo quando a outra sessão terminar."},
-        {"Database already opened with engine instance",
+        {335544528, "shutdown",
+         "O banco de dados está fora de uso para manutenção (uma restauração ou outra operação do administrador): nenhuma "
+         "conexão nova é aceita enquanto ela dura. Tente de novo quando a manutenção terminar."},
+        {0, "Database already opened with engine instance",
          "O banco de dados está em uso por outro programa (o servidor Firebird ou outro programa que abre o arquivo diretamente)."},
-        {"is in use", "O objeto do banco de dados está em uso por outra conexão; feche os programas conectados e tente de novo."},
-        {"lock conflict on no wait transaction", "O registro está bloqueado por outra sessão; tente de novo em instantes."},
-        {"update conflicts with concurrent update", "O registro foi alterado por outra sessão ao mesmo tempo; tente de novo."},
-        {"Your user name and password are not defined", "Usuário ou senha do banco de dados recusados pelo servidor."},
-        {"user name and password are not defined", "Usuário ou senha do banco de dados recusados pelo servidor."},
-        {"read-only database", "O banco de dados está somente para leitura: nada pode ser gravado nele."},
-        {"read-only transaction", "A operação tentou gravar numa transação somente de leitura."},
-        {"Unable to complete network request", "Falha de rede: o servidor de banco de dados não pôde ser alcançado."},
-        {"Error reading data from the connection", "Falha de rede: a conexão com o servidor de banco de dados caiu."},
-        {"Error writing data to the connection", "Falha de rede: a conexão com o servidor de banco de dados caiu."},
-        {"connection lost to database", "Falha de rede: a conexão com o servidor de banco de dados caiu."},
-        {"Integer overflow", "Estouro de número inteiro: um valor calculado passou do limite do campo."},
-        {"numeric overflow", "Estouro numérico: um valor passou do limite do campo."},
-        {"Cannot transliterate character between character sets",
+        {335544323, "is not a valid database", kBancoDanificado},
+        {335544379, "unsupported on-disk structure", kBancoDanificado},
+        {0, "File size is less than expected", kBancoDanificado},
+        {0, "No space left on device", kDiscoCheio},
+        {0, "free disk space exhausted", kDiscoCheio},
+        {0, "Zip generic error ZIP_ERRNO",
+         "Não foi possível gravar a planilha: a gravação do arquivo compactado falhou (em geral, disco cheio ou pasta sem "
+         "permissão de gravação). Libere espaço ou escolha outra pasta e tente de novo."},
+        {0, "is in use", "O objeto do banco de dados está em uso por outra conexão; feche os programas conectados e tente de novo."},
+        {0, "lock conflict on no wait transaction", "O registro está bloqueado por outra sessão; tente de novo em instantes."},
+        {0, "update conflicts with concurrent update", "O registro foi alterado por outra sessão ao mesmo tempo; tente de novo."},
+        {0, "Your user name and password are not defined", "Usuário ou senha do banco de dados recusados pelo servidor."},
+        {335544472, "user name and password are not defined", "Usuário ou senha do banco de dados recusados pelo servidor."},
+        {335544765, "read-only database",
+         "O banco de dados está somente para leitura: nada pode ser gravado nele. Peça ao responsável pelo servidor que o "
+         "passe para leitura e gravação (gfix -mode read_write) e tente de novo."},
+        {0, "read-only transaction", "A operação tentou gravar numa transação somente de leitura."},
+        {0, "no permission for read-write access",
+         "O sistema não deixa gravar no arquivo do banco de dados: dê ao usuário que o abre (ou ao serviço do Firebird) "
+         "permissão de leitura e gravação no arquivo e na sua pasta, e tente de novo."},
+        {0, "no permission for CREATE access to DATABASE",
+         "O usuário do banco de dados não tem permissão para criar bancos neste servidor. Use o administrador do servidor "
+         "(chaves AdministradorBanco e SenhaAdministradorBanco da seção VELSARO do Tavu.ini) ou peça essa permissão ao "
+         "responsável."},
+        {0, "No permission for CREATE DATABASE", "O usuário do banco de dados não tem permissão para criar bancos neste servidor."},
+        {0, "You must be either SYSDBA or owner",
+         "Só o administrador do servidor (SYSDBA) ou o dono do banco de dados pode fazer esta operação. Informe o "
+         "administrador do servidor (chaves AdministradorBanco e SenhaAdministradorBanco da seção VELSARO do Tavu.ini) e "
+         "tente de novo."},
+        {0, "Firebird::string - length exceeds predefined limit",
+         "Um texto enviado ao servidor de banco de dados (um caminho de arquivo, por exemplo) passa do tamanho que o "
+         "Firebird aceita. Use um caminho ou nome mais curto."},
+        {0, "No such device or address",
+         "O caminho informado não é um arquivo comum (é um dispositivo ou um canal sem ninguém do outro lado). Informe o "
+         "caminho de um arquivo."},
+        {335544421, "connection rejected by remote interface",
+         "O servidor recusou a conexão: o endereço configurado (chave Servidor da seção TAVU do Tavu.ini) não é o de um "
+         "servidor Firebird compatível, ou ele não respondeu. Verifique o endereço, a porta e o servidor."},
+        {335544580, "Table unknown",
+         "O banco de dados não tem uma tabela que o programa usa: a estrutura dele está desatualizada ou ele não é o banco "
+         "do sistema. Atualize a estrutura da base de dados (\"Módulo Principal\" - Menu \"Utilitarios\" - \"Atualização "
+         "da Base de Dados\") ou confira o banco configurado (chaves Ano e Caminho_Base_Dados da seção TAVU do Tavu.ini)."},
+        {335544721, "Unable to complete network request", "Falha de rede: o servidor de banco de dados não pôde ser alcançado."},
+        {0, "Error reading data from the connection", "Falha de rede: a conexão com o servidor de banco de dados caiu."},
+        {0, "Error writing data to the connection", "Falha de rede: a conexão com o servidor de banco de dados caiu."},
+        {0, "connection lost to database", "Falha de rede: a conexão com o servidor de banco de dados caiu."},
+        {0, "Integer overflow", "Estouro de número inteiro: um valor calculado passou do limite do campo."},
+        {0, "numeric overflow", "Estouro numérico: um valor passou do limite do campo."},
+        {0, "Cannot transliterate character between character sets",
          "Um texto tem caracteres que não existem no conjunto de caracteres do banco de dados (WIN1252)."},
-        {"string right truncation", "Um texto é maior que o campo do banco de dados que o recebe."},
-        {"expected backup description record", "O arquivo não é uma cópia de segurança (backup) do Firebird."},
-        {"Backup incomplete", "A cópia de segurança está incompleta (arquivo truncado)."},
-        {"unexpected end of file on backup file", "A cópia de segurança está incompleta (arquivo truncado)."},
-        {"No permission for CREATE DATABASE", "O usuário do banco de dados não tem permissão para criar bancos neste servidor."},
+        {0, "string right truncation", "Um texto é maior que o campo do banco de dados que o recebe."},
+        {0, "expected backup description record", "O arquivo não é uma cópia de segurança (backup) do Firebird."},
+        {0, "Backup incomplete", "A cópia de segurança está incompleta (arquivo truncado)."},
+        {0, "unexpected end of file on backup file", "A cópia de segurança está incompleta (arquivo truncado)."},
     };
     for (const Traducao &t : traducoes)
-        if (M.contains(QLatin1String(t.trecho), Qt::CaseInsensitive))
+        if ((t.codigo != 0 && codigos.contains(t.codigo)) || M.contains(QLatin1String(t.trecho), Qt::CaseInsensitive))
             return QString::fromUtf8(t.texto);
     return QString();
+}
+
+QString TraducaoMensagemMotor(const std::exception &E)
+{
+    if (const auto *servidor = dynamic_cast<const ServerError *>(&E))
+        return TraducaoMensagemMotor(servidor->message(), servidor->statusCodes());
+    if (const auto *banco = dynamic_cast<const DatabaseError *>(&E))
+        return TraducaoMensagemMotor(banco->message(), banco->statusCodes());
+    if (const auto *erro = dynamic_cast<const Error *>(&E))
+        return TraducaoMensagemMotor(erro->message());
+    return TraducaoMensagemMotor(QString::fromUtf8(E.what()));
 }
 
 QString TextoErroAplicacao(const std::exception &E)
@@ -461,7 +534,7 @@ std::optional<QString> TfrmAppException::textoErroServidor(long codigo, const QS
     case 335544706: return QStringLiteral("O Nome do Servidor não foi Encontrado ") + M;
     case 335544721: return QStringLiteral("O servidor de rede selecionado no SetupServer não foi encontrado ") + M;
     case 335544722: return QStringLiteral("Erro na Conexão de Rede Local ") + M;
-    case 335544726: return QStringLiteral("Erro Lendo dados da Conexão. Contate o Adminstrador da Rede");
+    case 335544726: return QStringLiteral("Erro Lendo dados da Conexão. Contate o Administrador da Rede");
     case 335544741:
         return QStringLiteral("Base de Dados está fora do ar. Favor entrar\rem contato com o responsável pela rede na "
                               "\rlocalidade selecionada ou tente mais tarde.");

@@ -2,6 +2,7 @@
 // The application-wide handler of errors that nobody caught: it recognises the error by
 // its class and by fixed fragments of its text, shows the Portuguese message, and for a
 // lost connection closes and reopens the shared connection. It never ends the program.
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <exception>
@@ -49,7 +50,12 @@ QString TextoErroAplicacao(const std::exception &E);
 // The Portuguese words for the engine's common English texts (database in use, wrong
 // password, read-only database, network failure, integer overflow, characters that do not
 // transliterate, a row locked by another session ...); empty when the text is none of them.
-QString TraducaoMensagemMotor(const QString &M);
+// Known by the engine's status codes (`codigos`, every code of its status vector) where
+// they came, else by the words. A database that does not read says it is damaged and what
+// to do; a server that did not answer is named.
+QString TraducaoMensagemMotor(const QString &M, const QList<long> &codigos = {});
+// The same for an error, with the codes it carries.
+QString TraducaoMensagemMotor(const std::exception &E);
 
 // Treatment of a database error text that the caller has already caught. Always true.
 bool TrataErroBanco(const QString &M);

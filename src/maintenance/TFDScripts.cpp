@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QFileInfo>
 
 #include <optional>
@@ -165,12 +166,14 @@ void TFDScripts::configuraConexao()
     p.password = _paramsConfig.Password.trimmed();
     // Text travels as UTF-8; the server keeps the database's own character set.
     p.charset = QStringLiteral("UTF8");
+    p.connectTimeoutSeconds = _paramsConfig.EsperaConexao;
     _FDQuery->setConnection(_FDConnection);
 }
 
 ServiceLogin TFDScripts::loginServico(bool administrador) const
 {
     ServiceLogin login;
+    login.connectTimeoutSeconds = _paramsConfig.EsperaConexao;
     if (FComServidor)
         login.host = vServer + (vPort.isEmpty() ? QString() : QLatin1Char('/') + vPort);
     if (administrador) {
@@ -601,6 +604,41 @@ bool TFDScripts::execBackup(const QString &pathBackupFile, bool showUserNameMsgP
     return true;
 }
 
+namespace {
+// The suite's user may change a database it owns; one owned by the server's administrator
+// is changed with the administrator's login.
+template <typename Acao>
+void comoDonoOuAdministrador(const ServiceLogin &usuario, const ServiceLogin &administrador, Acao acao)
+{
+    try {
+        FirebirdServiceManager servico(usuario);
+        acao(servico);
+    } catch (const ServerError &e) {
+        const QString t = e.message();
+        if (!t.contains(QLatin1String("SYSDBA or owner")) && !t.contains(QLatin1String("no permission")))
+            throw;
+        try {
+            FirebirdServiceManager servico(administrador);
+            acao(servico);
+        } catch (const Error &) {
+            throw e;
+        }
+    }
+}
+} // namespace
+
+void TFDScripts::desligaBanco()
+{
+    comoDonoOuAdministrador(loginServico(false), loginServico(true),
+                            [this](FirebirdServiceManager &servico) { servico.shutdownFull(vDatabase, 0); });
+}
+
+void TFDScripts::religaBanco()
+{
+    comoDonoOuAdministrador(loginServico(false), loginServico(true),
+                            [this](FirebirdServiceManager &servico) { servico.bringOnline(vDatabase); });
+}
+
 bool TFDScripts::execRestore(const QString &pathBackupFile, bool showUserNameMsgProgress, TLinhasProgresso *vMemoLines,
                              bool substitui)
 {
@@ -619,8 +657,10 @@ bool TFDScripts::execRestore(const QString &pathBackupFile, bool showUserNameMsg
             // only a backup that restores whole replaces the database.
             RestoreOptions prova = opcoes;
             prova.replace = false;
-            const QString ensaio = vDatabase + QStringLiteral(".restaurando");
-            QFile::remove(ensaio);
+            // A name of this run's own: a file that was there is never removed.
+            const QString ensaio = vDatabase + QStringLiteral(".restaurando.%1.%2")
+                                                   .arg(QCoreApplication::applicationPid())
+                                                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
             try {
                 servico.restore(pathBackupFile.trimmed(), ensaio, prova, false, {});
             } catch (...) {

@@ -8,6 +8,8 @@
 // never through the program's shared connection. A location that names a server
 // ("srv/3050:path", "srv:path") reaches the server's service manager over TCP; a plain
 // path (or an alias) uses the embedded engine in this process.
+#include "data/TFDConnection.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -29,6 +31,7 @@ struct TParamsConfig {
     QString DefaultCharacter;      // character set of the connection and the scripts
     QString Default_User_Name;     // the server administrator
     QString Default_Password;
+    int EsperaConexao = EsperaConexaoPadrao;   // seconds a connect waits for the server to answer
 };
 
 // The answers.
@@ -97,6 +100,11 @@ public:
     // that exists there.
     bool execRestore(const QString &pathBackupFile, bool showUserNameMsgProgress, TLinhasProgresso *vMemoLines,
                      bool substitui = true);
+
+    // Takes the database of the location offline (full shutdown: no new attachment, also
+    // through the server; refused while other programs are attached) and puts it back.
+    void desligaBanco();
+    void religaBanco();
 
     QObject *pDM() const { return FDM; }
     QString pDatabase() const { return vDatabase; }

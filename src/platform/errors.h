@@ -11,6 +11,7 @@
 //   ├── ConversionError        text that is not a number or a date
 //   └── FatalError             a memory fault caught before it could spread
 //   Abort                      silent: the routine already told the user
+#include <QList>
 #include <QString>
 #include <exception>
 #include <QByteArray>
@@ -38,24 +39,31 @@ public:
 // rules can match them; `sqlCode()` is the SQL code the client library reported.
 class DatabaseError : public DataError {
 public:
-    DatabaseError(QString message, int sqlCode = 0, QString serverText = QString())
-        : DataError(std::move(message)), m_sqlCode(sqlCode), m_serverText(std::move(serverText)) {}
+    DatabaseError(QString message, int sqlCode = 0, QString serverText = QString(), QList<long> statusCodes = {})
+        : DataError(std::move(message)), m_sqlCode(sqlCode), m_serverText(std::move(serverText)),
+          m_statusCodes(std::move(statusCodes)) {}
     int sqlCode() const noexcept { return m_sqlCode; }
     const QString &serverText() const noexcept { return m_serverText; }
+    // Every ISC status code of the server's error, in its order (empty when none came).
+    const QList<long> &statusCodes() const noexcept { return m_statusCodes; }
     QString className() const override { return QStringLiteral("DatabaseError"); }
 
 private:
     int m_sqlCode;
     QString m_serverText;
+    QList<long> m_statusCodes;
 };
 
 // An error of the Firebird client API with its ISC status code (for example 335544721,
 // "Unable to complete network request to host").
 class ServerError : public DataError {
 public:
-    ServerError(QString message, long statusCode, int sqlCode = 0)
-        : DataError(std::move(message)), m_statusCode(statusCode), m_sqlCode(sqlCode) {}
+    ServerError(QString message, long statusCode, int sqlCode = 0, QList<long> statusCodes = {})
+        : DataError(std::move(message)), m_statusCode(statusCode), m_sqlCode(sqlCode),
+          m_statusCodes(statusCodes.isEmpty() && statusCode != 0 ? QList<long>{statusCode} : std::move(statusCodes)) {}
     long statusCode() const noexcept { return m_statusCode; }
+    // Every ISC code of the status vector, the first (statusCode) included.
+    const QList<long> &statusCodes() const noexcept { return m_statusCodes; }
     // The SQL code of the same status (-204 for an unknown table ...), 0 when none.
     int sqlCode() const noexcept { return m_sqlCode; }
     QString className() const override { return QStringLiteral("ServerError"); }
@@ -63,6 +71,7 @@ public:
 private:
     long m_statusCode;
     int m_sqlCode;
+    QList<long> m_statusCodes;
 };
 
 class ConversionError : public Error {

@@ -32,8 +32,11 @@ FigurasMes figurasDe(const QDate &fim, TClientDataSet &a, TClientDataSet &b, con
         base += receitas.value(i, QStringLiteral("VALOR2")).toDouble();
     f.base = Arredonda(2, base);
     const FonteDataSet minimo(&b);
-    if (minimo.rowCount() > 0)
+    if (minimo.rowCount() > 0) {
         f.minimo = minimo.value(0, QStringLiteral("VALOR2")).toDouble();
+        f.minimoExercicio = minimo.value(0, QStringLiteral("VALOR1")).toDouble();
+    }
+    f.bases = quadro5.bases;
     const ValoresAplicacao &liquida = quadro5.despesaLiquida;
     f.empenhado = liquida.empenhado;
     f.liquidado = liquida.liquidado;
@@ -205,7 +208,8 @@ SheetTable Planilha(const Resultado &resultado, const PlanilhaQuadro::Cabecalho 
     for (const FigurasMes &f : resultado.meses) {
         // Period ends read in bold, as the chart marks them.
         const bool marca = !FimDePeriodo(f.fim.month()).isEmpty();
-        t.rows << QList<SheetCell> {SheetCell::text(NomeMes(f.fim), marca),
+        // The month as a date, shown as the table names it ("jan/2024").
+        t.rows << QList<SheetCell> {SheetCell::date(QDate(f.fim.year(), f.fim.month(), 1), QStringLiteral("mmm/yyyy"), marca),
                                     SheetCell::text(FimDePeriodo(f.fim.month()), marca),
                                     PlanilhaQuadro::valor(f.base, marca),
                                     PlanilhaQuadro::valor(f.minimo, marca),
@@ -216,6 +220,7 @@ SheetTable Planilha(const Resultado &resultado, const PlanilhaQuadro::Cabecalho 
                                     PlanilhaQuadro::valor(f.pago, marca),
                                     PlanilhaQuadro::percentual(f.pagoPer, marca)};
     }
+    t.filteredRows = int(resultado.meses.size());
     return t;
 }
 

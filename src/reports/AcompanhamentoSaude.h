@@ -6,6 +6,7 @@
 // generators fill; nothing here recomputes them.
 #include "data/Entidade.h"
 #include "data/TFDConnection.h"
+#include "quadros/UClasseSaudeQuadro5.h"
 #include "platform/spreadsheet/xlsxfile.h"
 #include "reports/PlanilhaQuadro.h"
 
@@ -26,6 +27,8 @@ struct FigurasMes {
     QDate fim;                  // the month's last day: the end date of Quadro 5
     double base = 0;            // revenue base: Quadro 5's total of the tax revenues collected up to `fim`
     double minimo = 0;          // 15 % of the base (Quadro 5, "Até o Período (Arrecadação)")
+    double minimoExercicio = 0; // 15 % of the updated forecast (Quadro 5, "Para o Exercício (Prev. Atualizada)")
+    BasesAplicacao bases;       // Quadro 1 line 50's forecast and revenue, the denominators of Quadro 5's percentages
     double empenhado = 0;       // "DESPESA LÍQUIDA DA SAÚDE", committed
     double liquidado = 0;       //   liquidated
     double pago = 0;            //   paid

@@ -87,9 +87,11 @@ QString Descricao(const QString &codigo)
     return codigo;
 }
 
-Resultado Confere(DbConnection *Conexao, const QDate &fim, bool lancamentos, qint64 faixaMinima)
+Resultado Confere(DbConnection *Conexao, const QDate &fim, bool lancamentos, const Progresso &progresso, qint64 faixaMinima)
 {
     Resultado r = resultadoVazio(Conexao, fim);
+    if (progresso)
+        progresso(0, 1);
     const std::shared_ptr<const DiarioAgregado> lido = le(Conexao, r, lancamentos, faixaMinima);
     // The reasons in their order are FalhaDiario's.
     static_assert(std::size(kMotivos) == size_t(kFalhasDiario));
@@ -108,6 +110,8 @@ Resultado Confere(DbConnection *Conexao, const QDate &fim, bool lancamentos, qin
         }
         r.motivos << m;
     }
+    if (progresso)
+        progresso(1, 1);
     return r;
 }
 
@@ -126,34 +130,35 @@ QList<QVariantList> Lancamentos(DbConnection *Conexao, const Resultado &resultad
     return Confere(Conexao, resultado.fim, true).motivos.at(i).lancamentos;
 }
 
-QByteArray Csv(const Resultado &r)
+QByteArray Csv(const Resultado &r, CsvDialect dialeto)
 {
-    QString out = QStringLiteral("MOTIVO,QUANTIDADE,DEBITO,CREDITO\n");
-    for (const Motivo &m : r.motivos)
-        out += QStringLiteral("%1,%2,%3,%4\n")
-                   .arg(m.codigo)
-                   .arg(m.quantidade)
-                   .arg(OrigemQuadro::textoCentavos(m.debito), OrigemQuadro::textoCentavos(m.credito));
-    return out.toUtf8();
+    CsvWriter csv(dialeto);
+    csv.addRow({QStringLiteral("MOTIVO"), QStringLiteral("QUANTIDADE"), QStringLiteral("DEBITO"), QStringLiteral("CREDITO")});
+    for (const Motivo &m : r.motivos) {
+        csv.addText(m.codigo).add(m.quantidade, CsvCell::Integer).add(m.debito, CsvCell::Cents).add(m.credito, CsvCell::Cents);
+        csv.endRow();
+    }
+    return csv.bytes();
 }
 
-QByteArray CsvLancamentos(const Resultado &r)
+QByteArray CsvLancamentos(const Resultado &r, CsvDialect dialeto)
 {
     const QStringList colunas = ColunasLancamentos();
-    QString out = QStringLiteral("MOTIVO,") + colunas.join(QLatin1Char(',')) + QLatin1Char('\n');
+    CsvWriter csv(dialeto);
+    csv.addRow(QStringList {QStringLiteral("MOTIVO")} + colunas);
     for (const Motivo &m : r.motivos) {
         if (m.quantidade == 0)
             continue;
         if (!m.lancamentosLidos)
             throw Error(QStringLiteral("Os lançamentos do motivo %1 não foram lidos.").arg(m.codigo));
         for (const QVariantList &linha : m.lancamentos) {
-            QStringList celulas{m.codigo};
+            csv.addText(m.codigo);
             for (int i = 0; i < linha.size(); ++i)
-                celulas << OrigemQuadro::celulaCsv(linha.at(i), colunas.at(i) == QLatin1String("DEBIT") || colunas.at(i) == QLatin1String("CREDI"));
-            out += celulas.join(QLatin1Char(',')) + QLatin1Char('\n');
+                csv.add(linha.at(i), colunas.at(i) == QLatin1String("DEBIT") || colunas.at(i) == QLatin1String("CREDI") ? CsvCell::Cents : CsvCell::Auto);
+            csv.endRow();
         }
     }
-    return out.toUtf8();
+    return csv.bytes();
 }
 
 } // namespace ConferenciaDiario

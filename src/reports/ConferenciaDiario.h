@@ -5,6 +5,7 @@
 // (postings dated up to it); a posting without a date, or dated outside the exercise year
 // of the database, is counted whatever the period. A posting with several faults counts
 // under each of its reasons.
+#include "platform/dataset/csvwriter.h"
 #include "quadros/DiarioAgregado.h"
 
 #include <QDate>
@@ -13,9 +14,14 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class DbConnection;
 
 namespace ConferenciaDiario {
+
+// Told the steps done of how many, as the work goes (a headless command's sign of life).
+using Progresso = std::function<void(qint64 feitos, qint64 total)>;
 
 struct Motivo {
     QString codigo;       // SEM_DATA, FORA_DO_EXERCICIO ...
@@ -42,9 +48,10 @@ QString Descricao(const QString &codigo);
 // Reads the exercise year from the entity record (CADCLI.MEXER) and counts every reason,
 // in one read of the journal (the quadros' read, on as many readers as it takes; a
 // journal of fewer than `faixaMinima` keys on one); with `lancamentos`, keeps the
-// postings of every reason too. Raises Error when the exercise is not a year; database
-// errors as they come.
-Resultado Confere(DbConnection *Conexao, const QDate &fim, bool lancamentos = false, qint64 faixaMinima = PedidoDiario().faixaMinima);
+// postings of every reason too. `progresso` is told 0 of 1 before the read and 1 of 1
+// after it. Raises Error when the exercise is not a year; database errors as they come.
+Resultado Confere(DbConnection *Conexao, const QDate &fim, bool lancamentos = false, const Progresso &progresso = {},
+                  qint64 faixaMinima = PedidoDiario().faixaMinima);
 
 // The postings of one reason: the columns below, one row per posting in key order
 // (amounts in cents or null); those the check kept, else read again.
@@ -52,9 +59,9 @@ QStringList ColunasLancamentos();
 QList<QVariantList> Lancamentos(DbConnection *Conexao, const Resultado &resultado, const QString &codigo);
 
 // MOTIVO,QUANTIDADE,DEBITO,CREDITO, one row per reason.
-QByteArray Csv(const Resultado &resultado);
+QByteArray Csv(const Resultado &resultado, CsvDialect dialeto = CsvDialect::Plain);
 // The postings of the reasons with any, as CSV: MOTIVO followed by ColunasLancamentos();
 // from a check that kept them (raises Error otherwise).
-QByteArray CsvLancamentos(const Resultado &resultado);
+QByteArray CsvLancamentos(const Resultado &resultado, CsvDialect dialeto = CsvDialect::Plain);
 
 } // namespace ConferenciaDiario

@@ -41,4 +41,14 @@ QByteArray Modelo(int quadro)
     return arquivo.readAll();
 }
 
+QByteArray ModeloMinimoSaude()
+{
+    registraRecursos();
+    const QString recurso = QStringLiteral(":/reports/layouts/MinimoSaude.xml");
+    QFile arquivo(recurso);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("O layout do acompanhamento do mínimo não foi encontrado nos recursos do programa (%1).").arg(recurso));
+    return arquivo.readAll();
+}
+
 } // namespace LayoutsQuadros

@@ -13,4 +13,6 @@ QString Recurso(int quadro);
 // The bytes of the built-in layout; raises Error naming the resource when it cannot be read.
 QByteArray Modelo(int quadro);
 
+// The built-in layout of the printed follow-up of the minimum (":/reports/layouts/MinimoSaude.xml").
+QByteArray ModeloMinimoSaude();
 } // namespace LayoutsQuadros

@@ -164,11 +164,11 @@ bool ModuloQuadroBase::periodoAceito(const QDate &dataFimDate)
     return !verificaDiario() || GeracaoQuadro::DiarioAlcancaPeriodo(*qrx, dataFimDate);
 }
 
-bool ModuloQuadroBase::GeraDados(const QDate &dataFimDate)
+bool ModuloQuadroBase::GeraDados(const QDate &dataFimDate, ProgressoGeracao *progresso)
 {
     if (!periodoAceito(dataFimDate))
         return false;
-    gera(dataFimDate, nullptr);
+    gera(dataFimDate, progresso);
     return true;
 }
 
@@ -267,6 +267,20 @@ void ModuloQuadroBase::preparaRelatorio()
         periodo->setText(ppPeriodo);
     if (auto *versao = Relatorio->componentAs<LabelComponent>(QStringLiteral("ppLabelVersao")))
         versao->setText(m_legendaVersao);
+    // What the PDF says it is, for the archive that keeps it: saved from the preview,
+    // published or written by the command line, a quadro is PDF/A.
+    PdfDocumentInfo info = Relatorio->documentInfo();
+    info.subject = AssuntoPdf(m_descricao.tituloPublicacao, ppPeriodo, m_cabecalho->nomeEntidade());
+    info.archival = true;
+    Relatorio->setDocumentInfo(info);
+}
+
+QString ModuloQuadroBase::AssuntoPdf(const QString &titulo, const QString &periodo, const QString &entidade)
+{
+    QStringList partes {titulo, periodo.simplified()};
+    if (!entidade.trimmed().isEmpty())
+        partes << entidade.trimmed();
+    return partes.join(QStringLiteral(" - "));
 }
 
 QString ModuloQuadroBase::exercicio()

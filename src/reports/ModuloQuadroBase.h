@@ -52,7 +52,7 @@ public:
     // check, the revenue-code refresh, the generator's context and the generation. False
     // (nothing generated) when the journal does not reach the period's end. Database
     // errors propagate.
-    bool GeraDados(const QDate &dataFimDate);
+    bool GeraDados(const QDate &dataFimDate, ProgressoGeracao *progresso = nullptr);
 
     // The quadro's datasets with their names ("cdsQ1" ...), in generation order.
     virtual QList<QPair<QString, TClientDataSet *>> dataSets() const = 0;
@@ -101,6 +101,8 @@ public:
     std::unique_ptr<Report> Relatorio;
 
     static QString TextoPeriodo(const QString &dataIniText, const QString &dataFimText);
+    // The PDF's subject: "QUADRO 1 - RECEITAS DE IMPOSTOS - Período: 01/01/2024  até  30/04/2024 - <entidade>".
+    static QString AssuntoPdf(const QString &titulo, const QString &periodo, const QString &entidade);
     // The file name the preview's save dialogs propose (without suffix): the quadro, the
     // period and the entity, "Quadro 1 - 01-01-2024 a 31-03-2024 - PREFEITURA ...".
     static QString NomeArquivoProposto(int quadro, const QString &dataIniText, const QString &dataFimText, const QString &entidade);

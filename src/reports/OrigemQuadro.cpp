@@ -5,7 +5,10 @@
 #include "reports/PlanilhaQuadro.h"
 #include "data/TClientDataSet.h"
 #include "platform/db/firebirdcursor.h"
+#include "quadros/ProgressoGeracao.h"
 #include "quadros/RastreioQuadro.h"
+
+#include <QHash>
 
 #include <cstdlib>
 
@@ -32,6 +35,37 @@ QStringList colunasDe(int quadro, bool despesa)
             QStringLiteral("DEBIT"),         QStringLiteral("CREDI"), QStringLiteral("CONTRIBUICAO"), QStringLiteral("MOTIVO")};
 }
 
+// How a column of the postings reads on the sheet: its caption and width (characters).
+struct Coluna {
+    QString titulo;
+    double largura;
+};
+
+Coluna colunaDaPlanilha(const QString &nome)
+{
+    static const QHash<QString, Coluna> colunas {
+        {QStringLiteral("PK_CONDIA_TCE"), {QStringLiteral("Lançamento"), 12}},
+        {QStringLiteral("DATAE"), {QStringLiteral("Data"), 11}},
+        {QStringLiteral("BALCO"), {QStringLiteral("Conta contábil"), 16}},
+        {QStringLiteral("IE"), {QStringLiteral("IE"), 6}},
+        {QStringLiteral("CODRE"), {QStringLiteral("Receita"), 14}},
+        {QStringLiteral("FONGRUPO"), {QStringLiteral("Fonte"), 7}},
+        {QStringLiteral("VINGRUPO"), {QStringLiteral("Grupo do vínculo"), 9}},
+        {QStringLiteral("VINCODIGO"), {QStringLiteral("Vínculo"), 9}},
+        {QStringLiteral("FICHA_DES"), {QStringLiteral("Ficha"), 8}},
+        {QStringLiteral("PKEMP"), {QStringLiteral("Empenho"), 10}},
+        {QStringLiteral("FUNCAO"), {QStringLiteral("Função"), 8}},
+        {QStringLiteral("SUBFUNCAO"), {QStringLiteral("Subfunção"), 10}},
+        {QStringLiteral("CATEC"), {QStringLiteral("Categoria econômica"), 11}},
+        {QStringLiteral("MODALIDADE"), {QStringLiteral("Modalidade"), 11}},
+        {QStringLiteral("DEBIT"), {QStringLiteral("Débito"), 15}},
+        {QStringLiteral("CREDI"), {QStringLiteral("Crédito"), 15}},
+        {QStringLiteral("CONTRIBUICAO"), {QStringLiteral("Contribuição"), 15}},
+        {QStringLiteral("MOTIVO"), {QStringLiteral("Motivo"), 40}},
+    };
+    return colunas.value(nome, Coluna {nome, 12});
+}
+
 QString nomeUnidade(int divisor)
 {
     return ModuloQuadroBase::TextoUnidade(divisor == 1000);
@@ -48,22 +82,12 @@ namespace OrigemQuadro {
 
 QString textoCentavos(qint64 centavos)
 {
-    const qint64 a = std::llabs(centavos);
-    return QStringLiteral("%1%2.%3").arg(centavos < 0 ? QStringLiteral("-") : QString()).arg(a / 100).arg(a % 100, 2, 10, QLatin1Char('0'));
+    return csvCell(centavos, CsvCell::Cents, CsvDialect::Plain);
 }
 
-QString celulaCsv(const QVariant &v, bool valor)
+QString celulaCsv(const QVariant &v, bool valor, CsvDialect dialeto)
 {
-    if (v.isNull())
-        return QString();
-    if (valor)
-        return textoCentavos(v.toLongLong());
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(Qt::ISODate);
-    QString s = v.toString();
-    if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')))
-        s = QLatin1Char('"') + s.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-    return s;
+    return csvCell(v, valor ? CsvCell::Cents : CsvCell::Auto, dialeto);
 }
 
 QString textoValor(double valor)
@@ -113,7 +137,8 @@ ResultadoOrigem Calcula(const PedidoOrigem &pedido)
 
     RastreioQuadro rastreio;
     base->defineRastreio(&rastreio);
-    if (!base->GeraDados(pedido.fim))
+    ProgressoGeracao progresso(pedido.progresso);
+    if (!base->GeraDados(pedido.fim, pedido.progresso ? &progresso : nullptr))
         throw CelulaSemOrigem(GeracaoQuadro::MensagemPeriodoAlemDoDiario());
 
     const int campo = cds->fieldIndex(pedido.coluna);
@@ -186,16 +211,16 @@ ResultadoOrigem Calcula(const PedidoOrigem &pedido)
     return r;
 }
 
-QByteArray Csv(const ResultadoOrigem &r)
+QByteArray Csv(const ResultadoOrigem &r, CsvDialect dialeto)
 {
-    QString out = r.colunas.join(QLatin1Char(',')) + QLatin1Char('\n');
+    CsvWriter csv(dialeto);
+    csv.addRow(r.colunas);
     for (const QVariantList &linha : r.lancamentos) {
-        QStringList celulas;
         for (int i = 0; i < linha.size(); ++i)
-            celulas << celulaCsv(linha.at(i), r.colunaDeValor(i));
-        out += celulas.join(QLatin1Char(',')) + QLatin1Char('\n');
+            csv.add(linha.at(i), r.colunaDeValor(i) ? CsvCell::Cents : CsvCell::Auto);
+        csv.endRow();
     }
-    return out.toUtf8();
+    return csv.bytes();
 }
 
 SheetTable Planilha(const ResultadoOrigem &r)
@@ -207,10 +232,14 @@ SheetTable Planilha(const ResultadoOrigem &r)
         t.rows << QList<SheetCell>{SheetCell::text(r.descricaoLinha)};
     t.rows << QList<SheetCell>{};
     QList<SheetCell> cabecalho;
-    for (const QString &c : r.colunas)
-        cabecalho << SheetCell::text(c, true);
+    for (const QString &c : r.colunas) {
+        const Coluna coluna = colunaDaPlanilha(c);
+        cabecalho << SheetCell::text(coluna.titulo, true);
+        t.columnWidths << coluna.largura;
+    }
     t.rows << cabecalho;
     t.frozenRows = int(t.rows.size());
+    t.filteredRows = int(r.lancamentos.size());
     const QString formato = QStringLiteral("#,##0.00");
     for (const QVariantList &linha : r.lancamentos) {
         QList<SheetCell> celulas;
@@ -219,7 +248,7 @@ SheetTable Planilha(const ResultadoOrigem &r)
             if (r.colunaDeValor(i))
                 celulas << SheetCell::number(v.isNull() ? QVariant() : QVariant(double(v.toLongLong()) / 100.0), formato);
             else if (v.typeId() == QMetaType::QDate)
-                celulas << SheetCell::text(v.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+                celulas << SheetCell::date(v.toDate(), QStringLiteral("dd/mm/yyyy"));
             else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
                 celulas << SheetCell::number(v, QStringLiteral("0"));
             else

@@ -5,6 +5,7 @@
 // from the same journal read and the same decisions as the printed figure. The headless
 // command "origem" and the preview's "De onde vem este valor?" both call it.
 #include "data/TFDConnection.h"
+#include "platform/dataset/csvwriter.h"
 #include "platform/errors.h"
 #include "platform/spreadsheet/xlsxfile.h"
 
@@ -14,6 +15,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 struct PedidoOrigem {
     AcessoBanco acesso;
     int quadro = 0;          // 1, 2, 3 or 5
@@ -22,6 +25,8 @@ struct PedidoOrigem {
     QString coluna;          // the field's name
     QDate fim;               // the period's last day
     int divisor = 1;         // 1 or 1000
+    // Told the generation's steps as they are done (the headless command's sign of life).
+    std::function<void(int feitos, int total)> progresso;
 };
 
 // A cell that is not a sum of postings, or a row, column or dataset that does not exist:
@@ -58,13 +63,13 @@ ResultadoOrigem Calcula(const PedidoOrigem &pedido);
 
 // "1234.56", "-0.05": the number format of the program's CSV files.
 QString textoCentavos(qint64 centavos);
-// One CSV cell: an amount in cents (`valor`) as textoCentavos, a date in ISO form, other
-// text quoted when it holds a comma, a quote or a line break.
-QString celulaCsv(const QVariant &v, bool valor);
+// One CSV cell: an amount in cents (`valor`), a date, an integer, other text, as the
+// dialect writes them (platform/dataset/csvwriter.h).
+QString celulaCsv(const QVariant &v, bool valor, CsvDialect dialeto = CsvDialect::Plain);
 QString textoValor(double valor);
 
-// The postings as CSV (a header row, one row per posting), UTF-8.
-QByteArray Csv(const ResultadoOrigem &resultado);
+// The postings as CSV (a header row, one row per posting).
+QByteArray Csv(const ResultadoOrigem &resultado, CsvDialect dialeto = CsvDialect::Plain);
 // The same as a spreadsheet sheet, with a title row and the total at the end.
 SheetTable Planilha(const ResultadoOrigem &resultado);
 // One line that names the cell: "Quadro 1, cdsQ1, linha 5, coluna ACUMULADO (até 30/06/2024, R$ 1)".

@@ -9,11 +9,11 @@
 #include "diagnostics/caixamensagem.h"
 #include "diagnostics/mostramensagem.h"
 #include "platform/db/connection.h"
+#include "platform/db/lockwait.h"
 #include "platform/db/transaction.h"
 #include "platform/errors.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -113,14 +113,19 @@ bool PublicacaoWeb::PreparaPublicacoes(DbConnection &conexao, TdmNewLog *log, co
                                               .arg(NomeTabelaTrava()));
                     transacao.commit();
                 }
-                {
-                    TransactionGuard transacao(conexao);
-                    conexao.execute(QStringLiteral("INSERT INTO %1 (ID) VALUES (1)").arg(NomeTabelaTrava()));
-                    transacao.commit();
-                }
+                // Audited as soon as it exists: another publication may put its row in first.
                 AuditaPublicacaoWeb(log, usuario,
                                     QStringLiteral("TABELA %1 CRIADA (UMA LINHA) PARA ORDENAR AS PUBLICAÇÕES").arg(NomeTabelaTrava()),
                                     QString(), QString());
+                try {
+                    TransactionGuard transacao(conexao);
+                    conexao.execute(QStringLiteral("INSERT INTO %1 (ID) VALUES (1)").arg(NomeTabelaTrava()));
+                    transacao.commit();
+                } catch (const Error &e) {
+                    // The row another publication put in serves as well.
+                    if (disputa(e) != Disputa::Conflito)
+                        throw;
+                }
             }
             return true;
         } catch (const Error &) {
@@ -268,15 +273,13 @@ void PublicacaoWeb::gravaLinha(const QString &Exercicio, const QString &Entidade
         ~EsperaDaTentativa() { conexao.params().lockTimeoutSeconds = original; }
     };
     // The short first wait holds until the user has been asked about the held row.
-    bool primeiraFase = m_contexto.primeiraEspera > 0 && (esperaConexao == 0 || m_contexto.primeiraEspera < esperaConexao);
+    const bool primeiraFase = m_contexto.primeiraEspera > 0 && (esperaConexao == 0 || m_contexto.primeiraEspera < esperaConexao);
+    // One limit for all the attempts of a wait: each is given what is left of it.
+    LockWaitBudget prazo(primeiraFase ? m_contexto.primeiraEspera : esperaConexao);
     int conflitos = 0;
     for (;;) {
         const EsperaDaTentativa restaura{conexao, esperaConexao};
-        if (primeiraFase)
-            conexao.params().lockTimeoutSeconds = m_contexto.primeiraEspera;
-        const int espera = conexao.params().lockTimeoutSeconds;
-        QElapsedTimer tempo;
-        tempo.start();
+        conexao.params().lockTimeoutSeconds = prazo.nextWait();
         try {
             // The lock, the lookup and the write in one transaction.
             TransactionGuard transacao(conexao);
@@ -287,19 +290,25 @@ void PublicacaoWeb::gravaLinha(const QString &Exercicio, const QString &Entidade
             avisaRepetidas(outras, Sigla, Periodo);
             return;
         } catch (const VezDeOutraPublicacao &) {
-            // Another publication went first and committed: its row is found this time.
+            // Another publication went first and committed: its row is found this time, and
+            // the wait for it is over.
+            prazo = LockWaitBudget(prazo.seconds());
             continue;
         } catch (const Error &e) {
-            // The server words a wait that ran out as it words a conflict, and counts its
-            // waits in whole seconds: a conflict after the whole wait, or one that comes
-            // back on every attempt under a limited wait, is the other session's lock
-            // still held. A true conflict (the other session committed) is gone on the
-            // next attempt, which reads the row again.
+            // The server words a wait that ran out as it words a conflict, and may end a wait
+            // up to a second early: a conflict once the limit is spent, or one that comes back
+            // on every attempt under a limited wait, is the other session's lock still held.
+            // A true conflict (the other session committed) is gone on the next attempt,
+            // which reads the row again.
             Disputa d = disputa(e);
             if (d == Disputa::Conflito) {
                 ++conflitos;
-                if (espera > 0 && (tempo.elapsed() >= qint64(espera) * 1000 - 250 || conflitos >= kTentativas))
+                if (prazo.limited() && (prazo.exhausted() || conflitos >= kTentativas))
                     d = Disputa::Bloqueio;
+            } else if (d == Disputa::Bloqueio && !prazo.exhausted() && conflitos < kTentativas) {
+                // A wait the server ended before the limit: the rest of it.
+                ++conflitos;
+                d = Disputa::Conflito;
             }
             switch (d) {
             case Disputa::Conflito:
@@ -310,7 +319,7 @@ void PublicacaoWeb::gravaLinha(const QString &Exercicio, const QString &Entidade
                 const QString bloqueado = QStringLiteral("a publicação de %1, período \"%2\", no Portal da Transparência (tabela TAB_TRANSP_WEB)")
                                               .arg(Sigla, Periodo);
                 if (m_contexto.continuaAguardando && m_contexto.continuaAguardando(bloqueado)) {
-                    primeiraFase = false;
+                    prazo = LockWaitBudget(esperaConexao);
                     conflitos = 0;
                     continue;
                 }
@@ -318,7 +327,7 @@ void PublicacaoWeb::gravaLinha(const QString &Exercicio, const QString &Entidade
                                            "confirmou; a publicação desistiu após %2 segundo(s) de espera. Tente de novo "
                                            "quando a outra sessão terminar.")
                                 .arg(bloqueado)
-                                .arg(espera));
+                                .arg(prazo.seconds()));
             }
             case Disputa::Nenhuma:
                 throw;

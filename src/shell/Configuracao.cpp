@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -206,7 +207,14 @@ QString MotivoFalhaAbertura(const QString &textoMotor)
         const char *trecho;
         const char *motivo;
     };
+    // A server that took the connection and never answered, named as the connection names it.
+    static const QRegularExpression semResposta(QStringLiteral("No answer from server \"([^\"]*)\" within (\\d+) second"));
+    if (const QRegularExpressionMatch m = semResposta.match(textoMotor); m.hasMatch())
+        return QStringLiteral("o servidor de banco de dados \"%1\" não respondeu em %2 segundo(s) (a espera é a chave EsperaConexao "
+                              "da seção VELSARO)")
+            .arg(m.captured(1), m.captured(2));
     static const Regra regras[] = {
+        {"connection rejected by remote interface", "o servidor recusou a conexão (o endereço não é de um servidor Firebird compatível)"},
         {"not a valid database", "o arquivo não é um banco de dados Firebird válido ou está danificado"},
         {"unsupported on-disk structure", "o arquivo não é um banco de dados desta versão do Firebird (estrutura em disco não reconhecida)"},
         {"database file appears corrupt", "o arquivo do banco de dados está danificado"},
@@ -260,9 +268,16 @@ int EsperaBloqueio()
     return ok && segundos >= 0 ? segundos : kEsperaBloqueioPadrao;
 }
 
+int EsperaConexao()
+{
+    bool ok = false;
+    const int segundos = LeConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("EsperaConexao"), QString()).trimmed().toInt(&ok);
+    return ok && segundos > 0 ? segundos : EsperaConexaoPadrao;
+}
+
 AcessoBanco AcessoSuite(const QString &banco)
 {
-    return AcessoBanco{banco, UsuarioBanco(), SenhaBanco(), EsperaBloqueio()};
+    return AcessoBanco{banco, UsuarioBanco(), SenhaBanco(), EsperaBloqueio(), EsperaConexao()};
 }
 
 QString NomeArquivoBase(const QString &ano)

@@ -56,6 +56,9 @@ AcessoBanco AcessoSuite(const QString &banco);
 // up: [VELSARO] EsperaBloqueio, 0 without limit.
 constexpr int kEsperaBloqueioPadrao = 30;
 int EsperaBloqueio();
+// How long (seconds) a connect waits for the database server to answer before it gives up:
+// [VELSARO] EsperaConexao; a value that is not a whole number above 0 keeps the default.
+int EsperaConexao();
 
 // The file name of the year's database ("TAVU" + year + ".FDB").
 QString NomeArquivoBase(const QString &ano);

@@ -20,6 +20,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSvgGenerator>
 #include <QToolTip>
 
 #include <algorithm>
@@ -315,45 +316,78 @@ QChart *CriaValores(const Resultado &resultado)
 }
 
 namespace {
-// Lays the chart out at `tamanho` and draws it into `alvo`, keeping its proportions.
-void desenha(const Resultado &resultado, const QSize &tamanho, QPainter &pintor, const QRectF &alvo)
+QString textoIdentificacao(const Identificacao &id)
 {
-    // The percentages above, the amounts below: the picture holds both views of the window.
+    QStringList partes;
+    if (!id.entidade.trimmed().isEmpty())
+        partes << id.entidade.trimmed();
+    if (!id.exercicio.trimmed().isEmpty())
+        partes << QStringLiteral("Exercício ") + id.exercicio.trimmed();
+    const QDateTime quando = id.feitoEm.isValid() ? id.feitoEm : QDateTime::currentDateTime();
+    partes << QStringLiteral("feito em ") + quando.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    return partes.join(QStringLiteral(" - "));
+}
+
+// Lays the chart out at `tamanho` and draws it into `alvo`, keeping its proportions: the
+// line that names it on top, the percentages, then the amounts.
+void desenha(const Resultado &resultado, const QSize &tamanho, QPainter &pintor, const QRectF &alvo, const Identificacao &id)
+{
     QGraphicsScene cena;
+    cena.setBackgroundBrush(Qt::white);
+    const double alturaLinha = std::max(18.0, tamanho.height() * 0.04);
+    auto *linha = cena.addSimpleText(textoIdentificacao(id));
+    QFont fonte = linha->font();
+    fonte.setPixelSize(int(alturaLinha * 0.62));
+    linha->setFont(fonte);
+    linha->setPos(std::max(0.0, (tamanho.width() - linha->boundingRect().width()) / 2), (alturaLinha - linha->boundingRect().height()) / 2);
     QChart *percentual = Cria(resultado);
     QChart *valores = CriaValores(resultado);
     cena.addItem(percentual);   // the scene owns the charts from here on
     cena.addItem(valores);
-    const double alturaPercentual = tamanho.height() * 0.58;
-    percentual->setGeometry(QRectF(0, 0, tamanho.width(), alturaPercentual));
-    valores->setGeometry(QRectF(0, alturaPercentual, tamanho.width(), tamanho.height() - alturaPercentual));
+    const double graficos = tamanho.height() - alturaLinha;
+    const double alturaPercentual = graficos * 0.58;
+    percentual->setGeometry(QRectF(0, alturaLinha, tamanho.width(), alturaPercentual));
+    valores->setGeometry(QRectF(0, alturaLinha + alturaPercentual, tamanho.width(), graficos - alturaPercentual));
     cena.setSceneRect(QRectF(QPointF(0, 0), QSizeF(tamanho)));
     cena.render(&pintor, alvo, cena.sceneRect(), Qt::KeepAspectRatio);
 }
 } // namespace
 
-QImage Imagem(const Resultado &resultado, const QSize &tamanho)
+QImage Imagem(const Resultado &resultado, const QSize &tamanho, const Identificacao &id)
 {
     QImage imagem(tamanho, QImage::Format_ARGB32_Premultiplied);
     imagem.fill(Qt::white);
     QPainter pintor(&imagem);
     pintor.setRenderHint(QPainter::Antialiasing);
-    desenha(resultado, tamanho, pintor, QRectF(QPointF(0, 0), QSizeF(tamanho)));
+    desenha(resultado, tamanho, pintor, QRectF(QPointF(0, 0), QSizeF(tamanho)), id);
     pintor.end();
     return imagem;
 }
 
-bool NomeDePdf(const QString &arquivo)
+std::optional<Formato> FormatoDoArquivo(const QString &arquivo)
 {
-    return QFileInfo(arquivo).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
+    const QString sufixo = QFileInfo(arquivo).suffix().toLower();
+    if (sufixo == QLatin1String("png"))
+        return Formato::Png;
+    if (sufixo == QLatin1String("pdf"))
+        return Formato::Pdf;
+    if (sufixo == QLatin1String("svg"))
+        return Formato::Svg;
+    return std::nullopt;
 }
 
-QByteArray Conteudo(const Resultado &resultado, bool comoPdf, const QSize &tamanho)
+bool NomeDePdf(const QString &arquivo)
+{
+    return FormatoDoArquivo(arquivo) == Formato::Pdf;
+}
+
+QByteArray Conteudo(const Resultado &resultado, Formato formato, const QSize &tamanho, const Identificacao &id)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (comoPdf) {
+    switch (formato) {
+    case Formato::Pdf: {
         QPdfWriter pdf(&buffer);
         pdf.setTitle(AcompanhamentoSaude::Titulo);
         pdf.setCreator(QStringLiteral("Velsaro"));
@@ -361,20 +395,46 @@ QByteArray Conteudo(const Resultado &resultado, bool comoPdf, const QSize &taman
         pdf.setResolution(150);
         QPainter pintor(&pdf);
         pintor.setRenderHint(QPainter::Antialiasing);
-        desenha(resultado, tamanho, pintor, QRectF(pintor.viewport()));
+        // Laid out in the page's proportions, so the chart fills it.
+        const QRectF pagina(pintor.viewport());
+        const QSize naPagina(tamanho.width(), int(std::lround(tamanho.width() * pagina.height() / pagina.width())));
+        desenha(resultado, naPagina, pintor, pagina, id);
         if (!pintor.end())
             throw Error(QStringLiteral("O gráfico não pôde ser montado em PDF."));
-    } else if (!Imagem(resultado, tamanho).save(&buffer, "PNG")) {
-        throw Error(QStringLiteral("O gráfico não pôde ser montado como imagem."));
+        break;
+    }
+    case Formato::Svg: {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(tamanho);
+        svg.setViewBox(QRect(QPoint(0, 0), tamanho));
+        svg.setTitle(AcompanhamentoSaude::Titulo);
+        svg.setDescription(textoIdentificacao(id));
+        QPainter pintor(&svg);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        pintor.fillRect(QRect(QPoint(0, 0), tamanho), Qt::white);
+        desenha(resultado, tamanho, pintor, QRectF(QPointF(0, 0), QSizeF(tamanho)), id);
+        if (!pintor.end())
+            throw Error(QStringLiteral("O gráfico não pôde ser montado em SVG."));
+        break;
+    }
+    case Formato::Png:
+        if (!Imagem(resultado, tamanho, id).save(&buffer, "PNG"))
+            throw Error(QStringLiteral("O gráfico não pôde ser montado como imagem."));
+        break;
     }
     return bytes;
 }
 
-void Salva(const Resultado &resultado, const QString &arquivo, const QSize &tamanho)
+void Salva(const Resultado &resultado, const QString &arquivo, const QSize &tamanho, const Identificacao &id)
 {
+    const std::optional<Formato> formato = FormatoDoArquivo(arquivo);
+    if (!formato)
+        throw Error(QStringLiteral("O gráfico é gravado em PNG, PDF ou SVG, conforme a extensão do nome: \"%1\" tem outra (use .png, .pdf ou .svg).")
+                        .arg(QFileInfo(arquivo).fileName()));
     // The target is refused (or not) before the chart is drawn.
     checkOutputTarget(arquivo);
-    writeFileAtomically(arquivo, Conteudo(resultado, NomeDePdf(arquivo), tamanho));
+    writeFileAtomically(arquivo, Conteudo(resultado, *formato, tamanho, id));
 }
 
 } // namespace GraficoAcompanhamento

@@ -5,8 +5,11 @@
 // base. Hovering a point shows its month and figures.
 #include "reports/AcompanhamentoSaude.h"
 
+#include <QDateTime>
 #include <QSize>
 #include <QString>
+
+#include <optional>
 
 class QChart;
 class QImage;
@@ -23,18 +26,35 @@ QChart *Cria(const AcompanhamentoSaude::Resultado &resultado);
 // The amounts: the base, its 15 %, and the expenditure committed, liquidated and paid.
 QChart *CriaValores(const AcompanhamentoSaude::Resultado &resultado);
 
-// The chart drawn on a white picture of `tamanho` pixels.
-QImage Imagem(const AcompanhamentoSaude::Resultado &resultado, const QSize &tamanho = TamanhoPadrao);
 
-// The chart as PNG bytes, or as PDF (one landscape A4 page). Raises Error when it cannot
-// be drawn.
-QByteArray Conteudo(const AcompanhamentoSaude::Resultado &resultado, bool comoPdf, const QSize &tamanho = TamanhoPadrao);
-// Whether a file name asks for the PDF chart (it ends in ".pdf", any case).
+// What a chart file says it is of, in a line above the chart: the entity, the exercise and
+// when it was made (so a file that travels alone still names its municipality and year).
+struct Identificacao {
+    QString entidade;
+    QString exercicio;
+    QDateTime feitoEm;   // invalid: now
+};
+
+// The chart drawn on a white picture of `tamanho` pixels, named by `identificacao`.
+QImage Imagem(const AcompanhamentoSaude::Resultado &resultado, const QSize &tamanho = TamanhoPadrao, const Identificacao &identificacao = {});
+
+// The files a chart is written to, by the name's extension.
+enum class Formato { Png, Pdf, Svg };
+// ".png", ".pdf" or ".svg" (any case); nothing for another extension.
+std::optional<Formato> FormatoDoArquivo(const QString &arquivo);
+// Whether a file name asks for a PDF chart (it ends in ".pdf", any case).
 bool NomeDePdf(const QString &arquivo);
 
-// Writes the chart as PNG, or as PDF when the name ends in ".pdf", through the file door:
-// whole or not at all. Raises Error with a clear message when it cannot.
-void Salva(const AcompanhamentoSaude::Resultado &resultado, const QString &arquivo, const QSize &tamanho = TamanhoPadrao);
+// The chart as PNG bytes, as PDF (one landscape A4 page that it fills) or as SVG. Raises
+// Error when it cannot be drawn.
+QByteArray Conteudo(const AcompanhamentoSaude::Resultado &resultado, Formato formato, const QSize &tamanho = TamanhoPadrao,
+                    const Identificacao &identificacao = {});
+
+// Writes the chart in the format its name's extension says, through the file door: whole
+// or not at all. Raises Error with a clear message for another extension or when it cannot
+// be written.
+void Salva(const AcompanhamentoSaude::Resultado &resultado, const QString &arquivo, const QSize &tamanho = TamanhoPadrao,
+           const Identificacao &identificacao = {});
 
 // The text a point shows on hover, for month `indice` of `resultado`.
 QString TextoPonto(const AcompanhamentoSaude::Resultado &resultado, int indice);

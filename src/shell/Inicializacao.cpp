@@ -2,6 +2,7 @@
 
 #include "shell/Configuracao.h"
 
+#include "shell/IdentidadePrograma.h"
 #include "shell/ClienteTelemetria.h"
 #include "shell/Configuracao.h"
 #include "shell/PrincipalVelsaro.h"
@@ -110,6 +111,7 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
     // The application's name, not its display name: Qt would append a display name to
     // every window's caption, and each window has its own caption.
     QApplication::setApplicationName(TituloAplicacao());
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kIdAplicacao));
     CarregaRecursosShell();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/recursos/icone.svg")));
 

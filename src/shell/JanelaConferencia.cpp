@@ -1,4 +1,5 @@
 #include "shell/JanelaConferencia.h"
+#include "shell/CsvDasJanelas.h"
 
 #include "diagnostics/caixamensagem.h"
 #include "platform/errors.h"
@@ -63,6 +64,7 @@ JanelaConferencia::JanelaConferencia(const AcessoBanco &acesso, QWidget *parent)
     auto *botoes = new QDialogButtonBox(this);
     QPushButton *csv = botoes->addButton(QStringLiteral("Salvar CSV"), QDialogButtonBox::ActionRole);
     csv->setObjectName(QStringLiteral("btnCsv"));
+    csv->setToolTip(DicaCsvDasJanelas());
     QPushButton *fechar = botoes->addButton(QStringLiteral("Fechar"), QDialogButtonBox::RejectRole);
     fechar->setObjectName(QStringLiteral("btnFechar"));
     layout->addWidget(botoes);
@@ -153,13 +155,13 @@ void JanelaConferencia::salvaCsv()
 {
     if (m_resultado.motivos.isEmpty())
         confere();
-    QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar a conferência"), QString(), QStringLiteral("Arquivo CSV (*.csv)"));
+    QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar a conferência"), QString(), FiltroCsvDasJanelas());
     if (arquivo.isEmpty())
         return;
     if (!arquivo.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
         arquivo += QStringLiteral(".csv");
     try {
-        writeFileAtomically(arquivo, ConferenciaDiario::Csv(m_resultado));
+        writeFileAtomically(arquivo, ConferenciaDiario::Csv(m_resultado, kDialetoCsvDasJanelas));
     } catch (const Error &e) {
         CaixaMensagem::mostra(this, e.message(), QStringLiteral("Atenção"), CaixaMensagem::Icone::Aviso);
     }

@@ -1,4 +1,5 @@
 #include "shell/JanelaOrigem.h"
+#include "shell/CsvDasJanelas.h"
 
 #include "diagnostics/caixamensagem.h"
 #include "platform/errors.h"
@@ -77,6 +78,7 @@ JanelaOrigem::JanelaOrigem(ResultadoOrigem resultado, QWidget *parent)
     auto *botoes = new QDialogButtonBox(this);
     QPushButton *csv = botoes->addButton(QStringLiteral("Salvar CSV"), QDialogButtonBox::ActionRole);
     csv->setObjectName(QStringLiteral("btnCsv"));
+    csv->setToolTip(DicaCsvDasJanelas());
     QPushButton *xlsx = botoes->addButton(QStringLiteral("Salvar planilha"), QDialogButtonBox::ActionRole);
     xlsx->setObjectName(QStringLiteral("btnPlanilha"));
     QPushButton *fechar = botoes->addButton(QStringLiteral("Fechar"), QDialogButtonBox::RejectRole);
@@ -89,7 +91,7 @@ JanelaOrigem::JanelaOrigem(ResultadoOrigem resultado, QWidget *parent)
 
 void JanelaOrigem::salvaCsv(const QString &arquivo) const
 {
-    writeFileAtomically(arquivo, OrigemQuadro::Csv(m_resultado));
+    writeFileAtomically(arquivo, OrigemQuadro::Csv(m_resultado, kDialetoCsvDasJanelas));
 }
 
 void JanelaOrigem::salvaPlanilha(const QString &arquivo) const
@@ -102,7 +104,7 @@ void JanelaOrigem::salvaPlanilha(const QString &arquivo) const
 
 void JanelaOrigem::exporta(bool planilha)
 {
-    const QString filtro = planilha ? QStringLiteral("Planilha do Excel (*.xlsx)") : QStringLiteral("Arquivo CSV (*.csv)");
+    const QString filtro = planilha ? QStringLiteral("Planilha do Excel (*.xlsx)") : FiltroCsvDasJanelas();
     QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar os lançamentos"), QString(), filtro);
     if (arquivo.isEmpty())
         return;

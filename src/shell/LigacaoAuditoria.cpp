@@ -34,6 +34,7 @@ AmbienteAuditoria ambienteSemEntidade()
         utilitario._paramsConfig.Server_Port_Database = local;
         utilitario._paramsConfig.User_Name = usuario;
         utilitario._paramsConfig.Password = senha;
+        utilitario._paramsConfig.EsperaConexao = EsperaConexao();
         utilitario.setParamsConfig();
         return utilitario.getVrsFD();
     };

@@ -1,5 +1,6 @@
 #include "shell/UAcompanhamento.h"
 
+#include "shell/AbaProjecao.h"
 #include "shell/GraficoAcompanhamento.h"
 #include "shell/Tdm.h"
 #include "data/TFDConnection.h"
@@ -50,6 +51,7 @@ QString pedeArquivo(QWidget *dono, const QString &filtros, QString *filtroEscolh
 
 const QString FiltroPng = QStringLiteral("Imagem PNG (*.png)");
 const QString FiltroPdf = QStringLiteral("Documento PDF (*.pdf)");
+const QString FiltroSvg = QStringLiteral("Desenho SVG (*.svg)");
 const QString FiltroXlsx = QStringLiteral("Planilha do Excel (*.xlsx)");
 
 QString comSufixo(QString arquivo, const QString &sufixo)
@@ -72,7 +74,8 @@ TFrmAcompanhamento::TFrmAcompanhamento(const AcessoBanco &acesso, QWidget *paren
       BtnSalvarGrafico(new QPushButton(QStringLiteral("Salvar &gráfico..."), this)),
       BtnSalvarPlanilha(new QPushButton(QStringLiteral("Salvar como &planilha..."), this)), BtnFechar(new QPushButton(QStringLiteral("&Fechar"), this)),
       ProgressBar1(new QProgressBar(this)), lblSituacao(new QLabel(this)), lblSemLancamentos(new QLabel(this)), Grafico(new QChartView(this)),
-      GraficoValores(new QChartView(this)), Abas(new QTabWidget(this)), Tabela(new QTableWidget(this)), m_acesso(acesso),
+      GraficoValores(new QChartView(this)), Abas(new QTabWidget(this)), Tabela(new QTableWidget(this)),
+      AbaProjecao(new TAbaProjecaoHistorico(this)), m_acesso(acesso),
       m_paginas(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("FrmAcompanhamento"));
@@ -134,6 +137,7 @@ TFrmAcompanhamento::TFrmAcompanhamento(const AcessoBanco &acesso, QWidget *paren
     Abas->addTab(Grafico, QStringLiteral("Aplicação (% da base)"));
     Abas->addTab(GraficoValores, QStringLiteral("Valores"));
     Abas->addTab(Tabela, QStringLiteral("Tabela mensal"));
+    Abas->addTab(AbaProjecao, QStringLiteral("Projeção e histórico"));
 
     lblSemLancamentos->setObjectName(QStringLiteral("lblSemLancamentos"));
     lblSemLancamentos->setAlignment(Qt::AlignCenter);
@@ -182,6 +186,7 @@ void TFrmAcompanhamento::Calcula()
 
     const AcessoBanco acesso = m_acesso;
     const int unidade = divisor();
+    AbaProjecao->calcula(acesso, unidade);
     m_thread = QThread::create([this, acesso, unidade] {
         try {
             m_calculado = AcompanhamentoSaude::Calcula(
@@ -312,10 +317,20 @@ void TFrmAcompanhamento::preencheTabela()
     }
 }
 
+PlanilhaQuadro::Cabecalho TFrmAcompanhamento::cabecalhoDaEntidade()
+{
+    // The program's entity; a window given none reads the row.
+    if (!m_entidade && !m_conexaoCabecalho)
+        m_conexaoCabecalho = new TFDConnection(m_acesso, this);
+    return m_entidade ? AcompanhamentoSaude::Cabecalho(*m_entidade, m_resultado) : AcompanhamentoSaude::Cabecalho(m_conexaoCabecalho, m_resultado);
+}
+
 void TFrmAcompanhamento::SalvaGrafico(const QString &arquivo)
 {
     try {
-        GraficoAcompanhamento::Salva(m_resultado, arquivo);
+        const auto cabecalho = cabecalhoDaEntidade();
+        GraficoAcompanhamento::Salva(m_resultado, arquivo, GraficoAcompanhamento::TamanhoPadrao,
+                                     {cabecalho.entidade, cabecalho.exercicio, QDateTime::currentDateTime()});
         informaGravado(arquivo);
     } catch (const Error &e) {
         CaixaMensagem::mostra(this, e.message(), QStringLiteral("Erro"), CaixaMensagem::Icone::Erro);
@@ -325,11 +340,7 @@ void TFrmAcompanhamento::SalvaGrafico(const QString &arquivo)
 void TFrmAcompanhamento::SalvaPlanilha(const QString &arquivo)
 {
     try {
-        // The program's entity; a window given none reads the row.
-        if (!m_entidade && !m_conexaoCabecalho)
-            m_conexaoCabecalho = new TFDConnection(m_acesso, this);
-        const auto cabecalho = m_entidade ? AcompanhamentoSaude::Cabecalho(*m_entidade, m_resultado)
-                                          : AcompanhamentoSaude::Cabecalho(m_conexaoCabecalho, m_resultado);
+        const auto cabecalho = cabecalhoDaEntidade();
         writeXlsxFile({AcompanhamentoSaude::Planilha(m_resultado, cabecalho)}, arquivo, {AcompanhamentoSaude::Titulo, QStringLiteral("Velsaro")});
         informaGravado(arquivo);
     } catch (const Error &e) {
@@ -367,9 +378,12 @@ QString TFrmAcompanhamento::nomeProposto(const QString &sufixo) const
 void TFrmAcompanhamento::BtnSalvarGraficoClick()
 {
     QString filtro = FiltroPng;
-    const QString arquivo = pedeArquivo(this, FiltroPng + QStringLiteral(";;") + FiltroPdf, &filtro, nomeProposto(QStringLiteral("png")));
+    const QString arquivo =
+        pedeArquivo(this, FiltroPng + QStringLiteral(";;") + FiltroPdf + QStringLiteral(";;") + FiltroSvg, &filtro, nomeProposto(QStringLiteral("png")));
     if (!arquivo.isEmpty())
-        SalvaGrafico(comSufixo(arquivo, filtro == FiltroPdf ? QStringLiteral("pdf") : QStringLiteral("png")));
+        SalvaGrafico(comSufixo(arquivo, filtro == FiltroPdf   ? QStringLiteral("pdf")
+                                        : filtro == FiltroSvg ? QStringLiteral("svg")
+                                                              : QStringLiteral("png")));
 }
 
 void TFrmAcompanhamento::BtnSalvarPlanilhaClick()
@@ -380,9 +394,16 @@ void TFrmAcompanhamento::BtnSalvarPlanilhaClick()
         SalvaPlanilha(comSufixo(arquivo, QStringLiteral("xlsx")));
 }
 
+void TFrmAcompanhamento::defineEntidade(const Entidade &entidade)
+{
+    m_entidade = entidade;
+    AbaProjecao->defineEntidade(entidade);
+}
+
 void TFrmAcompanhamento::done(int resultado)
 {
     interrompeCalculo();
+    AbaProjecao->interrompe();
     TForm::done(resultado);
 }
 

@@ -20,6 +20,7 @@ class QStackedWidget;
 class QTableWidget;
 class QTabWidget;
 class QThread;
+class TAbaProjecaoHistorico;
 class TFDConnection;
 class Tdm;
 
@@ -42,6 +43,7 @@ public:
     QChartView *GraficoValores;   // the amounts
     QTabWidget *Abas;
     QTableWidget *Tabela;
+    TAbaProjecaoHistorico *AbaProjecao;   // "Projeção e histórico", computed beside the months
 
     // Starts computing the year in the unit chosen (a running computation is cancelled
     // first). The window shows progress and stays usable meanwhile.
@@ -65,7 +67,7 @@ public:
 
     // The program's entity, for the spreadsheet heading and the proposed file names; a
     // window given none reads the entity's row itself and proposes names without it.
-    void defineEntidade(const Entidade &entidade) { m_entidade = entidade; }
+    void defineEntidade(const Entidade &entidade);
 
     // Opens the window modally over `dono` on the year's database of the shared connection
     // of `dm` (the main data module, which also gives the entity; may be null).
@@ -79,6 +81,8 @@ Q_SIGNALS:
     void calculoConcluido();
 
 private:
+    // The entity and exercise that the spreadsheet's heading and the chart's line name.
+    PlanilhaQuadro::Cabecalho cabecalhoDaEntidade();
     void progresso(int feitos, int total, const QDate &mes);
     void concluiCalculo();
     void mostraResultado();

@@ -5,6 +5,7 @@
 #include "support/comandovelsaro.h"
 #include "support/csvlido.h"
 #include "support/diariogolden.h"
+#include "support/pdftexto.h"
 #include "support/planilhalida.h"
 #include "support/temppasta.h"
 
@@ -107,8 +108,13 @@ TEST_F(Acompanhamento, PlanilhaEGraficoDosMesmosNumeros)
     const FolhaLida &f = lida.folhas[0];
     EXPECT_GE(f.linhaCom(QStringLiteral("Valores em R$ 1000")), 0);
     EXPECT_GE(f.linhaCom(QStringLiteral("Período: 01/01/2024  até  31/05/2024")), 0);
-    const int primeira = f.linhaCom(QStringLiteral("jan/2024"));
+    // The months are date cells shown as the table names them (jan/2024).
+    const int primeira = f.linhaComData(QDate(2024, 1, 1));
     ASSERT_GE(primeira, 0);
+    EXPECT_EQ(f.celula(primeira, 0).formato, QStringLiteral("mmm/yyyy"));
+    // A list: its autofilter runs from the captions over the five months.
+    EXPECT_EQ(f.impressao.autoFiltro, QStringLiteral("A%1:J%2").arg(primeira).arg(primeira + 5));
+    EXPECT_EQ(f.impressao.orientacao, QStringLiteral("landscape"));
     const QStringList colunas {"BASE", "MINIMO", "EMPENHADO", "EMPENHADO_PER", "LIQUIDADO", "LIQUIDADO_PER", "PAGO", "PAGO_PER"};
     for (int mes = 0; mes < 5; ++mes) {
         for (int k = 0; k < colunas.size(); ++k) {
@@ -146,6 +152,17 @@ TEST_F(Acompanhamento, GerarPlanilhaDeCadaQuadro)
         const PlanilhaLida lida = LePlanilha(xlsx);
         ASSERT_TRUE(lida.ok) << lida.erro.toStdString();
         ASSERT_EQ(lida.folhas.size(), caso.folhas.size());
+        // Each sheet prints landscape, one page wide, its heading (down to the column
+        // captions) on every page, the page count in the footer.
+        for (const FolhaLida &folha : lida.folhas) {
+            SCOPED_TRACE(folha.nome.toStdString());
+            EXPECT_EQ(folha.impressao.orientacao, QStringLiteral("landscape"));
+            EXPECT_TRUE(folha.impressao.ajustaAPagina);
+            EXPECT_EQ(folha.impressao.paginasDeLargura, 1);
+            EXPECT_EQ(folha.impressao.paginasDeAltura, 0);
+            EXPECT_EQ(folha.impressao.linhasDeTitulo, QStringLiteral("$1:$") + QString::number(folha.congelada.mid(1).toInt() - 1));
+            EXPECT_EQ(folha.impressao.rodape, QStringLiteral("Página &P de &N"));
+        }
         for (int i = 0; i < caso.folhas.size(); ++i) {
             EXPECT_EQ(lida.folhas[i].nome, caso.folhas[i]);
             EXPECT_EQ(lida.folhas[i].celula(0, 0).valor.toString(), QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"));
@@ -265,4 +282,43 @@ TEST(AcompanhamentoSemLancamentos, DizQueNaoHaLancamentos)
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.saida.contains(QStringLiteral("ainda não tem lançamentos"))) << r.saida.toStdString();
     EXPECT_FALSE(QFile::exists(saida.file(QStringLiteral("g.png"))));
+}
+
+// The chart is written as its name's extension says, names the entity, the exercise and the
+// day it was made, fills the PDF page, and refuses any other extension.
+TEST_F(Acompanhamento, GraficoEmPngPdfOuSvgQueSeIdentifica)
+{
+    const QString png = saida.file(QStringLiteral("g.png")), pdf = saida.file(QStringLiteral("g.pdf")), svg = saida.file(QStringLiteral("g.SVG"));
+    for (const QString &arquivo : {png, pdf, svg}) {
+        const SaidaVelsaro r = acompanhamento({QStringLiteral("--png"), arquivo});
+        ASSERT_EQ(r.status, 0) << r.saida.toStdString();
+    }
+    EXPECT_EQ(QImage(png).size(), QSize(1400, 800));
+
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString texto = PdfTexto::texto(pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("PREFEITURA MUNICIPAL DE TESTE - Exercício 2024 - feito em ") + hoje)) << texto.toStdString();
+    EXPECT_TRUE(PdfTexto::info(pdf).value(QStringLiteral("Page size")).startsWith(QStringLiteral("842 x 595")));
+    // The page is filled: words from near its top to near its foot (points, 595 high).
+    double topo = 1e9, pe = 0;
+    for (const QString &palavra : PdfPalavras(pdf)) {
+        const QStringList campos = palavra.split(QLatin1Char(' '));
+        topo = std::min(topo, campos.value(2).toDouble());
+        pe = std::max(pe, campos.value(4).toDouble());
+    }
+    EXPECT_LT(topo, 595 * 0.12);
+    EXPECT_GT(pe, 595 * 0.85);
+
+    QFile desenho(svg);
+    ASSERT_TRUE(desenho.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(desenho.readAll());
+    EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml"))) << xml.left(80).toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<svg")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("PREFEITURA MUNICIPAL DE TESTE - Exercício 2024 - feito em ") + hoje));
+
+    const QString jpg = saida.file(QStringLiteral("g.jpg"));
+    const SaidaVelsaro r = acompanhamento({QStringLiteral("--png"), jpg});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("PNG, PDF ou SVG"))) << r.saida.toStdString();
+    EXPECT_FALSE(QFile::exists(jpg));
 }

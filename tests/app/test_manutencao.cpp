@@ -1,13 +1,17 @@
 // The `velsaro manutencao` command on a fixture installation: version, backup, restore into
 // a new file with the same rows, validation, scripts, bad input, and the audit rows.
 #include "platform/db/firebirdclient.h"
+#include "platform/db/firebirdservice.h"
+#include "platform/errors.h"
 #include "support/bancoteste.h"
 #include "support/temppasta.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -170,7 +174,7 @@ TEST_F(ManutencaoTest, BancoSemLogAindaFunciona)
 
 // A backup that cannot be trusted never replaces the database, nor does any backup while
 // another program has the database open: exit 1, the database byte for byte as it was,
-// nothing left beside it. A good one replaces it, and the old file goes once it is replaced.
+// nothing left beside it. A good one replaces it, and the old file is kept as ".anterior".
 TEST_F(ManutencaoTest, RestauracaoSoSubstituiComUmBancoProvado)
 {
     for (int i = 1; i <= 12; ++i)
@@ -230,7 +234,8 @@ TEST_F(ManutencaoTest, RestauracaoSoSubstituiComUmBancoProvado)
     const Resultado r = manutencao({QStringLiteral("restaura"), boa, QStringLiteral("--destino"), banco.path(), QStringLiteral("--substituir")});
     ASSERT_EQ(r.status, 0) << r.saida.toStdString() << r.erros.toStdString();
     EXPECT_EQ(banco.valor(QStringLiteral("SELECT COUNT(*) FROM CONFIG_TAVU")).toLongLong(), 12);
-    EXPECT_FALSE(QFile::exists(anterior));
+    // The replaced database is kept beside it.
+    EXPECT_TRUE(QFile::exists(anterior));
 }
 
 // The backup's target goes through the program's one door: what is not a plain new or
@@ -334,6 +339,106 @@ TEST_F(ManutencaoTest, ScriptsDizemOQueFicou)
         EXPECT_TRUE(r.erros.contains(QStringLiteral("commit recusado pelo banco"))) << r.erros.toStdString();
         EXPECT_EQ(conta(), 3);
     }
+}
+
+// A restore keeps its promises: the database it replaces stays beside it as ".anterior",
+// under a stamped name when a file of that name is there (which is left as it was) and
+// back in use; the backup itself, by any of its names, is no target; a target that is a
+// symbolic link is restored where the link leads, and the link stays.
+TEST_F(ManutencaoTest, RestauracaoGuardaOAnteriorERecusaAlvosRuins)
+{
+    const auto conta = [](const QString &arquivo) {
+        FirebirdAttachment a(arquivo, BancoTeste::usuario(), BancoTeste::senha());
+        const qint64 n = a.selectValue(QStringLiteral("SELECT COUNT(*) FROM CONFIG_TAVU")).toLongLong();
+        a.detach();
+        return n;
+    };
+    const auto insere = [this](const char *parametro) {
+        banco.executa(QStringLiteral("INSERT INTO CONFIG_TAVU (MODULO, PARAMETRO, VALOR) VALUES ('SAUDE', '%1', 'V')").arg(QLatin1String(parametro)));
+    };
+    insere("P1");
+    const QString copia = pasta.file(QStringLiteral("copia.fbk"));
+    ASSERT_EQ(manutencao({QStringLiteral("backup"), copia}).status, 0);
+    const QDir pastaBanco = QFileInfo(banco.path()).absoluteDir();
+    const auto guardados = [&]() {
+        return pastaBanco.entryList({QStringLiteral("TAVU2024.FDB.anterior-*")}, QDir::Files, QDir::Name);
+    };
+    const QString doUsuario = banco.path() + QStringLiteral(".anterior");
+    {
+        QFile f(doUsuario);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("um arquivo do usuario");
+    }
+    const QString vinculo = pasta.file(QStringLiteral("vinculo.FDB"));
+    ASSERT_TRUE(QFile::link(banco.path(), vinculo));
+    const QString outroNomeDaCopia = pasta.file(QStringLiteral("outro-nome.fbk"));
+    ASSERT_EQ(::link(QFile::encodeName(copia).constData(), QFile::encodeName(outroNomeDaCopia).constData()), 0);
+
+    struct Caso {
+        const char *nome;
+        QString destino;
+        bool aceita;
+    };
+    const Caso casos[] = {
+        {"o banco da instalação", banco.path(), true},
+        {"de novo, no mesmo segundo ou não", banco.path(), true},
+        {"por um vínculo simbólico", vinculo, true},
+        {"a própria cópia", copia, false},
+        {"a cópia por outro nome", outroNomeDaCopia, false},
+    };
+    const QByteArray bytesDaCopia = bytes(copia);
+    int esperados = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        insere(c.nome);   // only in the database being replaced
+        const qint64 antes = conta(banco.path());
+        const QStringList guardadosAntes = guardados();
+        const Resultado r = manutencao({QStringLiteral("restaura"), copia, QStringLiteral("--destino"), c.destino, QStringLiteral("--substituir")});
+        if (!c.aceita) {
+            EXPECT_EQ(r.status, 1) << r.saida.toStdString();
+            EXPECT_TRUE(r.erros.contains(QStringLiteral("própria cópia de segurança"))) << r.erros.toStdString();
+            EXPECT_EQ(bytes(copia), bytesDaCopia);
+            EXPECT_EQ(guardados(), guardadosAntes);
+            continue;
+        }
+        ASSERT_EQ(r.status, 0) << r.saida.toStdString() << r.erros.toStdString();
+        EXPECT_EQ(conta(banco.path()), 1);
+        ++esperados;
+        const QStringList agora = guardados();
+        ASSERT_EQ(agora.size(), esperados) << agora.join(QLatin1Char(' ')).toStdString();
+        for (const QString &g : guardadosAntes)
+            EXPECT_TRUE(agora.contains(g));
+        QString novo;
+        for (const QString &g : agora)
+            if (!guardadosAntes.contains(g))
+                novo = g;
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^TAVU2024\\.FDB\\.anterior-[0-9]{8}-[0-9]{6}(-[0-9]+)?$")).match(novo).hasMatch())
+            << novo.toStdString();
+        EXPECT_TRUE(r.saida.contains(novo)) << r.saida.toStdString();
+        // The kept database opens, with what it held.
+        EXPECT_EQ(conta(pastaBanco.filePath(novo)), antes);
+    }
+    EXPECT_EQ(bytes(doUsuario), QByteArray("um arquivo do usuario"));
+    EXPECT_TRUE(QFileInfo(vinculo).isSymLink());
+    EXPECT_EQ(QFileInfo(vinculo).symLinkTarget(), banco.path());
+    EXPECT_EQ(QDir(pasta.path()).entryList({QStringLiteral("*anterior*")}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(pastaBanco.entryList({QStringLiteral("*restaurando*")}, QDir::Files | QDir::Hidden), QStringList());
+
+    // A database found out of use (by the administrator, or a restore that could not end) is
+    // replaced all the same and kept as it was found; the restored one is in use.
+    {
+        FirebirdServiceManager servico(ServiceLogin{QString(), BancoTeste::usuario(), BancoTeste::senha(), QString()});
+        servico.shutdownFull(banco.path(), 0);
+    }
+    const QStringList antes = guardados();
+    const Resultado r = manutencao({QStringLiteral("restaura"), copia, QStringLiteral("--destino"), banco.path(), QStringLiteral("--substituir")});
+    ASSERT_EQ(r.status, 0) << r.saida.toStdString() << r.erros.toStdString();
+    EXPECT_EQ(conta(banco.path()), 1);
+    ASSERT_EQ(guardados().size(), antes.size() + 1);
+    for (const QString &g : guardados())
+        if (!antes.contains(g)) {
+            EXPECT_THROW(conta(pastaBanco.filePath(g)), Error);
+        }
 }
 
 // Text the database's code page cannot hold (an emoji, CJK) in a script or in the user's

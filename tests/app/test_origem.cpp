@@ -6,6 +6,7 @@
 #include "support/comandovelsaro.h"
 #include "support/csvlido.h"
 #include "support/diariogolden.h"
+#include "support/planilhalida.h"
 #include "support/temppasta.h"
 
 #include <QFile>
@@ -122,6 +123,42 @@ TEST_F(OrigemTest, CsvEPlanilhaPelaPorta)
         soma += qint64(std::llround(linhas[i].value(coluna).toDouble() * 100));
     EXPECT_EQ(ultimaLinha(r.saida), QStringLiteral("Total: %1.%2").arg(soma / 100).arg(soma % 100, 2, 10, QLatin1Char('0')));
     EXPECT_TRUE(QFile::exists(xlsx));
+}
+
+// The postings' sheet: Portuguese captions, the posting date as a date cell, an autofilter
+// over the postings (not the total), and the page setup of every sheet.
+TEST_F(OrigemTest, PlanilhaComTitulosDatasEFiltro)
+{
+    TempPasta pasta;
+    const QString csv = pasta.file(QStringLiteral("o.csv")), xlsx = pasta.file(QStringLiteral("o.xlsx"));
+    const SaidaVelsaro r = origem({QStringLiteral("--quadro"), QStringLiteral("3"), QStringLiteral("--linha"), QStringLiteral("1"), QStringLiteral("--coluna"),
+                                   QStringLiteral("EMPENHADO"), QStringLiteral("--csv"), csv, QStringLiteral("--xlsx"), xlsx});
+    ASSERT_EQ(r.status, 0) << r.saida.toStdString();
+    const QList<QStringList> linhas = leCsv(leArquivo(csv));
+    ASSERT_GT(linhas.size(), 1);
+    const PlanilhaLida lida = LePlanilha(xlsx);
+    ASSERT_TRUE(lida.ok) << lida.erro.toStdString();
+    const FolhaLida &f = lida.folhas.value(0);
+    const int titulos = f.linhaCom(QStringLiteral("Lançamento"));
+    ASSERT_GE(titulos, 0);
+    QStringList legendas;
+    for (int c = 0; c < linhas.first().size(); ++c)
+        legendas << f.celula(titulos, c).valor.toString();
+    EXPECT_EQ(legendas.mid(0, 3), (QStringList {QStringLiteral("Lançamento"), QStringLiteral("Data"), QStringLiteral("Conta contábil")}));
+    EXPECT_TRUE(legendas.contains(QStringLiteral("Contribuição"))) << legendas.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(legendas.contains(QStringLiteral("Débito")));
+    const int lancamentos = int(linhas.size()) - 1;
+    const int data = int(linhas.first().indexOf(QStringLiteral("DATAE")));
+    for (int i = 0; i < lancamentos; ++i) {
+        const CelulaLida celula = f.celula(titulos + 1 + i, data);
+        ASSERT_TRUE(celula.data()) << i;
+        EXPECT_EQ(celula.valor.toDate(), QDate::fromString(linhas[i + 1][data], Qt::ISODate)) << i;
+        EXPECT_EQ(celula.formato, QStringLiteral("dd/mm/yyyy"));
+    }
+    const QString ultimaColuna = QString(QChar(char16_t(u'A' + linhas.first().size() - 1)));
+    EXPECT_EQ(f.impressao.autoFiltro, QStringLiteral("A%1:%2%3").arg(titulos + 1).arg(ultimaColuna).arg(titulos + 1 + lancamentos));
+    EXPECT_EQ(f.impressao.orientacao, QStringLiteral("landscape"));
+    EXPECT_EQ(f.impressao.linhasDeTitulo, QStringLiteral("$1:$%1").arg(titulos + 1));
 }
 
 // One posting per fault, each with its own amount, so every reason's sums are its own.

@@ -90,6 +90,8 @@ TEST_F(DemoGerada, WritesTheConfigurationAndTheYearDatabase)
     EXPECT_TRUE(texto.contains(QStringLiteral("Ano=2024\r\n")));
     EXPECT_TRUE(texto.contains(QStringLiteral("SO_Servidor=LINUX\r\n")));
     EXPECT_FALSE(texto.contains(QStringLiteral("\nServidor=")));
+    // The demonstration sends no usage telemetry.
+    EXPECT_TRUE(texto.contains(QStringLiteral("[VELSARO]\r\nTelemetria=N\r\n"))) << texto.toStdString();
     EXPECT_TRUE(QFileInfo::exists(arquivoBanco(pasta)));
 
     EXPECT_EQ(m_banco->selectValue(QStringLiteral("SELECT TRIM(MON$OWNER) FROM MON$DATABASE")).toString(),
@@ -382,28 +384,48 @@ TEST(DemoSobreInstalacao, SoAcrescentaAsChavesQueFaltam)
                                             + "/\r\nAno=2023\r\nSO_Servidor=LINUX\r\n");
 }
 
-// A demo stopped half way (Ctrl+C) takes its half-made database with it, so the next run works.
-TEST(DemoSobreInstalacao, InterrompidaRemoveOBancoEOutraExecucaoFunciona)
+// The database is made beside its final name: a demo stopped half way leaves no database
+// under that name and no Tavu.ini, whatever stopped it. A handled signal (Ctrl+C, kill, a
+// closed terminal) says so in one line and takes the half-made file with it; one killed
+// outright leaves it hidden, and the next run removes it and works.
+TEST(DemoSobreInstalacao, InterrompidaNaoDeixaBancoNoCaminhoEOutraExecucaoFunciona)
 {
-    TempPasta pasta;
-    const QString banco = pasta.file(QStringLiteral("ARQ2023/TAVU2023.FDB"));
-    QProcess demo;
-    demo.start(QStringLiteral(VELSARO_BINARY), {QStringLiteral("demo"), QStringLiteral("--pasta"), pasta.path(), QStringLiteral("--ano"),
-                                               QStringLiteral("2023"), QStringLiteral("--lancamentos"), QStringLiteral("5000000")});
-    ASSERT_TRUE(demo.waitForStarted());
-    QByteArray erro;
-    while (!erro.contains("Lançamentos gravados") && demo.state() == QProcess::Running) {
-        demo.waitForReadyRead(1000);
+    for (const int sinal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+        SCOPED_TRACE(sinal);
+        TempPasta pasta;
+        const QString banco = pasta.file(QStringLiteral("ARQ2023/TAVU2023.FDB"));
+        QProcess demo;
+        demo.start(QStringLiteral(VELSARO_BINARY), {QStringLiteral("demo"), QStringLiteral("--pasta"), pasta.path(), QStringLiteral("--ano"),
+                                                   QStringLiteral("2023"), QStringLiteral("--lancamentos"), QStringLiteral("5000000")});
+        ASSERT_TRUE(demo.waitForStarted());
+        QByteArray erro;
+        while (!erro.contains("Lançamentos gravados") && demo.state() == QProcess::Running) {
+            demo.waitForReadyRead(1000);
+            erro += demo.readAllStandardError();
+        }
+        ASSERT_TRUE(erro.contains("Lançamentos gravados")) << erro.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(banco));
+        const QStringList feitos = QDir(pasta.file(QStringLiteral("ARQ2023"))).entryList(QDir::Files | QDir::Hidden);
+        ASSERT_EQ(feitos.size(), 1) << feitos.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(feitos.first().startsWith(QStringLiteral(".TAVU2023.FDB.demo."))) << feitos.first().toStdString();
+        ::kill(pid_t(demo.processId()), sinal);
+        ASSERT_TRUE(demo.waitForFinished(60000));
         erro += demo.readAllStandardError();
-    }
-    ASSERT_TRUE(erro.contains("Lançamentos gravados")) << erro.toStdString();
-    ASSERT_TRUE(QFileInfo::exists(banco));
-    ::kill(pid_t(demo.processId()), SIGINT);
-    ASSERT_TRUE(demo.waitForFinished(60000));
-    EXPECT_FALSE(demo.exitStatus() == QProcess::NormalExit && demo.exitCode() == 0);
-    EXPECT_FALSE(QFileInfo::exists(banco));
-    EXPECT_FALSE(QFileInfo::exists(pasta.file(QStringLiteral("Tavu.ini"))));
+        EXPECT_FALSE(QFileInfo::exists(banco));
+        EXPECT_FALSE(QFileInfo::exists(pasta.file(QStringLiteral("Tavu.ini"))));
+        if (sinal != SIGKILL) {
+            EXPECT_EQ(demo.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(demo.exitCode(), 128 + sinal);
+            QStringList linhas = QString::fromUtf8(erro).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            linhas.removeIf([](const QString &l) { return l.startsWith(QStringLiteral("Lançamentos gravados")); });
+            EXPECT_EQ(linhas.size(), 1) << erro.toStdString();
+            EXPECT_TRUE(!linhas.isEmpty() && linhas.first().startsWith(QStringLiteral("Programa interrompido"))) << erro.toStdString();
+            EXPECT_EQ(QDir(pasta.file(QStringLiteral("ARQ2023"))).entryList(QDir::Files | QDir::Hidden), QStringList());
+        }
 
-    ASSERT_EQ(comandoDemo(argumentosAno(pasta.path(), "2023")), 0);
-    EXPECT_TRUE(QFileInfo::exists(banco));
+        ASSERT_EQ(comandoDemo(argumentosAno(pasta.path(), "2023")), 0);
+        EXPECT_TRUE(QFileInfo::exists(banco));
+        EXPECT_TRUE(QFileInfo::exists(pasta.file(QStringLiteral("Tavu.ini"))));
+        EXPECT_EQ(QDir(pasta.file(QStringLiteral("ARQ2023"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("TAVU2023.FDB")});
+    }
 }

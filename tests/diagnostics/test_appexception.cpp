@@ -162,8 +162,13 @@ INSTANTIATE_TEST_SUITE_P(
              QStringLiteral("O Valor Informado de: <999%> é Inválido!!  O Valor do Campo  <Custo total>  deve estar "
                             "entre  <10>  e  <500%>")},
         Caso{"D22_texto_do_servidor", Tipo::AcessoBanco,
+             QStringLiteral("Dynamic SQL Error - SQL error code = -104 - Token unknown - line 1, column 8 - XPTO"),
+             QStringLiteral("Dynamic SQL Error - SQL error code = -104 - Token unknown - line 1, column 8 - XPTO")},
+        // Words of the engine the program knows come in Portuguese first, the server's own after.
+        Caso{"D22_tabela_desconhecida_traduzida", Tipo::AcessoBanco,
              QStringLiteral("Dynamic SQL Error - SQL error code = -204 - Table unknown - XPTO - At line 1, column 15"),
-             QStringLiteral("Dynamic SQL Error - SQL error code = -204 - Table unknown - XPTO - At line 1, column 15")},
+             TraducaoMensagemMotor(QStringLiteral("Table unknown")) + QStringLiteral("\r\r")
+                 + QStringLiteral("Dynamic SQL Error - SQL error code = -204 - Table unknown - XPTO - At line 1, column 15")},
         Caso{"D22_texto_vazio_nada", Tipo::Banco, QString(), QString()}),
     [](const ::testing::TestParamInfo<Caso> &info) { return std::string(info.param.nome); });
 
@@ -343,7 +348,7 @@ TEST(ErroDoServidor, TabelaCompletaDeCodigos)
         {335544706, QStringLiteral("O Nome do Servidor não foi Encontrado ") + M},
         {335544721, QStringLiteral("O servidor de rede selecionado no SetupServer não foi encontrado ") + M},
         {335544722, QStringLiteral("Erro na Conexão de Rede Local ") + M},
-        {335544726, QStringLiteral("Erro Lendo dados da Conexão. Contate o Adminstrador da Rede")},
+        {335544726, QStringLiteral("Erro Lendo dados da Conexão. Contate o Administrador da Rede")},
         {335544741, QStringLiteral("Base de Dados está fora do ar. Favor entrar\rem contato com o responsável pela rede na "
                                    "\rlocalidade selecionada ou tente mais tarde.")},
         {335544751, QStringLiteral("O Protocolo de Rede informado na Conexão com o servidor Interbase é Inválido")},

@@ -1,16 +1,28 @@
 // The maintenance utility against the Firebird server on 127.0.0.1: version, backup and
 // restore through the server's service manager, attached programs, and the bad inputs
-// (a server that does not answer, a wrong administrator password).
+// (a server that does not answer, a wrong administrator password), and a restore over a
+// database that writers reach through the server.
 #include "maintenance/TFDScripts.h"
 #include "platform/db/firebirdclient.h"
 #include "platform/errors.h"
 #include "support/bancoteste.h"
+#include "support/comandovelsaro.h"
+#include "support/instalacaodemo.h"
 #include "support/temppasta.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QString servidor()
@@ -154,4 +166,120 @@ TEST_F(ServidorTest, ComandoPeloServidor)
     FirebirdAttachment a(local(banco.path()), BancoTeste::usuario(), BancoTeste::senha());
     EXPECT_EQ(a.selectValue(QStringLiteral("SELECT COUNT(*) FROM LOG_DB WHERE USUARIO = 'JOSE' AND ACAO = 'BACKUP'")).toLongLong(), 1);
     a.detach();
+}
+
+// A restore over a database takes it out of use before it restores and swaps. A writer that
+// arrives through the server meanwhile (here while the restore waits on its progress output,
+// the backup being restored beside) is refused in Portuguese and writes nothing; the restore
+// then ends with the backup in place and the previous database kept, back in use. A signal
+// meanwhile ends the restore with its one line once the database is back in use, unchanged.
+TEST_F(ServidorTest, QuemChegaDuranteARestauracaoEhRecusado)
+{
+    const InstalacaoDemo demo;
+    ASSERT_EQ(demo.criacao().status, 0) << demo.criacao().saida.toStdString();
+    const QString copia = pasta.file(QStringLiteral("demo.fbk"));
+    const SaidaVelsaro backup = demo.velsaro({QStringLiteral("manutencao"), QStringLiteral("backup"), copia});
+    ASSERT_EQ(backup.status, 0) << backup.saida.toStdString();
+    // The same installation through the server, as another machine of the city reaches it.
+    const TempPasta remota;
+    {
+        QFile ini(remota.file(QStringLiteral("Tavu.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[TAVU]\r\nAno=2024\r\nServidor=%1\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=%2/\r\nDiretorio_Servidor=%2/\r\n")
+                      .arg(servidor(), demo.pasta())
+                      .toUtf8());
+    }
+    const QString pastaBanco = QFileInfo(demo.arquivoBanco()).absolutePath();
+    const QString anterior = demo.arquivoBanco() + QStringLiteral(".anterior");
+    const QString entidade = demo.linhas(QStringLiteral("SELECT CLNT1 FROM CADCLI")).value(0).value(0).toString();
+    const auto inode = [](const QString &arquivo) {
+        struct stat st {};
+        ::stat(QFile::encodeName(arquivo).constData(), &st);
+        return st.st_ino;
+    };
+
+    for (const bool sinal : {true, false}) {
+        SCOPED_TRACE(sinal ? "sinal" : "escritor");
+        const ino_t antes = inode(demo.arquivoBanco());
+        // The restore's progress goes into a small pipe that is not read until the writers
+        // have tried: it waits, its database out of use, at its next progress line.
+        const QString canal = pasta.file(QStringLiteral("progresso-%1").arg(int(sinal)));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(canal).constData(), 0600), 0);
+        const int leitura = ::open(QFile::encodeName(canal).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(leitura, 0);
+        ::fcntl(leitura, F_SETPIPE_SZ, 4096);
+        QProcess restaura;
+        restaura.setStandardOutputFile(canal);
+        restaura.start(QStringLiteral(VELSARO_BINARY), {QStringLiteral("--pasta"), demo.pasta(), QStringLiteral("manutencao"),
+                                                       QStringLiteral("restaura"), copia, QStringLiteral("--substituir")});
+        ASSERT_TRUE(restaura.waitForStarted());
+        // Once most of the pipe is full the restore is running (its database out of use) and
+        // cannot end: what is left of its progress does not fit.
+        bool parada = false;
+        for (int volta = 0; volta < 20000 && !parada && restaura.state() == QProcess::Running; ++volta) {
+            int pendente = 0;
+            parada = ::ioctl(leitura, FIONREAD, &pendente) == 0 && pendente >= 3000;
+            if (!parada)
+                QThread::msleep(1);
+        }
+        ASSERT_TRUE(parada) << "a restauração terminou antes de ser vista";
+        EXPECT_FALSE(QDir(pastaBanco).entryList({QStringLiteral(".TAVU2024.FDB.restaurando.*")}, QDir::Files | QDir::Hidden).isEmpty());
+
+        SaidaVelsaro publica{0, QString()};
+        bool recusadaDireto = false;
+        if (sinal) {
+            ::kill(pid_t(restaura.processId()), SIGTERM);
+        } else {
+            publica = executaVelsaro({QStringLiteral("--pasta"), remota.path(), QStringLiteral("gerar"), QStringLiteral("--quadro"),
+                                      QStringLiteral("1"), QStringLiteral("--periodo"), QStringLiteral("Q1"), QStringLiteral("--publicar"),
+                                      QStringLiteral("--usuario-codigo"), QStringLiteral("1")});
+            try {
+                FirebirdAttachment a(local(demo.arquivoBanco()), BancoTeste::usuario(), BancoTeste::senha());
+                a.execute(QStringLiteral("UPDATE CADCLI SET CLNT1 = 'ESCRITO DURANTE A TROCA'"));
+                a.detach();
+            } catch (const ServerError &e) {
+                recusadaDireto = e.message().contains(QStringLiteral("shutdown"));
+            }
+        }
+        QByteArray progresso;
+        char pedaco[4096];
+        while (restaura.state() == QProcess::Running) {
+            const ssize_t n = ::read(leitura, pedaco, sizeof pedaco);
+            if (n > 0)
+                progresso.append(pedaco, int(n));
+            else
+                restaura.waitForFinished(5);
+        }
+        for (ssize_t n; (n = ::read(leitura, pedaco, sizeof pedaco)) > 0;)
+            progresso.append(pedaco, int(n));
+        ::close(leitura);
+        const QString erros = QString::fromUtf8(restaura.readAllStandardError());
+        const QString saida = QString::fromUtf8(progresso) + erros;
+        EXPECT_EQ(QDir(pastaBanco).entryList({QStringLiteral(".*restaurando*")}, QDir::Files | QDir::Hidden), QStringList());
+
+        if (sinal) {
+            EXPECT_EQ(restaura.exitCode(), 128 + SIGTERM) << saida.toStdString();
+            EXPECT_EQ(erros.count(QStringLiteral("Programa interrompido")), 1) << erros.toStdString();
+            EXPECT_EQ(inode(demo.arquivoBanco()), antes);
+            EXPECT_FALSE(QFile::exists(anterior));
+        } else {
+            EXPECT_EQ(restaura.exitCode(), 0) << saida.toStdString();
+            EXPECT_NE(publica.status, 0) << publica.saida.toStdString();
+            EXPECT_FALSE(publica.saida.contains(QStringLiteral("Publicado"))) << publica.saida.toStdString();
+            EXPECT_TRUE(publica.saida.contains(QStringLiteral("fora de uso para manutenção"))) << publica.saida.toStdString();
+            EXPECT_TRUE(recusadaDireto);
+            EXPECT_NE(inode(demo.arquivoBanco()), antes);
+            ASSERT_TRUE(QFile::exists(anterior)) << saida.toStdString();
+        }
+        // Nothing of the writers in the database now in use, nor in the one kept; both in use.
+        for (const QString &arquivo : {demo.arquivoBanco(), anterior}) {
+            if (!QFile::exists(arquivo))
+                continue;
+            SCOPED_TRACE(arquivo.toStdString());
+            FirebirdAttachment a(local(arquivo), BancoTeste::usuario(), BancoTeste::senha());
+            EXPECT_EQ(a.selectValue(QStringLiteral("SELECT COUNT(*) FROM TAB_TRANSP_WEB")).toLongLong(), 0);
+            EXPECT_EQ(a.selectValue(QStringLiteral("SELECT CLNT1 FROM CADCLI")).toString(), entidade);
+            a.detach();
+        }
+    }
 }

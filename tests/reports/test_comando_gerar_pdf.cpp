@@ -51,6 +51,11 @@ TEST(ComandoGerarPdf, QuadroEmPdfECsvSemTela)
     EXPECT_TRUE(t.contains(QStringLiteral("PREFEITURA MUNICIPAL DE TESTE")));
     EXPECT_TRUE(t.contains(QStringLiteral("Página 1 de 1")));
     EXPECT_EQ(PdfTexto::info(pdf).value(QStringLiteral("Author")), QStringLiteral("Veltrana"));
+    // For the archive: what it is in its subject, PDF/A-1b, nothing qpdf objects to.
+    EXPECT_EQ(PdfTexto::info(pdf).value(QStringLiteral("Subject")),
+              QStringLiteral("QUADRO 3 - DESPESAS ORÇAMENTÁRIAS - Período: 01/01/2024 até 31/03/2024 - PREFEITURA MUNICIPAL DE TESTE"));
+    EXPECT_TRUE(PdfTexto::metadados(pdf).contains(QStringLiteral("<pdfaid:part>1</pdfaid:part>")));
+    EXPECT_EQ(PdfTexto::problemasQpdf(pdf), QString());
 }
 
 TEST(ComandoGerarPdf, ArquivoQueNaoSePodeGravarFalhaComMensagem)

@@ -234,7 +234,7 @@ TEST_P(ConferenciaUmaLeitura, IgualAUmaConsultaPorMotivo)
         // Whole on the caller's connection, in ranges by two readers, and as a journal of its size is read.
         for (const qint64 faixaMinima : {qint64(0), qint64(1), PedidoDiario().faixaMinima}) {
             for (const bool lancamentos : {false, true}) {
-                const ConferenciaDiario::Resultado r = ConferenciaDiario::Confere(&conexao, fim, lancamentos, faixaMinima);
+                const ConferenciaDiario::Resultado r = ConferenciaDiario::Confere(&conexao, fim, lancamentos, {}, faixaMinima);
                 ASSERT_EQ(r.exercicio, exercicio);
                 ASSERT_EQ(r.motivos.size(), codigos.size());
                 for (int i = 0; i < codigos.size(); ++i) {

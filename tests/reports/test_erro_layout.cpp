@@ -67,6 +67,29 @@ TEST(ErroDeLayout, XmlQuebradoDizLinhaEColuna)
     EXPECT_TRUE(texto.contains(QStringLiteral("(linha 4, coluna "))) << texto.toStdString();
 }
 
+TEST(ErroDeLayout, AninhamentoProfundoRecusadoNoLimite)
+{
+    // Regions inside regions, one per line from line 4: the 62nd is the 65th level.
+    QByteArray xml = "<velsaroReport version=\"1\">\n<report name=\"x\" pipeline=\"\">\n<band kind=\"detail\" name=\"Detalhe\" height=\"5\">\n";
+    QByteArray linha62;
+    for (int i = 1; i <= 40000; ++i) {
+        const QByteArray linha = "<component type=\"region\" name=\"r" + QByteArray::number(i) + "\">";
+        if (i == 62)
+            linha62 = linha;
+        xml += linha + "\n";
+    }
+    try {
+        LeLayout(xml, QStringLiteral("fundo.xml"));
+        FAIL() << "aceitou";
+    } catch (const Error &erro) {
+        EXPECT_EQ(erro.message().toStdString(),
+                  QStringLiteral("O layout \"fundo.xml\" não é um layout de relatório válido: elementos aninhados em mais de 64 "
+                                 "níveis (o limite de um layout) (linha 65, coluna %1, elemento <component name=\"r62\">).")
+                      .arg(linha62.size())
+                      .toStdString());
+    }
+}
+
 TEST(ErroDeLayout, RelatorioRecusaEFicaComOSeu)
 {
     DiarioQuadros::garanteAplicacao();

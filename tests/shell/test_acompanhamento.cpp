@@ -201,7 +201,7 @@ TEST_F(JanelaAcompanhamento, SalvaGraficoEPlanilha)
     ASSERT_TRUE(lida.ok) << lida.erro.toStdString();
     const FolhaLida &f = lida.folhas.value(0);
     EXPECT_EQ(f.celula(0, 0).valor.toString(), QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"));
-    const int marco = f.linhaCom(QStringLiteral("mar/2024"));
+    const int marco = f.linhaComData(QDate(2024, 3, 1));
     ASSERT_GE(marco, 0);
     EXPECT_DOUBLE_EQ(f.celula(marco, 2).valor.toDouble(), 72300.70);
     EXPECT_TRUE(caixas.pedidos.isEmpty());

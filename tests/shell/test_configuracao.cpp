@@ -268,6 +268,24 @@ TEST_F(ConfiguracaoTest, ValorQueOCodigoDePaginaNaoGuardaNaoEstragaOArquivo)
     EXPECT_EQ(bytesDe(exe.file(QStringLiteral("Tavu.ini"))), antes);
 }
 
+TEST_F(ConfiguracaoTest, EsperaConexaoDaConfiguracaoOuPadrao)
+{
+    const struct {
+        const char *valor;
+        int segundos;
+    } casos[] = {{nullptr, EsperaConexaoPadrao}, {"4", 4}, {"0", EsperaConexaoPadrao}, {"-3", EsperaConexaoPadrao}, {"x", EsperaConexaoPadrao}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.valor ? c.valor : "(sem chave)");
+        ini(QStringLiteral("Ano=2024\r\n") + (c.valor ? QStringLiteral("[VELSARO]\r\nEsperaConexao=%1\r\n").arg(QLatin1String(c.valor)) : QString()));
+        EXPECT_EQ(EsperaConexao(), c.segundos);
+        EXPECT_EQ(AcessoSuite(QStringLiteral("/x.fdb")).esperaConexao, c.segundos);
+    }
+    // The start-up's reason names the server that did not answer.
+    EXPECT_EQ(MotivoFalhaAbertura(QStringLiteral("connection rejected by remote interface\nNo answer from server \"10.1.1.1/3051\" within 4 second(s)")),
+              QStringLiteral("o servidor de banco de dados \"10.1.1.1/3051\" não respondeu em 4 segundo(s) (a espera é a chave EsperaConexao da "
+                             "seção VELSARO)"));
+}
+
 // The configuration serves only when it reads and names the folder of the databases from
 // the root, as this machine or the server sees it; the message says what to fix.
 TEST_F(ConfiguracaoTest, ConfereConfiguracaoRecusaOQueNaoServe)

@@ -6,6 +6,7 @@
 #include "diagnostics/aplicacaovelsaro.h"
 #include "diagnostics/contextodiagnostico.h"
 #include "platform/errors.h"
+#include "shell/IdentidadePrograma.h"
 #include "shell/Configuracao.h"
 #include "shell/Inicializacao.h"
 #include "shell/PrincipalVelsaro.h"
@@ -188,6 +189,8 @@ TEST(Inicializacao, InicioCompletoAbreAJanelaPrincipalEFechaComEla)
     EXPECT_EQ(IniciaPrograma(*qApp, contexto()), 0);
     delete timer;
     EXPECT_EQ(titulo, QStringLiteral("Módulo Saúde (Plano de Rizazo Audesp)"));
+    // The desktop matches the windows to the installed entry (and its icon) by this name.
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QString::fromLatin1(kIdAplicacao));
     EXPECT_EQ(usuario, QStringLiteral("Usuário: Maria da Silva"));
     EXPECT_TRUE(maximizada);
     EXPECT_TRUE(fechou);

@@ -1,6 +1,6 @@
 #include "support/csvlido.h"
 
-QList<QStringList> leCsv(const QString &texto)
+QList<QStringList> leCsv(const QString &texto, QChar separador)
 {
     QList<QStringList> linhas;
     QStringList linha;
@@ -17,9 +17,11 @@ QList<QStringList> leCsv(const QString &texto)
                 celula += c;
         } else if (c == QLatin1Char('"')) {
             aspas = true;
-        } else if (c == QLatin1Char(',')) {
+        } else if (c == separador) {
             linha << celula;
             celula.clear();
+        } else if (c == QLatin1Char('\r') && i + 1 < texto.size() && texto[i + 1] == QLatin1Char('\n')) {
+            continue;
         } else if (c == QLatin1Char('\n')) {
             linha << celula;
             linhas << linha;

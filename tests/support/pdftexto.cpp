@@ -40,6 +40,21 @@ QMap<QString, QString> PdfTexto::info(const QString &pdf)
     return fields;
 }
 
+QString PdfTexto::metadados(const QString &pdf)
+{
+    return run(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf});
+}
+
+QString PdfTexto::problemasQpdf(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("qpdf não terminou");
+    const QString out = QString::fromUtf8(process.readAllStandardOutput()) + QString::fromUtf8(process.readAllStandardError());
+    return process.exitCode() == 0 && !out.contains(QStringLiteral("WARNING")) ? QString() : out;
+}
+
 int PdfTexto::paginas(const QString &pdf)
 {
     return info(pdf).value(QStringLiteral("Pages")).toInt();

@@ -12,6 +12,10 @@ public:
     static int paginas(const QString &pdf);
     // pdfinfo's fields: "Title", "Author", "Creator", "Pages", "Page size" ...
     static QMap<QString, QString> info(const QString &pdf);
+    // The XMP metadata stream (pdfinfo -meta), empty when there is none.
+    static QString metadados(const QString &pdf);
+    // What `qpdf --check` says of the file; empty when it found nothing wrong.
+    static QString problemasQpdf(const QString &pdf);
 };
 
 // The words of a PDF with their boxes, as `pdftotext -bbox` gives them: one line per word,

@@ -14,8 +14,14 @@ folhas = []
 for ws in wb.worksheets:
     linhas = []
     for row in ws.iter_rows():
-        linhas.append([{"v": c.value, "t": c.data_type, "f": c.number_format, "b": bool(c.font is not None and c.font.b)} for c in row])
-    folhas.append({"nome": ws.title, "linhas": linhas, "congelada": ws.freeze_panes or ""})
+        linhas.append([{"v": (c.value.date().isoformat() if c.is_date and c.value is not None else c.value), "d": bool(c.is_date and c.value is not None),
+                        "t": c.data_type, "f": c.number_format, "b": bool(c.font is not None and c.font.b)} for c in row])
+    ps = ws.page_setup
+    fit = ws.sheet_properties.pageSetUpPr
+    impressao = {"orientacao": ps.orientation or "", "ajusta": bool(fit is not None and fit.fitToPage),
+                 "largura": 1 if ps.fitToWidth is None else int(ps.fitToWidth), "altura": 1 if ps.fitToHeight is None else int(ps.fitToHeight),
+                 "titulos": ws.print_title_rows or "", "rodape": ws.oddFooter.center.text or "", "filtro": ws.auto_filter.ref or ""}
+    folhas.append({"nome": ws.title, "linhas": linhas, "congelada": ws.freeze_panes or "", "impressao": impressao})
 json.dump(folhas, sys.stdout, default=str)
 )";
 } // namespace
@@ -31,6 +37,14 @@ int FolhaLida::linhaCom(const QString &texto, int aPartirDe) const
 {
     for (int i = aPartirDe; i < linhas.size(); ++i)
         if (celula(i, 0).valor.toString().trimmed() == texto)
+            return i;
+    return -1;
+}
+
+int FolhaLida::linhaComData(const QDate &data) const
+{
+    for (int i = 0; i < linhas.size(); ++i)
+        if (celula(i, 0).data() && celula(i, 0).valor.toDate() == data)
             return i;
     return -1;
 }
@@ -52,12 +66,22 @@ PlanilhaLida LePlanilha(const QString &arquivo)
         FolhaLida folha;
         folha.nome = f[QStringLiteral("nome")].toString();
         folha.congelada = f[QStringLiteral("congelada")].toString();
+        const QJsonObject impressao = f[QStringLiteral("impressao")].toObject();
+        folha.impressao.orientacao = impressao[QStringLiteral("orientacao")].toString();
+        folha.impressao.ajustaAPagina = impressao[QStringLiteral("ajusta")].toBool();
+        folha.impressao.paginasDeLargura = impressao[QStringLiteral("largura")].toInt(-1);
+        folha.impressao.paginasDeAltura = impressao[QStringLiteral("altura")].toInt(-1);
+        folha.impressao.linhasDeTitulo = impressao[QStringLiteral("titulos")].toString();
+        folha.impressao.rodape = impressao[QStringLiteral("rodape")].toString();
+        folha.impressao.autoFiltro = impressao[QStringLiteral("filtro")].toString();
         for (const QJsonValue &l : f[QStringLiteral("linhas")].toArray()) {
             QList<CelulaLida> linha;
             for (const QJsonValue &c : l.toArray()) {
                 CelulaLida celula;
                 const QJsonValue v = c[QStringLiteral("v")];
-                if (v.isDouble())
+                if (c[QStringLiteral("d")].toBool())
+                    celula.valor = QDate::fromString(v.toString(), Qt::ISODate);
+                else if (v.isDouble())
                     celula.valor = v.toDouble();
                 else if (v.isString())
                     celula.valor = v.toString();

@@ -167,5 +167,21 @@ QString OptionParser::helpText() const
         const QString description = i < m_options.size() ? m_options.at(i).description() : QStringLiteral("Mostra esta ajuda.");
         help += QStringLiteral("  ") + left.at(i).leftJustified(width) + QStringLiteral("  ") + description + QLatin1Char('\n');
     }
+    if (!m_exitStatuses.isEmpty())
+        help += QLatin1Char('\n') + exitStatusText(m_exitStatuses);
     return help;
+}
+
+QList<OptionParser::ExitStatus> OptionParser::standardExitStatuses()
+{
+    return {{0, QStringLiteral("concluído")},
+            {1, QStringLiteral("entrada inválida ou falha (uma linha na saída de erro diz por quê)")}};
+}
+
+QString OptionParser::exitStatusText(const QList<ExitStatus> &statuses)
+{
+    QString text = QStringLiteral("Códigos de saída:\n");
+    for (const ExitStatus &s : statuses)
+        text += QStringLiteral("  %1  %2\n").arg(s.code).arg(s.meaning);
+    return text;
 }

@@ -14,6 +14,10 @@
 class OptionParser {
 public:
     enum class Outcome { Run, Help, Error };
+    struct ExitStatus {
+        int code;
+        QString meaning;
+    };
 
     // `usage`: the command as typed ("velsaro gerar"); `description`: one line.
     OptionParser(QString usage, QString description, const QList<QCommandLineOption> &options);
@@ -43,8 +47,16 @@ public:
 
     // Why the words were refused, in Portuguese ("Opção desconhecida: --x").
     const QString &errorText() const { return m_error; }
-    // The command's help: usage, description, every option with its value and text.
+    // The command's help: usage, description, every option with its value and text, and
+    // the exit statuses when they were given.
     QString helpText() const;
+
+    // The exit statuses the help lists, in this order.
+    void setExitStatuses(const QList<ExitStatus> &statuses) { m_exitStatuses = statuses; }
+    // 0 done, 1 refused input or failure: what every command answers; a command adds its own.
+    static QList<ExitStatus> standardExitStatuses();
+    // "Códigos de saída:" and one line per status.
+    static QString exitStatusText(const QList<ExitStatus> &statuses);
 
     bool isSet(const QString &name) const { return m_parser.isSet(name); }
     QString value(const QString &name) const { return m_parser.value(name); }
@@ -63,4 +75,5 @@ private:
     QList<QCommandLineOption> m_options;
     QCommandLineParser m_parser;
     QString m_error;
+    QList<ExitStatus> m_exitStatuses;
 };

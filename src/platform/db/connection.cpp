@@ -7,6 +7,7 @@
 
 #include <ibase.h>
 
+#include <QElapsedTimer>
 #include <QStringList>
 
 namespace {
@@ -49,6 +50,11 @@ QByteArray transactionParameterBlock(const ConnectionParams &params)
 }
 } // namespace
 
+QString noAnswerText(const QString &server, int seconds)
+{
+    return QStringLiteral("No answer from server \"%1\" within %2 second(s)").arg(server).arg(seconds);
+}
+
 void throwDatabaseError(const ServerError &error, const QString &doing, const QString &host)
 {
     QStringList lines;
@@ -67,7 +73,7 @@ void throwDatabaseError(const ServerError &error, const QString &doing, const QS
         text += QStringLiteral(" (") + doing + QLatin1Char(')');
     if (isBrokenLink(text) && !text.contains(QLatin1String("Unable to complete network request"), Qt::CaseInsensitive))
         text = QStringLiteral("Unable to complete network request to host \"%1\". - ").arg(host.isEmpty() ? QStringLiteral("localhost") : host) + text;
-    throw DatabaseError(text, error.sqlCode(), serverText);
+    throw DatabaseError(text, error.sqlCode(), serverText, error.statusCodes());
 }
 
 struct DbConnection::Private {
@@ -100,17 +106,25 @@ void DbConnection::open()
         m_beforeConnect(*this);
     d->transaction.reset();
     d->attachment.reset();
+    QElapsedTimer waited;
+    waited.start();
     try {
         d->attachment = std::make_unique<FirebirdAttachment>(
             m_params.database, m_params.user, m_params.password,
-            m_params.charset.isEmpty() ? QStringLiteral("UTF8") : m_params.charset, m_params.role);
+            m_params.charset.isEmpty() ? QStringLiteral("UTF8") : m_params.charset, m_params.role, QString(),
+            m_params.connectTimeoutSeconds);
     } catch (const ServerError &e) {
         // The server's words only: the path is in them where it matters.
         QString words = e.message();
         const qsizetype context = words.lastIndexOf(QLatin1String("\nBanco de dados: "));
         if (context >= 0)
             words.truncate(context);
-        throwDatabaseError(ServerError(words, e.statusCode(), e.sqlCode()), QStringLiteral("Error opening database"),
+        // A server that took the connection and never answered: the client gives up at the
+        // limit with words that do not say so ("connection rejected by remote interface").
+        const QString host = serverHost();
+        if (!host.isEmpty() && m_params.connectTimeoutSeconds > 0 && waited.elapsed() >= qint64(m_params.connectTimeoutSeconds) * 1000 - 100)
+            words += QLatin1Char('\n') + noAnswerText(m_params.database.left(m_params.database.indexOf(QLatin1Char(':'))), m_params.connectTimeoutSeconds);
+        throwDatabaseError(ServerError(words, e.statusCode(), e.sqlCode(), e.statusCodes()), QStringLiteral("Error opening database"),
                            serverHost());
     }
 }

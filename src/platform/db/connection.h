@@ -25,6 +25,9 @@ struct ConnectionParams {
     bool waitOnLocks = true;
     // How long a wait on a lock may last, in seconds; 0 waits without limit.
     int lockTimeoutSeconds = 0;
+    // How long a connect waits for the server to answer, in seconds; 0 leaves the client
+    // library's own limit (180 s).
+    int connectTimeoutSeconds = 0;
 };
 
 class FirebirdAttachment;

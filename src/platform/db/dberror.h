@@ -7,3 +7,7 @@
 #include "platform/errors.h"
 
 [[noreturn]] void throwDatabaseError(const ServerError &error, const QString &doing, const QString &host);
+
+// The line added to a connect's failure when the server took the connection and did not
+// answer within the limit: "No answer from server \"<server>\" within <n> second(s)".
+QString noAnswerText(const QString &server, int seconds);

@@ -49,13 +49,26 @@ long firebirdStatusCode(IStatus *status)
     return 0;
 }
 
+QList<long> firebirdStatusCodes(IStatus *status)
+{
+    QList<long> codes;
+    if (!status || !(status->getState() & IStatus::STATE_ERRORS))
+        return codes;
+    for (const intptr_t *p = status->getErrors(); *p != isc_arg_end;) {
+        if (p[0] == isc_arg_gds)
+            codes << long(p[1]);
+        p += p[0] == isc_arg_cstring ? 3 : 2;
+    }
+    return codes;
+}
+
 void throwServerError(IStatus *status, const QString &context)
 {
     QString text = firebirdStatusText(status);
     if (!context.isEmpty())
         text += QLatin1Char('\n') + context;
     const int sqlCode = status && (status->getState() & IStatus::STATE_ERRORS) ? int(isc_sqlcode(status->getErrors())) : 0;
-    throw ServerError(text, firebirdStatusCode(status), sqlCode);
+    throw ServerError(text, firebirdStatusCode(status), sqlCode, firebirdStatusCodes(status));
 }
 
 // ---------------------------------------------------------------- FirebirdStatus
@@ -204,7 +217,8 @@ void FirebirdTransaction::commitRetaining()
 // ---------------------------------------------------------------- FirebirdAttachment
 
 FirebirdAttachment::FirebirdAttachment(const QString &database, const QString &user, const QString &password,
-                                       const QString &charset, const QString &role, const QString &processName)
+                                       const QString &charset, const QString &role, const QString &processName,
+                                       int connectTimeoutSeconds)
     : m_database(database)
 {
     FirebirdStatus st;
@@ -217,6 +231,8 @@ FirebirdAttachment::FirebirdAttachment(const QString &database, const QString &u
             dpb->insertString(st.w(), isc_dpb_sql_role_name, role.toUtf8().constData());
         if (!processName.isEmpty())
             dpb->insertString(st.w(), isc_dpb_process_name, processName.toUtf8().constData());
+        if (connectTimeoutSeconds > 0)
+            dpb->insertInt(st.w(), isc_dpb_connect_timeout, connectTimeoutSeconds);
         FirebirdRef<IProvider> provider(firebirdMaster()->getDispatcher());
         const QByteArray path = database.toUtf8();
         m_handle = provider->attachDatabase(st.w(), path.constData(), dpb->getBufferLength(st.w()), dpb->getBuffer(st.w()));

@@ -39,6 +39,8 @@ QString firebirdStatusText(Firebird::IStatus *status);
 
 // The first ISC code of a status vector (0 when it holds none).
 long firebirdStatusCode(Firebird::IStatus *status);
+// Every ISC code of a status vector, in its order.
+QList<long> firebirdStatusCodes(Firebird::IStatus *status);
 
 // Creates a database (dialect 3) owned by `user`. `database` is a file path (embedded)
 // or a "host:path" connection string. Fails when the file exists already.
@@ -85,10 +87,12 @@ public:
     // between client and server; UTF8 (the default) lets the server transliterate to the
     // database's code page, the database's own code page spares that work. `processName`,
     // when given, is the program name the server shows for the attachment
-    // (MON$ATTACHMENTS.MON$REMOTE_PROCESS).
+    // (MON$ATTACHMENTS.MON$REMOTE_PROCESS). `connectTimeoutSeconds` (when above 0) bounds
+    // the wait for a server to answer the connect; otherwise the client's own setting holds
+    // (ConnectionTimeout of firebird.conf, 180 s).
     FirebirdAttachment(const QString &database, const QString &user, const QString &password,
                        const QString &charset = QStringLiteral("UTF8"), const QString &role = QString(),
-                       const QString &processName = QString());
+                       const QString &processName = QString(), int connectTimeoutSeconds = 0);
     ~FirebirdAttachment();
     FirebirdAttachment(const FirebirdAttachment &) = delete;
     FirebirdAttachment &operator=(const FirebirdAttachment &) = delete;

@@ -1,4 +1,5 @@
 #include "platform/db/firebirdservice.h"
+#include "platform/db/dberror.h"
 #include "platform/db/firebirdclient.h"
 #include "platform/db/firebirdstatus.h"
 
@@ -7,6 +8,7 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Firebird;
@@ -55,19 +57,24 @@ QString FirebirdServiceManager::serviceName(const QString &host)
 FirebirdServiceManager::FirebirdServiceManager(const ServiceLogin &login)
 {
     FirebirdStatus st;
+    QElapsedTimer waited;
+    waited.start();
     try {
         Spb spb(st, IXpbBuilder::SPB_ATTACH);
         spb.text(isc_spb_user_name, login.user);
         spb.text(isc_spb_password, login.password);
         if (!login.role.trimmed().isEmpty())
             spb.text(isc_spb_sql_role_name, login.role.trimmed());
-        spb->insertInt(st.w(), isc_spb_connect_timeout, 15);
+        if (login.connectTimeoutSeconds > 0)
+            spb->insertInt(st.w(), isc_spb_connect_timeout, login.connectTimeoutSeconds);
         FirebirdRef<IProvider> provider(firebirdMaster()->getDispatcher());
         const QByteArray name = serviceName(login.host).toUtf8();
         m_service = provider->attachServiceManager(st.w(), name.constData(), spb->getBufferLength(st.w()),
                                                    spb->getBuffer(st.w()));
     } catch (const FbException &e) {
-        throwServerError(e.getStatus());
+        const bool noAnswer = !login.host.trimmed().isEmpty() && login.connectTimeoutSeconds > 0
+                              && waited.elapsed() >= qint64(login.connectTimeoutSeconds) * 1000 - 100;
+        throwServerError(e.getStatus(), noAnswer ? noAnswerText(login.host.trimmed(), login.connectTimeoutSeconds) : QString());
     }
 }
 
@@ -334,6 +341,40 @@ void FirebirdServiceManager::restore(const QString &backupFile, const QString &d
         throwServerError(e.getStatus());
     }
     drainLines(sink);
+}
+
+void FirebirdServiceManager::shutdownFull(const QString &database, int waitSeconds)
+{
+    FirebirdStatus st;
+    try {
+        Spb spb(st, IXpbBuilder::SPB_START);
+        spb->insertTag(st.w(), isc_action_svc_properties);
+        spb.text(isc_spb_dbname, database);
+        const unsigned char mode = isc_spb_prp_sm_full;
+        spb->insertBytes(st.w(), isc_spb_prp_shutdown_mode, &mode, 1);
+        // Refused while attachments remain, rather than forcing them out.
+        spb->insertInt(st.w(), isc_spb_prp_attachments_shutdown, std::max(0, waitSeconds));
+        start(spb.get());
+    } catch (const FbException &e) {
+        throwServerError(e.getStatus());
+    }
+    drainLines(LineSink());
+}
+
+void FirebirdServiceManager::bringOnline(const QString &database)
+{
+    FirebirdStatus st;
+    try {
+        Spb spb(st, IXpbBuilder::SPB_START);
+        spb->insertTag(st.w(), isc_action_svc_properties);
+        spb.text(isc_spb_dbname, database);
+        const unsigned char mode = isc_spb_prp_sm_normal;
+        spb->insertBytes(st.w(), isc_spb_prp_online_mode, &mode, 1);
+        start(spb.get());
+    } catch (const FbException &e) {
+        throwServerError(e.getStatus());
+    }
+    drainLines(LineSink());
 }
 
 void FirebirdServiceManager::repair(const QString &database, unsigned options, const LineSink &sink)

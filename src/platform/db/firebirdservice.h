@@ -27,6 +27,7 @@ struct ServiceLogin {
     QString user;
     QString password;
     QString role;      // e.g. "RDB$ADMIN" for a user who administers the server
+    int connectTimeoutSeconds = 15;   // how long the server may take to answer the attach
 };
 
 struct ServerUser {
@@ -68,6 +69,11 @@ public:
     void backup(const QString &database, const QString &backupFile, bool verbose, const LineSink &sink);
     void restore(const QString &backupFile, const QString &database, const RestoreOptions &options, bool verbose,
                  const LineSink &sink);
+    // Full shutdown of a database: no attachment may begin, also not on the server. Fails
+    // (ServerError) when others are still attached after `waitSeconds` (0: at once).
+    void shutdownFull(const QString &database, int waitSeconds);
+    // Back to normal use after a shutdown.
+    void bringOnline(const QString &database);
     // Repair-service options (isc_spb_rpr_*): validation, sweep.
     void repair(const QString &database, unsigned options, const LineSink &sink);
 

@@ -259,9 +259,10 @@ void ScriptRunner::run(const QString &script)
             // but keep the order obvious.
             const QString message = firebirdStatusText(e.getStatus());
             const long code = firebirdStatusCode(e.getStatus());
+            const QList<long> codes = firebirdStatusCodes(e.getStatus());
             ddl.reset();
             work.reset();
-            throw ServerError(message + QLatin1Char('\n') + where(s), code);
+            throw ServerError(message + QLatin1Char('\n') + where(s), code, 0, codes);
         }
     }
     if (work)

@@ -5,18 +5,132 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// ---- the live temporaries: a fixed table a signal handler can walk without a lock.
+// A slot's word holds a generation (upper bits) and its state: free, being changed, live.
+constexpr int kLiveSlots = 256;
+constexpr std::size_t kLivePathMax = 4096;
+constexpr unsigned kFree = 0, kBusy = 1, kLive = 2;
+struct LiveSlot {
+    std::atomic<unsigned> word{0};
+    char path[kLivePathMax];
+};
+LiveSlot g_live[kLiveSlots];
+
+// What the ordinary code needs of each live temporary: its slot and the target it stands
+// for (the name a message gives).
+struct LiveEntry {
+    int slot = -1;
+    QString target;
+};
+QMutex g_liveMutex;
+QHash<QString, LiveEntry> &liveEntries()
+{
+    static QHash<QString, LiveEntry> entries;
+    return entries;
+}
+
+int occupySlot(const QByteArray &path)
+{
+    if (std::size_t(path.size()) >= kLivePathMax)
+        return -1;
+    for (int i = 0; i < kLiveSlots; ++i) {
+        unsigned word = g_live[i].word.load();
+        if ((word & 3u) != kFree || !g_live[i].word.compare_exchange_strong(word, (word & ~3u) | kBusy))
+            continue;
+        std::memcpy(g_live[i].path, path.constData(), std::size_t(path.size()) + 1);
+        g_live[i].word.store(((word & ~3u) + 4u) | kLive);
+        return i;
+    }
+    return -1; // more than the table holds at once: the destructors still remove it
+}
+
+void freeSlot(int i)
+{
+    if (i < 0)
+        return;
+    const unsigned word = g_live[i].word.load();
+    g_live[i].word.store(((word & ~3u) + 4u) | kBusy);
+    g_live[i].path[0] = '\0';
+    g_live[i].word.store(((word & ~3u) + 8u) | kFree);
+}
+
+void addLive(const QString &temporary, const QString &target)
+{
+    const int slot = occupySlot(QFile::encodeName(temporary));
+    QMutexLocker lock(&g_liveMutex);
+    liveEntries().insert(temporary, {slot, target});
+}
+
+void removeLive(const QString &temporary)
+{
+    LiveEntry entry;
+    {
+        QMutexLocker lock(&g_liveMutex);
+        entry = liveEntries().take(temporary);
+    }
+    freeSlot(entry.slot);
+}
+
+// The target a live temporary stands for; the path itself when it is none.
+QString targetOf(const QString &path)
+{
+    QMutexLocker lock(&g_liveMutex);
+    const auto it = liveEntries().constFind(path);
+    return it == liveEntries().constEnd() ? path : it->target;
+}
+
+bool isLive(const QString &path)
+{
+    QMutexLocker lock(&g_liveMutex);
+    return liveEntries().contains(path);
+}
+
+// This machine in a temporary's name: a folder shared by several machines holds
+// temporaries whose owner cannot be asked from here.
+QString hostTag()
+{
+    static const QString tag = [] {
+        char name[256] = {};
+        if (::gethostname(name, sizeof name - 1) != 0)
+            return QStringLiteral("local");
+        QString t;
+        for (const char *c = name; *c && *c != '.' && t.size() < 15; ++c)
+            if ((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '-')
+                t += QLatin1Char(*c);
+        return t.isEmpty() ? QStringLiteral("local") : t;
+    }();
+    return tag;
+}
+
+QString ownerTag()
+{
+    return hostTag() + QLatin1Char('-') + QString::number(::getpid());
+}
+
+const QRegularExpression &temporaryPattern()
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\..+\\.(?:novo|antigo|restaurando|demo)\\.([A-Za-z0-9-]+)-([0-9]+)\\.[A-Za-z0-9]{6}$"));
+    return re;
+}
 
 QMutex g_protectedMutex;
 QList<ProtectedFiles::Entry> &protectedList()
@@ -86,29 +200,42 @@ QFileDevice::Permissions newFilePermissions()
 
 QString systemError()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return systemErrorText(errno);
 }
 
-// An unused name beside `path`, created empty so no one else takes it.
-QString reserveName(const QString &path, const char *suffix)
+// An unused name beside `path` ("<kind>" is "novo", "antigo" ...), created empty so no one
+// else takes it, and live until removeLive. `target` is what a message names.
+QString reserveName(const QString &path, const char *kind, const QString &target)
 {
     const QFileInfo info(path);
-    QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1String(suffix) + QStringLiteral(".XXXXXX"));
+    QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') + QLatin1String(kind)
+                        + QLatin1Char('.') + ownerTag() + QStringLiteral(".XXXXXX"));
     file.setAutoRemove(false);
     if (!file.open())
-        throw Error(QStringLiteral("Não foi possível criar um arquivo temporário na pasta \"%1\": %2")
-                        .arg(native(info.absolutePath()), file.errorString()));
+        throw Error(QStringLiteral("Não foi possível gravar \"%1\": não foi possível criar um arquivo temporário na pasta \"%2\" (%3).")
+                        .arg(target, native(info.absolutePath()), file.errorString()));
+    addLive(file.fileName(), target);
     return file.fileName();
 }
 
-// What was written reaches the disk before it takes the target's name.
-void flushToDisk(const QString &path)
+// The one wording of a failed write: the target named, the reason in the user's words.
+[[noreturn]] void writeFailed(const QString &target, int error)
+{
+    throw Error(QStringLiteral("Não foi possível gravar \"%1\": %2. Nenhum arquivo foi alterado.").arg(target, systemErrorText(error)));
+}
+
+// What was written reaches the disk before it takes the target's name; a disk that
+// refuses it now (full, failing) refuses the write.
+void flushToDisk(const QString &path, const QString &target)
 {
     const int fd = ::open(local(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return;
-    ::fsync(fd);
+    const int result = ::fsync(fd);
+    const int error = errno;
     ::close(fd);
+    if (result != 0 && error != EINVAL && error != EROFS)
+        writeFailed(target, error);
 }
 
 // Checks one target; answers the real file it names and whether it exists.
@@ -213,6 +340,17 @@ void OutputFiles::prepareFolder(const QString &folder)
 
 QString OutputFiles::add(const QString &target)
 {
+    if (isLive(target)) {
+        for (const Output &o : std::as_const(m_outputs))
+            if (o.temporary == target)
+                throw Error(QStringLiteral("O arquivo \"%1\" foi informado como destino de duas saídas.").arg(targetOf(target)));
+        Output output;
+        output.target = targetOf(target);
+        output.temporary = target;
+        output.lent = true;
+        m_outputs.append(output);
+        return target;
+    }
     bool exists = false;
     const QString real = checkTarget(target, exists, m_protected);
     for (const Output &o : std::as_const(m_outputs))
@@ -222,7 +360,8 @@ QString OutputFiles::add(const QString &target)
     Output output;
     output.target = target;
     output.real = real;
-    output.temporary = reserveName(real, ".novo");
+    removeStaleTemporaries(QFileInfo(real).absolutePath());
+    output.temporary = reserveName(real, "novo", target);
     // The output keeps the permissions of the file it replaces.
     QFile::setPermissions(output.temporary, exists ? QFile::permissions(real) : newFilePermissions());
     m_outputs.append(output);
@@ -232,16 +371,18 @@ QString OutputFiles::add(const QString &target)
 void OutputFiles::commit()
 {
     // Checked again: something may have taken a target's place while the outputs were made.
+    // A lent temporary is its own set's to check and rename: it is left as it is.
+    m_outputs.removeIf([](const Output &o) { return o.lent; });
     for (const Output &o : std::as_const(m_outputs)) {
         bool exists = false;
         checkTarget(o.target, exists, m_protected);
-        flushToDisk(o.temporary);
+        flushToDisk(o.temporary, o.target);
     }
     // The old contents stay under another name until every output is in place.
     for (Output &o : m_outputs) {
         if (!QFileInfo::exists(o.real))
             continue;
-        o.backup = reserveName(o.real, ".antigo");
+        o.backup = reserveName(o.real, "antigo", o.target);
         QFile::remove(o.backup);
         if (::link(local(o.real).constData(), local(o.backup).constData()) != 0 && !QFile::copy(o.real, o.backup))
             throw Error(QStringLiteral("Não foi possível preservar o arquivo \"%1\" antes de substituí-lo.").arg(o.target));
@@ -262,6 +403,8 @@ void OutputFiles::commit()
             else
                 std::rename(local(o.backup).constData(), local(o.real).constData());
             // A copy that could not go back stays on disk rather than be lost.
+            removeLive(o.backup);
+            removeLive(o.temporary);
             o.backup.clear();
             o.temporary.clear();
         }
@@ -270,6 +413,8 @@ void OutputFiles::commit()
     for (Output &o : m_outputs) {
         if (!o.backup.isEmpty())
             QFile::remove(o.backup);
+        removeLive(o.backup);
+        removeLive(o.temporary);
         o.backup.clear();
         o.temporary.clear();
     }
@@ -278,11 +423,14 @@ void OutputFiles::commit()
 
 void OutputFiles::discard()
 {
+    m_outputs.removeIf([](const Output &o) { return o.lent; });
     for (Output &o : m_outputs) {
         if (!o.temporary.isEmpty())
             QFile::remove(o.temporary);
         if (!o.backup.isEmpty())
             QFile::remove(o.backup);
+        removeLive(o.temporary);
+        removeLive(o.backup);
         o.temporary.clear();
         o.backup.clear();
     }
@@ -300,10 +448,28 @@ void checkOutputTarget(const QString &target)
 
 void writeTemporary(const QString &temporary, const QByteArray &bytes)
 {
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
-        throw Error(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(temporary, file.errorString()));
-    file.close();
+    // Written straight to the descriptor, so that the system's reason (a full disk) is the
+    // one reported, with the name of the file the user asked for.
+    const QString target = targetOf(temporary);
+    const int fd = ::open(local(temporary).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        writeFailed(target, errno);
+    const char *p = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, std::size_t(std::min<qint64>(left, qint64(1) << 30)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            writeFailed(target, error);
+        }
+        p += n;
+        left -= n;
+    }
+    if (::close(fd) != 0 && errno != EINTR)
+        writeFailed(target, errno);
 }
 
 bool writeNewFile(const QString &target, const QByteArray &bytes)
@@ -316,14 +482,19 @@ bool writeNewFile(const QString &target, const QByteArray &bytes)
     const QString real = checkTarget(target, exists);
     if (exists)
         return false;
-    const QString temporary = reserveName(real, ".novo");
+    removeStaleTemporaries(QFileInfo(real).absolutePath());
+    const QString temporary = reserveName(real, "novo", target);
     struct RemoveTemporary {
         QString path;
-        ~RemoveTemporary() { QFile::remove(path); }
+        ~RemoveTemporary()
+        {
+            QFile::remove(path);
+            removeLive(path);
+        }
     } remove{temporary};
     QFile::setPermissions(temporary, newFilePermissions());
     writeTemporary(temporary, bytes);
-    flushToDisk(temporary);
+    flushToDisk(temporary, target);
     // A hard link takes the name only when it is free: nothing is ever replaced.
     if (::link(local(temporary).constData(), local(real).constData()) == 0)
         return true;
@@ -361,6 +532,96 @@ void writeFileAtomically(const QString &target, const QByteArray &bytes, OutputF
     const QString temporary = outputs.add(target);
     writeTemporary(temporary, bytes);
     outputs.commit();
+}
+
+QString reserveEngineTemporary(const QString &target, const char *kind)
+{
+    const QString real = realTarget(target);
+    const QString folder = QFileInfo(real).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        throw Error(QStringLiteral("Não foi possível gravar \"%1\": a pasta \"%2\" não existe.").arg(target, native(folder)));
+    removeStaleTemporaries(folder);
+    // The name is taken by an empty file and then left free for the writer, which makes the
+    // file itself (the engine refuses to create over an existing one).
+    const QString temporary = reserveName(real, kind, target);
+    ::unlink(local(temporary).constData());
+    return temporary;
+}
+
+void releaseTemporary(const QString &temporary, bool keep)
+{
+    if (temporary.isEmpty())
+        return;
+    if (!keep && isLive(temporary))
+        ::unlink(local(temporary).constData());
+    removeLive(temporary);
+}
+
+void removeLiveTemporaries() noexcept
+{
+    char path[kLivePathMax];
+    for (LiveSlot &slot : g_live) {
+        const unsigned word = slot.word.load();
+        if ((word & 3u) != kLive)
+            continue;
+        std::memcpy(path, slot.path, kLivePathMax);
+        path[kLivePathMax - 1] = '\0';
+        // Taken only when the slot did not change while it was read.
+        if (slot.word.load() == word)
+            ::unlink(path);
+    }
+}
+
+int removeStaleTemporaries(const QString &folder)
+{
+    const QDir dir(folder);
+    static const QStringList filters = {QStringLiteral(".*.novo.*"), QStringLiteral(".*.antigo.*"), QStringLiteral(".*.restaurando.*"),
+                                        QStringLiteral(".*.demo.*")};
+    const QString host = hostTag();
+    int removed = 0;
+    for (const QString &name : dir.entryList(filters, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = temporaryPattern().match(name);
+        if (!m.hasMatch() || m.captured(1) != host)
+            continue;
+        bool ok = false;
+        const qint64 pid = m.captured(2).toLongLong(&ok);
+        // Only an owner that is surely gone: one alive, or this process, keeps its files.
+        if (!ok || pid <= 0 || pid > INT_MAX || pid == ::getpid())
+            continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        if (::unlink(local(dir.filePath(name)).constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+QString outputName(const QString &path)
+{
+    return targetOf(path);
+}
+
+QString systemErrorText(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("o disco está cheio (não há espaço livre); libere espaço ou escolha outro local");
+    case EDQUOT:
+        return QStringLiteral("a cota de disco do usuário se esgotou; libere espaço ou escolha outro local");
+    case EFBIG:
+        return QStringLiteral("o arquivo passa do tamanho que o disco admite");
+    case EROFS:
+        return QStringLiteral("o disco é somente leitura");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("sem permissão de gravação");
+    case EIO:
+        return QStringLiteral("erro de leitura ou gravação no disco");
+    case ENOENT:
+        return QStringLiteral("o arquivo ou a pasta não existe");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
 }
 
 // ---------------------------------------------------------------------------------------

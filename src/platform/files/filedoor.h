@@ -17,8 +17,15 @@
 //
 //     writeFileAtomically(target, bytes);          // the same for one ready buffer
 //
+// Temporaries: each is named ".<target>.novo.<host>-<pid>.XXXXXX" (".antigo." for the old
+// contents while a commit runs), so its owner can be told. While the process lives it is
+// in the table of live temporaries, which a signal handler empties with
+// `removeLiveTemporaries`; one whose owner process on this machine is gone is removed the
+// next time the door writes in its folder.
+//
 // Reading: `readUserFile` looks at what stands under the path before opening it (a FIFO
-// or a device is refused unopened), opens without blocking, accepts only a regular file and reads at most the limit given for that kind of file (a device such as
+// or a device is refused unopened), opens without blocking, accepts only a regular file
+// and reads at most the limit given for that kind of file (a device such as
 // /dev/zero, or a file over the limit, is refused before it is read).
 #include <QByteArray>
 #include <QList>
@@ -55,7 +62,9 @@ public:
     void prepareFolder(const QString &folder);
 
     // Checks `target` and answers the temporary file to write in its place. Throws Error
-    // with the reason in Portuguese when the target is refused.
+    // with the reason in Portuguese when the target is refused. A target that is itself a
+    // live temporary of another set (a writer handed one) is answered as it is: that set
+    // checks and renames it.
     QString add(const QString &target);
 
     // Puts every output in place. When one cannot be, the targets already replaced get
@@ -71,6 +80,7 @@ private:
         QString real;        // the file actually written (symbolic links followed)
         QString temporary;
         QString backup;      // the old contents while commit runs
+        bool lent = false;   // another set's temporary, written in place
     };
     Protected m_protected;
     QList<Output> m_outputs;
@@ -99,6 +109,28 @@ void checkInputFile(const QString &path, qint64 maxBytes, const QString &what);
 
 // Reads a regular file of at most `maxBytes` (see checkInputFile). Throws Error.
 QByteArray readUserFile(const QString &path, qint64 maxBytes, const QString &what);
+
+// Reserves a temporary name beside `target` for a file that another writer makes whole (the
+// database engine's restore, the demonstration's database): the name is free, follows the
+// door's pattern and is in the table of live temporaries until `releaseTemporary`, which
+// also removes the file unless `keep` (it has taken its target's name). Throws Error.
+QString reserveEngineTemporary(const QString &target, const char *kind);
+void releaseTemporary(const QString &temporary, bool keep = false);
+
+// Removes every live temporary of the door now. Async-signal-safe: for the handlers of
+// the signals that end the process.
+void removeLiveTemporaries() noexcept;
+
+// Removes the door's temporaries in `folder` whose owner process (on this machine) is no
+// longer alive; answers how many went. The door does it before it writes in a folder.
+int removeStaleTemporaries(const QString &folder);
+
+// The name a message gives for a path: the target a live temporary stands for, or the
+// path itself.
+QString outputName(const QString &path);
+
+// The Portuguese words for a system error number ("o disco está cheio" ...).
+QString systemErrorText(int error);
 
 // Whether two paths are the same file on disk (device and inode when both exist, else
 // the cleaned absolute paths).

@@ -24,11 +24,77 @@ QString hexString(const QString &text)
     return u'<' + QString::fromLatin1(utf16.toHex().toUpper()) + u'>';
 }
 
-// QPdfWriter has no author; the Info dictionary is replaced through an incremental
-// update appended to the file, which every reader honours.
-QByteArray withAuthor(const QByteArray &pdf, const PdfDocumentInfo &info)
+QString xmlEscaped(const QString &text)
 {
-    if (info.author.isEmpty())
+    return text.toHtmlEscaped();
+}
+
+// When the document was made, as the document information and the XMP metadata each write
+// it (PDF/A wants both to say the same).
+struct Stamp {
+    QString info;   // D:20240430123456-03'00'
+    QString xmp;    // 2024-04-30T12:34:56-03:00
+};
+
+Stamp stampOf(const QDateTime &when)
+{
+    const int offset = when.offsetFromUtc() / 60;
+    const QChar sign = offset < 0 ? u'-' : u'+';
+    const int hours = std::abs(offset) / 60, minutes = std::abs(offset) % 60;
+    const QString hh = QStringLiteral("%1").arg(hours, 2, 10, QChar(u'0')), mm = QStringLiteral("%1").arg(minutes, 2, 10, QChar(u'0'));
+    return {when.toString(QStringLiteral("'D:'yyyyMMddHHmmss")) + sign + hh + u'\'' + mm + u'\'',
+            when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + sign + hh + u':' + mm};
+}
+
+QString producer()
+{
+    return QStringLiteral("Qt ") + QString::fromLatin1(qVersion());
+}
+
+// The XMP packet of a PDF/A-1b document: the document information's fields in their XMP
+// places, and the PDF/A identification.
+QByteArray xmpMetadata(const PdfDocumentInfo &info, const Stamp &stamp)
+{
+    QString x = QStringLiteral("<?xpacket begin=\"") + QChar(0xFEFF) + QStringLiteral(
+        "\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+        "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
+        "<dc:format>application/pdf</dc:format>\n");
+    if (!info.title.isEmpty())
+        x += QStringLiteral("<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:title>\n").arg(xmlEscaped(info.title));
+    if (!info.author.isEmpty())
+        x += QStringLiteral("<dc:creator><rdf:Seq><rdf:li>%1</rdf:li></rdf:Seq></dc:creator>\n").arg(xmlEscaped(info.author));
+    if (!info.subject.isEmpty())
+        x += QStringLiteral("<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:description>\n")
+                 .arg(xmlEscaped(info.subject));
+    x += QStringLiteral("</rdf:Description>\n"
+                        "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n"
+                        "<xmp:CreatorTool>%1</xmp:CreatorTool>\n"
+                        "<xmp:CreateDate>%2</xmp:CreateDate>\n"
+                        "<xmp:ModifyDate>%2</xmp:ModifyDate>\n"
+                        "<xmp:MetadataDate>%2</xmp:MetadataDate>\n"
+                        "</rdf:Description>\n"
+                        "<rdf:Description rdf:about=\"\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\">\n"
+                        "<pdf:Producer>%3</pdf:Producer>\n"
+                        "</rdf:Description>\n"
+                        "<rdf:Description rdf:about=\"\" xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\">\n"
+                        "<pdfaid:part>1</pdfaid:part>\n"
+                        "<pdfaid:conformance>B</pdfaid:conformance>\n"
+                        "</rdf:Description>\n"
+                        "</rdf:RDF>\n"
+                        "</x:xmpmeta>\n"
+                        "<?xpacket end=\"w\"?>")
+             .arg(xmlEscaped(info.creator), stamp.xmp, xmlEscaped(producer()));
+    return x.toUtf8();
+}
+
+// QPdfWriter has no author nor subject; the Info dictionary is replaced through an
+// incremental update appended to the file, which every reader honours (and PDF/A allows;
+// the trailer keeps the document's ID).
+QByteArray withInfo(const QByteArray &pdf, const PdfDocumentInfo &info, const Stamp &stamp)
+{
+    if (info.author.isEmpty() && info.subject.isEmpty() && !info.archival)
         return pdf;
     const qsizetype startPos = pdf.lastIndexOf("startxref");
     const qsizetype trailerPos = pdf.lastIndexOf("trailer");
@@ -38,6 +104,7 @@ QByteArray withAuthor(const QByteArray &pdf, const PdfDocumentInfo &info)
     const auto size = QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(tail);
     const auto root = QRegularExpression(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)")).match(tail);
     const auto previous = QRegularExpression(QStringLiteral("startxref\\s+(\\d+)")).match(tail);
+    const auto id = QRegularExpression(QStringLiteral("/ID\\s*(\\[[^\\]]*\\])")).match(tail);
     if (!size.hasMatch() || !root.hasMatch() || !previous.hasMatch())
         return pdf;
     const int object = size.captured(1).toInt();
@@ -46,18 +113,22 @@ QByteArray withAuthor(const QByteArray &pdf, const PdfDocumentInfo &info)
     if (!out.endsWith('\n'))
         out.append('\n');
     const qsizetype objectOffset = out.size();
-    const QString date = QDateTime::currentDateTime().toString(QStringLiteral("'D:'yyyyMMddHHmmss"));
-    QString dict = QStringLiteral("%1 0 obj\n<<\n/Title %2\n/Author %3\n/Creator %4\n/Producer %5\n/CreationDate (%6)\n>>\nendobj\n")
-                       .arg(object)
-                       .arg(hexString(info.title), hexString(info.author), hexString(info.creator),
-                            hexString(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())), date);
+    QString dict = QStringLiteral("%1 0 obj\n<<\n/Title %2\n").arg(object).arg(hexString(info.title));
+    if (!info.author.isEmpty())
+        dict += QStringLiteral("/Author %1\n").arg(hexString(info.author));
+    if (!info.subject.isEmpty())
+        dict += QStringLiteral("/Subject %1\n").arg(hexString(info.subject));
+    dict += QStringLiteral("/Creator %1\n/Producer %2\n/CreationDate (%3)\n").arg(hexString(info.creator), hexString(producer()), stamp.info);
+    if (info.archival)
+        dict += QStringLiteral("/ModDate (%1)\n").arg(stamp.info);
+    dict += QStringLiteral(">>\nendobj\n");
     out.append(dict.toLatin1());
     const qsizetype xrefOffset = out.size();
-    out.append(QStringLiteral("xref\n%1 1\n%2 00000 n \ntrailer\n<<\n/Size %3\n/Root %4\n/Info %1 0 R\n/Prev %5\n>>\nstartxref\n%6\n%%EOF\n")
+    out.append(QStringLiteral("xref\n%1 1\n%2 00000 n \ntrailer\n<<\n/Size %3\n/Root %4\n/Info %1 0 R\n%5/Prev %6\n>>\nstartxref\n%7\n%%EOF\n")
                    .arg(object)
                    .arg(objectOffset, 10, 10, QChar(u'0'))
                    .arg(object + 1)
-                   .arg(root.captured(1), previous.captured(1))
+                   .arg(root.captured(1), id.hasMatch() ? QStringLiteral("/ID ") + id.captured(1) + u'\n' : QString(), previous.captured(1))
                    .arg(xrefOffset)
                    .toLatin1());
     return out;
@@ -92,6 +163,7 @@ void checkDrawable(const RenderedDocument &document)
 QByteArray PdfExporter::toBytes(const RenderedDocument &document, const PdfDocumentInfo &info)
 {
     checkDrawable(document);
+    const Stamp stamp = stampOf(QDateTime::currentDateTime());
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -99,6 +171,10 @@ QByteArray PdfExporter::toBytes(const RenderedDocument &document, const PdfDocum
         writer.setResolution(1200);
         writer.setTitle(info.title);
         writer.setCreator(info.creator);
+        if (info.archival) {
+            writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+            writer.setDocumentXmpMetadata(xmpMetadata(info, stamp));
+        }
         const double w = document.pageSize.width(), h = document.pageSize.height();
         const bool landscape = w > h;
         const QPageSize size(QSizeF(std::min(w, h), std::max(w, h)), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
@@ -117,7 +193,7 @@ QByteArray PdfExporter::toBytes(const RenderedDocument &document, const PdfDocum
     }
     if (!buffer.data().startsWith("%PDF-") || !buffer.data().trimmed().endsWith("%%EOF"))
         unfinished(QStringLiteral("o documento gerado está incompleto"));
-    return withAuthor(buffer.data(), info);
+    return withInfo(buffer.data(), info, stamp);
 }
 
 void PdfExporter::writeFile(const RenderedDocument &document, const PdfDocumentInfo &info, const QString &path)

@@ -1,11 +1,15 @@
 #pragma once
 #include "platform/report/renderedpage.h"
 
-// What a PDF says about itself (pdfinfo's Title, Author, Creator).
+// What a PDF says about itself (pdfinfo's Title, Author, Subject, Creator).
 struct PdfDocumentInfo {
     QString title;
     QString author;
     QString creator;
+    QString subject;
+    // PDF/A-1b, for the archive: every font embedded, the XMP metadata (the same title,
+    // author, subject and creator as the document information), an sRGB output intent.
+    bool archival = false;
 };
 
 // Writes rendered pages as PDF with QPdfWriter; the text stays real, selectable text.

@@ -5,6 +5,7 @@
 #include "platform/report/reportvalidation.h"
 #include <QDomDocument>
 #include <QFile>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -321,6 +322,34 @@ QByteArray ReportSerializer::toXml(const ReportTemplate &layout)
 }
 
 namespace {
+// Elements nested deeper than this are refused before the document tree is built: the
+// built-in layouts go 9 levels deep, and tens of thousands of levels cost minutes and end
+// the program with a stack overflow in the tree's own code.
+constexpr int kMaxDepth = 64;
+
+// One flat pass over the tags (no tree, no recursion) that stops at the first element past
+// the limit. What is not well formed is left to the document parser, whose words say it.
+void checkDepth(const QByteArray &xml)
+{
+    QXmlStreamReader reader(xml);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > kMaxDepth) {
+                QString element = QLatin1Char('<') + reader.name().toString();
+                if (reader.attributes().hasAttribute(QStringLiteral("name")))
+                    element += QStringLiteral(" name=\"%1\"").arg(reader.attributes().value(QStringLiteral("name")).toString());
+                throw Invalid {QStringLiteral("elementos aninhados em mais de %1 níveis (o limite de um layout)").arg(kMaxDepth),
+                               int(reader.lineNumber()), int(reader.columnNumber()), element + QLatin1Char('>')};
+            }
+            break;
+        case QXmlStreamReader::EndElement: --depth; break;
+        default: break;
+        }
+    }
+}
+
 std::unique_ptr<ReportTemplate> read(const QByteArray &xml)
 {
     QDomDocument doc;
@@ -329,6 +358,7 @@ std::unique_ptr<ReportTemplate> read(const QByteArray &xml)
     int column = 0;
     if (xml.trimmed().isEmpty())
         invalid(QStringLiteral("conteúdo vazio"));
+    checkDepth(xml);
     if (!doc.setContent(xml, &message, &line, &column))
         throw Invalid {QStringLiteral("XML inválido (%1)").arg(message), line, column, QString()};
     const QDomElement root = doc.documentElement();

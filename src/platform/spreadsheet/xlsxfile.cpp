@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <cerrno>
 #include <cstdio>
 #include <xlsxwriter.h>
 
@@ -25,6 +26,16 @@ SheetCell SheetCell::number(const QVariant &value, const QString &format, bool b
     SheetCell c;
     if (!value.isNull())
         c.value = value.toDouble();
+    c.numberFormat = format;
+    c.bold = bold;
+    return c;
+}
+
+SheetCell SheetCell::date(const QDate &date, const QString &format, bool bold)
+{
+    SheetCell c;
+    if (date.isValid())
+        c.value = date;
     c.numberFormat = format;
     c.bold = bold;
     return c;
@@ -49,7 +60,7 @@ QString validSheetName(const QString &name)
 namespace {
 QString failure(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Não foi possível gravar a planilha \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
+    return QStringLiteral("Não foi possível gravar a planilha \"%1\": %2").arg(QDir::toNativeSeparators(outputName(path)), reason);
 }
 
 // One format per distinct look; libxlsxwriter keeps them for the workbook's life.
@@ -88,6 +99,23 @@ lxw_error writeSheet(lxw_worksheet *sheet, const SheetTable &table, Formats &for
                 return e;
     if (table.frozenRows > 0)
         worksheet_freeze_panes(sheet, static_cast<lxw_row_t>(table.frozenRows), 0);
+    // Printing: landscape A4, one page wide, the heading on every page, the page count below.
+    worksheet_set_landscape(sheet);
+    worksheet_set_paper(sheet, 9);
+    worksheet_fit_to_pages(sheet, 1, 0);
+    if (table.frozenRows > 0)
+        if (lxw_error e = worksheet_repeat_rows(sheet, 0, static_cast<lxw_row_t>(table.frozenRows - 1)))
+            return e;
+    if (lxw_error e = worksheet_set_footer(sheet, "&CPágina &P de &N"))
+        return e;
+    if (table.filteredRows > 0 && table.frozenRows > 0) {
+        const int captionRow = table.frozenRows - 1;
+        const int columns = int(table.rows.value(captionRow).size());
+        if (columns > 0)
+            if (lxw_error e = worksheet_autofilter(sheet, static_cast<lxw_row_t>(captionRow), 0, static_cast<lxw_row_t>(captionRow + table.filteredRows),
+                                                   static_cast<lxw_col_t>(columns - 1)))
+                return e;
+    }
     for (int r = 0; r < table.rows.size(); ++r) {
         const QList<SheetCell> &row = table.rows[r];
         for (int col = 0; col < row.size(); ++col) {
@@ -97,6 +125,10 @@ lxw_error writeSheet(lxw_worksheet *sheet, const SheetTable &table, Formats &for
             if (!c.value.isValid() || c.value.isNull()) {
                 if (f)
                     e = worksheet_write_blank(sheet, r, col, f);
+            } else if (c.value.typeId() == QMetaType::QDate) {
+                const QDate d = c.value.toDate();
+                lxw_datetime when = {d.year(), d.month(), d.day(), 0, 0, 0.0};
+                e = worksheet_write_datetime(sheet, r, col, &when, f);
             } else if (c.value.typeId() == QMetaType::QString) {
                 const QByteArray utf8 = c.value.toString().toUtf8();
                 e = worksheet_write_string(sheet, r, col, utf8.constData(), f);
@@ -118,7 +150,13 @@ void writeXlsxFile(const QList<SheetTable> &tables, const QString &path, const W
     const QString tempPath = outputs.add(path);
 
     const QByteArray tempName = QFile::encodeName(tempPath);
-    lxw_workbook *workbook = workbook_new(tempName.constData());
+    qsizetype rows = 0;
+    for (const SheetTable &table : tables)
+        rows += table.rows.size();
+    // A long list is written row by row instead of being held whole until the end.
+    lxw_workbook_options options = {};
+    options.constant_memory = rows > LargeWorkbookRows ? LXW_TRUE : LXW_FALSE;
+    lxw_workbook *workbook = workbook_new_opt(tempName.constData(), &options);
     if (!workbook)
         throw Error(failure(path, QStringLiteral("sem memória para montar a planilha.")));
 
@@ -152,9 +190,15 @@ void writeXlsxFile(const QList<SheetTable> &tables, const QString &path, const W
         workbook_add_worksheet(workbook, nullptr);
 
     // Closing writes the file; it also frees the workbook, so it runs on every path.
+    errno = 0;
     const lxw_error closed = workbook_close(workbook);
+    const int systemError = errno;
     if (error == LXW_NO_ERROR)
         error = closed;
+    // A file the system refused (a full disk ...) is said in the system's words, not the
+    // library's.
+    if (closed != LXW_NO_ERROR && (systemError == ENOSPC || systemError == EDQUOT || systemError == EIO || systemError == EFBIG))
+        throw Error(failure(path, systemErrorText(systemError) + QLatin1Char('.')));
     if (error != LXW_NO_ERROR)
         throw Error(failure(path, QString::fromUtf8(lxw_strerror(error))));
     outputs.commit();

@@ -1,7 +1,13 @@
 #pragma once
 // Writes a workbook of plain tables as an XLSX file (Office Open XML spreadsheet) through
-// libxlsxwriter. The caller decides every cell: its value (text or number), its number
+// libxlsxwriter. The caller decides every cell: its value (text, number or date), its number
 // format, bold and indentation; this unit only lays them out, one sheet per table.
+//
+// Every sheet prints the same way: landscape A4, one page wide (as many pages down as it
+// takes), the heading (the frozen rows) repeated on every page, "Página n de m" in the
+// footer. A workbook of more than LargeWorkbookRows rows is written in libxlsxwriter's
+// constant-memory mode (row by row, as the rows come).
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -17,6 +23,9 @@ struct SheetCell {
     static SheetCell text(const QString &text, bool bold = false, int indent = 0);
     // A null `value` gives an empty cell that still carries the format.
     static SheetCell number(const QVariant &value, const QString &format, bool bold = false);
+    // A date cell (a number the spreadsheet shows through `format`, "dd/mm/yyyy" or
+    // "mmm/yyyy"); an invalid date gives an empty cell that still carries the format.
+    static SheetCell date(const QDate &date, const QString &format, bool bold = false);
 };
 
 struct SheetTable {
@@ -24,7 +33,13 @@ struct SheetTable {
     QList<QList<SheetCell>> rows;
     QList<double> columnWidths;         // in characters; missing columns keep the default
     int frozenRows = 0;                 // rows kept in view while scrolling (the heading)
+    // A list sheet: an autofilter on the caption row (the last frozen row) over the
+    // `filteredRows` rows below it; none when 0.
+    int filteredRows = 0;
 };
+
+// Above this many rows in all, a workbook is written in constant-memory mode.
+inline constexpr int LargeWorkbookRows = 100000;
 
 struct WorkbookInfo {
     QString title;

@@ -2,9 +2,11 @@
 // server reports, a commit that fails, what close() and destruction do with open work,
 // and values going in and out as the program's datasets expect them.
 #include "platform/db/connection.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
 #include "support/bancoteste.h"
+#include "support/ouvintemudo.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -158,5 +160,22 @@ TEST_F(ConexaoBanco, ErroDoServidorComSuasPalavrasECodigoSql)
     } catch (const DatabaseError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("Table unknown - TABELA_QUE_NAO_HA"))) << e.message().toStdString();
         EXPECT_EQ(e.sqlCode(), -204);
+    }
+}
+
+TEST(ConexaoSemResposta, EsperaPeloServidorTemLimite)
+{
+    const OuvinteMudo mudo;
+    DbConnection conexao;
+    conexao.params().database = mudo.servidor() + QStringLiteral(":/tmp/nenhum.fdb");
+    conexao.params().user = BancoTeste::usuario();
+    conexao.params().password = BancoTeste::senha();
+    conexao.params().connectTimeoutSeconds = 1;
+    try {
+        conexao.open();
+        FAIL() << "conectou a um servidor que não responde";
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(noAnswerText(mudo.servidor(), 1))) << e.message().toStdString();
+        EXPECT_TRUE(e.statusCodes().contains(335544421)) << e.message().toStdString();   // connection rejected
     }
 }

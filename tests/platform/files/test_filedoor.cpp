@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <utility>
 
 #include <sys/stat.h>
@@ -169,6 +172,87 @@ TEST_F(PortaArquivos, LeituraSoDeArquivoComumDentroDoLimite)
             EXPECT_TRUE(e.message().contains(QStringLiteral("o layout"))) << e.what();
         }
     }
+}
+
+// The door's temporaries name their owner. One whose owner on this machine is gone is
+// removed the next time the door writes in its folder; one of a live process, of another
+// machine, of an older program (no owner in its name) or a user's file stays. The live
+// ones of this process go with removeLiveTemporaries, which a handled signal runs.
+TEST_F(PortaArquivos, TemporarioDeDonoMortoSaiOsOutrosFicam)
+{
+    const QString alvo = pasta.filePath(QStringLiteral("q.pdf"));
+    QString maquina;
+    {
+        OutputFiles saidas;
+        const QString tmp = saidas.add(alvo);
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("/\\.q\\.pdf\\.novo\\.([A-Za-z0-9-]+)-([0-9]+)\\.[A-Za-z0-9]{6}$")).match(tmp);
+        ASSERT_TRUE(m.hasMatch()) << tmp.toStdString();
+        EXPECT_EQ(m.captured(2).toLongLong(), qint64(::getpid()));
+        maquina = m.captured(1);
+        removeLiveTemporaries();
+        EXPECT_FALSE(QFile::exists(tmp));
+    }
+    // A process that has ended (and been waited for).
+    QProcess filho;
+    filho.start(QStringLiteral("sleep"), {QStringLiteral("0.2")});
+    ASSERT_TRUE(filho.waitForStarted());
+    const qint64 morto = filho.processId();
+    ASSERT_TRUE(filho.waitForFinished());
+    const auto nome = [&](const char *tipo, const QString &dono) {
+        return pasta.filePath(QStringLiteral(".q.pdf.%1.%2.Ab12Cd").arg(QLatin1String(tipo), dono));
+    };
+    const QString doMorto = maquina + QLatin1Char('-') + QString::number(morto);
+    const QStringList saem = {nome("novo", doMorto), nome("antigo", doMorto), nome("restaurando", doMorto)};
+    const QStringList ficam = {nome("novo", maquina + QLatin1Char('-') + QString::number(::getppid())),
+                               nome("novo", QStringLiteral("outramaquina-") + QString::number(morto)),
+                               pasta.filePath(QStringLiteral(".q.pdf.novo.Ab12Cd")),
+                               pasta.filePath(QStringLiteral("q.pdf.novo.") + doMorto + QStringLiteral(".Ab12Cd"))};
+    for (const QString &f : saem + ficam)
+        grava(f, QByteArray("meia escrita"));
+    writeFileAtomically(alvo, QByteArray("novo"));
+    for (const QString &f : saem)
+        EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+    for (const QString &f : ficam)
+        EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+    EXPECT_EQ(conteudo(alvo), QByteArray("novo"));
+}
+
+// A full disk names the file the user asked for and says the disk is full, also when a
+// writer hands the door the temporary of a set (as the PDF of a command does); nothing is
+// left on the disk. Needs a small tmpfs, which only root can mount.
+TEST_F(PortaArquivos, DiscoCheioNomeiaODestino)
+{
+    const QString montagem = pasta.filePath(QStringLiteral("pequeno"));
+    ASSERT_TRUE(QDir().mkpath(montagem));
+    if (::geteuid() != 0
+        || QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                       QStringLiteral("size=64k"), QStringLiteral("tmpfs"), montagem})
+               != 0)
+        GTEST_SKIP() << "sem como montar um tmpfs pequeno";
+    struct Desmonta {
+        QString pasta;
+        ~Desmonta() { QProcess::execute(QStringLiteral("umount"), {pasta}); }
+    } desmonta{montagem};
+    const QString alvo = montagem + QStringLiteral("/q.pdf");
+    const QByteArray grande(512 * 1024, 'x');
+    const auto confere = [&](const std::function<void()> &grava) {
+        try {
+            grava();
+            ADD_FAILURE() << "gravado";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().contains(QLatin1Char('"') + alvo + QLatin1Char('"'))) << e.what();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("disco está cheio"))) << e.what();
+            EXPECT_FALSE(e.message().contains(QStringLiteral(".novo"))) << e.what();
+        }
+    };
+    confere([&] { writeFileAtomically(alvo, grande); });
+    {
+        OutputFiles saidas;
+        const QString tmp = saidas.add(alvo);
+        confere([&] { writeFileAtomically(tmp, grande); });
+    }
+    EXPECT_EQ(QDir(montagem).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 // A new file never takes a name that is taken, by anything; a free name gets the whole

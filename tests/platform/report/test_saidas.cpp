@@ -36,6 +36,34 @@ TEST_F(Saidas, PdfTemTextoSelecionavelAutorETitulo)
     EXPECT_TRUE(texto.contains(QStringLiteral("ALFA 1.600,00")));
 }
 
+// For the archive: the same pages, word for word, as PDF/A-1b with the subject in both the
+// document information and the XMP metadata, and a file qpdf finds nothing wrong with.
+TEST_F(Saidas, PdfAParaOArquivoComAssuntoEOMesmoTexto)
+{
+    TempPasta outra;
+    const QString comum = pdfDe(report, pasta);
+    PdfDocumentInfo info = report.documentInfo();
+    info.subject = QStringLiteral("QUADRO 1 - Período: 01/01/2024 até 30/04/2024 - Município & Cia <Saúde>");
+    info.archival = true;
+    report.setDocumentInfo(info);
+    const QString arquivo = pdfDe(report, outra);
+    ASSERT_EQ(PdfTexto::paginas(arquivo), PdfTexto::paginas(comum));
+    for (int p = 1; p <= PdfTexto::paginas(comum); ++p)
+        EXPECT_EQ(PdfTexto::textoPagina(arquivo, p), PdfTexto::textoPagina(comum, p)) << "página " << p;
+    const auto campos = PdfTexto::info(arquivo);
+    EXPECT_EQ(campos.value(QStringLiteral("Subject")), info.subject);
+    EXPECT_EQ(campos.value(QStringLiteral("Title")), QStringLiteral("TAVU"));
+    EXPECT_EQ(campos.value(QStringLiteral("Author")), QStringLiteral("Veltrana"));
+    EXPECT_EQ(campos.value(QStringLiteral("Creator")), QStringLiteral("Velsaro"));
+    const QString xmp = PdfTexto::metadados(arquivo);
+    EXPECT_TRUE(xmp.contains(QStringLiteral("<pdfaid:part>1</pdfaid:part>"))) << xmp.toStdString();
+    EXPECT_TRUE(xmp.contains(QStringLiteral("<pdfaid:conformance>B</pdfaid:conformance>")));
+    EXPECT_TRUE(xmp.contains(QStringLiteral("Município &amp; Cia &lt;Saúde&gt;")));
+    EXPECT_TRUE(xmp.contains(QStringLiteral("<xmp:CreatorTool>Velsaro</xmp:CreatorTool>")));
+    EXPECT_EQ(PdfTexto::problemasQpdf(arquivo), QString());
+    EXPECT_TRUE(PdfTexto::metadados(comum).trimmed().isEmpty());
+}
+
 TEST_F(Saidas, PaisagemSaiComAPaginaDeitada)
 {
     report.layout().setPage(PageSetup::a4(PageOrientation::Landscape, 6.35));

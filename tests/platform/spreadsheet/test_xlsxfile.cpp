@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,4 +121,74 @@ TEST(XlsxWriter, DestinoQueNaoPodeSerGravadoNaoDeixaNada)
     QStringList achados = QDir(pasta.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     achados.sort();
     EXPECT_EQ(achados, esperados);
+}
+
+// Every sheet prints landscape, one page wide, with its heading on every page and the page
+// count below; dates are date cells; a list sheet has its autofilter.
+TEST(XlsxWriter, ImpressaoDatasEAutoFiltroLidosDeVolta)
+{
+    TempPasta pasta;
+    SheetTable t;
+    t.name = QStringLiteral("Lista");
+    t.rows << QList<SheetCell> {SheetCell::text(QStringLiteral("Título"), true)};
+    t.rows << QList<SheetCell> {SheetCell::text(QStringLiteral("Data"), true), SheetCell::text(QStringLiteral("Mês"), true),
+                                SheetCell::text(QStringLiteral("Valor"), true)};
+    t.frozenRows = 2;
+    t.filteredRows = 2;
+    t.rows << QList<SheetCell> {SheetCell::date(QDate(2024, 3, 15), QStringLiteral("dd/mm/yyyy")), SheetCell::date(QDate(2024, 3, 1), QStringLiteral("mmm/yyyy")),
+                                SheetCell::number(10.5, QStringLiteral("#,##0.00"))};
+    t.rows << QList<SheetCell> {SheetCell::date(QDate(), QStringLiteral("dd/mm/yyyy")), SheetCell::date(QDate(2024, 4, 1), QStringLiteral("mmm/yyyy")),
+                                SheetCell::number(2, QStringLiteral("#,##0.00"))};
+    t.rows << QList<SheetCell> {SheetCell::text(QStringLiteral("Total"), true), SheetCell(), SheetCell::number(12.5, QStringLiteral("#,##0.00"), true)};
+    const QString arquivo = pasta.file(QStringLiteral("lista.xlsx"));
+    writeXlsxFile({t, exemplo().constFirst()}, arquivo);
+    const PlanilhaLida lida = LePlanilha(arquivo);
+    ASSERT_TRUE(lida.ok) << lida.erro.toStdString();
+    ASSERT_EQ(lida.folhas.size(), 2);
+    for (const FolhaLida &f : lida.folhas) {
+        SCOPED_TRACE(f.nome.toStdString());
+        EXPECT_EQ(f.impressao.orientacao, QStringLiteral("landscape"));
+        EXPECT_TRUE(f.impressao.ajustaAPagina);
+        EXPECT_EQ(f.impressao.paginasDeLargura, 1);
+        EXPECT_EQ(f.impressao.paginasDeAltura, 0);
+        EXPECT_EQ(f.impressao.linhasDeTitulo, QStringLiteral("$1:$2"));
+        EXPECT_EQ(f.impressao.rodape, QStringLiteral("Página &P de &N"));
+    }
+    const FolhaLida &f = lida.folhas[0];
+    EXPECT_EQ(f.impressao.autoFiltro, QStringLiteral("A2:C4"));
+    EXPECT_EQ(lida.folhas[1].impressao.autoFiltro, QString());
+    ASSERT_TRUE(f.celula(2, 0).data());
+    EXPECT_EQ(f.celula(2, 0).valor.toDate(), QDate(2024, 3, 15));
+    EXPECT_EQ(f.celula(2, 0).formato, QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(f.celula(2, 1).valor.toDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(f.celula(2, 1).formato, QStringLiteral("mmm/yyyy"));
+    EXPECT_FALSE(f.celula(3, 0).valor.isValid());
+    EXPECT_EQ(f.linhaComData(QDate(2024, 3, 15)), 2);
+}
+
+// A list longer than the limit is written row by row (constant-memory mode: texts inline,
+// no shared string table) and reads the same.
+TEST(XlsxWriter, ListaLongaEmMemoriaConstante)
+{
+    TempPasta pasta;
+    SheetTable t;
+    t.name = QStringLiteral("Longa");
+    t.rows << QList<SheetCell> {SheetCell::text(QStringLiteral("Código"), true), SheetCell::text(QStringLiteral("Valor"), true)};
+    t.frozenRows = 1;
+    for (int i = 0; i < LargeWorkbookRows; ++i)
+        t.rows << QList<SheetCell> {SheetCell::text(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'))), SheetCell::number(i / 100.0, QStringLiteral("#,##0.00"))};
+    t.filteredRows = LargeWorkbookRows;
+    const QString arquivo = pasta.file(QStringLiteral("longa.xlsx"));
+    writeXlsxFile({t}, arquivo);
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import sys, zipfile\n"
+                                                       "z = zipfile.ZipFile(sys.argv[1])\n"
+                                                       "s = z.read('xl/worksheets/sheet1.xml').decode()\n"
+                                                       "print('xl/sharedStrings.xml' in z.namelist(), s.count('<row '), 'inlineStr' in s,\n"
+                                                       "      '<is><t>099999</t></is>' in s, '<autoFilter ref=\"A1:B100001\"/>' in s)\n"),
+                  arquivo});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QStringLiteral("False 100001 True True True"))
+        << python.readAllStandardError().toStdString();
 }

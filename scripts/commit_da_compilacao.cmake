@@ -1,0 +1,30 @@
+# Writes the commit the program is built from into a header (cmake -P, at every build), and
+# touches the header only when the text changes, so an unchanged commit rebuilds nothing.
+# -DRAIZ=<checkout> -DSAIDA=<header>
+find_package(Git QUIET)
+set(commit "")
+if(GIT_FOUND)
+  execute_process(COMMAND ${GIT_EXECUTABLE} -C ${RAIZ} rev-parse --short=12 HEAD
+    OUTPUT_VARIABLE commit OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE falhou)
+  if(falhou)
+    set(commit "")
+  else()
+    execute_process(COMMAND ${GIT_EXECUTABLE} -C ${RAIZ} status --porcelain --untracked-files=no
+      OUTPUT_VARIABLE alteracoes OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(alteracoes)
+      string(APPEND commit " (com alterações locais)")
+    endif()
+  endif()
+endif()
+if(commit STREQUAL "")
+  set(commit "desconhecido")
+endif()
+set(texto "#pragma once\n// Made by the build (scripts/commit_da_compilacao.cmake).\n#define VELSARO_COMMIT \"${commit}\"\n")
+if(EXISTS ${SAIDA})
+  file(READ ${SAIDA} anterior)
+else()
+  set(anterior "")
+endif()
+if(NOT anterior STREQUAL texto)
+  file(WRITE ${SAIDA} "${texto}")
+endif()
