@@ -201,7 +201,9 @@ Resultado mede(const QStringList &builds, const QStringList &comandos, const QSt
         for (const QString &c : comandos) {
             // The floor is one program whatever the builds.
             const int nBuilds = c.startsWith(QLatin1String("piso")) ? 1 : int(builds.size());
-            for (int b = 0; b < nBuilds; ++b) {
+            // The builds' order turns every round, so that neither always runs after the other.
+            for (int j = 0; j < nBuilds; ++j) {
+                const int b = (j + rodada) % nBuilds;
                 const Medida m = executa(linhaDeComando(builds[b], c, pasta, banco, csv));
                 if (rodada == 0)
                     continue;
