@@ -981,19 +981,24 @@ constexpr int kFaixasEmbarcado = 8;
 constexpr int kFaixasServidor = 2;
 
 // How many readers a split read uses: one per processor the process may run on (its
-// affinity, as `taskset` or a container sets it), at least two and at most kMaxLeitores,
-// beyond which another reader did not pay (measured). With more than two readers the
-// journal is cut into kFaixasPorLeitor spans per reader, embedded and through a server
-// alike, so that no reader waits on one heavy span; two readers keep the cuts above.
-constexpr int kMaxLeitores = 4;
+// affinity, as `taskset` or a container sets it), at least two, and at most what was
+// measured to pay. Through a server, up to four: on four processors Quadro 3 of 1,000,000
+// postings took ×0.80 and Quadro 5 ×0.85 of two readers' time (the server's threads do
+// most of the work per row). Embedded, two: four readers on four processors took ×1.20
+// for Quadro 5 and ×1.31 for Quadro 1, the engine's shared page locks moving between the
+// processors on every fetched row. With more than two readers the journal is cut into
+// kFaixasPorLeitor spans per reader, so that no reader waits on one heavy span; two
+// readers keep the cuts above.
+constexpr int kMaxLeitoresEmbarcado = 2;
+constexpr int kMaxLeitoresServidor = 4;
 constexpr int kFaixasPorLeitor = 4;
 
-int leitoresDoProcesso()
+int leitoresDoProcesso(bool porServidor)
 {
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
     const int processadores = sched_getaffinity(0, sizeof(cpus), &cpus) == 0 ? CPU_COUNT(&cpus) : 2;
-    return std::clamp(processadores, 2, kMaxLeitores);
+    return std::clamp(processadores, 2, porServidor ? kMaxLeitoresServidor : kMaxLeitoresEmbarcado);
 }
 
 int faixasPara(int leitores, bool porServidor)
@@ -1257,7 +1262,7 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
     l.dados = d->m_dados.get();
     // A grouped statement is read whole: split in key ranges, the engine's sorts cost more
     // than the second core gives (measured, embedded and through a server).
-    const int leitores = pedido.leitores ? std::max(2, *pedido.leitores) : leitoresDoProcesso();
+    const int leitores = pedido.leitores ? std::max(2, *pedido.leitores) : leitoresDoProcesso(porServidor);
     const bool aoMenosUmaPorFaixas = std::any_of(l.consultas.begin(), l.consultas.end(), [](const Consulta &q) { return !q.agrupada; });
     const std::vector<qint64> cortes = cortesDasChaves(banco, transacao, aoMenosUmaPorFaixas ? pedido.faixaMinima : 0,
                                                        faixasPara(leitores, porServidor));
