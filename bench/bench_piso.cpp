@@ -1,10 +1,11 @@
 // The floor of a read: a bare client that sends the statements the program's journal read
 // sends for a quadro (or for the journal check) and throws every row away, on as many
 // attachments as the program's read would use (one per processor of the process's
-// affinity, two to four through a server, two embedded; LEITORES to choose), each taking the next key span free (four per reader; two
-// readers: eight spans embedded, two halves through a server), after the commitments
-// (DESPES) in one part per reader. No grouping, no texts kept: what is left of a quadro's
-// time is the engine's and the wire's. Timed whole by bench_gerar. Not run by ctest.
+// affinity: two to four through a server, two embedded; LEITORES to choose), each taking
+// the next key span free (four per reader; two readers: eight spans embedded, two halves
+// through a server), after the commitments (DESPES) in one part per reader. No grouping,
+// no texts kept: what is left of a quadro's time is the engine's and the wire's. Timed
+// whole by bench_gerar. Not run by ctest.
 //
 //     build/bench/bench_piso BANCO {1|2|3|5|confere} [LEITORES]
 //
