@@ -16,6 +16,7 @@
 #include "platform/report/report.h"
 #include "reports/GeracaoQuadro.h"
 #include "reports/ModuloQuadroBase.h"
+#include "reports/CamposImpressos.h"
 #include "reports/PublicacaoWeb.h"
 #include "shell/Configuracao.h"
 #include "shell/TCadCli.h"
@@ -38,6 +39,7 @@ struct PedidoGeracao {
     QString arquivoPdf;
     QString arquivoXlsx;
     bool publicar = false;
+    bool layoutOriginal = false;
     QString codigoUsuario, base;
 };
 
@@ -56,6 +58,8 @@ QList<QCommandLineOption> opcoesGerar()
             QStringLiteral("Trimestre (T1 a T4) ou quadrimestre (Q1 a Q3) do exercício: as datas do período (--inicio/--fim, se dados, prevalecem).")),
         {QStringLiteral("publicar"),
          QStringLiteral("Publica o relatório no Portal da Transparência, sem perguntar (exige --periodo, a entidade publicando e o direito do usuário).")},
+        {QStringLiteral("layout-original"),
+         QStringLiteral("Imprime com o layout original do quadro, não com o layout padrão guardado no banco.")},
         {QStringLiteral("usuario-codigo"), QStringLiteral("Código do usuário que publica (no lugar do passado antes do comando)."), QStringLiteral("C")},
         {QStringLiteral("base"), QStringLiteral("Número da base de dados (entidade) num banco compartilhado."), QStringLiteral("N")},
     };
@@ -86,6 +90,7 @@ QString lePedido(const OptionParser &opcoes, PedidoGeracao &p)
     p.arquivoPdf = opcoes.value(QStringLiteral("pdf"));
     p.arquivoXlsx = opcoes.value(QStringLiteral("xlsx"));
     p.publicar = opcoes.isSet(QStringLiteral("publicar"));
+    p.layoutOriginal = opcoes.isSet(QStringLiteral("layout-original"));
     p.codigoUsuario = opcoes.value(QStringLiteral("usuario-codigo"));
     p.base = opcoes.value(QStringLiteral("base"));
     if (p.quadro == 0)
@@ -160,7 +165,7 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto, const 
     log.setConexaoProjeto(base->Conn);
     // The report prints with its stored default layout, as on the desktop.
     std::optional<RelatoriosSemJanela> relatorios;
-    if (!pdf.isEmpty() || pedido.publicar) {
+    if ((!pdf.isEmpty() || pedido.publicar) && !pedido.layoutOriginal) {
         relatorios.emplace(instalacao.banco, &log);
         base->defineRelatorios(&relatorios->dm());
     }
@@ -188,6 +193,15 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto, const 
     }
     if (pdf.isEmpty())
         base->preparaExportacao(periodo.inicioTexto(), periodo.fimTexto());
+    // A stored default that leaves an amount blank is not published without a person
+    // seeing it.
+    if (const QStringList omitidos = CamposImpressos::Omitidos(base->layoutOriginal(), base->Relatorio->layout()); !omitidos.isEmpty()) {
+        err << QStringLiteral("Publicação recusada: o layout padrão do quadro deixa de imprimir: %1. Corrija o layout ou publique com o "
+                              "layout original (--layout-original).")
+                   .arg(omitidos.join(QStringLiteral(", ")))
+            << "\n";
+        return 3;
+    }
     const DescricaoQuadro &d = base->descricao();
     if (!publicacao.PublicaRelatorioWeb(c.entidade.exercicio, c.entidade.empresa, ModuloQuadroBase::GrupoPublicacao(), ModuloQuadroBase::SubgrupoPublicacao(), d.sigla,
                                         d.tituloPublicacao, mesRef, QString(), base->Relatorio.get(), ModuloQuadroBase::ItemPublicacao()))

@@ -12,5 +12,10 @@ QString TextoVersao()
     if (qt != QLatin1String(QT_VERSION_STR))
         qt += QStringLiteral(" (compilado com %1)").arg(QLatin1String(QT_VERSION_STR));
     return QStringLiteral("velsaro %1\nCommit: %2\nQt: %3\nFirebird (cliente): %4\n")
-        .arg(VersaoPrograma(), QString::fromUtf8(VELSARO_COMMIT), qt, firebirdClientVersion());
+        .arg(VersaoPrograma(), CommitDaCompilacao(), qt, firebirdClientVersion());
+}
+
+QString CommitDaCompilacao()
+{
+    return QString::fromUtf8(VELSARO_COMMIT);
 }

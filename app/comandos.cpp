@@ -241,5 +241,7 @@ int executaPrograma(int argc, char *argv[])
         err << QStringLiteral("Comando desconhecido: %1\n\n").arg(resto.constFirst()) << ajudaGeral(opcoes);
         return 1;
     }
-    return IniciaPrograma(app, contexto);
+    OpcoesInicio inicio;
+    inicio.compilacao = CommitDaCompilacao();
+    return IniciaPrograma(app, contexto, inicio);
 }

@@ -4,5 +4,5 @@
 
 void FimDoPrograma::mostra() const
 {
-    CaixaMensagem::mostra(nullptr, m_mensagem, titulo(), CaixaMensagem::Icone::Nenhum, CaixaMensagem::Ok);
+    CaixaMensagem::mostra(nullptr, m_mensagem, titulo(), m_erro ? CaixaMensagem::Icone::Erro : CaixaMensagem::Icone::Nenhum, CaixaMensagem::Ok);
 }

@@ -7,14 +7,16 @@
 
 class FimDoPrograma : public std::exception {
 public:
-    explicit FimDoPrograma(QString mensagem) : m_mensagem(std::move(mensagem)) {}
+    explicit FimDoPrograma(QString mensagem, bool erro = false) : m_mensagem(std::move(mensagem)), m_erro(erro) {}
     const QString &mensagem() const { return m_mensagem; }
     const char *what() const noexcept override { return "Fim do programa"; }
 
     static QString titulo() { return QStringLiteral("Erro na Base de Dados"); }
-    // Shows the message box of the end (caption above, no icon, OK).
+    // Shows the message box of the end (caption above, OK; no icon, or the error icon for
+    // an end that says something is broken, a damaged database).
     void mostra() const;
 
 private:
     QString m_mensagem;
+    bool m_erro = false;
 };

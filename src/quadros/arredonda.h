@@ -6,3 +6,13 @@
 // Arredonda(Casas, -x) == -Arredonda(Casas, x); zero answers +0; NaN and infinities are
 // answered unchanged. A negative `Casas` counts as 0.
 double Arredonda(int Casas, double Valor);
+
+#include <QString>
+
+// What the reader of amounts in R$ 1000 is told wherever they meet a sum of the exact
+// figures: each line is divided and rounded before the lines are summed, so a total may
+// differ from the exact total divided by 1000 by a few units of the last decimal.
+inline QString NotaArredondamentoMil()
+{
+    return QStringLiteral("valores em R$ 1000 arredondados por linha antes de somar");
+}

@@ -4,6 +4,7 @@
 #include "reports/OrigemQuadro.h"
 #include "data/TFDQuery.h"
 #include "platform/errors.h"
+#include "platform/spreadsheet/xlsxfile.h"
 #include "quadros/DiarioAgregado.h"
 #include "quadros/UClasseSaudeQuadro1.h"
 #include "quadros/UClasseSaudeQuadro2.h"
@@ -141,22 +142,98 @@ QByteArray Csv(const Resultado &r, CsvDialect dialeto)
     return csv.bytes();
 }
 
-QByteArray CsvLancamentos(const Resultado &r, CsvDialect dialeto)
+namespace {
+bool colunaDeValor(const QString &coluna)
+{
+    return coluna == QLatin1String("DEBIT") || coluna == QLatin1String("CREDI");
+}
+
+void cabecalhoLancamentos(CsvWriter &csv)
+{
+    csv.addRow(QStringList {QStringLiteral("MOTIVO")} + ColunasLancamentos());
+}
+
+// The rows of one reason's postings, amounts as cents.
+void linhasDoMotivo(CsvWriter &csv, const QString &codigo, const QList<QVariantList> &lancamentos)
 {
     const QStringList colunas = ColunasLancamentos();
+    for (const QVariantList &linha : lancamentos) {
+        csv.addText(codigo);
+        for (int i = 0; i < linha.size(); ++i)
+            csv.add(linha.at(i), colunaDeValor(colunas.at(i)) ? CsvCell::Cents : CsvCell::Auto);
+        csv.endRow();
+    }
+}
+} // namespace
+
+QByteArray CsvDoMotivo(const QString &codigo, const QList<QVariantList> &lancamentos, CsvDialect dialeto)
+{
     CsvWriter csv(dialeto);
-    csv.addRow(QStringList {QStringLiteral("MOTIVO")} + colunas);
+    cabecalhoLancamentos(csv);
+    linhasDoMotivo(csv, codigo, lancamentos);
+    return csv.bytes();
+}
+
+qint64 SomaLancamentos(const QList<QVariantList> &lancamentos, const QString &coluna)
+{
+    const qsizetype i = ColunasLancamentos().indexOf(coluna);
+    qint64 soma = 0;
+    if (i < 0)
+        return soma;
+    for (const QVariantList &linha : lancamentos)
+        soma += linha.value(i).toLongLong();
+    return soma;
+}
+
+SheetTable PlanilhaDoMotivo(const Motivo &motivo, const QList<QVariantList> &lancamentos)
+{
+    const QStringList colunas = ColunasLancamentos();
+    SheetTable t;
+    t.name = motivo.codigo;
+    t.rows << QList<SheetCell> {SheetCell::text(QStringLiteral("Conferência do Diário - %1").arg(motivo.codigo), true)};
+    t.rows << QList<SheetCell> {SheetCell::text(motivo.descricao)};
+    t.rows << QList<SheetCell> {};
+    QList<SheetCell> cabecalho;
+    for (const QString &c : colunas)
+        cabecalho << SheetCell::text(c, true);
+    t.rows << cabecalho;
+    t.frozenRows = int(t.rows.size());
+    auto valor = [](const QVariant &centavos, bool negrito = false) {
+        return SheetCell::number(centavos.isNull() ? QVariant() : QVariant(double(centavos.toLongLong()) / 100.0), QStringLiteral("#,##0.00"), negrito);
+    };
+    for (const QVariantList &linha : lancamentos) {
+        QList<SheetCell> celulas;
+        for (int i = 0; i < colunas.size(); ++i) {
+            const QVariant &v = linha.value(i);
+            if (colunaDeValor(colunas.at(i)))
+                celulas << valor(v);
+            else if (v.typeId() == QMetaType::QDate)
+                celulas << SheetCell::text(v.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+            else
+                celulas << SheetCell {v.isNull() ? QVariant() : v, QString(), false, 0};
+        }
+        t.rows << celulas;
+    }
+    QList<SheetCell> total;
+    for (int i = 0; i < colunas.size(); ++i)
+        total << (i == 0                        ? SheetCell::text(QStringLiteral("Total (%1 lançamentos)").arg(lancamentos.size()), true)
+                  : colunaDeValor(colunas.at(i)) ? valor(SomaLancamentos(lancamentos, colunas.at(i)), true)
+                                                 : SheetCell {});
+    t.rows << total;
+    t.columnWidths = {16, 12, 14, 10, 16, 12, 12, 16, 16};
+    return t;
+}
+
+QByteArray CsvLancamentos(const Resultado &r, CsvDialect dialeto)
+{
+    CsvWriter csv(dialeto);
+    cabecalhoLancamentos(csv);
     for (const Motivo &m : r.motivos) {
         if (m.quantidade == 0)
             continue;
         if (!m.lancamentosLidos)
             throw Error(QStringLiteral("Os lançamentos do motivo %1 não foram lidos.").arg(m.codigo));
-        for (const QVariantList &linha : m.lancamentos) {
-            csv.addText(m.codigo);
-            for (int i = 0; i < linha.size(); ++i)
-                csv.add(linha.at(i), colunas.at(i) == QLatin1String("DEBIT") || colunas.at(i) == QLatin1String("CREDI") ? CsvCell::Cents : CsvCell::Auto);
-            csv.endRow();
-        }
+        linhasDoMotivo(csv, m.codigo, m.lancamentos);
     }
     return csv.bytes();
 }

@@ -17,6 +17,7 @@
 #include <functional>
 
 class DbConnection;
+struct SheetTable;
 
 namespace ConferenciaDiario {
 
@@ -57,6 +58,13 @@ Resultado Confere(DbConnection *Conexao, const QDate &fim, bool lancamentos = fa
 // (amounts in cents or null); those the check kept, else read again.
 QStringList ColunasLancamentos();
 QList<QVariantList> Lancamentos(DbConnection *Conexao, const Resultado &resultado, const QString &codigo);
+
+// The postings of one reason as CSV (the heading of CsvLancamentos, then its rows); as a
+// spreadsheet (the heading, the rows, a total of debit and credit); and the sum of one
+// amount column in cents.
+QByteArray CsvDoMotivo(const QString &codigo, const QList<QVariantList> &lancamentos, CsvDialect dialeto = CsvDialect::Plain);
+SheetTable PlanilhaDoMotivo(const Motivo &motivo, const QList<QVariantList> &lancamentos);
+qint64 SomaLancamentos(const QList<QVariantList> &lancamentos, const QString &coluna);
 
 // MOTIVO,QUANTIDADE,DEBITO,CREDITO, one row per reason.
 QByteArray Csv(const Resultado &resultado, CsvDialect dialeto = CsvDialect::Plain);

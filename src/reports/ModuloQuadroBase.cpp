@@ -1,5 +1,6 @@
 #include "reports/ModuloQuadroBase.h"
 #include "reports/ErroLayout.h"
+#include "reports/CamposImpressos.h"
 #include "reports/OrigemQuadro.h"
 
 #include "reports/DadosCabecalho.h"
@@ -17,6 +18,7 @@
 #include "diagnostics/caixamensagem.h"
 #include "platform/report/report.h"
 #include "quadros/ProgressoGeracao.h"
+#include "quadros/arredonda.h"
 
 #include <algorithm>
 
@@ -157,6 +159,30 @@ void ModuloQuadroBase::definePipeline(const QString &nome, const MemDataSet *dad
 void ModuloQuadroBase::RelatorioBeforePrint(ReportContext &context)
 {
     context.setText(QStringLiteral("ppUnidade"), TextoUnidade(grUnidIndex != 0));
+    // A layout loaded after the last preparation (the manager's and the designer's
+    // previews) shows the same period, version and signatures as the print.
+    for (const TextoFixo &t : m_textosFixos) {
+        ReportComponent *c = context.findComponent(t.nome);
+        if (!c)
+            continue;
+        c->setVisible(t.visivel);
+        if (auto *rotulo = dynamic_cast<LabelComponent *>(c))
+            rotulo->setText(t.texto);
+    }
+}
+
+void ModuloQuadroBase::guardaTextosFixos()
+{
+    m_textosFixos.clear();
+    QStringList nomes {QStringLiteral("ppPeriodo"), QStringLiteral("ppLabelVersao"), QStringLiteral("RegionAssinatura")};
+    for (const char *lado : {"ESQ_", "CEN_", "DIR_"})
+        for (const char *parte : {"LINHA", "NOME", "CARGO", "CPF"})
+            nomes << QString::fromLatin1(lado) + QString::fromLatin1(parte);
+    for (const QString &nome : nomes)
+        if (const ReportComponent *c = Relatorio->component(nome)) {
+            const auto *rotulo = dynamic_cast<const LabelComponent *>(c);
+            m_textosFixos.append({nome, rotulo ? rotulo->text() : QString(), c->isVisible()});
+        }
 }
 
 bool ModuloQuadroBase::periodoAceito(const QDate &dataFimDate)
@@ -212,6 +238,11 @@ bool ModuloQuadroBase::Imprime(const Periodo &periodo, bool imprimir)
     preencheAssinaturas();
     Relatorio->setProposedFileName(NomeArquivoProposto(m_descricao.numero, dataIniText, dataFimText, m_cabecalho->nomeEntidade()));
     if (imprimir) {
+        // Whether the publication will be offered after the preview, and why not.
+        QString nota = TextoOfertaPublicacao(m_publicacao, periodo);
+        if (grUnidIndex != 0)
+            nota = QStringLiteral("Em R$ 1000: %1.%2%3").arg(NotaArredondamentoMil(), nota.isEmpty() ? QString() : QStringLiteral("  "), nota);
+        Relatorio->setPreviewNote(nota);
         mostraRelatorio();
         if (periodo.temReferencia())
             publicaRelatorio(periodo);
@@ -237,8 +268,10 @@ void ModuloQuadroBase::publicaRelatorio(const Periodo &periodo)
     if (!m_publicacao)
         return;
     VerificaPeriodoPublicacao(periodo, m_publicacao->entidade.exercicio);
+    // A layout that leaves an amount blank is named before the question.
+    const QString omitidos = CamposImpressos::TextoOmitidos(CamposImpressos::Omitidos(*m_layoutOriginal, Relatorio->layout()));
     if (PublicacaoWeb(*m_publicacao).SALVA_WEB(QString(), m_descricao.sigla, m_descricao.tituloPublicacao, periodo.rotulo(), *Relatorio,
-                                               GrupoPublicacao(), SubgrupoPublicacao(), ItemPublicacao()))
+                                               GrupoPublicacao(), SubgrupoPublicacao(), ItemPublicacao(), omitidos))
         janelas().informa(TextoPublicado(m_descricao.tituloPublicacao, periodo));
 }
 
@@ -263,10 +296,11 @@ void ModuloQuadroBase::preparaRelatorio()
 {
     m_cabecalho->abre();
     ajustaRegiaoAssinatura();
-    if (auto *periodo = Relatorio->componentAs<LabelComponent>(QStringLiteral("ppPeriodo")))
+    if (auto *periodo = Relatorio->componentAs<LabelComponent>(QStringLiteral("ppPeriodo")); periodo && !ppPeriodo.isEmpty())
         periodo->setText(ppPeriodo);
     if (auto *versao = Relatorio->componentAs<LabelComponent>(QStringLiteral("ppLabelVersao")))
         versao->setText(m_legendaVersao);
+    guardaTextosFixos();
     // What the PDF says it is, for the archive that keeps it: saved from the preview,
     // published or written by the command line, a quadro is PDF/A.
     PdfDocumentInfo info = Relatorio->documentInfo();
@@ -345,10 +379,13 @@ void ModuloQuadroBase::AbrirGerenciadorLayout(QWidget *pai)
     TdmRelatorios *dm = m_relatorios;
     if (!dm)
         return;
-    // The manager previews its layouts over the heading and whatever the quadro last generated.
+    // The manager previews its layouts over the heading and whatever the quadro last generated,
+    // with the period of that generation and the entity's signers.
     m_cabecalho->abre();
     Relatorio->setLayout(m_layoutOriginal->clone());
     m_alturaResumo = -1;
+    preencheAssinaturas();
+    preparaRelatorio();
     Report original;
     original.setName(NomeRelatorio());
     dm->AbrirGerenciadorLayout(NomeFormulario(m_descricao.numero), NomeFormulario(m_descricao.numero).toUpper() + QStringLiteral(".RTM"),

@@ -149,6 +149,14 @@ protected:
 
 private:
     bool periodoAceito(const QDate &dataFimDate);
+    // Keeps what preparaRelatorio put into the period, version and signature components.
+    void guardaTextosFixos();
+    struct TextoFixo {
+        QString nome;
+        QString texto;
+        bool visivel = true;
+    };
+    QList<TextoFixo> m_textosFixos;
     void gera(const QDate &dataFimDate, ProgressoGeracao *progresso);
     void ajustaRegiaoAssinatura();
     QString exercicio();

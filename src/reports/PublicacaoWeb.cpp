@@ -205,13 +205,37 @@ RecusaPublicacao PublicacaoWeb::VerificaPermissao() const
     }
 }
 
+QString TextoOfertaPublicacao(const std::optional<ContextoPublicacao> &contexto, const Periodo &periodo)
+{
+    if (!contexto)
+        return QString();
+    const QString nao = QStringLiteral("Não será oferecido para publicação: ");
+    if (!periodo.temReferencia())
+        return nao + QStringLiteral("o período foi informado só por datas (para publicar, escolha o trimestre ou quadrimestre de referência).");
+    if (!PeriodoPublicacaoConfere(periodo, contexto->entidade.exercicio))
+        return nao + QStringLiteral("as datas não são as do período de referência escolhido.");
+    switch (PublicacaoWeb(*contexto).VerificaPermissao()) {
+    case RecusaPublicacao::EntidadeNaoPublica:
+        return nao + QStringLiteral("a entidade não publica no Portal da Transparência.");
+    case RecusaPublicacao::UsuarioSemDireito:
+        return nao + QStringLiteral("o usuário não tem permissão para publicar no Portal da Transparência.");
+    case RecusaPublicacao::ErroNaVerificacao:
+        return nao + QStringLiteral("não foi possível verificar a permissão de publicação.");
+    case RecusaPublicacao::Nenhuma:
+        break;
+    }
+    return QStringLiteral("Ao fechar a visualização, será oferecida a publicação no Portal da Transparência.");
+}
+
 bool PublicacaoWeb::SALVA_WEB(const QString &Entidade, const QString &SIGLA, const QString &Titulo, const QString &PERIODO, Report &ppreport,
-                              const QString &PGRUPO, const QString &PSUBGRUPO, const QString &ITEM)
+                              const QString &PGRUPO, const QString &PSUBGRUPO, const QString &ITEM, const QString &aviso)
 {
     if (!PodePublicarWeb())
         return false;
     if (!m_contexto.vPublicaPortal
-        && CaixaMensagem::mostra(nullptr, QStringLiteral("Deseja publicar ou republicar esse relatório no Portal da Transparência?"),
+        && CaixaMensagem::mostra(nullptr,
+                                 (aviso.isEmpty() ? QString() : aviso + QStringLiteral("\r\r"))
+                                     + QStringLiteral("Deseja publicar ou republicar esse relatório no Portal da Transparência?"),
                                  QStringLiteral("PUBLICAR WEB ?"), CaixaMensagem::Icone::Pergunta, CaixaMensagem::Sim | CaixaMensagem::Nao,
                                  CaixaMensagem::Nao)
                != CaixaMensagem::Sim)

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class DbConnection;
 class Periodo;
@@ -38,6 +39,11 @@ struct ContextoPublicacao {
 
 enum class RecusaPublicacao { Nenhuma, EntidadeNaoPublica, UsuarioSemDireito, ErroNaVerificacao };
 
+// What the preview says of the publication that follows it: that it will be offered, or
+// why not (the period typed by dates, dates apart from the reference, the entity's switch,
+// the user's right); message boxes stay silent there. Empty without a context.
+QString TextoOfertaPublicacao(const std::optional<ContextoPublicacao> &contexto, const Periodo &periodo);
+
 // Whether the printed dates are exactly the chosen reference period in the exercise year
 // `Exercicio`.
 bool PeriodoPublicacaoConfere(const Periodo &periodo, const QString &Exercicio);
@@ -56,9 +62,9 @@ public:
     bool PodePublicarWeb() const { return VerificaPermissao() == RecusaPublicacao::Nenhuma; }
 
     // After a print: asks (unless vPublicaPortal) and publishes. Answers whether a row was
-    // written.
+    // written. `aviso`, when given, is said in the question before it asks.
     bool SALVA_WEB(const QString &Entidade, const QString &SIGLA, const QString &Titulo, const QString &PERIODO, Report &ppreport,
-                   const QString &PGRUPO, const QString &PSUBGRUPO, const QString &ITEM);
+                   const QString &PGRUPO, const QString &PSUBGRUPO, const QString &ITEM, const QString &aviso = QString());
 
     // Stores the PDF of `Relatorio` (or the existing file `Arquivo`) as the row of the
     // publication's key, in one transaction: a failure leaves the table as it was and shows

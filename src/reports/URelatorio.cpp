@@ -1,5 +1,7 @@
 #include "reports/URelatorio.h"
+#include "platform/ui/windowmemory.h"
 #include "reports/ErroLayout.h"
+#include "reports/CamposImpressos.h"
 
 #include "reports/LinhasLayout.h"
 #include "reports/ModoEdicao.h"
@@ -40,6 +42,7 @@ namespace {
 const QString TituloGerador = QStringLiteral("Gerador de Relatórios");
 const QString TituloValidacao = QStringLiteral("Validação");
 const QString TituloAtencao = QStringLiteral("Atenção");
+const QString TituloGerenciador = QStringLiteral("Gerenciador de Relatórios");
 const QString NomeInvalido = QStringLiteral("Nome de Relatório Inválido");
 const QString NaoSalvo = QStringLiteral("Você clicou em \"Cancelar\". O Relatório não foi Salvo");
 
@@ -154,7 +157,8 @@ TFRelatorio::TFRelatorio(TdmRelatorios &dm, const QString &formulario, const QSt
       cdsItem(new TClientDataSet(this)), m_dm(dm)
 {
     setObjectName(QStringLiteral("FRelatorio"));
-    setWindowTitle(QStringLiteral("TAVU 8.0"));
+    // The window says what it is (the title bar's words), not the suite's old version.
+    setWindowTitle(TituloGerenciador);
     setModal(true);
     dspItem->setTableName(QStringLiteral("RB_RELATORIOS"));
     dspItem->setUpdateMode(UpdateMode::WhereKeyOnly);
@@ -182,6 +186,12 @@ TFRelatorio::TFRelatorio(TdmRelatorios &dm, const QString &formulario, const QSt
     BtnOpcoes = acao(QStringLiteral("Opções"), QStringLiteral("BtnOpcoes"), QStyle::SP_FileDialogListView);
     BtnPadrao = acao(QStringLiteral("Padrão"), QStringLiteral("BtnPadrao"), QStyle::SP_DialogApplyButton);
     BtnOriginal = acao(QStringLiteral("Original"), QStringLiteral("BtnOriginal"), QStyle::SP_BrowserReload);
+    BtnIncluir->setToolTip(QStringLiteral("Cria um layout a partir do original do quadro."));
+    BtnAlterar->setToolTip(QStringLiteral("Abre o layout escolhido no editor (também duplo clique na lista)."));
+    BtnExcluir->setToolTip(QStringLiteral("Exclui o layout escolhido."));
+    BtnOpcoes->setToolTip(QStringLiteral("Renomear, copiar, salvar em arquivo ou carregar de arquivo."));
+    BtnPadrao->setToolTip(QStringLiteral("Faz do layout escolhido o usado na impressão."));
+    BtnOriginal->setToolTip(QStringLiteral("Volta a imprimir com o layout original do quadro."));
     MenuOpcoes = new QMenu(this);
     MnRenomear = MenuOpcoes->addAction(QStringLiteral("Renomear"));
     MnCopiar = MenuOpcoes->addAction(QStringLiteral("Copiar"));
@@ -233,6 +243,7 @@ TFRelatorio::TFRelatorio(TdmRelatorios &dm, const QString &formulario, const QSt
     layout->addLayout(status);
     layout->addLayout(rodape);
     resize(760, 680);
+    WindowMemory::attach(this, QStringLiteral("GerenciadorLayouts"));
 
     connect(BtnIncluir, &QAction::triggered, this, &TFRelatorio::BtnIncluirClick);
     connect(BtnAlterar, &QAction::triggered, this, &TFRelatorio::BtnAlterarClick);
@@ -429,6 +440,17 @@ void TFRelatorio::mostraVisualizacao()
     }
 }
 
+bool TFRelatorio::aceitaCamposOmitidos(const ReportTemplate &layout)
+{
+    const QStringList omitidos = CamposImpressos::Omitidos(Rel_Original->layout(), layout);
+    if (omitidos.isEmpty())
+        return true;
+    return confirma(this,
+                    CamposImpressos::TextoOmitidos(omitidos)
+                        + QStringLiteral("\r\rO relatório sairá com essas colunas em branco. Deseja salvar o layout mesmo assim?"),
+                    QStringLiteral("Salvar alterações"));
+}
+
 void TFRelatorio::ListView1Click(QTreeWidgetItem *item)
 {
     if (!item)
@@ -487,6 +509,8 @@ void TFRelatorio::BtnAlterarClick()
         avisa(this, e.message() + QStringLiteral("\r\rO layout não foi salvo."));
         return;
     }
+    if (!aceitaCamposOmitidos(*editado))
+        return;
     Relatorio->setLayout(std::move(editado));
     mostraVisualizacao();
     if (!jaPerguntou && !confirma(this, QStringLiteral("Deseja Salvar as Alterações feitas no Relatório Selecionado?"), QStringLiteral("Salvar alterações")))
@@ -495,8 +519,13 @@ void TFRelatorio::BtnAlterarClick()
         return;
     cdsItem->edit();
     cdsItem->setValue(QStringLiteral("LAYOUT"), Relatorio->layoutXml());
-    if (salva())
+    // The list's Data/Hora says when the layout last changed, not only when it was made.
+    cdsItem->setValue(QStringLiteral("MODIFICADO"), LinhasLayout::DataHora(QDateTime::currentDateTime()));
+    if (salva()) {
         m_dm.LayoutAlterado(QStringLiteral("ALTERADO"), Formulario.toUpper(), componente(), nome);
+        if (QTreeWidgetItem *item = ListView1->currentItem())
+            item->setText(1, LinhasLayout::TextoDataHora(cdsItem->value(QStringLiteral("MODIFICADO")).toDouble()));
+    }
 }
 
 void TFRelatorio::BtnExcluirClick()
@@ -606,6 +635,8 @@ void TFRelatorio::MnCarregarArquivoClick()
     // any row exists.
     const QByteArray bytes = readUserFile(arquivo, ReportSerializer::MaxLayoutBytes, QStringLiteral("o layout de relatório"));
     CarregaLayout(*Relatorio, bytes, arquivo);
+    if (!aceitaCamposOmitidos(Relatorio->layout()))
+        return;
     NovoRelatorio();
     preencheNovaLinha(nome, bytes);
     if (salva(true))
@@ -648,13 +679,13 @@ void TFRelatorio::BtnOriginalClick()
     Desabilita(this);
     PreencheRelatorios();
     if (salvo)
-        informa(this, QStringLiteral("Layout Padrão Restaurado Com Sucesso! será Necessário Fechar a Tela Anterior..."));
+        informa(this, QStringLiteral("Layout Padrão Restaurado Com Sucesso! será Necessário Fechar a Tela Anterior..."), TituloGerenciador);
 }
 
 void TFRelatorio::btnOKClick()
 {
     if (salva(true))
-        informa(this, QStringLiteral("Informações salvas com sucesso!"));
+        informa(this, QStringLiteral("Informações salvas com sucesso!"), TituloGerenciador);
     else
         avisa(this, QStringLiteral("Ocorreu algum erro! O layout não foi salvo!"), TituloAtencao);
     Desabilita(this);

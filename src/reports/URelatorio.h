@@ -115,6 +115,9 @@ protected:
 
 private:
     bool protegido() const;
+    // Whether a layout that prints fewer amounts than the built-in one is to be kept: asks,
+    // naming them; true at once when it drops none.
+    bool aceitaCamposOmitidos(const ReportTemplate &layout);
     bool salva(bool novoCodigo = false);
     bool posicionaSelecionado();
     bool pedeNome(QString &nome);

@@ -15,30 +15,40 @@ const char *const kPartes[] = {"_LINHA", "_NOME", "_CARGO", "_CPF"};
 
 // A signature text wider than its box is cut to what the box shows: a name of megabytes
 // would otherwise be measured and drawn whole on every print. A first cut by the narrowest
-// a character can be bounds the work; the measure then finds the exact length.
+// a character can be bounds the work; the measure then finds the exact length. A label
+// that shrinks to fit shows, at its floor, two lines.
 QString cabeNoQuadro(const LabelComponent &rotulo, const QString &texto)
 {
     const double largura = rotulo.width() > 0 ? rotulo.width() : 500;
     const double pontoEmMm = 25.4 / 72.0;
-    const double menorCaractere = std::max(0.05, rotulo.font().size * pontoEmMm * 0.1);
-    double linhas = 1;
-    if (rotulo.wordWrap())
-        linhas = rotulo.stretch() ? 20 : std::max(1.0, std::floor(rotulo.height() / std::max(0.1, rotulo.font().size * pontoEmMm)));
+    const bool encolhe = rotulo.minimumFontSize() > 0 && rotulo.width() > 0;
+    ReportFont fonte = rotulo.font();
+    if (encolhe)
+        fonte.size = std::min(fonte.size, rotulo.minimumFontSize());
+    const double menorCaractere = std::max(0.05, fonte.size * pontoEmMm * 0.1);
+    double linhas = encolhe ? 2 : 1;
+    if (rotulo.wordWrap() && !encolhe)
+        linhas = rotulo.stretch() ? 20 : std::max(1.0, std::floor(rotulo.height() / std::max(0.1, fonte.size * pontoEmMm)));
     QString cortado = texto.left(qsizetype(std::ceil(largura / menorCaractere * linhas)) + 1);
-    if (rotulo.wordWrap() || rotulo.width() <= 0)
+    if ((rotulo.wordWrap() && !encolhe) || rotulo.width() <= 0)
         return cortado;
     TextMeasurer medida;
-    if (medida.textWidth(rotulo.font(), cortado) <= largura)
+    const int quebra = encolhe ? int(Qt::TextWordWrap) : 0;
+    auto cabe = [&](const QString &parte) {
+        return encolhe ? medida.wrappedHeight(fonte, largura, parte, quebra) < 2.5 * medida.lineHeight(fonte)
+                       : medida.textWidth(fonte, parte) <= largura;
+    };
+    if (cabe(cortado))
         return cortado;
-    qsizetype cabe = 0, naoCabe = cortado.size();
-    while (naoCabe - cabe > 1) {
-        const qsizetype meio = (cabe + naoCabe) / 2;
-        if (medida.textWidth(rotulo.font(), cortado.left(meio)) <= largura)
-            cabe = meio;
+    qsizetype inteiro = 0, naoCabe = cortado.size();
+    while (naoCabe - inteiro > 1) {
+        const qsizetype meio = (inteiro + naoCabe) / 2;
+        if (cabe(cortado.left(meio)))
+            inteiro = meio;
         else
             naoCabe = meio;
     }
-    return cortado.left(cabe);
+    return cortado.left(inteiro);
 }
 
 void avisa(const QString &texto)

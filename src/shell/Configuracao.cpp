@@ -192,6 +192,7 @@ ResultadoTesteConexao TestaConexaoDetalhado(const QString &Arquivo, const QStrin
         teste.close();
         if (!r.arquivoLocal || r.existe)
             r.motivo = MotivoFalhaAbertura(e.message());
+        r.danificado = r.arquivoLocal && r.existe && ConteudoDanificado(e.message());
     }
     return r;
 }
@@ -199,6 +200,18 @@ ResultadoTesteConexao TestaConexaoDetalhado(const QString &Arquivo, const QStrin
 bool TestaConexao(const QString &Arquivo, const QString &Tipo)
 {
     return TestaConexaoDetalhado(Arquivo, Tipo).abriu;
+}
+
+bool ConteudoDanificado(const QString &textoMotor)
+{
+    // What the engine says of a file it cannot read as a database: cut short, overwritten,
+    // not a database at all. A file locked, refused or of another engine version is not.
+    static const char *const trechos[] = {"not a valid database", "database file appears corrupt", "I/O error", "File size is less than expected",
+                                          "file is not a database", "wrong page type", "page in use during flush"};
+    for (const char *t : trechos)
+        if (textoMotor.contains(QLatin1String(t), Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 QString MotivoFalhaAbertura(const QString &textoMotor)
@@ -238,6 +251,12 @@ QString MotivoFalhaAbertura(const QString &textoMotor)
 
 QString MensagemBaseNaoEncontrada(const ResultadoTesteConexao &r)
 {
+    if (r.danificado)
+        return QStringLiteral("Base de Dados do sistema danificada !!! O Sistema será finalizado.\rArquivo: %1. Motivo: %2.\r\r"
+                              "O que fazer: valide o banco de dados no utilitário de manutenção (velsaro manutencao valida); se a "
+                              "validação não o recuperar, restaure o último backup (velsaro manutencao restaura), guardando antes uma "
+                              "cópia do arquivo atual.")
+            .arg(r.local, r.motivo);
     QString texto = QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
     if (r.local.isEmpty())
         return r.motivo.isEmpty() ? texto : texto + QStringLiteral("\r") + r.motivo;

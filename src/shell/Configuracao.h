@@ -33,12 +33,16 @@ struct ResultadoTesteConexao {
     bool arquivoLocal = false;  // `local` is a file of this machine
     bool existe = false;  // for a local file: it is there
     QString motivo;       // in Portuguese; empty when it opened or the file is missing
+    bool danificado = false;  // a local file that is there but whose content the engine cannot read
 };
 ResultadoTesteConexao TestaConexaoDetalhado(const QString &Arquivo, const QString &Tipo);
+// Whether the engine's words on a file that did not open say its content is damaged.
+bool ConteudoDanificado(const QString &textoMotor);
 // The reason, in Portuguese, for the engine's words on a database that did not open.
 QString MotivoFalhaAbertura(const QString &textoMotor);
 // The start-up message for a database that did not open: the suite's sentence, then a
-// line with the path tried and, for a file that is there, the reason.
+// line with the path tried and, for a file that is there, the reason. A damaged file is
+// not "não encontrada": the message says it is damaged and what to do.
 QString MensagemBaseNaoEncontrada(const ResultadoTesteConexao &resultado);
 
 QString LeVariavelAmbiente(const QString &Nome);

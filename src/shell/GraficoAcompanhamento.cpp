@@ -1,4 +1,5 @@
 #include "shell/GraficoAcompanhamento.h"
+#include "quadros/arredonda.h"
 
 #include "platform/errors.h"
 #include "platform/files/filedoor.h"
@@ -185,7 +186,7 @@ QString TextoPonto(const Resultado &resultado, int indice)
     texto += QStringLiteral("<br>Liquidada: %1 (%2)").arg(quantia(f.liquidado), percentual(f.liquidadoPer));
     texto += QStringLiteral("<br>Paga: %1 (%2)").arg(quantia(f.pago), percentual(f.pagoPer));
     if (resultado.divisor == 1000)
-        texto += QStringLiteral("<br><i>Valores em R$ 1000</i>");
+        texto += QStringLiteral("<br><i>Valores em R$ 1000 (%1)</i>").arg(NotaArredondamentoMil().section(QStringLiteral("R$ 1000 "), 1));
     return texto;
 }
 
@@ -207,8 +208,17 @@ QCategoryAxis *eixoDosMeses(QChart *grafico, const Resultado &resultado)
     auto *eixoMeses = new QCategoryAxis;
     eixoMeses->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     eixoMeses->setRange(0.5, std::max(1, n) + 0.5);
-    for (int i = 0; i < n; ++i)
-        eixoMeses->append(AcompanhamentoSaude::NomeMes(resultado.meses[i].fim), i + 1);
+    // One exercise: the months by name alone and the year once, under them, so that the
+    // labels fit the axis at the window's smallest width.
+    bool umAno = n > 0;
+    for (int i = 1; i < n && umAno; ++i)
+        umAno = resultado.meses[i].fim.year() == resultado.meses[0].fim.year();
+    for (int i = 0; i < n; ++i) {
+        const QString nome = AcompanhamentoSaude::NomeMes(resultado.meses[i].fim);
+        eixoMeses->append(umAno ? nome.section(QLatin1Char('/'), 0, 0) : nome, i + 1);
+    }
+    if (umAno)
+        eixoMeses->setTitleText(QString::number(resultado.meses[0].fim.year()));
     eixoMeses->setGridLineVisible(false);
     grafico->addAxis(eixoMeses, Qt::AlignBottom);
     return eixoMeses;

@@ -111,6 +111,9 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
     // The application's name, not its display name: Qt would append a display name to
     // every window's caption, and each window has its own caption.
     QApplication::setApplicationName(TituloAplicacao());
+    // What is remembered per user (Qt's settings: periods, folders, windows) lies under
+    // the suite's maker in the user's configuration folder.
+    QApplication::setOrganizationName(QStringLiteral("Veltrana"));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kIdAplicacao));
     CarregaRecursosShell();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/recursos/icone.svg")));
@@ -154,6 +157,7 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
 
     // The main window, then the message loop until it closes.
     TFrmPrincipalVelsaro principal(dm.get());
+    principal.defineCompilacao(opcoes.compilacao);
     // Maximised; the geometry is set too, for a display without a window manager.
     if (const QScreen *tela = QGuiApplication::primaryScreen())
         principal.setGeometry(tela->availableGeometry());

@@ -9,6 +9,8 @@ struct ContextoUsuario;
 struct OpcoesInicio {
     // The Firebird client library that must load.
     QString bibliotecaCliente = QStringLiteral("libfbclient.so.2");
+    // The build the About box names (the commit the executable was built from).
+    QString compilacao;
 };
 
 // The message shown when the client library is missing.

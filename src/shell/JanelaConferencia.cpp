@@ -1,9 +1,12 @@
 #include "shell/JanelaConferencia.h"
 #include "shell/CsvDasJanelas.h"
+#include "platform/ui/windowmemory.h"
+#include "platform/ui/filedialogs.h"
 
 #include "diagnostics/caixamensagem.h"
 #include "platform/errors.h"
 #include "platform/files/filedoor.h"
+#include "platform/spreadsheet/xlsxfile.h"
 #include "reports/AcompanhamentoSaude.h"
 #include "shell/Tdm.h"
 
@@ -37,6 +40,7 @@ JanelaConferencia::JanelaConferencia(const AcessoBanco &acesso, QWidget *parent)
     setWindowTitle(QStringLiteral("Conferência do Diário"));
     setObjectName(QStringLiteral("JanelaConferencia"));
     resize(900, 420);
+    WindowMemory::attach(this, QStringLiteral("ConferenciaDiario"));
     auto *layout = new QVBoxLayout(this);
     auto *topo = new QHBoxLayout;
     topo->addWidget(new QLabel(QStringLiteral("Lançamentos até"), this));
@@ -59,7 +63,8 @@ JanelaConferencia::JanelaConferencia(const AcessoBanco &acesso, QWidget *parent)
         {QStringLiteral("Motivo"), QStringLiteral("Descrição"), QStringLiteral("Quantidade"), QStringLiteral("Débito"), QStringLiteral("Crédito")});
     m_tabela->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     layout->addWidget(m_tabela, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Um duplo clique num motivo lista seus lançamentos."), this));
+    layout->addWidget(new QLabel(QStringLiteral("Um duplo clique (ou Enter) num motivo lista seus lançamentos."), this));
+    m_tabela->setToolTip(QStringLiteral("Duplo clique ou Enter num motivo: lista os lançamentos que o quadro deixa de fora por ele."));
 
     auto *botoes = new QDialogButtonBox(this);
     QPushButton *csv = botoes->addButton(QStringLiteral("Salvar CSV"), QDialogButtonBox::ActionRole);
@@ -71,7 +76,9 @@ JanelaConferencia::JanelaConferencia(const AcessoBanco &acesso, QWidget *parent)
     connect(conferir, &QPushButton::clicked, this, &JanelaConferencia::confere);
     connect(csv, &QPushButton::clicked, this, &JanelaConferencia::salvaCsv);
     connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_tabela, &QTableWidget::cellDoubleClicked, this, [this](int linha, int) { mostraLancamentos(linha); });
+    // A double-click and Enter alike (Qt's activation of an item).
+    connect(m_tabela, &QTableWidget::activated, this, [this](const QModelIndex &indice) { mostraLancamentos(indice.row()); });
+    conferir->setToolTip(QStringLiteral("Conta de novo os lançamentos até a data escolhida."));
 
     // Up to the exercise's latest posting, the period the quadros would print now.
     QDate fim;
@@ -145,7 +152,45 @@ void JanelaConferencia::mostraLancamentos(int linha)
         }
     tabela->resizeColumnsToContents();
     layout->addWidget(tabela, 1);
+    auto *total = new QLabel(QStringLiteral("%1 lançamentos · Débito: %2 · Crédito: %3")
+                                 .arg(lancamentos.size())
+                                 .arg(valorTela(ConferenciaDiario::SomaLancamentos(lancamentos, QStringLiteral("DEBIT"))),
+                                      valorTela(ConferenciaDiario::SomaLancamentos(lancamentos, QStringLiteral("CREDI")))),
+                             &janela);
+    total->setObjectName(QStringLiteral("totalLancamentos"));
+    layout->addWidget(total);
     auto *botoes = new QDialogButtonBox(QDialogButtonBox::Close, &janela);
+    QPushButton *csv = botoes->addButton(QStringLiteral("Salvar CSV"), QDialogButtonBox::ActionRole);
+    csv->setObjectName(QStringLiteral("btnCsvLancamentos"));
+    csv->setToolTip(DicaCsvDasJanelas());
+    QPushButton *planilha = botoes->addButton(QStringLiteral("Salvar planilha"), QDialogButtonBox::ActionRole);
+    planilha->setObjectName(QStringLiteral("btnXlsxLancamentos"));
+    if (QPushButton *fechar = botoes->button(QDialogButtonBox::Close))
+        fechar->setText(QStringLiteral("Fechar"));
+    const QString codigo = m.codigo;
+    const ConferenciaDiario::Motivo motivo = m;
+    auto salva = [&janela, codigo, motivo, &lancamentos](bool xlsx) {
+        const QString filtro = xlsx ? QStringLiteral("Planilha do Excel (*.xlsx)") : FiltroCsvDasJanelas();
+        const QString arquivo = FileDialogs::withSuffix(
+            FileDialogs::askSaveFileName(&janela, QStringLiteral("Salvar os lançamentos do motivo"), codigo, filtro), FileDialogs::filterSuffix(filtro));
+        if (arquivo.isEmpty())
+            return;
+        try {
+            if (xlsx) {
+                OutputFiles saidas;
+                const QString temporario = saidas.add(arquivo);
+                writeXlsxFile({ConferenciaDiario::PlanilhaDoMotivo(motivo, lancamentos)}, temporario,
+                              {QStringLiteral("Conferência do Diário"), QStringLiteral("Velsaro")});
+                saidas.commit();
+            } else {
+                writeFileAtomically(arquivo, ConferenciaDiario::CsvDoMotivo(codigo, lancamentos, kDialetoCsvDasJanelas));
+            }
+        } catch (const Error &e) {
+            CaixaMensagem::mostra(&janela, e.message(), QStringLiteral("Atenção"), CaixaMensagem::Icone::Aviso);
+        }
+    };
+    connect(csv, &QPushButton::clicked, &janela, [salva] { salva(false); });
+    connect(planilha, &QPushButton::clicked, &janela, [salva] { salva(true); });
     connect(botoes, &QDialogButtonBox::rejected, &janela, &QDialog::reject);
     layout->addWidget(botoes);
     janela.exec();
@@ -155,11 +200,11 @@ void JanelaConferencia::salvaCsv()
 {
     if (m_resultado.motivos.isEmpty())
         confere();
-    QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar a conferência"), QString(), FiltroCsvDasJanelas());
+    // The dialog adds the suffix and asks before replacing a file.
+    const QString arquivo = FileDialogs::withSuffix(
+        FileDialogs::askSaveFileName(this, QStringLiteral("Salvar a conferência"), QString(), FiltroCsvDasJanelas()), QStringLiteral("csv"));
     if (arquivo.isEmpty())
         return;
-    if (!arquivo.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
-        arquivo += QStringLiteral(".csv");
     try {
         writeFileAtomically(arquivo, ConferenciaDiario::Csv(m_resultado, kDialetoCsvDasJanelas));
     } catch (const Error &e) {

@@ -1,5 +1,8 @@
 #include "shell/JanelaOrigem.h"
 #include "shell/CsvDasJanelas.h"
+#include "platform/ui/windowmemory.h"
+#include "platform/ui/filedialogs.h"
+#include "quadros/arredonda.h"
 
 #include "diagnostics/caixamensagem.h"
 #include "platform/errors.h"
@@ -28,6 +31,7 @@ JanelaOrigem::JanelaOrigem(ResultadoOrigem resultado, QWidget *parent)
     setWindowTitle(QStringLiteral("De onde vem este valor?"));
     setObjectName(QStringLiteral("JanelaOrigem"));
     resize(1000, 600);
+    WindowMemory::attach(this, QStringLiteral("OrigemDoValor"));
     auto *layout = new QVBoxLayout(this);
     auto *titulo = new QLabel(OrigemQuadro::Descricao(m_resultado), this);
     titulo->setObjectName(QStringLiteral("lblCelula"));
@@ -69,7 +73,7 @@ JanelaOrigem::JanelaOrigem(ResultadoOrigem resultado, QWidget *parent)
 
     QString total = QStringLiteral("%1 lançamento(s). Total: %2").arg(m_resultado.lancamentos.size()).arg(valorTela(m_resultado.total()));
     if (m_resultado.divisor == 1000)
-        total += QStringLiteral("   (no quadro, em R$ 1000: %1)").arg(valorTela(m_resultado.valorQuadro));
+        total += QStringLiteral("   (no quadro, em R$ 1000: %1; %2)").arg(valorTela(m_resultado.valorQuadro), NotaArredondamentoMil());
     auto *lblTotal = new QLabel(total, this);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
     lblTotal->setFont(negrito);
@@ -105,12 +109,11 @@ void JanelaOrigem::salvaPlanilha(const QString &arquivo) const
 void JanelaOrigem::exporta(bool planilha)
 {
     const QString filtro = planilha ? QStringLiteral("Planilha do Excel (*.xlsx)") : FiltroCsvDasJanelas();
-    QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar os lançamentos"), QString(), filtro);
+    // The dialog adds the suffix and asks before replacing a file.
+    const QString arquivo = FileDialogs::withSuffix(FileDialogs::askSaveFileName(this, QStringLiteral("Salvar os lançamentos"), QString(), filtro),
+                                                    FileDialogs::filterSuffix(filtro));
     if (arquivo.isEmpty())
         return;
-    const QString sufixo = planilha ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
-    if (!arquivo.endsWith(sufixo, Qt::CaseInsensitive))
-        arquivo += sufixo;
     try {
         planilha ? salvaPlanilha(arquivo) : salvaCsv(arquivo);
     } catch (const Error &e) {

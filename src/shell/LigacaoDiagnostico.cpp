@@ -32,6 +32,12 @@ QString parametrosConexao(const Tdm *dm)
 }
 } // namespace
 
+ContatoSuporte ContatoSuporteConfigurado()
+{
+    return ContatoSuporte{LeConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("ContatoSuporte"), QStringLiteral("o suporte da Veltrana")),
+                          LeConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("EmailSuporte"), QStringLiteral("suporte@veltrana.com.br"))};
+}
+
 void LigaDiagnosticos(Tdm *modulo)
 {
     // The module may go before the handler does (tests make several): once gone, the
@@ -53,9 +59,6 @@ void LigaDiagnosticos(Tdm *modulo)
         return ConexaoParametrosFirebird::abre(acesso.banco, acesso.usuario, acesso.senha);
     };
     c.filtraDBAtual = [dm](const QString &alias, const QString &tipo) { return FiltraDBAtual(dm.data(), alias, tipo); };
-    c.contatoSuporte = [] {
-        return ContatoSuporte{LeConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("ContatoSuporte"), QStringLiteral("o suporte da Veltrana")),
-                              LeConfiguracao(QStringLiteral("VELSARO"), QStringLiteral("EmailSuporte"), QStringLiteral("suporte@veltrana.com.br"))};
-    };
+    c.contatoSuporte = [] { return ContatoSuporteConfigurado(); };
     ContextoDiagnostico::define(std::move(c));
 }

@@ -7,3 +7,8 @@ class Tdm;
 // `dm` is the program's main data module, null where there is none (the headless
 // commands, the start-up before the module exists).
 void LigaDiagnosticos(Tdm *dm);
+
+struct ContatoSuporte;
+// The support contact of the configuration (ContatoSuporte and EmailSuporte of section
+// VELSARO), with the suite's defaults.
+ContatoSuporte ContatoSuporteConfigurado();

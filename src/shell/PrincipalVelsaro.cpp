@@ -1,4 +1,5 @@
 #include "shell/PrincipalVelsaro.h"
+#include "shell/JanelaAjuda.h"
 
 #include "shell/Configuracao.h"
 #include "shell/Tdm.h"
@@ -167,23 +168,41 @@ void TFrmPrincipalVelsaro::montaBarraLateral()
 
 void TFrmPrincipalVelsaro::montaMenu()
 {
-    mnConfiguracoes = menuBar()->addMenu(QStringLiteral("     Configurações e Parâmetros    "));
+    mnConfiguracoes = menuBar()->addMenu(QStringLiteral("     &Configurações e Parâmetros    "));
     mnConfiguracoes->setObjectName(QStringLiteral("mnConfiguracoes"));
-    ConfiguraoparaoQuadro21 = mnConfiguracoes->addAction(QStringLiteral("     Configuração para o Quadro 2    "));
+    ConfiguraoparaoQuadro21 = mnConfiguracoes->addAction(QStringLiteral("     Configuração para o &Quadro 2    "));
     ConfiguraoparaoQuadro21->setObjectName(QStringLiteral("ConfiguraoparaoQuadro21"));
     connect(ConfiguraoparaoQuadro21, &QAction::triggered, this, &TFrmPrincipalVelsaro::ConfiguraoparaoQuadro21Click);
-    AcDefineAssina = mnConfiguracoes->addAction(QStringLiteral("     Configurar Assinaturas"));
+    AcDefineAssina = mnConfiguracoes->addAction(QStringLiteral("     Configurar &Assinaturas"));
     AcDefineAssina->setObjectName(QStringLiteral("AcDefineAssina"));
     connect(AcDefineAssina, &QAction::triggered, this, &TFrmPrincipalVelsaro::AcDefineAssinaExecute);
 
-    mnAcompanhamento = menuBar()->addMenu(QStringLiteral("     Acompanhamento    "));
+    mnAcompanhamento = menuBar()->addMenu(QStringLiteral("     Acom&panhamento    "));
     mnAcompanhamento->setObjectName(QStringLiteral("mnAcompanhamento"));
-    AcAcompanhamento = mnAcompanhamento->addAction(QStringLiteral("     Acompanhamento da Aplicação em Saúde"));
+    AcAcompanhamento = mnAcompanhamento->addAction(QStringLiteral("     &Acompanhamento da Aplicação em Saúde"));
     AcAcompanhamento->setObjectName(QStringLiteral("AcAcompanhamento"));
     connect(AcAcompanhamento, &QAction::triggered, this, &TFrmPrincipalVelsaro::AcAcompanhamentoExecute);
-    AcConferencia = mnAcompanhamento->addAction(QStringLiteral("     Conferência do Diário"));
+    AcConferencia = mnAcompanhamento->addAction(QStringLiteral("     &Conferência do Diário"));
     AcConferencia->setObjectName(QStringLiteral("AcConferencia"));
     connect(AcConferencia, &QAction::triggered, this, &TFrmPrincipalVelsaro::AcConferenciaExecute);
+    ConfiguraoparaoQuadro21->setToolTip(QStringLiteral("De onde o Quadro 2 tira a previsão: orçamento ou cronograma de arrecadação."));
+    AcDefineAssina->setToolTip(QStringLiteral("Quem assina os quadros de cada entidade: nome, cargo e CPF."));
+    AcAcompanhamento->setToolTip(QStringLiteral("A aplicação em saúde mês a mês contra o mínimo de 15 %."));
+    AcConferencia->setToolTip(QStringLiteral("Os lançamentos do Diário que os quadros deixam de fora, por motivo."));
+
+    mnAjuda = menuBar()->addMenu(QStringLiteral("     Aj&uda    "));
+    mnAjuda->setObjectName(QStringLiteral("mnAjuda"));
+    AcGuia = mnAjuda->addAction(QStringLiteral("     &Guia do programa"));
+    AcGuia->setObjectName(QStringLiteral("AcGuia"));
+    AcGuia->setShortcut(QKeySequence::HelpContents);
+    AcGuia->setShortcutContext(Qt::ApplicationShortcut);
+    connect(AcGuia, &QAction::triggered, this, [this] { JanelaAjuda::MostraGuia(this); });
+    AcSobre = mnAjuda->addAction(QStringLiteral("     &Sobre o Módulo de Saúde"));
+    AcSobre->setObjectName(QStringLiteral("AcSobre"));
+    connect(AcSobre, &QAction::triggered, this, [this] { JanelaAjuda::MostraSobre(this, m_dm, m_compilacao); });
+    // F1 reaches the guide from the main window's own area too (the menu bar's shortcut
+    // needs the action in a widget of the window).
+    addAction(AcGuia);
 }
 
 void TFrmPrincipalVelsaro::AcAcompanhamentoExecute()

@@ -22,6 +22,8 @@ public:
     // opens (may be null: a window with nothing of the database).
     explicit TFrmPrincipalVelsaro(Tdm *dm, QWidget *parent = nullptr);
     ~TFrmPrincipalVelsaro() override;
+    // The build the About box names.
+    void defineCompilacao(const QString &compilacao) { m_compilacao = compilacao; }
 
     // The main data module the window was given.
     Tdm *moduloDados() const { return m_dm; }
@@ -44,6 +46,9 @@ public:
     QMenu *mnAcompanhamento;
     QAction *AcAcompanhamento;
     QAction *AcConferencia;
+    QMenu *mnAjuda = nullptr;
+    QAction *AcGuia = nullptr;
+    QAction *AcSobre = nullptr;
     QLabel *StatusBar1[4];
 
     void FormCreate();
@@ -73,4 +78,5 @@ private:
     TFrmQuadroGeral::FabricaModulo m_fabrica;
     Tdm *m_dm = nullptr;
     bool m_mostrada = false;
+    QString m_compilacao;
 };

@@ -70,7 +70,7 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &conexao, bool anterior)
     const int anosAntes = anterior ? 1 : 0;
     const ResultadoTesteConexao teste = TestaConexaoDetalhado(ArquivoBaseDoAno(anosAntes), anterior ? QStringLiteral("DA") : QStringLiteral("D"));
     if (!teste.abriu)
-        throw FimDoPrograma(MensagemBaseNaoEncontrada(teste));
+        throw FimDoPrograma(MensagemBaseNaoEncontrada(teste), teste.danificado);
     conexao.defineAcesso(AcessoSuite(CaminhoBaseDoAno(anosAntes)));
 }
 

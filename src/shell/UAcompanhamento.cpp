@@ -1,4 +1,6 @@
 #include "shell/UAcompanhamento.h"
+#include "quadros/arredonda.h"
+#include "platform/ui/windowmemory.h"
 
 #include "shell/AbaProjecao.h"
 #include "shell/GraficoAcompanhamento.h"
@@ -84,6 +86,7 @@ TFrmAcompanhamento::TFrmAcompanhamento(const AcessoBanco &acesso, QWidget *paren
     setSizeGripEnabled(true);
     if (const QScreen *tela = QGuiApplication::primaryScreen())
         resize(tela->availableSize() * 0.85);
+    WindowMemory::attach(this, QStringLiteral("Acompanhamento"));
 
     rbUnidade1->setObjectName(QStringLiteral("rbUnidade1"));
     rbUnidade1000->setObjectName(QStringLiteral("rbUnidade1000"));
@@ -286,8 +289,11 @@ void TFrmAcompanhamento::mostraResultado()
     acinzenta(false);
     preencheTabela();
     const FigurasMes &ultimo = m_resultado.meses.last();
-    lblSituacao->setText(QStringLiteral("De janeiro a %1; último lançamento do Diário AUDESP em %2.")
-                             .arg(AcompanhamentoSaude::NomeMes(ultimo.fim), m_resultado.ultimaData.toString(QStringLiteral("dd/MM/yyyy"))));
+    QString situacao = QStringLiteral("De janeiro a %1; último lançamento do Diário AUDESP em %2.")
+                           .arg(AcompanhamentoSaude::NomeMes(ultimo.fim), m_resultado.ultimaData.toString(QStringLiteral("dd/MM/yyyy")));
+    if (m_resultado.divisor == 1000)
+        situacao += QStringLiteral(" Em R$ 1000: ") + NotaArredondamentoMil() + QLatin1Char('.');
+    lblSituacao->setText(situacao);
     BtnSalvarGrafico->setEnabled(true);
     BtnSalvarPlanilha->setEnabled(true);
 }

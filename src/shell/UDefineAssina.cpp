@@ -1,4 +1,5 @@
 #include "shell/UDefineAssina.h"
+#include "platform/ui/windowmemory.h"
 
 #include "shell/Configuracao.h"
 #include "shell/Tdm.h"
@@ -162,6 +163,8 @@ TFDefineAssina::TFDefineAssina(Tdm &dm, QWidget *parent)
         form->addWidget(p.EdtCpf, 3, 1, 1, 1, Qt::AlignLeft);
         form->setColumnStretch(1, 1);
         lados->addWidget(p.grupo);
+        p.chkMostra->setToolTip(QStringLiteral("Imprime esta assinatura nos quadros."));
+        p.cboTipo->setToolTip(QStringLiteral("Preenche nome, cargo e CPF com o assinante da tabela de empresas."));
         connect(p.cboTipo, &QComboBox::currentIndexChanged, this, [this, i, prefixo](int) { PreencheTipo(prefixo, paineis[i].cboTipo->currentText()); });
     }
 
@@ -188,7 +191,11 @@ TFDefineAssina::TFDefineAssina(Tdm &dm, QWidget *parent)
 
     connect(cboEmp, &QComboBox::currentIndexChanged, this, [this](int) { cboEmpChange(); });
     connect(BtnConfirmar, &QPushButton::clicked, this, &TFDefineAssina::BtnConfirmarClick);
+    BtnConfirmar->setToolTip(QStringLiteral("Grava as assinaturas da entidade escolhida."));
+    BtnFechar->setToolTip(QStringLiteral("Fecha (pergunta antes se houver alterações não salvas)."));
+    cboEmp->setToolTip(QStringLiteral("A entidade cujas assinaturas se definem."));
     connect(BtnFechar, &QPushButton::clicked, this, &QDialog::close);
+    WindowMemory::attach(this, QStringLiteral("Assinaturas"));
 }
 
 TFDefineAssina::~TFDefineAssina() = default;
@@ -210,10 +217,48 @@ void TFDefineAssina::showEvent(QShowEvent *event)
     TForm::showEvent(event);
 }
 
-void TFDefineAssina::closeEvent(QCloseEvent *event)
+QStringList TFDefineAssina::estadoPaineis() const
+{
+    QStringList estado {VarCodEMP};
+    for (const Painel &p : paineis)
+        estado << (p.chkMostra->isChecked() ? QStringLiteral("S") : QStringLiteral("N")) << p.EdtNome->text() << p.EdtCargo->text()
+               << p.EdtCpf->text() << QString::number(p.cboTipo->currentIndex());
+    return estado;
+}
+
+bool TFDefineAssina::temAlteracoes() const
+{
+    return !m_estadoGuardado.isEmpty() && estadoPaineis() != m_estadoGuardado;
+}
+
+bool TFDefineAssina::podeDescartar()
+{
+    if (!temAlteracoes())
+        return true;
+    const auto resposta = CaixaMensagem::mostra(this,
+                                                QStringLiteral("As alterações das assinaturas desta entidade não foram salvas.\r\r"
+                                                               "Deseja salvá-las antes de sair?"),
+                                                QStringLiteral("Assinaturas não salvas"), CaixaMensagem::Icone::Pergunta,
+                                                CaixaMensagem::Sim | CaixaMensagem::Nao | CaixaMensagem::Cancelar, CaixaMensagem::Cancelar);
+    if (resposta == CaixaMensagem::Nao)
+        return true;
+    if (resposta != CaixaMensagem::Sim)
+        return false;
+    BtnConfirmarClick();
+    return !temAlteracoes();
+}
+
+void TFDefineAssina::reject()
+{
+    if (podeDescartar())
+        QDialog::reject();
+}
+
+void TFDefineAssina::done(int r)
 {
     m_dm->CdsAssinatura->close();
-    QDialog::closeEvent(event);
+    m_estadoGuardado.clear();
+    QDialog::done(r);
 }
 
 QString TFDefineAssina::CodigoEmpresaDoItem(const QString &item)
@@ -265,7 +310,8 @@ void TFDefineAssina::abreDocumento()
 
 void TFDefineAssina::FormShow()
 {
-    Tdm::CaptionForm(this);
+    // The dialog's own caption, then the version the suite's caption gave alone.
+    setWindowTitle(QStringLiteral("Definições de Assinaturas para os Relatórios - Versão ") + VersaoPrograma());
     NOME_XML_ASSINATURA = DocumentoAssinatura::NOME_XML_ASSINATURA;
     {
         const QSignalBlocker bloqueio(cboEmp);
@@ -290,6 +336,7 @@ void TFDefineAssina::FormShow()
     varcodunidade.clear();
     abreDocumento();
     CarregaPaineis(QString());
+    m_estadoGuardado = estadoPaineis();
 }
 
 void TFDefineAssina::cboEmpChange()
@@ -297,6 +344,7 @@ void TFDefineAssina::cboEmpChange()
     VarCodEMP = CodigoEmpresaDoItem(cboEmp->currentText());
     abreDocumento();
     CarregaPaineis(QString());
+    m_estadoGuardado = estadoPaineis();
 }
 
 void TFDefineAssina::CarregaPaineis(const QString &lado)
@@ -369,6 +417,7 @@ void TFDefineAssina::BtnConfirmarClick()
         return;
     }
     m_documentoIlegivel = false;
+    m_estadoGuardado = estadoPaineis();
     AuditaGravacaoAssinatura(m_dm->LogPrograma, m_dm->getTAVU_Usuario(), QStringLiteral("DEFINIÇÃO DE ASSINATURAS DA ENTIDADE ") + VarCodEMP,
                              NOME_XML_ASSINATURA, QString());
     CaixaMensagem::mostra(this, QStringLiteral("Salvo com Sucesso!"), TituloAplicacao(), CaixaMensagem::Icone::Nenhum, CaixaMensagem::Ok);

@@ -56,9 +56,15 @@ public:
     void PreencheTipo(const QString &lado, const QString &texto);
     void BtnConfirmarClick();
 
+    // Whether the panels hold something not saved.
+    bool temAlteracoes() const;
+
+    // Esc, the window's X and "Fechar" ask before losing what was typed.
+    void reject() override;
+    void done(int r) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void abreDocumento();
@@ -67,6 +73,13 @@ private:
     MemDataSet &cds() const;
     QString caminhoDocumento() const;
 
+    // What the panels show, as text, to tell an edit from what was loaded or saved.
+    QStringList estadoPaineis() const;
+    // Asks what to do with unsaved edits: save them (true once saved), drop them (true) or
+    // stay (false). True at once when there are none.
+    bool podeDescartar();
+
     bool m_documentoIlegivel = false;
     Tdm *m_dm = nullptr;
+    QStringList m_estadoGuardado;
 };

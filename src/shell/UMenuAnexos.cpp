@@ -60,6 +60,7 @@ TFrmMenuAnexos::TFrmMenuAnexos(Tdm *dm, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
 
     ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setToolTip(QStringLiteral("Clique num quadro para escolher o período e imprimir."));
     ListView1->setColumnCount(3);
     ListView1->setHeaderLabels({QStringLiteral("Nº"), QStringLiteral("QUADRO"), QStringLiteral("DEMONSTRATIVO")});
     ListView1->setRootIsDecorated(false);

@@ -5,7 +5,6 @@
 #include "platform/ui/gradientpanel.h"
 #include "platform/ui/radiogroup.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -30,10 +29,11 @@ QString TfrmParamentros::ValorDoItem(int item)
 }
 
 TfrmParamentros::TfrmParamentros(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       pnTitulo(new GradientPanel(this)),
       rgPrevisao(new RadioGroup(this)),
-      btnSair(new QPushButton(QStringLiteral("Sair"), this))
+      btnSair(new QPushButton(QStringLiteral("Sair"), this)),
+      btnCancelar(new QPushButton(QStringLiteral("Cancelar"), this))
 {
     setObjectName(QStringLiteral("frmParamentros"));
     setWindowTitle(QStringLiteral("Parâmetros"));
@@ -61,10 +61,18 @@ TfrmParamentros::TfrmParamentros(QWidget *parent)
     btnSair->setMinimumSize(90, 28);
     btnSair->setDefault(true);
     connect(btnSair, &QPushButton::clicked, this, &TfrmParamentros::btnSairClick);
+    btnSair->setToolTip(QStringLiteral("Grava a origem da previsão escolhida e fecha."));
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setMinimumSize(90, 28);
+    btnCancelar->setAutoDefault(false);
+    btnCancelar->setToolTip(QStringLiteral("Fecha sem mudar a configuração gravada (também Esc)."));
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    rgPrevisao->setToolTip(QStringLiteral("De onde o Quadro 2 tira a previsão: do orçamento ou do cronograma de arrecadação."));
 
     auto *botoes = new QHBoxLayout;
     botoes->addStretch(1);
     botoes->addWidget(btnSair);
+    botoes->addWidget(btnCancelar);
     auto *corpo = new QVBoxLayout;
     corpo->setContentsMargins(10, 8, 10, 10);
     corpo->addWidget(rgPrevisao);
@@ -95,19 +103,5 @@ void TfrmParamentros::FormShow()
 void TfrmParamentros::btnSairClick()
 {
     GravaConfiguracao(kSecao, kChave, ValorDoItem(rgPrevisao->itemIndex()));
-    m_saindo = true;
     accept();
-}
-
-void TfrmParamentros::reject()
-{
-    // Esc does not leave: the choice is stored only through "Sair".
-}
-
-void TfrmParamentros::closeEvent(QCloseEvent *event)
-{
-    if (m_saindo)
-        QDialog::closeEvent(event);
-    else
-        event->ignore();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The Quadro 2 parameter dialog: where the forecast values come from, stored as "QUADRO2"
 // of section "QUILBERA" in the suite's configuration file ("O" budget, "C" collection
-// schedule). Every visit stores the choice shown; "Sair" is the only way out.
+// schedule). "Sair" stores the choice shown; "Cancelar", Esc and the window's X leave the
+// stored setting as it was.
 #include <QDialog>
 
 class QPushButton;
@@ -16,6 +17,7 @@ public:
     GradientPanel *pnTitulo;
     RadioGroup *rgPrevisao;
     QPushButton *btnSair;
+    QPushButton *btnCancelar;
 
     // The item shown for a stored value, and the value stored for an item.
     static int ItemDoValor(const QString &valor);
@@ -26,9 +28,4 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
-
-private:
-    bool m_saindo = false;
 };

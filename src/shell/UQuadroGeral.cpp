@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -87,7 +88,7 @@ TFrmQuadroGeral::TFrmQuadroGeral(Tdm *dm, QWidget *parent)
       evDataFim(new OptionalDateEdit(this)),
       grUnid(new RadioGroup(this)),
       BtnImprimir(new QPushButton(QStringLiteral("&Imprimir"), this)),
-      BtnLayouts(new QPushButton(QStringLiteral("Layouts"), this)),
+      BtnLayouts(new QPushButton(QStringLiteral("&Layouts"), this)),
       btncancel(new QPushButton(QStringLiteral("Sair"), this))
 {
     m_dm = dm;
@@ -192,6 +193,15 @@ TFrmQuadroGeral::TFrmQuadroGeral(Tdm *dm, QWidget *parent)
         evDataFim->setCalendarStartDate(evDataIni->hasValidDate() ? evDataIni->date() : DataInicialCalendario(FClienteExercicio));
     });
 
+    // What each control does, for whoever stops the mouse over it.
+    RadioPeriodo->setToolTip(QStringLiteral("O tipo de período: trimestre ou quadrimestre do exercício."));
+    cbMesRef->setToolTip(QStringLiteral("O período de referência: preenche as duas datas. Só um período de referência é oferecido para publicação."));
+    evDataIni->setToolTip(QStringLiteral("Primeiro dia do período (dd/mm/aaaa); Alt+Seta para baixo abre o calendário."));
+    evDataFim->setToolTip(QStringLiteral("Último dia do período (dd/mm/aaaa); Alt+Seta para baixo abre o calendário."));
+    grUnid->setToolTip(QStringLiteral("A unidade dos valores: R$ 1 ou R$ 1000 (arredondados por linha antes de somar)."));
+    BtnImprimir->setToolTip(QStringLiteral("Gera o quadro e mostra a visualização; na visualização, um duplo clique num valor mostra de onde ele vem."));
+    BtnLayouts->setToolTip(QStringLiteral("Abre o gerenciador de layouts do quadro."));
+    btncancel->setToolTip(QStringLiteral("Fecha esta janela (Esc)."));
     connect(RadioPeriodo, &RadioGroup::itemIndexChanging, this, [this](int, int novo) { RadioPeriodoChanging(novo); });
     connect(cbMesRef, &QComboBox::currentIndexChanged, this, [this](int) { cbMesRefChange(); });
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmQuadroGeral::BtnImprimirClick);
@@ -227,6 +237,11 @@ void TFrmQuadroGeral::FormShow()
     evDataIni->setCalendarStartDate(DataInicialCalendario(FClienteExercicio));
     evDataFim->setCalendarStartDate(evDataIni->hasValidDate() ? evDataIni->date() : DataInicialCalendario(FClienteExercicio));
     FDMQuadroReferencia.reset();
+    // The first showing opens on the user's last choice.
+    if (!m_escolhaRestaurada) {
+        m_escolhaRestaurada = true;
+        restauraEscolha();
+    }
 
     const QString janela = CaptionJanela(FTag);
     if (janela.isEmpty())
@@ -247,6 +262,38 @@ void TFrmQuadroGeral::FormShow()
             FDMQuadroReferencia->defineRelatorios(dm->Relatorios);
         }
     }
+}
+
+namespace {
+// The last choice of the period dialog, per user (Qt's settings).
+const QString kMemoriaTipo = QStringLiteral("PeriodoQuadro/tipo");
+const QString kMemoriaReferencia = QStringLiteral("PeriodoQuadro/referencia");
+const QString kMemoriaUnidade = QStringLiteral("PeriodoQuadro/unidade");
+} // namespace
+
+void TFrmQuadroGeral::guardaEscolha() const
+{
+    QSettings memoria;
+    memoria.setValue(kMemoriaTipo, RadioPeriodo->itemIndex());
+    memoria.setValue(kMemoriaReferencia, cbMesRef->currentIndex());
+    memoria.setValue(kMemoriaUnidade, grUnid->itemIndex());
+}
+
+void TFrmQuadroGeral::restauraEscolha()
+{
+    const QSettings memoria;
+    if (!memoria.contains(kMemoriaTipo))
+        return;
+    const int tipo = memoria.value(kMemoriaTipo).toInt();
+    if (tipo == 0 || tipo == 1)
+        RadioPeriodo->setItemIndex(tipo);
+    // The reference fills the dates in this exercise's year.
+    const int referencia = memoria.value(kMemoriaReferencia, -1).toInt();
+    if (referencia >= 0 && referencia < cbMesRef->count())
+        cbMesRef->setCurrentIndex(referencia);
+    const int unidade = memoria.value(kMemoriaUnidade, 0).toInt();
+    if (unidade == 0 || unidade == 1)
+        grUnid->setItemIndex(unidade);
 }
 
 void TFrmQuadroGeral::RadioPeriodoChanging(int novoIndice)
@@ -356,6 +403,7 @@ void TFrmQuadroGeral::BtnImprimirClick()
         throw Error(QStringLiteral("Data Module do quadro não instanciado!"));
 
     FDMQuadroReferencia->grUnidIndex = grUnid->itemIndex();
+    guardaEscolha();
     // The chosen reference period with the dates as they stand (typed apart from it or not).
     const Periodo escolhido = periodoEscolhido();
     const Periodo periodo = escolhido.temReferencia() ? escolhido.comDatas(evDataIni->date(), evDataFim->date())

@@ -80,6 +80,10 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The kind, reference and unit of the last print, remembered per user.
+    void guardaEscolha() const;
+    void restauraEscolha();
+    bool m_escolhaRestaurada = false;
     // The Tab stops in reading order: period kind, reference period, the two dates, unit,
     // then the buttons from left to right. A radio group is one stop.
     QList<QWidget *> paradasTab() const;

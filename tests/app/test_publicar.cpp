@@ -104,6 +104,42 @@ TEST_F(PublicarDemo, RecusadaSaiComTresEUmaLinhaEmPortugues)
     s_demo->executa(QStringLiteral("UPDATE CADCLI SET TRANSP_WEB = 'S'"));
 }
 
+// A stored default that no longer prints an amount: the PDF is written, the publication is
+// refused naming the amount, and the built-in layout publishes.
+TEST_F(PublicarDemo, LayoutPadraoSemUmValorNaoPublicaSemOLayoutOriginal)
+{
+    const QString layout = saida.file(QStringLiteral("q3.xml"));
+    ASSERT_EQ(s_demo->velsaro({QStringLiteral("layout"), QStringLiteral("exportar"), QStringLiteral("--quadro"), QStringLiteral("3"), layout}).status, 0);
+    QFile arquivo(layout);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    QStringList linhasXml = QString::fromUtf8(arquivo.readAll()).split(QLatin1Char('\n'));
+    arquivo.close();
+    const qsizetype antes = linhasXml.size();
+    linhasXml.removeIf([](const QString &l) { return l.contains(QStringLiteral("name=\"ppDBEMPENHADO\"")); });
+    ASSERT_EQ(linhasXml.size(), antes - 1);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    arquivo.write(linhasXml.join(QLatin1Char('\n')).toUtf8());
+    arquivo.close();
+    const SaidaVelsaro importado = s_demo->velsaro({QStringLiteral("layout"), QStringLiteral("importar"), QStringLiteral("--quadro"), QStringLiteral("3"), layout});
+    ASSERT_EQ(importado.status, 0) << importado.saida.toStdString();
+
+    const QString pdf = saida.file(QStringLiteral("q3.pdf"));
+    const QStringList publicar {QStringLiteral("--quadro"), QStringLiteral("3"), QStringLiteral("--periodo"), QStringLiteral("T1"), QStringLiteral("--publicar"),
+                                QStringLiteral("--pdf"), pdf, QStringLiteral("--usuario-codigo"), QStringLiteral("1")};
+    const SaidaVelsaro recusado = gerar(publicar);
+    EXPECT_EQ(recusado.status, 3) << recusado.saida.toStdString();
+    EXPECT_TRUE(recusado.saida.contains(QStringLiteral("Despesa Empenhada (EMPENHADO)"))) << recusado.saida.toStdString();
+    EXPECT_EQ(recusado.saida.trimmed().count(QLatin1Char('\n')), 0) << recusado.saida.toStdString();
+    EXPECT_TRUE(QFile::exists(pdf));
+    const QString publicados = QStringLiteral("SELECT COUNT(*) FROM TAB_TRANSP_WEB WHERE CODIGOREL = 'QUADRO 3_SAÚDE' AND PERIODO STARTING WITH '1 - Janeiro - Fevereiro - Março'");
+    EXPECT_EQ(linhas(publicados).first().first().toInt(), 0);
+
+    const SaidaVelsaro original = gerar(publicar + QStringList {QStringLiteral("--layout-original")});
+    EXPECT_EQ(original.status, 0) << original.saida.toStdString();
+    EXPECT_EQ(linhas(publicados).first().first().toInt(), 1);
+    ASSERT_EQ(s_demo->velsaro({QStringLiteral("layout"), QStringLiteral("original"), QStringLiteral("--quadro"), QStringLiteral("3")}).status, 0);
+}
+
 // A user name longer than the suite's user table holds still gets the publication's audit
 // row, with as much of the name as the column takes.
 TEST_F(PublicarDemo, NomeDeUsuarioLongoNaoPerdeALinhaDeAuditoria)

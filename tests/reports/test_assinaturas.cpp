@@ -10,8 +10,10 @@
 #include "platform/report/report.h"
 #include "reports/DocumentoAssinatura.h"
 #include "reports/ExportaPDF.h"
+#include "reports/LayoutsQuadros.h"
 #include "reports/uDm_QuadroSaude.h"
 #include "shell/JanelasDesktop.h"
+#include "platform/report/textmeasurer.h"
 #include "support/pdftexto.h"
 #include "support/temppasta.h"
 
@@ -194,6 +196,70 @@ TEST_P(AssinaturasPorQuadro, LinhaNomeCargoECpfNasPosicoesDaRegiao)
 
 INSTANTIATE_TEST_SUITE_P(Quadros, AssinaturasPorQuadro,
                          ::testing::Values(CasoQuadro {1, 24.0}, CasoQuadro {2, 41.0}, CasoQuadro {3, 41.0}, CasoQuadro {5, 41.0}));
+
+// A name and a role as long as the suite's signers are typed (60 characters) print whole
+// in their box: a smaller size first, then two lines, the CPF and role moving down.
+TEST_P(AssinaturasPorQuadro, NomeECargoDeSessentaCaracteresSaemInteiros)
+{
+    const QString nome = QStringLiteral("MARIA DA CONCEIÇÃO APARECIDA DOS SANTOS FERREIRA DE OLIVEIRA");
+    const QString cargo = QStringLiteral("SECRETÁRIA MUNICIPAL DE FINANÇAS E PLANEJAMENTO ORÇAMENTÁRIO");
+    ASSERT_EQ(nome.size(), 60);
+    ASSERT_EQ(cargo.size(), 60);
+    Definicao d = definicao(QStringLiteral("1"), {nome, QStringLiteral("JULIANA SOUZA RAMOS"), QStringLiteral("LUIZ")});
+    d.lados[Esquerda].cargo = cargo;
+    d.lados[Direita].nome = QStringLiteral("ANTONIO CARLOS");   // a middling one shrinks only
+    d.lados[Direita].cargo = QStringLiteral("SECRETÁRIO MUNICIPAL DE FINANÇAS");
+    guardaDocumento(Documento({d}));
+    const QString t = imprime(GetParam().quadro);
+    // pdftotext joins the two lines of a wrapped text with a line break: compare the words.
+    const QString palavras = t.simplified();
+    for (const QString &inteiro : {nome, cargo})
+        for (const QString &palavra : inteiro.split(QLatin1Char(' ')))
+            EXPECT_TRUE(palavras.contains(palavra)) << palavra.toStdString() << "\n" << t.toStdString();
+    // No text of the block passes its 54.5 mm box, and none is below the readable floor.
+    for (const RenderedPage &pagina : documento.pages)
+        for (const DrawItem &i : pagina.items) {
+            if (i.type != DrawItem::Type::Text || i.font.family != QStringLiteral("Times New Roman"))
+                continue;
+            TextMeasurer medida;
+            const bool quebra = (i.textFlags & Qt::TextWordWrap) != 0;
+            if (!quebra)
+                EXPECT_LE(medida.textWidth(i.font, i.text), i.rect.width() + 0.01) << i.text.toStdString();
+            else
+                EXPECT_LT(medida.wrappedHeight(i.font, i.rect.width(), i.text, i.textFlags), 2.5 * medida.lineHeight(i.font))
+                    << i.text.toStdString();
+            EXPECT_GE(i.font.size, 5.5) << i.text.toStdString();
+        }
+    const DrawItem *longo = item(nome);
+    const DrawItem *cpf = item(QStringLiteral("318.245.670-16"));
+    const DrawItem *papel = item(cargo);
+    ASSERT_TRUE(longo && cpf && papel);
+    EXPECT_GE(cpf->rect.top(), longo->rect.bottom() - 0.05);   // the layout has them touch
+    EXPECT_GE(papel->rect.top(), cpf->rect.bottom() - 0.05);
+    // A short name keeps the layout's size.
+    const DrawItem *curto = item(QStringLiteral("JULIANA SOUZA RAMOS"));
+    ASSERT_TRUE(curto);
+    EXPECT_DOUBLE_EQ(curto->font.size, 7);
+}
+
+// A layout loaded after the print (the layout manager's or the designer's preview) shows
+// the period printed and the entity's signers, not the layout's design texts.
+TEST_F(Assinaturas, LayoutCarregadoDepoisMostraPeriodoEAssinantes)
+{
+    guardaDocumento(Documento({definicao(QStringLiteral("1"), {QStringLiteral("ANA PREFEITA"), QStringLiteral("BIA CONTADORA"), QStringLiteral("CAIO")})}));
+    imprime(1);
+    Report outro;
+    outro.loadLayoutXml(LayoutsQuadros::Modelo(1));
+    ultimo->Relatorio->setLayout(outro.layout().clone());
+    const RenderedDocument d = ultimo->Relatorio->render();
+    QStringList textos;
+    for (const RenderedPage &p : d.pages)
+        for (const DrawItem &i : p.items)
+            textos << i.text;
+    EXPECT_TRUE(textos.contains(QStringLiteral("ANA PREFEITA")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Período: 01/01/2024  até  31/03/2024"))) << textos.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(textos.join(QLatin1Char('|')).contains(QStringLiteral("2008")));
+}
 
 TEST_F(Assinaturas, SemDocumentoNadaDaRegiaoNemEspacoVazio)
 {

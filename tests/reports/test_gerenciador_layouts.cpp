@@ -12,7 +12,9 @@
 #include "platform/report/singlepageview.h"
 #include "platform/report/tabledatasource.h"
 #include "reports/ExportaPDF.h"
+#include "reports/CamposImpressos.h"
 #include "reports/JanelasRelatorio.h"
+#include "reports/LayoutsQuadros.h"
 #include "reports/LinhasLayout.h"
 #include "reports/URelatorio.h"
 #include "reports/UdmRelatorios.h"
@@ -392,7 +394,7 @@ TEST_F(Gerenciador, JanelaListaOsLayoutsDoRelatorio)
     insereLinha(QStringLiteral("Alfa"), QStringLiteral("N"), xmlSimples(QStringLiteral("ALFA")));
     insereLinha(QStringLiteral("De outro"), QStringLiteral("S"), xmlSimples(QStringLiteral("X")), QStringLiteral("OUTRO"));
     auto j = abre();
-    EXPECT_EQ(j->windowTitle(), QStringLiteral("TAVU 8.0"));
+    EXPECT_EQ(j->windowTitle(), QStringLiteral("Gerenciador de Relatórios"));
     EXPECT_EQ(j->Formulario, QStringLiteral("teste"));
     EXPECT_EQ(j->ListView1->headerItem()->text(2), QStringLiteral("Padrão"));
     ASSERT_EQ(j->ListView1->topLevelItemCount(), 2);
@@ -507,6 +509,11 @@ TEST_F(Gerenciador, AlterarNoDesignerPerguntaESalva)
     EXPECT_EQ(caixas.first().botoes, CaixaMensagem::Sim | CaixaMensagem::Nao);
     EXPECT_TRUE(banco.valor(QStringLiteral("SELECT LAYOUT FROM RB_RELATORIOS WHERE NOME = 'Editável'")).toByteArray().contains("DEPOIS"));
     EXPECT_EQ(tituloDe(relatorio), QStringLiteral("DEPOIS"));
+    // Data/Hora is the last change's, in the row and in the list.
+    const QDateTime mudou = LinhasLayout::DeDataHora(banco.valor(QStringLiteral("SELECT MODIFICADO FROM RB_RELATORIOS WHERE NOME = 'Editável'")).toDouble());
+    EXPECT_GT(mudou, QDateTime::currentDateTime().addSecs(-120));
+    ASSERT_TRUE(j->ListView1->currentItem());
+    EXPECT_EQ(j->ListView1->currentItem()->text(1), mudou.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
 }
 
 // What the designer hands back is checked as an import is: a layout the report could not
@@ -544,6 +551,55 @@ TEST_F(Gerenciador, AlterarParaLayoutQueNaoImprimeNaoSalvaEDizPorque)
         EXPECT_TRUE(caixas.first().texto.contains(QStringLiteral("não foi salvo"))) << caixas.first().texto.toStdString();
         EXPECT_TRUE(banco.valor(QStringLiteral("SELECT LAYOUT FROM RB_RELATORIOS WHERE NOME = 'Editável'")).toByteArray().contains("ANTES"));
     }
+}
+
+// A layout that drops an amount the built-in one prints is not saved without the user's
+// word, and the question names the amount as the column calls it.
+TEST_F(Gerenciador, AlterarParaLayoutSemUmValorPerguntaNomeandoOCampo)
+{
+    auto comValor = [] {
+        auto modelo = modeloSimples(QStringLiteral("COM VALOR"));
+        auto *valor = modelo->detail()->add<FieldComponent>(QStringLiteral("ppDBEmpenhado"), 90, 0, 30, 5);
+        valor->setField(QStringLiteral("EMPENHADO"));
+        valor->setDisplayFormat(QStringLiteral("#,0.00;-#,0.00"));
+        return modelo;
+    };
+    original.setLayout(comValor());
+    insereLinha(QStringLiteral("Editável"), QStringLiteral("N"), ReportSerializer::toXml(*comValor()));
+    auto j = abre();
+    for (const auto resposta : {CaixaMensagem::Nao, CaixaMensagem::Sim}) {
+        caixas.clear();
+        ASSERT_TRUE(j->selecionaLinha(QStringLiteral("Editável")));
+        std::optional<TrocaTemporaria<TFRelatorio::AbreDesigner>> anterior;
+        anterior.emplace(&TFRelatorio::trocaDesigner, [](QWidget *, const Report &) { return modeloSimples(QStringLiteral("SEM VALOR")); });
+        respostas = {resposta, CaixaMensagem::Sim};
+        j->BtnAlterarClick();
+        anterior.reset();
+        ASSERT_FALSE(caixas.isEmpty());
+        EXPECT_TRUE(caixas.first().texto.startsWith(QStringLiteral("O layout deixa de imprimir: Despesa Empenhada (EMPENHADO)."))) << caixas.first().texto;
+        EXPECT_EQ(caixas.first().botoes, CaixaMensagem::Sim | CaixaMensagem::Nao);
+        const QByteArray guardado = banco.valor(QStringLiteral("SELECT LAYOUT FROM RB_RELATORIOS WHERE NOME = 'Editável'")).toByteArray();
+        EXPECT_EQ(guardado.contains("SEM VALOR"), resposta == CaixaMensagem::Sim);
+    }
+}
+
+// The quadros' own layouts: each amount column dropped is named, one that is only moved is not.
+TEST(CamposImpressos, OmitidosDoLayoutDoQuadro)
+{
+    Report original;
+    original.loadLayoutXml(LayoutsQuadros::Modelo(3));
+    auto novo = original.layout().clone();
+    EXPECT_TRUE(CamposImpressos::Omitidos(original.layout(), *novo).isEmpty());
+    ReportComponent *empenhado = novo->detail()->findComponent(QStringLiteral("ppDBEMPENHADO"));
+    ASSERT_TRUE(empenhado);
+    empenhado->setLeft(empenhado->left() + 1);
+    EXPECT_TRUE(CamposImpressos::Omitidos(original.layout(), *novo).isEmpty());
+    // The sums of the column still print; its rows would not.
+    ASSERT_TRUE(novo->detail()->remove(QStringLiteral("ppDBEMPENHADO")));
+    EXPECT_EQ(CamposImpressos::Omitidos(original.layout(), *novo), QStringList {QStringLiteral("Despesa Empenhada (EMPENHADO)")});
+    EXPECT_EQ(CamposImpressos::TextoOmitidos(CamposImpressos::Omitidos(original.layout(), *novo)),
+              QStringLiteral("O layout deixa de imprimir: Despesa Empenhada (EMPENHADO)."));
+    EXPECT_TRUE(CamposImpressos::TextoOmitidos({}).isEmpty());
 }
 
 TEST_F(Gerenciador, AlterarSemSalvarDeixaOBanco)

@@ -11,6 +11,9 @@
 #include "quadros/Periodo.h"
 #include "reports/DocumentoAssinatura.h"
 #include "reports/PublicacaoWeb.h"
+#include "platform/report/reportserializer.h"
+#include "reports/UdmRelatorios.h"
+#include "reports/LayoutsQuadros.h"
 #include "reports/uDm_QuadroSaude.h"
 #include "shell/JanelasDesktop.h"
 #include "support/pdftexto.h"
@@ -244,6 +247,94 @@ TEST_F(Publicacao, FalhaAoGravarDeixaOPdfAnteriorEDizOMotivo)
     const QList<QVariantList> l = linhas(banco);
     ASSERT_EQ(l.size(), 1);
     EXPECT_EQ(l[0][2].toByteArray(), QByteArray("%PDF antigo"));
+}
+
+// Where no question will come (a user without the right, dates typed by hand), the
+// preview's status line says why; where it will, it says so.
+TEST_F(Publicacao, VisualizacaoDizSePublicacaoSeraOferecidaEPorQueNao)
+{
+    DiarioQuadros diario;
+    usuario(diario.banco, QStringLiteral("7"), QString(30, QLatin1Char('S')));
+    usuario(diario.banco, QStringLiteral("8"), QString(30, QLatin1Char('N')));
+    QStringList notas;
+    struct Anotadora : JanelasDesktop {
+        QStringList *notas;
+        explicit Anotadora(QStringList *n) : notas(n) {}
+        void mostra(Report &r) override { *notas << r.previewNote(); }
+    } janelas(&notas);
+    const Periodo t1(Periodo::Tipo::Trimestre, 1, 2024);
+    resposta = CaixaMensagem::Nao;
+    for (const QString &usuarioCodigo : {QStringLiteral("7"), QStringLiteral("8")}) {
+        auto m = CriaModuloQuadro(1, nullptr, AcessoBanco {diario.banco.path()});
+        ContextoPublicacao c = contexto(diario.banco, usuarioCodigo);
+        c.vPublicaPortal = false;
+        m->definePublicacao(c);
+        m->defineJanelas(&janelas);
+        EXPECT_TRUE(m->Imprime(t1, true));
+        if (usuarioCodigo == QLatin1String("7")) {
+            EXPECT_TRUE(m->Imprime(Periodo::porDatas(QDate(2024, 1, 1), QDate(2024, 3, 31), Periodo::Tipo::Trimestre), true));
+        }
+    }
+    ASSERT_EQ(notas.size(), 3);
+    EXPECT_EQ(notas[0], QStringLiteral("Ao fechar a visualização, será oferecida a publicação no Portal da Transparência."));
+    EXPECT_TRUE(notas[1].startsWith(QStringLiteral("Não será oferecido para publicação: o período foi informado só por datas"))) << notas[1].toStdString();
+    EXPECT_EQ(notas[2], QStringLiteral("Não será oferecido para publicação: o usuário não tem permissão para publicar no Portal da Transparência."));
+    // Message boxes stay silent: only the one question, for the user who may publish.
+    int perguntas = 0;
+    for (const auto &p : pedidos)
+        perguntas += p.titulo == QStringLiteral("PUBLICAR WEB ?");
+    EXPECT_EQ(perguntas, 1);
+}
+
+// A stored default that no longer prints an amount: the publication question names it
+// before it asks.
+TEST_F(Publicacao, PerguntaNomeiaOValorQueOLayoutPadraoDeixaDeImprimir)
+{
+    DiarioQuadros diario;
+    usuario(diario.banco, QStringLiteral("7"), QString(30, QLatin1Char('S')));
+    Report quadro3;
+    quadro3.loadLayoutXml(LayoutsQuadros::Modelo(3));
+    auto semEmpenhado = quadro3.layout().clone();
+    ASSERT_TRUE(semEmpenhado->detail()->remove(QStringLiteral("ppDBEMPENHADO")));
+    conexao(diario.banco).execute(QStringLiteral("INSERT INTO RB_RELATORIOS (PK_RB_RELATORIOS, PASTA, CODIGO, NOME, TIPO, MODIFICADO, LAYOUT, "
+                                                 "FORMULARIO, PADRAO, COMPONENTE) VALUES (0, 0, 1, 'Sem empenhado', 1, 45000.5, :L, "
+                                                 "'TDMQUADROSAUDE3', 'S', 'RELATORIO')"),
+                                  {{QStringLiteral("L"), ReportSerializer::toXml(*semEmpenhado)}});
+    conexao(diario.banco).close();
+    TFDConnection conexaoLayouts;
+    conexaoLayouts.params().database = diario.banco.path();
+    conexaoLayouts.params().user = BancoTeste::usuario();
+    conexaoLayouts.params().password = BancoTeste::senha();
+    AmbienteRelatorios a;
+    a.Conexao = &conexaoLayouts;
+    a.FiltraDB = [](const QString &, const QString &) { return QString(); };
+    a.GetDB = [] { return -1; };
+    a.CaminhoBase = [](const QString &) { return QString(); };
+    a.VersaoPrograma = [] { return QStringLiteral("1.0.0.1"); };
+    a.Usuario = [] { return QStringLiteral("Fulano"); };
+    a.DataHoraRel = [] { return QStringLiteral("N"); };
+    TdmRelatorios relatorios(a);
+    struct Calada : JanelasDesktop {
+        void mostra(Report &) override {}
+    } janelas;
+    {
+        auto m = CriaModuloQuadro(3, nullptr, AcessoBanco {diario.banco.path()});
+        ContextoPublicacao c = contexto(diario.banco);
+        c.vPublicaPortal = false;
+        m->definePublicacao(c);
+        m->defineJanelas(&janelas);
+        m->defineRelatorios(&relatorios);
+        resposta = CaixaMensagem::Nao;
+        EXPECT_TRUE(m->Imprime(Periodo(Periodo::Tipo::Trimestre, 1, 2024), true));
+    }
+    conexaoLayouts.close();
+    const CaixaMensagem::Pedido *pergunta = nullptr;
+    for (const auto &p : pedidos)
+        if (p.titulo == QStringLiteral("PUBLICAR WEB ?"))
+            pergunta = &p;
+    ASSERT_TRUE(pergunta);
+    EXPECT_EQ(pergunta->texto, QStringLiteral("O layout deixa de imprimir: Despesa Empenhada (EMPENHADO).\r\r"
+                                              "Deseja publicar ou republicar esse relatório no Portal da Transparência?"));
 }
 
 TEST_F(Publicacao, QuadroImpressoPublicadoComAssinaturasNoPdf)

@@ -9,6 +9,7 @@
 #include "support/bancoteste.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QDialog>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -23,6 +24,9 @@ public:
         static int argc = 1;
         static char nome[] = "test_shell";
         static char *argv[] = {nome, nullptr};
+        // What the program remembers per user (Qt's settings) starts empty in each test
+        // process and stays out of the user's own configuration and of the other processes.
+        qputenv("XDG_CONFIG_HOME", m_configuracao.path().toLocal8Bit());
         m_aplicacao = new AplicacaoVelsaro(argc, argv);
         // No test reaches the Internet: a page view of a window shown while the program's
         // telemetry is linked finds no network unless the test itself points it at a
@@ -36,6 +40,7 @@ public:
     }
 
 private:
+    QTemporaryDir m_configuracao;
     AplicacaoVelsaro *m_aplicacao = nullptr;
 };
 

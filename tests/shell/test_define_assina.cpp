@@ -11,10 +11,13 @@
 #include "shell/Tdm.h"
 #include "shell/UDefineAssina.h"
 #include "support/bancoteste.h"
+#include "support/trocatemporaria.h"
+#include "diagnostics/caixamensagem.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -63,7 +66,7 @@ TEST_F(DefineAssina, AoMostrarListaAsEntidadesEComecaPelaEntidadeEmUso)
     CaixasGravadas caixas;
     TFDefineAssina d(*s_base->dm());
     d.show();
-    EXPECT_EQ(d.windowTitle(), VersaoPrograma());
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Definições de Assinaturas para os Relatórios - Versão ") + VersaoPrograma());
     ASSERT_EQ(d.cboEmp->count(), 3);
     EXPECT_EQ(d.cboEmp->itemText(0), QStringLiteral("0 - CONSOLIDADO"));
     EXPECT_EQ(d.cboEmp->itemText(1), QStringLiteral("1 - PREFEITURA MUNICIPAL DE TESTE"));
@@ -276,4 +279,52 @@ TEST_F(DefineAssina, DocumentoIlegivelSoESubstituidoSeOUsuarioQuiser)
     MemDataSet lido;
     DataPacket::read(lido, documento());
     EXPECT_EQ(lido.recordCount(), 1);
+}
+
+// What was typed is not lost without asking: Esc, the window's X and "Fechar" ask;
+// Cancelar stays, Não drops it, Sim saves it first.
+TEST_F(DefineAssina, FecharComAlteracoesPerguntaAntesDePerder)
+{
+    QList<CaixaMensagem::Botao> respostas;
+    QStringList perguntas;
+    TrocaTemporaria<CaixaMensagem::Apresentador> caixas(&CaixaMensagem::trocaApresentador, [&](const CaixaMensagem::Pedido &p) {
+        perguntas << p.titulo;
+        return respostas.isEmpty() ? CaixaMensagem::Ok : respostas.takeFirst();
+    });
+    const std::function<void(TFDefineAssina &)> maneiras[] = {
+        [](TFDefineAssina &d) { QTest::keyClick(&d, Qt::Key_Escape); },
+        [](TFDefineAssina &d) { d.close(); },
+        [](TFDefineAssina &d) { d.BtnFechar->click(); },
+    };
+    for (const auto &fecha : maneiras) {
+        TFDefineAssina d(*s_base->dm());
+        d.show();
+        // Unchanged: it closes without a word.
+        fecha(d);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_TRUE(perguntas.isEmpty());
+        d.show();
+        painel(d, Esquerda).EdtNome->setText(QStringLiteral("NOVO NOME"));
+        ASSERT_TRUE(d.temAlteracoes());
+        respostas = {CaixaMensagem::Cancelar};
+        fecha(d);
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(perguntas.size(), 1);
+        EXPECT_EQ(perguntas.takeFirst(), QStringLiteral("Assinaturas não salvas"));
+        EXPECT_EQ(painel(d, Esquerda).EdtNome->text(), QStringLiteral("NOVO NOME"));
+        respostas = {CaixaMensagem::Nao};
+        fecha(d);
+        EXPECT_FALSE(d.isVisible());
+        perguntas.clear();
+    }
+    EXPECT_TRUE(documento().isEmpty());
+
+    // Sim saves before it closes.
+    TFDefineAssina d(*s_base->dm());
+    d.show();
+    painel(d, Centro).EdtNome->setText(QStringLiteral("GUARDADO"));
+    respostas = {CaixaMensagem::Sim, CaixaMensagem::Ok};
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(documento().contains("GUARDADO"));
 }

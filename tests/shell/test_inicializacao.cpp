@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTimer>
@@ -132,30 +133,46 @@ TEST(Inicializacao, ConfiguracaoQueNaoServeDizPorque)
     }
 }
 
-// A file that is there but is no database: the same sentence, then the path and why.
-TEST(Inicializacao, BaseDanificadaDizOCaminhoEOMotivo)
+// A file that is there but whose content is no database (overwritten, or a real database
+// cut short): not "não encontrada" but damaged, with the path, why, and what to do, under
+// the error icon.
+TEST(Inicializacao, BaseDanificadaDizQueEstaDanificadaEOQueFazer)
 {
-    TempPasta pasta;
-    QFile ini(pasta.file(QStringLiteral("Tavu.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[TAVU]\r\nAno=2024\r\nCaminho_Base_Dados=%1/\r\nSO_Servidor=LINUX\r\n").arg(pasta.path()).toUtf8());
-    ini.close();
-    ASSERT_TRUE(QDir(pasta.path()).mkpath(QStringLiteral("ARQ2024")));
-    const QString arquivo = pasta.path() + QStringLiteral("/ARQ2024/TAVU2024.FDB");
-    QFile danificado(arquivo);
-    ASSERT_TRUE(danificado.open(QIODevice::WriteOnly));
-    danificado.write(QByteArray(64 * 1024, 'x'));
-    danificado.close();
-    const DefinicaoTemporaria pastaExecutavel(&DefinePastaExecutavel, pasta.path(), QString());
-    CaixasGravadas caixas;
-    EXPECT_EQ(IniciaPrograma(*qApp, contexto()), 1);
-    ASSERT_EQ(caixas.pedidos.size(), 1);
-    const QStringList linhas = caixas.pedidos[0].texto.split(QLatin1Char('\r'));
-    ASSERT_EQ(linhas.size(), 2) << caixas.pedidos[0].texto.toStdString();
-    EXPECT_EQ(linhas[0], QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
-    EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("Arquivo: ") + arquivo + QStringLiteral(". Motivo: "))) << linhas[1].toStdString();
-    EXPECT_FALSE(linhas[1].contains(QLatin1String("database"), Qt::CaseInsensitive)) << linhas[1].toStdString();
-    EXPECT_FALSE(moduloAlcancavel());
+    BancoTeste original;
+    QFile fonte(original.path());
+    ASSERT_TRUE(fonte.open(QIODevice::ReadOnly));
+    const QByteArray inicio = fonte.read(300 * 1024);
+    fonte.close();
+    ASSERT_EQ(inicio.size(), 300 * 1024);
+    for (const QByteArray &conteudo : {QByteArray(64 * 1024, 'x'), inicio}) {
+        TempPasta pasta;
+        QFile ini(pasta.file(QStringLiteral("Tavu.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[TAVU]\r\nAno=2024\r\nCaminho_Base_Dados=%1/\r\nSO_Servidor=LINUX\r\n").arg(pasta.path()).toUtf8());
+        ini.close();
+        ASSERT_TRUE(QDir(pasta.path()).mkpath(QStringLiteral("ARQ2024")));
+        const QString arquivo = pasta.path() + QStringLiteral("/ARQ2024/TAVU2024.FDB");
+        QFile danificado(arquivo);
+        ASSERT_TRUE(danificado.open(QIODevice::WriteOnly));
+        danificado.write(conteudo);
+        danificado.close();
+        const DefinicaoTemporaria pastaExecutavel(&DefinePastaExecutavel, pasta.path(), QString());
+        CaixasGravadas caixas;
+        EXPECT_EQ(IniciaPrograma(*qApp, contexto()), 1);
+        ASSERT_EQ(caixas.pedidos.size(), 1);
+        const CaixaMensagem::Pedido &p = caixas.pedidos[0];
+        EXPECT_EQ(p.titulo, QStringLiteral("Erro na Base de Dados"));
+        EXPECT_EQ(p.icone, CaixaMensagem::Icone::Erro);
+        const QStringList linhas = p.texto.split(QLatin1Char('\r'));
+        ASSERT_EQ(linhas.size(), 4) << p.texto.toStdString();
+        EXPECT_EQ(linhas[0], QStringLiteral("Base de Dados do sistema danificada !!! O Sistema será finalizado."));
+        EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("Arquivo: ") + arquivo + QStringLiteral(". Motivo: "))) << linhas[1].toStdString();
+        EXPECT_FALSE(linhas[1].contains(QLatin1String("database"), Qt::CaseInsensitive)) << linhas[1].toStdString();
+        EXPECT_TRUE(linhas[3].contains(QStringLiteral("manutencao valida")) && linhas[3].contains(QStringLiteral("backup"))) << linhas[3].toStdString();
+        EXPECT_FALSE(moduloAlcancavel());
+        // Nothing was touched: the file is as it was.
+        EXPECT_EQ(QFileInfo(arquivo).size(), conteudo.size());
+    }
 }
 
 TEST(Inicializacao, InicioCompletoAbreAJanelaPrincipalEFechaComEla)

@@ -8,7 +8,11 @@
 #include "support/bancoteste.h"
 #include "support/diariogolden.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
@@ -44,6 +48,39 @@ TEST_F(JanelasOrigem, ConferenciaListaTodosOsMotivos)
     ASSERT_EQ(janela.tabela()->rowCount(), codigos.size());
     for (int i = 0; i < codigos.size(); ++i)
         EXPECT_EQ(janela.tabela()->item(i, 0)->text(), codigos.at(i));
+}
+
+// Enter on a reason lists its postings, as a double-click does, with their count and sums.
+TEST_F(JanelasOrigem, EnterNumMotivoListaSeusLancamentosComTotal)
+{
+    JanelaConferencia janela(AcessoBanco{s_base->banco().path()});
+    janela.show();
+    janela.confere();
+    int linha = -1;
+    for (int i = 0; i < janela.tabela()->rowCount() && linha < 0; ++i)
+        if (janela.tabela()->item(i, 2)->text().toLongLong() > 0)
+            linha = i;
+    ASSERT_GE(linha, 0);
+    const QString quantidade = janela.tabela()->item(linha, 2)->text();
+    janela.tabela()->setFocus();
+    janela.tabela()->setCurrentCell(linha, 0);
+    QString titulo, total;
+    int linhasMostradas = -1;
+    QTimer::singleShot(50, [&] {
+        auto *lista = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(lista);
+        titulo = lista->windowTitle();
+        if (auto *rotulo = lista->findChild<QLabel *>(QStringLiteral("totalLancamentos")))
+            total = rotulo->text();
+        if (auto *t = lista->findChild<QTableWidget *>(QStringLiteral("tabelaLancamentos")))
+            linhasMostradas = t->rowCount();
+        lista->reject();
+    });
+    QTest::keyClick(janela.tabela(), Qt::Key_Return);
+    EXPECT_EQ(titulo, QStringLiteral("Conferência do Diário - %1").arg(janela.tabela()->item(linha, 0)->text()));
+    EXPECT_EQ(QString::number(linhasMostradas), quantidade);
+    EXPECT_TRUE(total.startsWith(quantidade + QStringLiteral(" lançamentos · Débito: "))) << total.toStdString();
+    EXPECT_TRUE(total.contains(janela.tabela()->item(linha, 3)->text())) << total.toStdString();
 }
 
 TEST_F(JanelasOrigem, OrigemMostraOsLancamentosEOTotal)

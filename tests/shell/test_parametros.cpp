@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <ostream>
 
 namespace {
@@ -76,18 +77,29 @@ TEST_F(ParametrosQuadro2, IdaEVoltaDaEscolha)
     EXPECT_EQ(valor(), QStringLiteral("O"));
 }
 
-TEST_F(ParametrosQuadro2, SoSairFechaODialogo)
+// "Sair" stores; Esc, the window's X (Alt+F4 closes the same way) and "Cancelar" leave what
+// was stored, whatever was chosen.
+TEST_F(ParametrosQuadro2, CancelarEscEFecharDeixamOQueEstavaGravado)
 {
-    TfrmParamentros dialogo;
-    dialogo.show();
-    EXPECT_EQ(dialogo.windowTitle(), QStringLiteral("Parâmetros"));
-    EXPECT_EQ(dialogo.rgPrevisao->title(), QStringLiteral(" Valores da Previsão "));
-    EXPECT_EQ(dialogo.rgPrevisao->items(), (QStringList {QStringLiteral("por Orçamento"), QStringLiteral("por Cronograma de Arrecadação")}));
-    EXPECT_FALSE(dialogo.windowFlags() & Qt::WindowCloseButtonHint);
-    QTest::keyClick(&dialogo, Qt::Key_Escape);
-    dialogo.close();
-    EXPECT_TRUE(dialogo.isVisible());
-    EXPECT_EQ(valor(), QStringLiteral("<ausente>"));
+    GravaConfiguracao(QStringLiteral("QUILBERA"), QStringLiteral("QUADRO2"), QStringLiteral("O"));
+    const std::function<void(TfrmParamentros &)> maneiras[] = {
+        [](TfrmParamentros &d) { QTest::keyClick(&d, Qt::Key_Escape); },
+        [](TfrmParamentros &d) { d.close(); },
+        [](TfrmParamentros &d) { QTest::mouseClick(d.btnCancelar, Qt::LeftButton); },
+    };
+    for (const auto &sai : maneiras) {
+        TfrmParamentros dialogo;
+        dialogo.show();
+        EXPECT_EQ(dialogo.windowTitle(), QStringLiteral("Parâmetros"));
+        EXPECT_EQ(dialogo.rgPrevisao->title(), QStringLiteral(" Valores da Previsão "));
+        EXPECT_EQ(dialogo.rgPrevisao->items(), (QStringList {QStringLiteral("por Orçamento"), QStringLiteral("por Cronograma de Arrecadação")}));
+        EXPECT_TRUE(dialogo.windowFlags() & Qt::WindowCloseButtonHint);
+        clicaOpcao(dialogo.rgPrevisao->button(1));
+        sai(dialogo);
+        EXPECT_FALSE(dialogo.isVisible());
+        EXPECT_EQ(dialogo.result(), QDialog::Rejected);
+        EXPECT_EQ(valor(), QStringLiteral("O"));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "shell/UParametros.h"
 #include "shell/Configuracao.h"
+#include "shell/JanelaAjuda.h"
 #include "shell/PrincipalVelsaro.h"
 #include "shell/Tdm.h"
 #include "shell/UMenuAnexos.h"
@@ -84,18 +85,28 @@ TEST_F(JanelaPrincipal, BarrasMenuEStatus)
     EXPECT_EQ(janela->font().pointSize(), 8);
 
     const QList<QAction *> menus = janela->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 2);
-    EXPECT_EQ(menus[0]->text(), QStringLiteral("     Configurações e Parâmetros    "));
-    EXPECT_EQ(menus[1]->text(), QStringLiteral("     Acompanhamento    "));
+    ASSERT_EQ(menus.size(), 3);
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("     &Configurações e Parâmetros    "));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("     Acom&panhamento    "));
+    // Help: the guide on F1 and the About box.
+    EXPECT_EQ(menus[2]->text(), QStringLiteral("     Aj&uda    "));
+    ASSERT_TRUE(janela->AcGuia && janela->AcSobre);
+    EXPECT_EQ(janela->AcGuia->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    // Every item of every menu has its letter for the keyboard.
+    for (QAction *menu : menus) {
+        EXPECT_TRUE(menu->text().contains(QLatin1Char('&'))) << menu->text().toStdString();
+        for (QAction *item : menu->menu()->actions())
+            EXPECT_TRUE(item->text().contains(QLatin1Char('&'))) << item->text().toStdString();
+    }
     ASSERT_EQ(janela->mnAcompanhamento->actions().size(), 2);
-    EXPECT_EQ(janela->mnAcompanhamento->actions()[0]->text(), QStringLiteral("     Acompanhamento da Aplicação em Saúde"));
-    EXPECT_EQ(janela->mnAcompanhamento->actions()[1]->text(), QStringLiteral("     Conferência do Diário"));
+    EXPECT_EQ(janela->mnAcompanhamento->actions()[0]->text(), QStringLiteral("     &Acompanhamento da Aplicação em Saúde"));
+    EXPECT_EQ(janela->mnAcompanhamento->actions()[1]->text(), QStringLiteral("     &Conferência do Diário"));
     EXPECT_TRUE(janela->AcAcompanhamento->isEnabled());
     const QList<QAction *> itens = janela->mnConfiguracoes->actions();
     ASSERT_EQ(itens.size(), 2);
-    EXPECT_EQ(itens[0]->text(), QStringLiteral("     Configuração para o Quadro 2    "));
+    EXPECT_EQ(itens[0]->text(), QStringLiteral("     Configuração para o &Quadro 2    "));
     EXPECT_TRUE(itens[0]->isEnabled());
-    EXPECT_EQ(itens[1]->text(), QStringLiteral("     Configurar Assinaturas"));
+    EXPECT_EQ(itens[1]->text(), QStringLiteral("     Configurar &Assinaturas"));
     EXPECT_TRUE(itens[1]->isEnabled());
 
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Módulo de Saúde - {PCASP}"));
@@ -307,3 +318,14 @@ TEST_F(ListaDeQuadros, EnterNaLinhaAbreODialogoDoQuadro)
 }
 
 } // namespace
+
+// The About box names the version, Qt and Firebird, the configuration and database in
+// use and the support contact of the configuration.
+TEST(JanelaAjuda, SobreDizVersaoBibliotecasConfiguracaoBancoESuporte)
+{
+    const QString t = JanelaAjuda::TextoSobre(QStringLiteral("/dados/SAUDE2024.FDB"));
+    for (const QString &trecho : {VersaoPrograma(), QString::fromLatin1(qVersion()), QStringLiteral("Firebird (cliente)"),
+                                  QStringLiteral("/dados/SAUDE2024.FDB"), QStringLiteral("Tavu.ini"), QStringLiteral("Suporte")})
+        EXPECT_TRUE(t.contains(trecho)) << trecho.toStdString() << "\n" << t.toStdString();
+    EXPECT_TRUE(JanelaAjuda::TextoGuia().contains(QStringLiteral("De onde vem um valor")));
+}

@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QSettings>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTextLayout>
 #include <QCalendarWidget>
@@ -47,6 +49,8 @@ protected:
         m_dialogo = dialogo;
         return dialogo;
     }
+    // Each test starts with nothing remembered of a previous print.
+    void SetUp() override { QSettings().remove(QStringLiteral("PeriodoQuadro")); }
     void TearDown() override { delete m_dialogo.data(); }
 
     static void escolhe(TFrmQuadroGeral *d, int tipo, int periodo)
@@ -230,6 +234,52 @@ TEST_F(DialogoPeriodo, DatasVaziasMostramAMensagemEFocamAPrimeira)
     QTest::mouseClick(d->BtnImprimir, Qt::LeftButton);
     EXPECT_EQ(caixas.pedidos.size(), 2);
     EXPECT_TRUE(ModuloGravador::chamadas.isEmpty());
+}
+
+// A date typed as soon as the field has the focus fills it, however the focus came: the
+// window opening on it, a message sending the user back, a click past the zeros.
+TEST_F(DialogoPeriodo, DataDigitadaAssimQueOCampoRecebeOFocoPreenche)
+{
+    TFrmQuadroGeral *d = abre(1);
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    QLineEdit *inicio = d->evDataIni->lineEdit();
+    inicio->setFocus(Qt::ActiveWindowFocusReason);
+    QTest::keyClicks(inicio, QStringLiteral("01012024"));
+    EXPECT_EQ(d->evDataIni->text(), QStringLiteral("01/01/2024"));
+
+    // Sent back with a date in it: the whole date is selected, and typing replaces it.
+    inicio->clearFocus();
+    inicio->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(inicio->selectedText(), QStringLiteral("01/01/2024"));
+    QTest::keyClicks(inicio, QStringLiteral("15032024"));
+    EXPECT_EQ(d->evDataIni->text(), QStringLiteral("15/03/2024"));
+
+    // A click at the end of an empty field starts at the day.
+    QLineEdit *fim = d->evDataFim->lineEdit();
+    QTest::mouseClick(fim, Qt::LeftButton, Qt::NoModifier, QPoint(fim->width() - 4, fim->height() / 2));
+    EXPECT_EQ(fim->cursorPosition(), 0);
+    QTest::keyClicks(fim, QStringLiteral("31032024"));
+    EXPECT_EQ(d->evDataFim->text(), QStringLiteral("31/03/2024"));
+}
+
+// The next dialog opens on the kind, reference period and unit of the last print.
+TEST_F(DialogoPeriodo, ProximaAberturaLembraTipoReferenciaEUnidade)
+{
+    TFrmQuadroGeral *d = abre(3);
+    escolhe(d, 1, 1);
+    clicaOpcao(d->grUnid->button(1));
+    QTest::mouseClick(d->BtnImprimir, Qt::LeftButton);
+    ASSERT_EQ(ModuloGravador::chamadas.size(), 1);
+    delete d;
+
+    TFrmQuadroGeral *outro = abre(1);
+    EXPECT_EQ(outro->RadioPeriodo->itemIndex(), 1);
+    EXPECT_EQ(outro->PanelPeriodo->text(), QStringLiteral("Quadrimestre de Referência"));
+    EXPECT_EQ(outro->cbMesRef->currentIndex(), 1);
+    EXPECT_EQ(outro->evDataIni->text(), QStringLiteral("01/05/2024"));
+    EXPECT_EQ(outro->evDataFim->text(), QStringLiteral("31/08/2024"));
+    EXPECT_EQ(outro->grUnid->itemIndex(), 1);
 }
 
 struct CasoDataIrreal {

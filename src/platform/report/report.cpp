@@ -124,6 +124,8 @@ std::unique_ptr<ReportPreview> Report::createPreview(QWidget *parent) const
         preview->addExport(e);
     if (m_cellAction.run)
         preview->setCellAction(m_cellAction);
+    if (!m_previewNote.isEmpty())
+        preview->setNote(m_previewNote);
     return preview;
 }
 

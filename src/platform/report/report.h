@@ -87,6 +87,9 @@ public:
     // A further way of saving that the preview offers (see PreviewExport).
     void addPreviewExport(PreviewExport exportKind) { m_exports.append(std::move(exportKind)); }
     const QList<PreviewExport> &previewExports() const { return m_exports; }
+    // The note the preview shows at the right of its status line (see ReportPreview::setNote).
+    void setPreviewNote(const QString &note) { m_previewNote = note; }
+    const QString &previewNote() const { return m_previewNote; }
     // What the preview offers on a printed field (double-click and context menu).
     void setPreviewCellAction(PreviewCellAction action) { m_cellAction = std::move(action); }
 
@@ -103,4 +106,5 @@ private:
     ReportPrinter m_printer;
     QList<PreviewExport> m_exports;
     PreviewCellAction m_cellAction;
+    QString m_previewNote;
 };

@@ -131,6 +131,13 @@ public:
     bool stretch() const { return m_stretch; }
     void setStretch(bool stretch) { m_stretch = stretch; }
 
+    // Shrink to fit: a text wider than its box prints in a smaller size, in half-point
+    // steps down to this floor (points); when even the floor does not hold it on one
+    // line, it takes two lines from the largest size that fits them, and the box grows
+    // as needed. 0 (the default): the text prints in its size, as it comes.
+    double minimumFontSize() const { return m_minimumFontSize; }
+    void setMinimumFontSize(double points) { m_minimumFontSize = points; }
+
     // Invalid colour: transparent.
     QColor background() const { return m_background; }
     void setBackground(const QColor &color) { m_background = color; }
@@ -157,6 +164,7 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
     bool m_wordWrap = false;
     bool m_stretch = false;
+    double m_minimumFontSize = 0;
     QColor m_background;
 };
 

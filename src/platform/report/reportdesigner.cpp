@@ -388,7 +388,8 @@ ReportDesigner::ReportDesigner(const ReportTemplate &layout, const Report *repor
     QAction *undo = add(QStringLiteral("Desfazer"), QStringLiteral("desfaz"), [&history] { history.undo(); });
     undo->setShortcut(QKeySequence::Undo);
     QAction *redo = add(QStringLiteral("Refazer"), QStringLiteral("refaz"), [&history] { history.redo(); });
-    redo->setShortcut(QKeySequence::Redo);
+    // Ctrl+Y as well as the platform's own (Ctrl+Shift+Z here): what users of other programs reach for.
+    redo->setShortcuts({QKeySequence(QKeySequence::Redo), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     auto updateHistory = [undo, redo, &history] {
         undo->setEnabled(history.canUndo());
         redo->setEnabled(history.canRedo());

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QContextMenuEvent>
@@ -24,27 +25,67 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int kThumbnailWidth = 110;
 constexpr int kPageGap = 12; // grey margin around the page, in pixels
 const int kPercents[] = {25, 50, 75, 100, 125, 150, 200, 300, 400};
 }
 
-// Paints the current page, white paper on the scroll area's grey.
+// Paints the current page, white paper on the scroll area's grey. From the keyboard the
+// arrows walk the page's printed values (in reading order, the one chosen framed), Enter
+// opens the chosen one as a double-click does, and the menu key or Shift+F10 opens its
+// context menu.
 class PreviewPageView : public QWidget {
 public:
-    explicit PreviewPageView(QWidget *parent) : QWidget(parent) {}
+    explicit PreviewPageView(QWidget *parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
 
     std::function<void(const QPoint &)> onDoubleClick;
     std::function<void(const QPoint &, const QPoint &)> onContextMenu;
+    // The chosen value moved: where it is now, in this widget's coordinates.
+    std::function<void(const QRect &)> onCurrentMoved;
 
     void show(const RenderedPage *page, const QSizeF &pageMm, double pixelsPerMm)
     {
+        if (page != m_page) {
+            m_cells.clear();
+            m_currentCell = -1;
+            if (page)
+                for (int i = 0; i < page->items.size(); ++i)
+                    if (page->items.at(i).cell.isValid())
+                        m_cells << i;
+            // Reading order: by line, then from the left.
+            std::stable_sort(m_cells.begin(), m_cells.end(), [page](int a, int b) {
+                const QRectF ra = page->items.at(a).rect, rb = page->items.at(b).rect;
+                if (qAbs(ra.top() - rb.top()) > 0.5)
+                    return ra.top() < rb.top();
+                return ra.left() < rb.left();
+            });
+        }
         m_page = page;
         m_pageMm = pageMm;
         m_scale = pixelsPerMm;
         setFixedSize(qRound(pageMm.width() * pixelsPerMm) + 2 * kPageGap, qRound(pageMm.height() * pixelsPerMm) + 2 * kPageGap);
         update();
+    }
+
+    // A new document: the values are those of its pages, none chosen.
+    void forgetPage()
+    {
+        m_page = nullptr;
+        m_cells.clear();
+        m_currentCell = -1;
+    }
+
+    // Where the chosen value is shown; empty when none is chosen.
+    QRect currentCellRect() const
+    {
+        if (!m_page || m_currentCell < 0 || m_currentCell >= m_cells.size())
+            return {};
+        const QRectF r = m_page->items.at(m_cells.at(m_currentCell)).rect;
+        return QRectF(kPageGap + r.left() * m_scale, kPageGap + r.top() * m_scale, r.width() * m_scale, r.height() * m_scale)
+            .toAlignedRect();
     }
 
 protected:
@@ -55,8 +96,61 @@ protected:
     }
     void contextMenuEvent(QContextMenuEvent *event) override
     {
-        if (onContextMenu)
+        if (!onContextMenu)
+            return;
+        const QRect chosen = currentCellRect();
+        if (event->reason() == QContextMenuEvent::Keyboard && !chosen.isEmpty())
+            onContextMenu(chosen.center(), mapToGlobal(chosen.bottomLeft()));
+        else
             onContextMenu(event->pos(), event->globalPos());
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int n = int(m_cells.size());
+        const QRect chosen = currentCellRect();
+        switch (event->key()) {
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            moveTo(m_currentCell < 0 ? 0 : std::min(m_currentCell + 1, n - 1));
+            return;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            moveTo(m_currentCell < 0 ? 0 : std::max(m_currentCell - 1, 0));
+            return;
+        case Qt::Key_Home:
+            moveTo(0);
+            return;
+        case Qt::Key_End:
+            moveTo(n - 1);
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!chosen.isEmpty() && onDoubleClick) {
+                onDoubleClick(chosen.center());
+                return;
+            }
+            break;
+        case Qt::Key_F10:
+            if (event->modifiers() & Qt::ShiftModifier) {
+                if (!chosen.isEmpty() && onContextMenu)
+                    onContextMenu(chosen.center(), mapToGlobal(chosen.bottomLeft()));
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+        QWidget::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
     }
     void paintEvent(QPaintEvent *) override
     {
@@ -67,12 +161,30 @@ protected:
         painter.fillRect(paper, Qt::white);
         if (m_page)
             PagePainter::paint(painter, *m_page, m_scale, paper.topLeft());
+        const QRect chosen = currentCellRect();
+        if (hasFocus() && !chosen.isEmpty()) {
+            painter.setPen(QPen(palette().highlight().color(), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(chosen.adjusted(-2, -1, 2, 1));
+        }
     }
 
 private:
+    void moveTo(int index)
+    {
+        if (m_cells.isEmpty())
+            return;
+        m_currentCell = std::clamp(index, 0, int(m_cells.size()) - 1);
+        update();
+        if (onCurrentMoved)
+            onCurrentMoved(currentCellRect());
+    }
+
     const RenderedPage *m_page = nullptr;
     QSizeF m_pageMm;
     double m_scale = 1;
+    QList<int> m_cells;   // indices of the page's items that print a value
+    int m_currentCell = -1;
 };
 
 ReportPreview::ReportPreview(RenderedDocument document, PdfDocumentInfo info, QWidget *parent)
@@ -139,6 +251,11 @@ ReportPreview::ReportPreview(RenderedDocument document, PdfDocumentInfo info, QW
     m_view->setObjectName(QStringLiteral("pagina"));
     m_view->onDoubleClick = [this](const QPoint &p) { activateCell(p); };
     m_view->onContextMenu = [this](const QPoint &p, const QPoint &global) { cellMenu(p, global); };
+    m_view->onCurrentMoved = [this](const QRect &r) {
+        m_scroll->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 40, r.height() / 2 + 40);
+        if (m_cellAction.run)
+            m_status->showMessage(QStringLiteral("Enter: %1  ·  Shift+F10: menu do valor").arg(m_cellAction.text));
+    };
     m_scroll->setWidget(m_view);
 
     auto *splitter = new QSplitter(this);
@@ -190,6 +307,7 @@ void ReportPreview::setDocument(RenderedDocument document)
 {
     m_document = std::move(document);
     m_current = 0;
+    m_view->forgetPage();
     buildThumbnails();
     updateControls();
     updateView();
@@ -328,6 +446,28 @@ void ReportPreview::showSaved(const QString &path)
     m_status->showMessage(QStringLiteral("Arquivo salvo: %1").arg(QDir::toNativeSeparators(path)));
 }
 
+void ReportPreview::setCellAction(PreviewCellAction action)
+{
+    m_cellAction = std::move(action);
+    m_view->setToolTip(m_cellAction.run ? QStringLiteral("Duplo clique num valor (ou as setas e Enter): %1").arg(m_cellAction.text) : QString());
+}
+
+void ReportPreview::setNote(const QString &text)
+{
+    if (!m_note) {
+        m_note = new QLabel(m_status);
+        m_note->setObjectName(QStringLiteral("nota"));
+        m_status->addPermanentWidget(m_note);
+    }
+    m_note->setText(text);
+    m_note->setVisible(!text.isEmpty());
+}
+
+QString ReportPreview::note() const
+{
+    return m_note ? m_note->text() : QString();
+}
+
 QString ReportPreview::statusText() const
 {
     return m_status->currentMessage();
@@ -336,6 +476,10 @@ QString ReportPreview::statusText() const
 void ReportPreview::printDocument()
 {
     try {
+        // Printed to a file, the job proposes the report's own name.
+        const QString nome = FileDialogs::safeFileName(m_proposedFileName);
+        if (!nome.isEmpty())
+            m_printer.setDocumentName(nome);
         m_printer.print(m_document, this);
     } catch (const Error &error) {
         QMessageBox::warning(this, QStringLiteral("Erro"), error.message());

@@ -55,12 +55,16 @@ public:
     const QString &proposedFileName() const { return m_proposedFileName; }
     // The line under the pages that says what the last save wrote.
     QString statusText() const;
+    // A note that stays at the right of that line while the preview is open (what happens
+    // after it closes, for example); empty: none.
+    void setNote(const QString &text);
+    QString note() const;
     // Adds the action of a further export after "Salvar"; answers it.
     QAction *addExport(const PreviewExport &exportKind);
     // Runs an export as its action does: asks for the file, writes, reports a failure.
     void runExport(const PreviewExport &exportKind);
 
-    void setCellAction(PreviewCellAction action) { m_cellAction = std::move(action); }
+    void setCellAction(PreviewCellAction action);
     // The data cell printed at a point of the page view (its widget coordinates); invalid
     // where no field is printed.
     DataCellRef cellAt(const QPoint &viewPos) const;
@@ -115,6 +119,7 @@ private:
     PreviewCellAction m_cellAction;
     QString m_proposedFileName;
     QStatusBar *m_status = nullptr;
+    QLabel *m_note = nullptr;
     int m_current = 0;
     ZoomMode m_zoomMode = ZoomMode::FitWidth;
     int m_percent = 100;

@@ -21,7 +21,7 @@ bool ReportPrinter::print(const RenderedDocument &document, QWidget *parent) con
     const double w = document.pageSize.width(), h = document.pageSize.height();
     printer.setPageSize(QPageSize(QSizeF(std::min(w, h), std::max(w, h)), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
     printer.setPageOrientation(w > h ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setDocName(document.title);
+    printer.setDocName(m_documentName.isEmpty() ? document.title : m_documentName);
     printer.setFromTo(1, std::max(1, document.pageCount()));
     if (!m_chooser || !m_chooser(printer, parent))
         return false;

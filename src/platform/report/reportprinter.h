@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/report/renderedpage.h"
+#include <QString>
 #include <functional>
 
 class QPrinter;
@@ -14,6 +15,10 @@ public:
 
     ReportPrinter();
     void setPrinterChooser(PrinterChooser chooser) { m_chooser = std::move(chooser); }
+    // The name the print job carries (and the print dialog's "print to file" proposes);
+    // empty: the document's title.
+    void setDocumentName(const QString &name) { m_documentName = name; }
+    const QString &documentName() const { return m_documentName; }
 
     // Shows the print dialog and prints; false when the user cancelled.
     bool print(const RenderedDocument &document, QWidget *parent = nullptr) const;
@@ -24,4 +29,5 @@ public:
 
 private:
     PrinterChooser m_chooser;
+    QString m_documentName;
 };

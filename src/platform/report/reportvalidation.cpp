@@ -82,9 +82,55 @@ private:
     QString m_where;
 };
 
+// A display format of numbers ("#,0.00;-#,0.00", "0.00 %"), not of dates or of text.
+bool numberFormat(const QString &format)
+{
+    return format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#'));
+}
+
+void collectNumbers(const ComponentContainer &container, const QString &pipeline, QList<ReportValidation::PrintedNumber> &out);
+
+void collectNumbers(const ReportTemplate &layout, QList<ReportValidation::PrintedNumber> &out)
+{
+    for (const Band *band : layout.bands())
+        collectNumbers(*band, layout.mainPipeline(), out);
+}
+
+void collectNumbers(const ComponentContainer &container, const QString &pipeline, QList<ReportValidation::PrintedNumber> &out)
+{
+    auto add = [&](const QString &own, const QString &field, bool sum) {
+        const ReportValidation::PrintedNumber n {own.isEmpty() ? pipeline : own, field, sum};
+        if (!field.isEmpty() && !out.contains(n))
+            out << n;
+    };
+    for (const auto &c : container.components()) {
+        if (!c->isVisible())
+            continue;
+        if (const auto *f = dynamic_cast<const FieldComponent *>(c.get())) {
+            if (numberFormat(f->displayFormat()))
+                add(f->pipeline(), f->field(), false);
+        } else if (const auto *s = dynamic_cast<const SumComponent *>(c.get())) {
+            if (numberFormat(s->displayFormat()))
+                add(s->pipeline(), s->field(), true);
+        } else if (const auto *r = dynamic_cast<const RegionComponent *>(c.get())) {
+            collectNumbers(*r, pipeline, out);
+        } else if (const auto *sub = dynamic_cast<const SubreportComponent *>(c.get())) {
+            collectNumbers(sub->report(), out);
+        }
+    }
+}
+
 } // namespace
 
 namespace ReportValidation {
+
+QList<PrintedNumber> printedNumbers(const ReportTemplate &layout)
+{
+    QList<PrintedNumber> out;
+    collectNumbers(layout, out);
+    return out;
+}
+
 
 void checkMeasures(const ReportTemplate &layout, const QString &source)
 {

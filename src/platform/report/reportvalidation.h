@@ -5,6 +5,7 @@
 // designer's result) passes here; what fails is refused with the element and attribute
 // named, so a wrong measure never reaches the PDF writer.
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 class ReportTemplate;
@@ -31,6 +32,17 @@ inline constexpr double MaxPoints = 1000;
 // Raises Error naming `source` (may be empty), the element and the attribute of the first
 // measure that is not finite, is negative or is absurd.
 void checkMeasures(const ReportTemplate &layout, const QString &source);
+
+// A number the template prints from a pipeline's field: a field or a sum whose display
+// format is a number's, visible in the template. `pipeline` is the one it reads (a blank
+// one resolved to the pipeline of the band or subreport that prints it).
+struct PrintedNumber {
+    QString pipeline;
+    QString field;
+    bool sum = false;
+    bool operator==(const PrintedNumber &o) const { return pipeline == o.pipeline && field == o.field && sum == o.sum; }
+};
+QList<PrintedNumber> printedNumbers(const ReportTemplate &layout);
 
 // Every pipeline the template names: its main pipeline, its subreports', and those of
 // fields, sums and images (empty names left out), each once.

@@ -1,5 +1,6 @@
 #include "platform/ui/filedialogs.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTreeView>
@@ -106,21 +108,56 @@ QString run(QFileDialog &dialog, QString *selectedFilter)
 }
 } // namespace
 
+QString filterSuffix(const QString &filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9_]+)"));
+    const QRegularExpressionMatch m = pattern.match(filter);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString withSuffix(const QString &path, const QString &suffix)
+{
+    if (suffix.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + QLatin1Char('.') + suffix;
+}
+
+namespace {
+QString folderKey(const QString &title, const QString &filters)
+{
+    return QStringLiteral("PastasSalvar/") + QString::fromLatin1(QCryptographicHash::hash((title + QLatin1Char('|') + filters).toUtf8(),
+                                                                                         QCryptographicHash::Sha1).toHex().left(16));
+}
+} // namespace
+
 QString askSaveFileName(QWidget *parent, const QString &title, const QString &proposedPath, const QString &filters, QString *selectedFilter)
 {
+    const QString key = folderKey(title, filters);
     QString path = proposedPath;
-    if (!path.isEmpty() && QFileInfo(path).isRelative()) {
-        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        const QString folder = QDir(documents).exists() ? documents : QDir::homePath();
-        path = QDir(folder).filePath(path);
+    if (path.isEmpty() || QFileInfo(path).isRelative()) {
+        QString folder = QSettings().value(key).toString();
+        if (folder.isEmpty() || !QDir(folder).exists()) {
+            const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            folder = QDir(documents).exists() ? documents : QDir::homePath();
+        }
+        path = path.isEmpty() ? folder : QDir(folder).filePath(path);
     }
     QFileDialog dialog(parent, title.isEmpty() ? QStringLiteral("Salvar") : title, path, filters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     prepare(dialog);
-    if (!path.isEmpty())
+    if (!proposedPath.isEmpty())
         dialog.selectFile(QFileInfo(path).fileName());
-    return run(dialog, selectedFilter);
+    // The dialog adds the suffix before it asks about replacing a file.
+    auto followFilter = [&dialog](const QString &filter) { dialog.setDefaultSuffix(filterSuffix(filter)); };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
+    if (selectedFilter && !selectedFilter->isEmpty())
+        dialog.selectNameFilter(*selectedFilter);
+    followFilter(dialog.selectedNameFilter());
+    const QString chosen = run(dialog, selectedFilter);
+    if (!chosen.isEmpty())
+        QSettings().setValue(key, QFileInfo(chosen).absolutePath());
+    return chosen;
 }
 
 QString askOpenFileName(QWidget *parent, const QString &title, const QString &directory, const QString &filters, QString *selectedFilter)

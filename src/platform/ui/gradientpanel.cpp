@@ -59,7 +59,15 @@ void GradientPanel::paintEvent(QPaintEvent *)
     p.fillRect(area, gradient);
     if (m_text.isEmpty())
         return;
-    p.setPen(m_textColor);
     p.setFont(font());
-    p.drawText(rect().adjusted(6, 2, -6, -2), int(m_alignment) | Qt::TextWordWrap, m_text);
+    const QRect texto = rect().adjusted(6, 2, -6, -2);
+    const int flags = int(m_alignment) | Qt::TextWordWrap;
+    // A light text over the gradient gets a dark shadow under it: pale green on teal reads
+    // poorly on its own.
+    if (m_textColor.lightness() > 150) {
+        p.setPen(QColor(0, 0, 0, 140));
+        p.drawText(texto.translated(1, 1), flags, m_text);
+    }
+    p.setPen(m_textColor);
+    p.drawText(texto, flags, m_text);
 }

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
@@ -202,8 +203,31 @@ void DateLineEdit::keyPressEvent(QKeyEvent *event)
 void DateLineEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    // A mouse click places the cursor itself; entering by keyboard starts at the day.
-    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+    // A mouse click places the cursor itself; entering otherwise starts at the day, so a
+    // date typed at once fills the field: by Tab at the day, an empty field at the day, a
+    // date already there selected whole (typing replaces it), as when the window opens or a
+    // message sends the user back to it.
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+        break;
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+        setCursorPosition(0);
+        break;
+    default:
+        if (text() == emptyText())
+            setCursorPosition(0);
+        else
+            selectAll();
+        break;
+    }
+}
+
+void DateLineEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    // Nothing typed yet: wherever the click fell, the first digit is the day's.
+    if (text() == emptyText() && !hasSelectedText())
         setCursorPosition(0);
 }
 

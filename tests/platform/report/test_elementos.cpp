@@ -2,6 +2,7 @@
 // component (same bytes again), and laid out by its own code it draws what it is, in the
 // print and on the designer's canvas alike.
 #include "platform/report/componentlayout.h"
+#include "platform/report/textmeasurer.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reportserializer.h"
 #include "reportfixtures.h"
@@ -193,6 +194,54 @@ TEST(ElementoDesconhecido, RecusadoComLinhaColunaEElemento)
         EXPECT_GT(erro.column(), 1);
         EXPECT_EQ(erro.element(), QStringLiteral("<component name=\"codigo\">"));
         EXPECT_TRUE(erro.detail().contains(QStringLiteral("barcode"))) << erro.detail();
+    }
+}
+
+// On the canvas a field's stand-in longer than its box reads from its start, smaller first;
+// a text that shrinks to fit prints whole on paper, in a smaller size or on two lines.
+TEST(Elementos, NomeLongoNaTelaLidoDoComecoETextoQueEncolheSaiInteiro)
+{
+    garanteAplicacao();
+    FieldComponent campo(QStringLiteral("ppDBDOTACAO_PER"));
+    campo.setGeometry(0, 0, 9, 3.7);
+    campo.setField(QStringLiteral("DOTACAO_PER"));
+    campo.setFontSize(8);
+    campo.setAlignment(Qt::AlignRight | Qt::AlignTop);
+    DesignLayout tela;
+    QList<DrawItem> itens;
+    bool cresce = false;
+    campo.layout(tela, itens, cresce);
+    const DrawItem *texto = nullptr;
+    for (const DrawItem &i : itens)
+        if (i.type == DrawItem::Type::Text)
+            texto = &i;
+    ASSERT_TRUE(texto);
+    EXPECT_EQ(texto->text, QStringLiteral("[DOTACAO_PER]"));
+    EXPECT_LT(texto->font.size, 8);
+    EXPECT_TRUE(texto->textFlags & Qt::AlignLeft);
+
+    // Paper: one line in a smaller size, then two lines, never below the floor.
+    TextMeasurer medida;
+    for (const QString &frase : {QStringLiteral("SECRETÁRIO MUNICIPAL DE FINANÇAS E PLANEJAMENTO"), QStringLiteral("SECRETÁRIA MUNICIPAL DE FINANÇAS E PLANEJAMENTO ORÇAMENTÁRIO")}) {
+        auto modelo = std::make_unique<ReportTemplate>();
+        auto *rotulo = modelo->addTitle(QStringLiteral("ppTitulo"), 10).add<LabelComponent>(QStringLiteral("ESQ_CARGO"), 0, 0, 54.5, 3.2);
+        rotulo->setFontSize(7);
+        rotulo->setMinimumFontSize(5.5);
+        rotulo->setText(frase);
+        QList<DrawItem> papel;
+        for (const DrawItem &i : Report(std::move(modelo)).render().pages.value(0).items)
+            if (i.type == DrawItem::Type::Text && i.text == frase)
+                papel << i;
+        ASSERT_EQ(papel.size(), 1);
+        const DrawItem &d = papel.first();
+        EXPECT_GE(d.font.size, 5.5);
+        if (d.textFlags & Qt::TextWordWrap) {
+            EXPECT_LT(medida.wrappedHeight(d.font, 54.5, frase, d.textFlags), 2.5 * medida.lineHeight(d.font));
+            EXPECT_GE(d.rect.height(), medida.wrappedHeight(d.font, 54.5, frase, d.textFlags) - 0.01);
+        } else {
+            EXPECT_LT(d.font.size, 7);
+            EXPECT_LE(medida.textWidth(d.font, frase), 54.51);
+        }
     }
 }
 

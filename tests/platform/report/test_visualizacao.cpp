@@ -2,7 +2,11 @@
 #include "platform/report/reportpreview.h"
 #include "reportfixtures.h"
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QListWidget>
 #include <QPrinter>
 #include <QSpinBox>
@@ -171,5 +175,57 @@ TEST(VisualizacaoCelula, DuploCliqueEntregaACelulaDoCampo)
     // The page's grey margin holds no field.
     QTest::mouseDClick(vista, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     EXPECT_EQ(recebidas.size(), 1);
+}
+} // namespace
+
+namespace {
+// The same from the keyboard: the arrows choose a printed value, Enter opens it, and
+// Shift+F10 or the menu key opens its context menu.
+TEST(VisualizacaoCelula, TecladoEscolheOValorEAbreComEnterOuMenu)
+{
+    garanteAplicacao();
+    TableDataSource dados{QStringList{QStringLiteral("GRUPO"), QStringLiteral("NOME"), QStringLiteral("VALOR")}};
+    for (int i = 1; i <= 3; ++i)
+        dados.addRow(QVariantList{QStringLiteral("UNICO"), QStringLiteral("Linha %1").arg(i), i});
+    Report report{modeloAgrupado()};
+    report.setPipeline(QStringLiteral("Dados"), &dados);
+    QList<DataCellRef> recebidas;
+    report.setPreviewCellAction({QStringLiteral("De onde vem este valor?"), [&](const DataCellRef &cell, QWidget *) { recebidas << cell; }});
+    const std::unique_ptr<ReportPreview> preview = report.createPreview();
+    preview->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview.get()));
+    QWidget *vista = preview->pageView();
+    vista->setFocus();
+    ASSERT_EQ(vista->focusPolicy(), Qt::StrongFocus);
+    QTest::keyClick(vista, Qt::Key_Down);
+    QTest::keyClick(vista, Qt::Key_Return);
+    ASSERT_EQ(recebidas.size(), 1);
+    EXPECT_EQ(recebidas.last().row, 0);
+    QTest::keyClick(vista, Qt::Key_Down);
+    QTest::keyClick(vista, Qt::Key_Enter);
+    ASSERT_EQ(recebidas.size(), 2);
+    EXPECT_TRUE(recebidas.last().row == 0 || recebidas.last().row == 1);
+    const DataCellRef escolhida = recebidas.last();
+
+    for (const bool teclaMenu : {false, true}) {
+        SCOPED_TRACE(teclaMenu);
+        QString oferecido;
+        QTimer::singleShot(50, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            ASSERT_TRUE(menu);
+            oferecido = menu->actions().value(0) ? menu->actions().value(0)->text() : QString();
+            menu->setActiveAction(menu->actions().value(0));
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        if (teclaMenu) {
+            QContextMenuEvent evento(QContextMenuEvent::Keyboard, QPoint(1, 1), vista->mapToGlobal(QPoint(1, 1)));
+            QApplication::sendEvent(vista, &evento);
+        } else {
+            QTest::keyClick(vista, Qt::Key_F10, Qt::ShiftModifier);
+        }
+        EXPECT_EQ(oferecido, QStringLiteral("De onde vem este valor?"));
+        EXPECT_EQ(recebidas.last(), escolhida);
+    }
+    EXPECT_EQ(recebidas.size(), 4);
 }
 } // namespace

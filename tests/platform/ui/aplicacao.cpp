@@ -1,5 +1,6 @@
 // The widget tests run in one QApplication, offscreen.
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,6 +12,9 @@ public:
         static int argc = 1;
         static char nome[] = "test_platform_ui";
         static char *argv[] = {nome, nullptr};
+        // What the program remembers per user (Qt's settings) starts empty in each test
+        // process and stays out of the user's own configuration and of the other processes.
+        qputenv("XDG_CONFIG_HOME", m_configuracao.path().toLocal8Bit());
         m_app = new QApplication(argc, argv);
     }
     void TearDown() override
@@ -20,6 +24,7 @@ public:
     }
 
 private:
+    QTemporaryDir m_configuracao;
     QApplication *m_app = nullptr;
 };
 

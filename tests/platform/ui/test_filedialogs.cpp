@@ -3,6 +3,11 @@
 #include "platform/ui/filedialogs.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -12,6 +17,8 @@
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -81,3 +88,70 @@ TEST(DialogosDeArquivo, NomeDeArquivoSeguro)
 }
 
 } // namespace
+
+namespace {
+// Answers the modal windows as they come: each step gets the window open at that moment.
+void responde(std::function<void(QWidget *)> passo)
+{
+    QTimer::singleShot(50, [passo] {
+        QWidget *janela = QApplication::activeModalWidget();
+        if (!janela) {
+            responde(passo);
+            return;
+        }
+        passo(janela);
+    });
+}
+} // namespace
+
+// A name typed without its suffix is the file of the filter's suffix: replacing it is asked
+// (and the answer kept), and the folder saved to is proposed the next time.
+TEST(DialogosDeArquivo, SubstituirArquivoDigitadoSemSufixoPerguntaELembraAPasta)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    QFile antigo(pasta.filePath(QStringLiteral("antigo.csv")));
+    ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    antigo.close();
+    const QString filtro = QStringLiteral("Arquivo CSV (*.csv)");
+    EXPECT_EQ(FileDialogs::filterSuffix(filtro), QStringLiteral("csv"));
+    EXPECT_EQ(FileDialogs::filterSuffix(QStringLiteral("Todos (*)")), QString());
+    EXPECT_EQ(FileDialogs::withSuffix(QStringLiteral("/x/a"), QStringLiteral("csv")), QStringLiteral("/x/a.csv"));
+    EXPECT_EQ(FileDialogs::withSuffix(QStringLiteral("/x/a.CSV"), QStringLiteral("csv")), QStringLiteral("/x/a.CSV"));
+
+    for (const bool substitui : {false, true}) {
+        SCOPED_TRACE(substitui);
+        bool perguntou = false;
+        responde([&](QWidget *janela) {
+            auto *dialogo = qobject_cast<QFileDialog *>(janela);
+            ASSERT_TRUE(dialogo);
+            dialogo->setDirectory(pasta.path());
+            auto *nome = dialogo->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(nome);
+            nome->setText(QStringLiteral("antigo"));
+            responde([&, dialogo](QWidget *pergunta) {
+                auto *caixa = qobject_cast<QMessageBox *>(pergunta);
+                ASSERT_TRUE(caixa);
+                perguntou = true;
+                caixa->button(substitui ? QMessageBox::Yes : QMessageBox::No)->click();
+                if (!substitui)
+                    QTimer::singleShot(50, dialogo, &QDialog::reject);
+            });
+            QMetaObject::invokeMethod(dialogo, "accept", Qt::DirectConnection);
+        });
+        const QString escolhido = FileDialogs::askSaveFileName(nullptr, QStringLiteral("Salvar os lançamentos"), QString(), filtro);
+        EXPECT_TRUE(perguntou);
+        EXPECT_EQ(escolhido, substitui ? QFileInfo(antigo).absoluteFilePath() : QString());
+    }
+
+    // The next time the dialog opens on that folder.
+    QString aberta;
+    responde([&](QWidget *janela) {
+        auto *dialogo = qobject_cast<QFileDialog *>(janela);
+        ASSERT_TRUE(dialogo);
+        aberta = dialogo->directory().absolutePath();
+        dialogo->reject();
+    });
+    FileDialogs::askSaveFileName(nullptr, QStringLiteral("Salvar os lançamentos"), QStringLiteral("novo.csv"), filtro);
+    EXPECT_EQ(aberta, QDir(pasta.path()).absolutePath());
+}

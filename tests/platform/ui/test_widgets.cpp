@@ -9,6 +9,7 @@
 #include "platform/ui/linklabel.h"
 #include "platform/ui/picturebox.h"
 #include "platform/ui/radiogroup.h"
+#include "platform/ui/windowmemory.h"
 #include "support/urlsabertas.h"
 
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -223,3 +225,31 @@ TEST(PictureBox, DesenhaSvgNoTamanhoDoControle)
 }
 
 } // namespace
+
+// A window's size and position come back the next time a window of the same name is shown.
+TEST(MemoriaDeJanela, TamanhoEPosicaoVoltamNaProximaAbertura)
+{
+    QSettings().remove(QStringLiteral("Janelas/Teste"));
+    QRect guardada;
+    {
+        QWidget janela;
+        WindowMemory::attach(&janela, QStringLiteral("Teste"));
+        janela.resize(400, 300);
+        janela.show();
+        janela.setGeometry(60, 70, 520, 330);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+        guardada = janela.geometry();
+        janela.hide();
+    }
+    QWidget outra;
+    WindowMemory::attach(&outra, QStringLiteral("Teste"));
+    outra.resize(200, 100);
+    outra.show();
+    EXPECT_EQ(outra.size(), guardada.size());
+    EXPECT_EQ(outra.geometry().topLeft(), guardada.topLeft());
+    QWidget nova;
+    WindowMemory::attach(&nova, QStringLiteral("OutraJanela"));
+    nova.resize(200, 100);
+    nova.show();
+    EXPECT_EQ(nova.size(), QSize(200, 100));
+}
