@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfenv>
 #include <exception>
 #include <functional>
 #include <iterator>
@@ -358,7 +359,10 @@ struct Leitura {
 
     const Empenho *empenho(qint64 chave) const
     {
-        const size_t i = size_t(std::upper_bound(cortesEmpenhos.begin(), cortesEmpenhos.end(), chave) - cortesEmpenhos.begin());
+        // Per expenditure posting: two parts (two readers) by one comparison.
+        const size_t i = cortesEmpenhos.empty()       ? 0
+                         : cortesEmpenhos.size() == 1 ? size_t(chave >= cortesEmpenhos.front())
+                                                      : size_t(std::upper_bound(cortesEmpenhos.begin(), cortesEmpenhos.end(), chave) - cortesEmpenhos.begin());
         const auto &parte = empenhos[i];
         const auto it = parte.find(chave);
         return it == parte.end() ? nullptr : &it->second;
@@ -666,7 +670,7 @@ public:
 private:
     void lancamento(const FirebirdCursor &c)
     {
-        if (m_q.conferencia) {
+        if (m_q.conferencia) [[unlikely]] {
             confere(c);
             return;
         }
@@ -766,7 +770,7 @@ private:
 
     // The faults of one posting, each counted with its amounts (the same posting under
     // every fault it has), as the check's statement of each fault would count it.
-    void confere(const FirebirdCursor &c)
+    [[gnu::noinline]] void confere(const FirebirdCursor &c)
     {
         const PedidoConferencia &pedido = *m_l.pedido.conferencia;
         if (m_inicioAno == 0) {
@@ -984,9 +988,10 @@ constexpr int kFaixasServidor = 2;
 // affinity, as `taskset` or a container sets it), at least two, and at most what was
 // measured to pay. Through a server, up to four: on four processors Quadro 3 of 1,000,000
 // postings took ×0.80 and Quadro 5 ×0.85 of two readers' time (the server's threads do
-// most of the work per row). Embedded, two: four readers on four processors took ×1.20
-// for Quadro 5 and ×1.31 for Quadro 1, the engine's shared page locks moving between the
-// processors on every fetched row. With more than two readers the journal is cut into
+// most of the work per row). Embedded, two: four readers on four processors took ×0.73
+// for Quadro 3 but ×1.09 for Quadro 5 and ×1.35 for Quadro 1 (the engine's shared page
+// locks move between the processors on every fetched row, and each span walks the
+// account index again). With more than two readers the journal is cut into
 // kFaixasPorLeitor spans per reader, so that no reader waits on one heavy span; two
 // readers keep the cuts above.
 constexpr int kMaxLeitoresEmbarcado = 2;
@@ -1040,6 +1045,12 @@ void emParalelo(int n, const std::function<void(int)> &trabalho, const std::func
     std::vector<std::exception_ptr> erros(size_t(std::max(n, 1)));
     auto executa = [&](int i) {
         try {
+            // Every reader starts from the default floating-point environment: a thread
+            // takes its creator's, and the client library compares the whole environment
+            // with the default on every call and, when they differ, loads one and then the
+            // other around it: two slow loads per fetched row (measured: Quadro 3 ×1.05
+            // wall, ×1.09 processor time on two processors).
+            std::fesetenv(FE_DFL_ENV);
             trabalho(i);
         } catch (...) {
             erros[size_t(i)] = std::current_exception();
