@@ -4,6 +4,8 @@
 
 #include "EntidadeSemJanela.h"
 #include "FormatoCsv.h"
+#include "UnidadeSemJanela.h"
+#include "data/ContextoUsuario.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "platform/cli/optionparser.h"
@@ -15,7 +17,6 @@
 #include "shell/Configuracao.h"
 #include "shell/GraficoAcompanhamento.h"
 #include "shell/TCadCli.h"
-#include "shell/Tdm.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,7 +35,7 @@ struct PedidoAcompanhamento {
 QList<QCommandLineOption> opcoesAcompanhamento()
 {
     return {
-        {QStringLiteral("unidade"), QStringLiteral("Unidade dos valores: 1 (R$1, padrão) ou 1000 (R$1000)."), QStringLiteral("{1|1000}")},
+        opcaoUnidade(),
         {QStringLiteral("csv"), QStringLiteral("Arquivo onde gravar a tabela em CSV (sem nenhuma saída, a tabela vai para a saída padrão)."),
          QStringLiteral("ARQUIVO")},
         opcaoFormatoCsv(),
@@ -47,12 +48,8 @@ QList<QCommandLineOption> opcoesAcompanhamento()
 
 QString lePedido(const OptionParser &opcoes, PedidoAcompanhamento &p)
 {
-    if (opcoes.isSet(QStringLiteral("unidade"))) {
-        const QString v = opcoes.value(QStringLiteral("unidade"));
-        if (v != QLatin1String("1") && v != QLatin1String("1000"))
-            return QStringLiteral("Unidade inválida: \"%1\" (use 1 ou 1000)").arg(v);
-        p.unidade = v.toInt();
-    }
+    if (const QString erro = leUnidade(opcoes, p.unidade); !erro.isEmpty())
+        return erro;
     p.arquivoCsv = opcoes.value(QStringLiteral("csv"));
     if (const QString erro = leFormatoCsv(opcoes, p.dialeto); !erro.isEmpty())
         return erro;
@@ -77,16 +74,15 @@ int comandoAcompanhamento(const QStringList &args, const ContextoUsuario &contex
         return 1;
     }
     if (opcoes.isSet(QStringLiteral("projecao")))
-        return comandoAcompanhamentoProjetado(pedido.unidade, pedido.arquivoCsv, pedido.arquivoXlsx, pedido.arquivoPng, contexto, instalacao);
+        return comandoAcompanhamentoProjetado(pedido.unidade, pedido.arquivoCsv, pedido.dialeto, pedido.arquivoXlsx, pedido.arquivoPng, contexto, instalacao);
     // Every target goes through the file door before the year is computed; the outputs
     // take their names together at the end.
     OutputFiles saidas;
     const QString csv = pedido.arquivoCsv.isEmpty() ? QString() : saidas.add(pedido.arquivoCsv);
     const QString xlsx = pedido.arquivoXlsx.isEmpty() ? QString() : saidas.add(pedido.arquivoXlsx);
     const QString png = pedido.arquivoPng.isEmpty() ? QString() : saidas.add(pedido.arquivoPng);
-    if (!png.isEmpty() && !GraficoAcompanhamento::FormatoDoArquivo(pedido.arquivoPng)) {
-        err << QStringLiteral("O gráfico é gravado em PNG, PDF ou SVG, conforme a extensão do nome: \"%1\" tem outra (use .png, .pdf ou .svg).\n")
-                   .arg(QFileInfo(pedido.arquivoPng).fileName());
+    if (const QString recusa = png.isEmpty() ? QString() : GraficoAcompanhamento::RecusaDoNome(pedido.arquivoPng); !recusa.isEmpty()) {
+        err << recusa << "\n";
         return 1;
     }
     TFDConnection conexao(AcessoSuite(instalacao.banco));

@@ -4,6 +4,7 @@
 #include "FormatoCsv.h"
 #include "PeriodoSemJanela.h"
 #include "TextoErroSemJanela.h"
+#include "data/ContextoUsuario.h"
 #include "data/TFDConnection.h"
 #include "platform/cli/optionparser.h"
 #include "platform/cli/progressreporter.h"
@@ -12,7 +13,6 @@
 #include "reports/ConferenciaDiario.h"
 #include "shell/Configuracao.h"
 #include "shell/TCadCli.h"
-#include "shell/Tdm.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,21 +6,18 @@
 #include "PeriodoSemJanela.h"
 #include "RelatoriosSemJanela.h"
 #include "TextoErroSemJanela.h"
+#include "data/ContextoUsuario.h"
 #include "audit/uDm_Log.h"
-#include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "platform/cli/optionparser.h"
-#include "platform/dataset/csvwriter.h"
 #include "platform/errors.h"
 #include "platform/files/filedoor.h"
 #include "platform/report/report.h"
-#include "reports/GeracaoQuadro.h"
 #include "reports/ModuloQuadroBase.h"
 #include "reports/CamposImpressos.h"
 #include "reports/PublicacaoWeb.h"
 #include "shell/Configuracao.h"
 #include "shell/TCadCli.h"
-#include "shell/Tdm.h"
 
 #include <QDate>
 #include <QDir>
@@ -129,19 +126,22 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto, const 
     QTextStream out(stdout);
     auto modulo = CriaModuloQuadro(pedido.quadro, nullptr, AcessoSuite(instalacao.banco));
     auto *base = static_cast<ModuloQuadroBase *>(modulo.get());
-    base->grUnidIndex = pedido.unidade == 1000 ? 1 : 0;
     base->definePastaDocumentos(CaminhoBase(QStringLiteral("D")));
 
     // Every target is checked before the quadro is generated.
+    PedidoQuadro execucao;
+    execucao.unidade = pedido.unidade == 1000 ? Unidade::mil() : Unidade::real();
     OutputFiles saidas;
-    QList<QPair<TClientDataSet *, QString>> csvs;
     if (!pedido.pastaCsv.isEmpty()) {
         saidas.prepareFolder(pedido.pastaCsv);
         for (const auto &ds : base->dataSets())
-            csvs.append({ds.second, saidas.add(QDir(pedido.pastaCsv).filePath(ds.first + QStringLiteral(".csv")))});
+            execucao.saidas.csv.append({ds.first, saidas.add(QDir(pedido.pastaCsv).filePath(ds.first + QStringLiteral(".csv")))});
     }
-    const QString pdf = pedido.arquivoPdf.isEmpty() ? QString() : saidas.add(pedido.arquivoPdf);
-    const QString xlsx = pedido.arquivoXlsx.isEmpty() ? QString() : saidas.add(pedido.arquivoXlsx);
+    execucao.saidas.pdf = pedido.arquivoPdf.isEmpty() ? QString() : saidas.add(pedido.arquivoPdf);
+    execucao.saidas.xlsx = pedido.arquivoXlsx.isEmpty() ? QString() : saidas.add(pedido.arquivoXlsx);
+    execucao.saidas.dialetoCsv = pedido.dialeto;
+    // Publishing prints the report as the desktop does.
+    execucao.relatorio = pedido.publicar;
 
     // Only then the database: the entity (the period's dates come from its exercise; the
     // heading, the signatures and the publication are its own).
@@ -150,29 +150,22 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto, const 
         err << erro << "\n";
         return 1;
     }
-    const Periodo periodo = pedido.periodo.periodo();
+    execucao.periodo = pedido.periodo.periodo();
+    const Periodo &periodo = execucao.periodo;
     base->defineCabecalho({nullptr, nullptr, entidade});
 
-    if (!base->GeraDados(periodo.fim())) {
-        err << GeracaoQuadro::MensagemPeriodoAlemDoDiario() << "\n";
-        return 2;
-    }
-    for (const auto &csv : std::as_const(csvs))
-        writeCsvFile(*csv.first, csv.second, pedido.dialeto);
     // What printing and publishing write to the database (signatures taken from a legacy
     // file, the publication) is audited through a log of this run, on the module's connection.
     TdmNewLog log;
     log.setConexaoProjeto(base->Conn);
     // The report prints with its stored default layout, as on the desktop.
     std::optional<RelatoriosSemJanela> relatorios;
-    if ((!pdf.isEmpty() || pedido.publicar) && !pedido.layoutOriginal) {
+    if ((!execucao.saidas.pdf.isEmpty() || pedido.publicar) && !pedido.layoutOriginal) {
         relatorios.emplace(instalacao.banco, &log);
         base->defineRelatorios(&relatorios->dm());
     }
-    if (!pdf.isEmpty())
-        base->exportaPdf(periodo.inicioTexto(), periodo.fimTexto(), pdf);
-    if (!xlsx.isEmpty())
-        base->exportaPlanilha(periodo.inicioTexto(), periodo.fimTexto(), xlsx);
+    if (!base->Executa(execucao))
+        return 2;
     saidas.commit();
     if (!pedido.publicar)
         return 0;
@@ -186,13 +179,10 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto, const 
             << "\n";
         return 3;
     }
-    PublicacaoWeb publicacao(c);
-    if (const RecusaPublicacao recusa = publicacao.VerificaPermissao(); recusa != RecusaPublicacao::Nenhuma) {
+    if (const RecusaPublicacao recusa = PublicacaoWeb(c).VerificaPermissao(); recusa != RecusaPublicacao::Nenhuma) {
         err << motivoRecusa(recusa, contexto.codigo) << "\n";
         return 3;
     }
-    if (pdf.isEmpty())
-        base->preparaExportacao(periodo.inicioTexto(), periodo.fimTexto());
     // A stored default that leaves an amount blank is not published without a person
     // seeing it.
     if (const QStringList omitidos = CamposImpressos::Omitidos(base->layoutOriginal(), base->Relatorio->layout()); !omitidos.isEmpty()) {
@@ -202,11 +192,10 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto, const 
             << "\n";
         return 3;
     }
-    const DescricaoQuadro &d = base->descricao();
-    if (!publicacao.PublicaRelatorioWeb(c.entidade.exercicio, c.entidade.empresa, ModuloQuadroBase::GrupoPublicacao(), ModuloQuadroBase::SubgrupoPublicacao(), d.sigla,
-                                        d.tituloPublicacao, mesRef, QString(), base->Relatorio.get(), ModuloQuadroBase::ItemPublicacao()))
+    base->definePublicacao(c);
+    if (!base->Publica(periodo))
         return 1;
-    out << QStringLiteral("Publicado no Portal da Transparência: %1, período \"%2\".\n").arg(d.sigla, mesRef);
+    out << QStringLiteral("Publicado no Portal da Transparência: %1, período \"%2\".\n").arg(base->descricao().sigla, mesRef);
     return 0;
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "ComandoManutencao.h"
 
+#include "PontoDeTeste.h"
+#include "data/ContextoUsuario.h"
 #include "audit/AmbienteAuditoria.h"
 #include "audit/MaquinaLocal.h"
 #include "audit/uDm_Log.h"
@@ -15,7 +17,6 @@
 #include "platform/files/filedoor.h"
 #include "shell/Configuracao.h"
 #include "shell/LigacaoAuditoria.h"
-#include "shell/Tdm.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -147,15 +148,22 @@ public:
         QString resumo;
         TAcao acao = TAcao::acMsg;
         QString registro;
+        bool servidorMudo = false;
         try {
             status = despacha(resumo, acao, registro);
         } catch (const Error &e) {
             resumo = descreveFalha(m_falhaDe, e, m_utilitario, m_administrador);
             registro = m_falhaDe + QStringLiteral(": ") + e.message();
             status = 1;
+            // The connection's wait already ran out once: the audit row would only wait as long again.
+            servidorMudo = e.message().contains(QLatin1String("No answer from server \""));
         }
         m_utilitario.closeCnx();
-        if (!registro.isEmpty())
+        if (servidorMudo)
+            m_err << QStringLiteral("Aviso: a operação não foi registrada no log de auditoria: o servidor de banco de dados não "
+                                    "respondeu.")
+                  << Qt::endl;
+        else if (!registro.isEmpty())
             audita(acao, registro);
         (status == 0 ? m_out : m_err) << resumo << Qt::endl;
         return status;
@@ -187,13 +195,16 @@ private:
         return script(resumo, registro);
     }
 
-    TLinhasProgresso progresso()
+    // The service's lines as they come; `aCadaLinha` runs after each one is written.
+    TLinhasProgresso progresso(std::function<void()> aCadaLinha = {})
     {
-        return TLinhasProgresso([this](const QString &linha) {
+        return TLinhasProgresso([this, aCadaLinha = std::move(aCadaLinha)](const QString &linha) {
             // A signal held while the database is out of use stops the work here.
             if (TerminoSemJanela::Adiado::sinalRecebido())
                 throw Error(QStringLiteral("a operação foi interrompida por um sinal"));
             m_out << linha << Qt::endl;
+            if (aCadaLinha)
+                aCadaLinha();
         });
     }
 
@@ -285,8 +296,17 @@ private:
         // an interrupted backup leaves the previous one as it was.
         OutputFiles saida;
         const QString temporario = saida.add(arquivo);
-        TLinhasProgresso linhas = progresso();
+        // Where a test holds the program to kill it halfway: the copy has bytes, no name yet.
+        bool parcialVisto = false;
+        const auto copiaParcial = [&]() {
+            if (!parcialVisto && QFileInfo(temporario).size() > 0) {
+                parcialVisto = true;
+                pontoDeTeste("backup-copia-parcial");
+            }
+        };
+        TLinhasProgresso linhas = progresso(copiaParcial);
         m_utilitario.execBackup(temporario, false, &linhas);
+        copiaParcial();
         saida.commit();
         const QFileInfo info(arquivo);
         resumo = QStringLiteral("Cópia de segurança de %1 gravada em %2 (%3 bytes).").arg(m_utilitario.pDatabase(), arquivo).arg(info.size());

@@ -1,6 +1,9 @@
 #include "ComandoMinimo.h"
 
 #include "EntidadeSemJanela.h"
+#include "FormatoCsv.h"
+#include "UnidadeSemJanela.h"
+#include "data/ContextoUsuario.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "platform/cli/optionparser.h"
@@ -14,9 +17,9 @@
 #include "shell/GraficoAcompanhamento.h"
 #include "shell/GraficoProjecao.h"
 #include "shell/TCadCli.h"
-#include "shell/Tdm.h"
 
 #include <QTextStream>
+
 
 namespace {
 
@@ -26,15 +29,17 @@ struct PedidoMinimo {
     int unidade = 1;
     QDate ate;
     QString csv, xlsx, png, pdf;
+    CsvDialect dialeto = CsvDialect::Plain;
 };
 
 QList<QCommandLineOption> opcoesDe(Tabela tabela)
 {
     QList<QCommandLineOption> opcoes {
         {QStringLiteral("ate"), QStringLiteral("Data final (padrão: a do último lançamento do exercício)."), QStringLiteral("DD/MM/AAAA")},
-        {QStringLiteral("unidade"), QStringLiteral("Unidade dos valores: 1 (R$1, padrão) ou 1000 (R$1000)."), QStringLiteral("{1|1000}")},
+        opcaoUnidade(),
         {QStringLiteral("csv"), QStringLiteral("Arquivo onde gravar a tabela em CSV (sem nenhuma saída, a tabela vai para a saída padrão)."),
          QStringLiteral("ARQUIVO")},
+        opcaoFormatoCsv(),
         {QStringLiteral("xlsx"), QStringLiteral("Arquivo onde gravar a tabela como planilha (XLSX)."), QStringLiteral("ARQUIVO")},
     };
     if (tabela == Tabela::Faltas)
@@ -43,19 +48,16 @@ QList<QCommandLineOption> opcoesDe(Tabela tabela)
                                          .arg(MinimoSaude::Titulo),
                                      QStringLiteral("ARQUIVO"));
     if (tabela == Tabela::Historico)
-        opcoes << QCommandLineOption(QStringLiteral("png"), QStringLiteral("Arquivo onde gravar o gráfico em PNG (em PDF quando o nome termina em .pdf)."),
+        opcoes << QCommandLineOption(QStringLiteral("png"),
+                                     QStringLiteral("Arquivo onde gravar o gráfico: PNG, PDF ou SVG, conforme o nome termine em .png, .pdf ou .svg."),
                                      QStringLiteral("ARQUIVO"));
     return opcoes;
 }
 
 QString lePedido(const OptionParser &opcoes, Tabela tabela, PedidoMinimo &p)
 {
-    if (opcoes.isSet(QStringLiteral("unidade"))) {
-        const QString v = opcoes.value(QStringLiteral("unidade"));
-        if (v != QLatin1String("1") && v != QLatin1String("1000"))
-            return QStringLiteral("Unidade inválida: \"%1\" (use 1 ou 1000)").arg(v);
-        p.unidade = v.toInt();
-    }
+    if (const QString erro = leUnidade(opcoes, p.unidade); !erro.isEmpty())
+        return erro;
     if (opcoes.isSet(QStringLiteral("ate"))) {
         const QString v = opcoes.value(QStringLiteral("ate"));
         p.ate = QDate::fromString(v, QStringLiteral("dd/MM/yyyy"));
@@ -63,6 +65,8 @@ QString lePedido(const OptionParser &opcoes, Tabela tabela, PedidoMinimo &p)
             return QStringLiteral("Data inválida para --ate: \"%1\" (use DD/MM/AAAA)").arg(v);
     }
     p.csv = opcoes.value(QStringLiteral("csv"));
+    if (const QString erro = leFormatoCsv(opcoes, p.dialeto); !erro.isEmpty())
+        return erro;
     p.xlsx = opcoes.value(QStringLiteral("xlsx"));
     if (tabela == Tabela::Historico)
         p.png = opcoes.value(QStringLiteral("png"));
@@ -76,19 +80,26 @@ QString lePedido(const OptionParser &opcoes, Tabela tabela, PedidoMinimo &p)
 int executa(Tabela tabela, const PedidoMinimo &pedido, const ContextoUsuario &contexto, const Instalacao &instalacao)
 {
     QTextStream err(stderr);
-    // The previous exercises' databases are in use too: no output may take their place.
     const bool comHistorico = tabela == Tabela::Historico || !pedido.pdf.isEmpty();   // the printed report carries the history
-    const MinimoSaude::Pedido pedidoAnos = PedidoMinimoInstalacao(pedido.unidade, pedido.ate, comHistorico);
-    for (const MinimoSaude::ExercicioAnterior &ex : pedidoAnos.anteriores)
-        if (!ex.arquivo.isEmpty())
-            ProtectedFiles::add(ex.arquivo, QStringLiteral("o banco de dados do exercício %1").arg(ex.ano));
+    const MinimoSaude::Pedido pedidoAnos = PedidoMinimoInstalacao(&instalacao, pedido.unidade, pedido.ate, comHistorico);
     OutputFiles saidas;
     const QString csv = pedido.csv.isEmpty() ? QString() : saidas.add(pedido.csv);
     const QString xlsx = pedido.xlsx.isEmpty() ? QString() : saidas.add(pedido.xlsx);
     const QString png = pedido.png.isEmpty() ? QString() : saidas.add(pedido.png);
     const QString pdf = pedido.pdf.isEmpty() ? QString() : saidas.add(pedido.pdf);
+    // A chart name of another kind is refused before anything is read.
+    if (const QString recusa = png.isEmpty() ? QString() : GraficoAcompanhamento::RecusaDoNome(pedido.png); !recusa.isEmpty()) {
+        err << recusa << "\n";
+        return 1;
+    }
     TFDConnection conexao(AcessoSuite(instalacao.banco));
-    const MinimoSaude::Panorama panorama = MinimoSaude::Calcula(&conexao, pedidoAnos);
+    MinimoSaude::Panorama panorama;
+    try {
+        panorama = MinimoSaude::Calcula(&conexao, pedidoAnos);
+    } catch (const MinimoSaude::DataForaDoExercicio &e) {
+        err << e.message() << "\n";
+        return 1;
+    }
     if (panorama.semLancamentos()) {
         err << QStringLiteral("O Diário AUDESP deste exercício ainda não tem lançamentos: não há aplicação a acompanhar.\n");
         return 2;
@@ -114,7 +125,7 @@ int executa(Tabela tabela, const PedidoMinimo &pedido, const ContextoUsuario &co
         break;
     }
     if (!csv.isEmpty())
-        writeCsvFile(dados, csv);
+        writeCsvFile(dados, csv, pedido.dialeto);
     if (!xlsx.isEmpty()) {
         const Entidade entidade = AbreEntidade(conexao, contexto)->entidade();
         writeXlsxFile({MinimoSaude::Planilha(nomeFolha, dados, titulos, MinimoSaude::Cabecalho(entidade, panorama, MinimoSaude::Titulo))}, xlsx,
@@ -122,17 +133,17 @@ int executa(Tabela tabela, const PedidoMinimo &pedido, const ContextoUsuario &co
     }
     if (!png.isEmpty()) {
         QChart *grafico = tabela == Tabela::Historico ? GraficoProjecao::CriaHistorico(panorama) : GraficoProjecao::CriaProjecao(panorama);
-        writeFileAtomically(png, GraficoProjecao::Conteudo(grafico, GraficoAcompanhamento::NomeDePdf(pedido.png)));
+        writeFileAtomically(png, GraficoProjecao::Conteudo(grafico, *GraficoAcompanhamento::FormatoDoArquivo(pedido.png)));
     }
     if (!pdf.isEmpty()) {
         const Entidade entidade = AbreEntidade(conexao, contexto)->entidade();
-        RelatorioMinimoSaude relatorio(&conexao, panorama, GraficoProjecao::Conteudo(GraficoProjecao::CriaProjecao(panorama), false, GraficoProjecao::TamanhoImpressao),
+        RelatorioMinimoSaude relatorio(&conexao, panorama, GraficoProjecao::Conteudo(GraficoProjecao::CriaProjecao(panorama), GraficoAcompanhamento::Formato::Png, GraficoProjecao::TamanhoImpressao),
                                        {nullptr, nullptr, entidade});
         relatorio.exportaPdf(pdf);
     }
     saidas.commit();
     if (csv.isEmpty() && xlsx.isEmpty() && png.isEmpty() && pdf.isEmpty())
-        QTextStream(stdout) << QString::fromUtf8(datasetToCsv(dados));
+        QTextStream(stdout) << QString::fromUtf8(datasetToCsv(dados, pedido.dialeto));
     conexao.close();
     return 0;
 }
@@ -141,6 +152,7 @@ int comando(Tabela tabela, const QString &nome, const QString &descricao, const 
             const Instalacao &instalacao)
 {
     OptionParser opcoes(nome, descricao, opcoesDe(tabela));
+    opcoes.setExitStatuses(OptionParser::standardExitStatuses() + QList<OptionParser::ExitStatus>{{2, QStringLiteral("o Diário ainda não tem lançamentos")}});
     if (const std::optional<int> saida = opcoes.parseOrExitStatus(args))
         return *saida;
     PedidoMinimo pedido;
@@ -168,12 +180,13 @@ int comandoHistorico(const QStringList &args, const ContextoUsuario &contexto, c
                    contexto, instalacao);
 }
 
-int comandoAcompanhamentoProjetado(int unidade, const QString &csv, const QString &xlsx, const QString &png, const ContextoUsuario &contexto,
-                                   const Instalacao &instalacao)
+int comandoAcompanhamentoProjetado(int unidade, const QString &csv, CsvDialect dialeto, const QString &xlsx, const QString &png,
+                                   const ContextoUsuario &contexto, const Instalacao &instalacao)
 {
     PedidoMinimo pedido;
     pedido.unidade = unidade;
     pedido.csv = csv;
+    pedido.dialeto = dialeto;
     pedido.xlsx = xlsx;
     pedido.png = png;
     return executa(Tabela::Serie, pedido, contexto, instalacao);

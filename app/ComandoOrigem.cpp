@@ -5,6 +5,7 @@
 #include "FormatoCsv.h"
 #include "PeriodoSemJanela.h"
 #include "TextoErroSemJanela.h"
+#include "data/ContextoUsuario.h"
 #include "data/TFDConnection.h"
 #include "platform/cli/optionparser.h"
 #include "platform/cli/progressreporter.h"
@@ -13,7 +14,6 @@
 #include "reports/OrigemQuadro.h"
 #include "shell/Configuracao.h"
 #include "shell/TCadCli.h"
-#include "shell/Tdm.h"
 
 #include <QFile>
 #include <QTextStream>

@@ -1,13 +1,13 @@
 #include "ComandoPublicacoes.h"
 
 #include "EntidadeSemJanela.h"
+#include "data/ContextoUsuario.h"
 #include "data/TFDConnection.h"
 #include "platform/cli/optionparser.h"
 #include "platform/errors.h"
 #include "reports/PublicacaoWeb.h"
 #include "shell/Configuracao.h"
 #include "shell/TCadCli.h"
-#include "shell/Tdm.h"
 
 #include <QTextStream>
 

@@ -73,9 +73,8 @@ QString TextoErroSemJanela(std::exception_ptr erro)
     try {
         std::rethrow_exception(erro);
     } catch (const std::exception &e) {
-        if (const QString traducao = TraducaoMensagemMotor(e); !traducao.isEmpty())
-            return traducao + QStringLiteral(" (") + original.simplified() + QLatin1Char(')');
+        return TextoComTraducaoMotor(e);
     } catch (...) {
     }
-    return textoOriginal(erro);
+    return original;
 }

@@ -11,6 +11,7 @@
 #include "ComandoLayout.h"
 #include "TextoErroSemJanela.h"
 #include "Versao.h"
+#include "data/ContextoUsuario.h"
 #include "demo/comandodemo.h"
 #include "diagnostics/aplicacaovelsaro.h"
 #include "diagnostics/encerramento.h"
@@ -20,9 +21,9 @@
 #include "shell/Inicializacao.h"
 #include "shell/LigacaoAuditoria.h"
 #include "shell/LigacaoDiagnostico.h"
-#include "shell/Tdm.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTextStream>
 
@@ -190,9 +191,20 @@ int executaPrograma(int argc, char *argv[])
         return 1;
     }
     const QString pasta = opcoes.value(QStringLiteral("pasta"));
-    if (!pasta.isEmpty()) {
-        if (!QDir(pasta).exists()) {
+    if (opcoes.isSet(QStringLiteral("pasta"))) {
+        // An empty value (an unset variable in a script) would mean the program's own folder:
+        // another installation than the one meant.
+        if (pasta.trimmed().isEmpty()) {
+            err << QStringLiteral("A pasta da instalação (--pasta) veio vazia: informe a pasta onde está o Tavu.ini.\n");
+            return 1;
+        }
+        const QFileInfo informada(pasta);
+        if (!informada.exists()) {
             err << QStringLiteral("A pasta informada não existe: %1\n").arg(pasta);
+            return 1;
+        }
+        if (!informada.isDir()) {
+            err << QStringLiteral("O caminho informado em --pasta não é uma pasta: %1 (informe a pasta onde está o Tavu.ini)\n").arg(pasta);
             return 1;
         }
         DefinePastaExecutavel(pasta);

@@ -123,12 +123,13 @@ QString DocumentosXmlDB::renomeiaArquivoLegado(const QString &caminho)
     // rename never replaces a file).
     for (int vez = 1; vez <= kVezesNome; ++vez) {
         const QString destino = info.dir().filePath(NomeImportado(info.fileName(), vez));
-        if (QFileInfo::exists(destino) || QFileInfo(destino).isSymLink())
-            continue;
-        if (QFile::rename(caminho, destino))
-            return destino;
-        if (!QFileInfo::exists(destino))
+        try {
+            if (renameWithoutReplacing(caminho, destino))
+                return destino;
+        } catch (const Error &) {
+            // Left under its name: the document is in the database all the same.
             return QString();
+        }
     }
     return QString();
 }

@@ -48,11 +48,34 @@ extern "C" void aoSinalDeTermino(int sinal)
 }
 
 const int kSinais[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kNumeroSinais = int(sizeof kSinais / sizeof kSinais[0]);
+
+// Points the termination signals at `tratador` (with every signal held while it runs when
+// `mascaraCheia`), keeping their former actions in `anteriores`.
+void instalaTratador(void (*tratador)(int), bool mascaraCheia, int opcoes, struct sigaction *anteriores)
+{
+    struct sigaction acao;
+    std::memset(&acao, 0, sizeof acao);
+    acao.sa_handler = tratador;
+    if (mascaraCheia)
+        sigfillset(&acao.sa_mask);
+    else
+        sigemptyset(&acao.sa_mask);
+    acao.sa_flags = opcoes;
+    for (int i = 0; i < kNumeroSinais; ++i)
+        sigaction(kSinais[i], &acao, &anteriores[i]);
+}
+
+void restauraTratadores(const struct sigaction *anteriores)
+{
+    for (int i = 0; i < kNumeroSinais; ++i)
+        sigaction(kSinais[i], &anteriores[i], nullptr);
+}
 } // namespace
 
 struct TerminoPorSinal::Estado {
     QSocketNotifier *aviso = nullptr;
-    struct sigaction anteriores[3];
+    struct sigaction anteriores[kNumeroSinais];
     bool instalado = false;
 };
 
@@ -69,21 +92,14 @@ TerminoPorSinal::TerminoPorSinal() : m_estado(new Estado)
         if (sinal != 0)
             Encerramento::encerraPrograma(128 + sinal);
     });
-    struct sigaction acao;
-    std::memset(&acao, 0, sizeof acao);
-    acao.sa_handler = aoSinalDeTermino;
-    sigemptyset(&acao.sa_mask);
-    acao.sa_flags = SA_RESTART;
-    for (int i = 0; i < 3; ++i)
-        sigaction(kSinais[i], &acao, &m_estado->anteriores[i]);
+    instalaTratador(aoSinalDeTermino, false, SA_RESTART, m_estado->anteriores);
     m_estado->instalado = true;
 }
 
 TerminoPorSinal::~TerminoPorSinal()
 {
     if (m_estado->instalado) {
-        for (int i = 0; i < 3; ++i)
-            sigaction(kSinais[i], &m_estado->anteriores[i], nullptr);
+        restauraTratadores(m_estado->anteriores);
         delete m_estado->aviso;
         ::close(g_tubo[0]);
         ::close(g_tubo[1]);
@@ -118,16 +134,10 @@ extern "C" void aoSinalSemJanela(int sinal)
 }
 } // namespace
 
-TerminoSemJanela::Adiado::Adiado() : m_anteriores(new struct sigaction[3])
+TerminoSemJanela::Adiado::Adiado() : m_anteriores(new struct sigaction[kNumeroSinais])
 {
     ++g_adiamentos;
-    struct sigaction acao;
-    std::memset(&acao, 0, sizeof acao);
-    acao.sa_handler = aoSinalSemJanela;
-    sigfillset(&acao.sa_mask);
-    acao.sa_flags = SA_RESTART;
-    for (int i = 0; i < 3; ++i)
-        sigaction(kSinais[i], &acao, &m_anteriores[i]);
+    instalaTratador(aoSinalSemJanela, true, SA_RESTART, m_anteriores);
 }
 
 bool TerminoSemJanela::Adiado::sinalRecebido()
@@ -137,26 +147,19 @@ bool TerminoSemJanela::Adiado::sinalRecebido()
 
 TerminoSemJanela::Adiado::~Adiado()
 {
-    for (int i = 0; i < 3; ++i)
-        sigaction(kSinais[i], &m_anteriores[i], nullptr);
+    restauraTratadores(m_anteriores);
     delete[] m_anteriores;
     if (--g_adiamentos == 0 && g_sinalAdiado != 0)
         terminaPorSinal(g_sinalAdiado);
 }
 
-TerminoSemJanela::TerminoSemJanela() : m_anteriores(new struct sigaction[3])
+TerminoSemJanela::TerminoSemJanela() : m_anteriores(new struct sigaction[kNumeroSinais])
 {
-    struct sigaction acao;
-    std::memset(&acao, 0, sizeof acao);
-    acao.sa_handler = aoSinalSemJanela;
-    sigfillset(&acao.sa_mask);
-    for (int i = 0; i < 3; ++i)
-        sigaction(kSinais[i], &acao, &m_anteriores[i]);
+    instalaTratador(aoSinalSemJanela, true, 0, m_anteriores);
 }
 
 TerminoSemJanela::~TerminoSemJanela()
 {
-    for (int i = 0; i < 3; ++i)
-        sigaction(kSinais[i], &m_anteriores[i], nullptr);
+    restauraTratadores(m_anteriores);
     delete[] m_anteriores;
 }

@@ -418,7 +418,9 @@ QString TraducaoMensagemMotor(const QString &M, const QList<long> &codigos)
          "confirmou. Tente de novo quando a outra sessão terminar."},
         {335544528, "shutdown",
          "O banco de dados está fora de uso para manutenção (uma restauração ou outra operação do administrador): nenhuma "
-         "conexão nova é aceita enquanto ela dura. Tente de novo quando a manutenção terminar."},
+         "conexão nova é aceita enquanto ela dura. Tente de novo quando a manutenção terminar. Se nenhuma estiver em "
+         "curso (uma restauração encerrada à força), refaça a restauração (velsaro manutencao restaura) ou peça ao "
+         "administrador que ponha o banco de volta em uso (gfix -online)."},
         {0, "Database already opened with engine instance",
          "O banco de dados está em uso por outro programa (o servidor Firebird ou outro programa que abre o arquivo diretamente)."},
         {335544323, "is not a valid database", kBancoDanificado},
@@ -456,6 +458,16 @@ QString TraducaoMensagemMotor(const QString &M, const QList<long> &codigos)
         {0, "No such device or address",
          "O caminho informado não é um arquivo comum (é um dispositivo ou um canal sem ninguém do outro lado). Informe o "
          "caminho de um arquivo."},
+        {0, "unavailable database",
+         "O servidor não pôde abrir o banco de dados no caminho configurado: confira as chaves Caminho_Base_Dados e "
+         "SO_Servidor da seção TAVU do Tavu.ini (o caminho como o servidor o vê, no sistema dele) e se o servidor Firebird "
+         "está ativo."},
+        {0, "Is a directory",
+         "O caminho do banco de dados é uma pasta, não o arquivo do banco: confira as chaves Ano e Caminho_Base_Dados da "
+         "seção TAVU do Tavu.ini e o arquivo ARQ<ano>/TAVU<ano>.FDB dessa pasta."},
+        {0, "Illegal seek",
+         "O caminho do banco de dados não é um arquivo comum (é um canal ou um dispositivo): confira as chaves Ano e "
+         "Caminho_Base_Dados da seção TAVU do Tavu.ini e o arquivo ARQ<ano>/TAVU<ano>.FDB dessa pasta."},
         {335544421, "connection rejected by remote interface",
          "O servidor recusou a conexão: o endereço configurado (chave Servidor da seção TAVU do Tavu.ini) não é o de um "
          "servidor Firebird compatível, ou ele não respondeu. Verifique o endereço, a porta e o servidor."},
@@ -491,6 +503,16 @@ QString TraducaoMensagemMotor(const std::exception &E)
     if (const auto *erro = dynamic_cast<const Error *>(&E))
         return TraducaoMensagemMotor(erro->message());
     return TraducaoMensagemMotor(QString::fromUtf8(E.what()));
+}
+
+QString TextoComTraducaoMotor(const std::exception &E)
+{
+    const auto *erro = dynamic_cast<const Error *>(&E);
+    const QString original = erro ? erro->message() : QString::fromUtf8(E.what());
+    const QString traducao = TraducaoMensagemMotor(E);
+    if (traducao.isEmpty())
+        return original;
+    return traducao + QStringLiteral(" (") + original.simplified() + QLatin1Char(')');
 }
 
 QString TextoErroAplicacao(const std::exception &E)

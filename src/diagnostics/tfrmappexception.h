@@ -56,6 +56,9 @@ QString TextoErroAplicacao(const std::exception &E);
 QString TraducaoMensagemMotor(const QString &M, const QList<long> &codigos = {});
 // The same for an error, with the codes it carries.
 QString TraducaoMensagemMotor(const std::exception &E);
+// An error's text as a message shows it: the Portuguese words first with the engine's own
+// in parentheses, or the error's text alone when it is none of the engine's.
+QString TextoComTraducaoMotor(const std::exception &E);
 
 // Treatment of a database error text that the caller has already caught. Always true.
 bool TrataErroBanco(const QString &M);

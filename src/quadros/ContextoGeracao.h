@@ -1,7 +1,8 @@
 #pragma once
 // What a generator needs to know of the run: the period's last day (every amount is
 // cumulative up to it) and the unit (1 for "R$1", 1000 for "R$1000"). With `Rastreio` the
-// generators also note where each amount comes from (see RastreioQuadro); with `Progresso`
+// journal is read keeping the postings' keys and the datasets filled from the generated
+// quadro note its cells there (see RastreioQuadro); with `Progresso`
 // they report their steps; with `Cancelamento` they stop (Abort) at the next step once it
 // is asked. All three stay the caller's and may be null.
 #include <QDate>
@@ -16,6 +17,9 @@ struct ContextoGeracao {
     RastreioQuadro *Rastreio = nullptr;
     ProgressoGeracao *Progresso = nullptr;
     const CancelamentoGeracao *Cancelamento = nullptr;
+    // Whether the journal is read keeping the postings' keys, so that the generated quadro
+    // answers the origin of its figures posting by posting (a trace asks for them too).
+    bool Chaves = false;
 
     // A generation of `passos` steps begins; one step of it is done. Both stop with Abort
     // when cancelling was asked.

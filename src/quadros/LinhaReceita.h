@@ -10,7 +10,9 @@
 #include <optional>
 #include <vector>
 
+class TabelaQuadro;
 class TClientDataSet;
+class RastreioQuadro;
 
 namespace LinhaReceita {
 
@@ -47,8 +49,7 @@ const Formato &formatoQuadro2();
 struct Resultado {
     QStringList textos;   // in the order of Formato::campos; empty where the query gave null
     double valor = 0;     // the pass's amount as the query gives it (null counts as 0), before the unit
-    // When the generation is traced: the groups the row sums and its side. The line gives
-    // the parcel its sign.
+    // The groups the row sums and its side. The line gives the parcel its sign.
     std::optional<Rastreio::Parcela> origem;
 };
 
@@ -60,9 +61,12 @@ struct Passos {
     std::vector<Resultado> deducao;     // lowers ACUMULADO of the key's row, or a new row of -d
 };
 
-// Adds the line's rows to `CDS` (open, with the quadro's fields): QUADRO, SEQ, the
+// Adds the line's rows to `tabela` (with the quadro's fields): QUADRO, SEQ, the
 // descriptive fields, PREV_INICIAL, PREV_ATUAL and ACUMULADO, each amount divided by
-// `Divisor` and rounded by Arredonda(2, ...). With `rastreio`, every cell notes its parcels.
+// `Divisor` and rounded by Arredonda(2, ...); every cell notes its parcels.
+void adiciona(TabelaQuadro &tabela, const Formato &formato, int Quadro, int Seq, const QString &Titulo, int Divisor, const Passos &passos);
+// The same on a dataset's rows (defined with the binding, reports/LigacaoQuadro.cpp); with
+// `rastreio`, the cells note their parcels there.
 void adiciona(TClientDataSet *CDS, const Formato &formato, int Quadro, int Seq, const QString &Titulo, int Divisor, const Passos &passos,
               RastreioQuadro *rastreio = nullptr);
 

@@ -4,7 +4,6 @@
 #include "quadros/RastreioQuadro.h"
 #include "quadros/SomaLancamentos.h"
 #include "quadros/arredonda.h"
-#include "data/TClientDataSet.h"
 #include "platform/db/firebirdtext.h"
 
 #include <algorithm>
@@ -13,16 +12,12 @@
 
 namespace MotorQuadros {
 
-void preparaDataSet(TClientDataSet *CDS, Layout layout)
+FieldDefs campos(Layout layout)
 {
-    CDS->close();
-    if (CDS->hasFieldDefs()) {
-        CDS->open();
-        return;
-    }
-    auto inteiro = [&](const char *nome) { CDS->addFieldDef(QLatin1String(nome), FieldType::Integer); };
-    auto texto = [&](const char *nome, int tamanho) { CDS->addFieldDef(QLatin1String(nome), FieldType::String, tamanho); };
-    auto valor = [&](const char *nome) { CDS->addFieldDef(QLatin1String(nome), FieldType::Float); };
+    FieldDefs f;
+    auto inteiro = [&](const char *nome) { f << FieldDef(QLatin1String(nome), FieldType::Integer); };
+    auto texto = [&](const char *nome, int tamanho) { f << FieldDef(QLatin1String(nome), FieldType::String, tamanho); };
+    auto valor = [&](const char *nome) { f << FieldDef(QLatin1String(nome), FieldType::Float); };
     switch (layout) {
     case Layout::Quadro1:
         inteiro("QUADRO");
@@ -95,16 +90,21 @@ void preparaDataSet(TClientDataSet *CDS, Layout layout)
             valor(nome);
         break;
     }
-    CDS->createDataSet();
+    return f;
 }
 
-void adicionaTitulo(TClientDataSet *CDS, int Quadro, int Seq, const QString &Titulo)
+TabelaQuadro tabela(const QString &nome, Layout layout)
 {
-    CDS->append();
-    CDS->setValue(QStringLiteral("QUADRO"), Quadro);
-    CDS->setValue(QStringLiteral("SEQ"), Seq);
-    CDS->setValue(QStringLiteral("TITULO"), Titulo);
-    CDS->post();
+    return TabelaQuadro(nome, campos(layout));
+}
+
+int adicionaTitulo(TabelaQuadro &tabela, int Quadro, int Seq, const QString &Titulo)
+{
+    const int l = tabela.acrescenta();
+    tabela.define(l, QStringLiteral("QUADRO"), Quadro);
+    tabela.define(l, QStringLiteral("SEQ"), Seq);
+    tabela.define(l, QStringLiteral("TITULO"), Titulo);
+    return l;
 }
 
 std::vector<LinhaConsulta> agrupa(const DiarioAgregado &diario, const std::vector<LinhaConsulta> &linhas, const std::vector<int> &ordem)
@@ -154,34 +154,9 @@ std::vector<LinhaConsulta> agrupa(const DiarioAgregado &diario, const std::vecto
     return grupos;
 }
 
-double somaColuna(TClientDataSet *CDS, const QString &campo)
-{
-    MemField *f = CDS->fieldByName(campo);
-    double soma = 0.0;
-    CDS->first();
-    while (!CDS->eof()) {
-        soma += f->asFloat();
-        CDS->next();
-    }
-    return soma;
-}
-
-double somaFiltrada(TClientDataSet *CDS, const QString &filtro, const QString &campo)
-{
-    CDS->setFilter(filtro);
-    CDS->setFiltered(true);
-    return somaColuna(CDS, campo);
-}
-
-void semFiltro(TClientDataSet *CDS)
-{
-    CDS->setFiltered(false);
-    CDS->setFilter(QString());
-}
-
 std::shared_ptr<const DiarioAgregado> leDiario(const ContextoGeracao &Contexto, DbConnection *Conexao, PedidoDiario pedido)
 {
-    pedido.chaves = Contexto.Rastreio != nullptr;
+    pedido.chaves = Contexto.Rastreio != nullptr || Contexto.Chaves;
     auto diario = DiarioAgregado::le(Conexao, {Contexto.DataFinal}, pedido);
     if (Contexto.Rastreio)
         Contexto.Rastreio->defineDiario(diario);
@@ -189,8 +164,7 @@ std::shared_ptr<const DiarioAgregado> leDiario(const ContextoGeracao &Contexto, 
     return diario;
 }
 
-std::vector<LinhaReceita::Resultado> resultadosReceita(const DiarioAgregado &diario, const std::vector<LinhaConsulta> &linhas, bool debito,
-                                                       bool rastreia)
+std::vector<LinhaReceita::Resultado> resultadosReceita(const DiarioAgregado &diario, const std::vector<LinhaConsulta> &linhas, bool debito)
 {
     std::vector<LinhaReceita::Resultado> resultados;
     resultados.reserve(linhas.size());
@@ -199,11 +173,34 @@ std::vector<LinhaReceita::Resultado> resultadosReceita(const DiarioAgregado &dia
         for (IdTexto coluna : l.colunas)
             r.textos << diario.texto(coluna);
         r.valor = valorConsulta(debito ? l.soma.debitoMenosCredito() : l.soma.creditoMenosDebito());
-        if (rastreia)
-            r.origem = RastreioQuadro::parcela(l.grupos, false, debito, 1, l.soma);
+        r.origem = RastreioQuadro::parcela(l.grupos, false, debito, 1, l.soma);
         resultados.push_back(std::move(r));
     }
     return resultados;
+}
+
+void adicionaLinhaReceita(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, TabelaQuadro &tabela, const LinhaReceita::Formato &formato,
+                          int Quadro, int Seq, const QString &Titulo, const PassoReceita (&passos)[4])
+{
+    if (Quadro != 1 && Quadro != 2)
+        return;
+    if (!passos[0]) {
+        adicionaTitulo(tabela, Quadro, Seq, Titulo);
+        return;
+    }
+    const int periodo = Diario.periodo(Contexto.DataFinal);
+    // The rows of one pass: its texts, and the sum of its side.
+    auto passo = [&](int i) {
+        return passos[i] ? resultadosReceita(Diario, passos[i](periodo), i < 2) : std::vector<LinhaReceita::Resultado>{};
+    };
+    LinhaReceita::adiciona(tabela, formato, Quadro, Seq, Titulo, Contexto.Divisor, {passo(0), passo(1), passo(2), passo(3)});
+    Contexto.avanca();
+}
+
+QuadroGerado quadro(const ContextoGeracao &Contexto, int numero, std::vector<TabelaQuadro> tabelas, std::shared_ptr<const DiarioAgregado> diario)
+{
+    const bool chaves = Contexto.Rastreio != nullptr || Contexto.Chaves;
+    return QuadroGerado(numero, Contexto.DataFinal, Contexto.Divisor, std::move(tabelas), std::move(diario), chaves);
 }
 
 } // namespace MotorQuadros

@@ -4,7 +4,6 @@
 #include "platform/errors.h"
 
 #include <algorithm>
-#include <map>
 
 void Rastreio::Celula::junta(const Celula &outra, int sinal)
 {
@@ -69,53 +68,64 @@ Rastreio::Celula RastreioQuadro::celula(MemDataSet *CDS, const QString &coluna) 
     return celula(CDS->currentRow().get(), coluna);
 }
 
-Rastreio::Celula RastreioQuadro::somaFiltrada(MemDataSet *CDS, const QString &coluna) const
-{
-    Rastreio::Celula total;
-    CDS->first();
-    while (!CDS->eof()) {
-        total.junta(celula(CDS, coluna), 1);
-        CDS->next();
-    }
-    return total;
-}
-
 std::vector<Rastreio::Contribuicao> RastreioQuadro::contribuicoes(const Rastreio::Celula &celula) const
 {
     if (!m_diario)
         throw Error(QStringLiteral("A leitura do diário não foi guardada para a origem dos valores."));
-    // Keyed by (kind, posting key): a posting that reaches the cell twice adds up.
-    std::map<std::pair<bool, qint64>, Rastreio::Contribuicao> porChave;
-    const QString motivoNulo =
-        QStringLiteral("soma nula: no grupo da linha, DEBIT ou CREDI não tem nenhum valor, e o quadro conta 0");
-    for (const Rastreio::Parcela &p : celula.parcelas) {
+    return Rastreio::contribuicoes(*m_diario, celula);
+}
+
+std::vector<Rastreio::Contribuicao> Rastreio::contribuicoes(const DiarioAgregado &diario, const Celula &celula)
+{
+    // Every posting as each parcel counts it, then in the order of (kind, posting key): a
+    // posting that reaches the cell twice adds up, and keeps where it was met first.
+    struct Passagem {
+        bool despesa;
+        qint64 chave;
+        const LancamentoDiario *lancamento;
+        int grupo;
+        qint64 centavos;
+        bool nula;
+    };
+    std::vector<Passagem> passagens;
+    size_t total = 0;
+    for (const Parcela &p : celula.parcelas)
+        if (p.grupos)
+            for (int g : *p.grupos)
+                total += (p.despesa ? diario.despesas()[size_t(g)].lancamentos : diario.receitas()[size_t(g)].lancamentos).size();
+    passagens.reserve(total);
+    for (const Parcela &p : celula.parcelas) {
         if (!p.grupos)
             continue;
         for (int g : *p.grupos) {
             const std::vector<LancamentoDiario> &lancamentos =
-                p.despesa ? m_diario->despesas()[size_t(g)].lancamentos : m_diario->receitas()[size_t(g)].lancamentos;
+                p.despesa ? diario.despesas()[size_t(g)].lancamentos : diario.receitas()[size_t(g)].lancamentos;
             for (const LancamentoDiario &l : lancamentos) {
-                auto [it, novo] = porChave.try_emplace({p.despesa, l.chave});
-                Rastreio::Contribuicao &c = it->second;
-                if (novo) {
-                    c.lancamento = &l;
-                    c.grupo = g;
-                    c.despesa = p.despesa;
-                }
-                if (p.nula) {
-                    if (c.motivo.isEmpty())
-                        c.motivo = motivoNulo;
-                    continue;
-                }
-                // A null amount counts as nothing in SUM.
-                const qint64 valor = p.debitoMenosCredito ? l.debito - l.credito : l.credito - l.debito;
-                c.centavos += p.sinal * valor;
+                // A null amount counts as nothing in SUM; a null sum counts the group as 0.
+                const qint64 valor = p.nula ? 0 : p.sinal * (p.debitoMenosCredito ? l.debito - l.credito : l.credito - l.debito);
+                passagens.push_back({p.despesa, l.chave, &l, g, valor, p.nula});
             }
         }
     }
-    std::vector<Rastreio::Contribuicao> lista;
-    lista.reserve(porChave.size());
-    for (auto &par : porChave)
-        lista.push_back(std::move(par.second));
+    std::stable_sort(passagens.begin(), passagens.end(), [](const Passagem &a, const Passagem &b) {
+        return a.despesa != b.despesa ? a.despesa < b.despesa : a.chave < b.chave;
+    });
+    const QString motivoNulo =
+        QStringLiteral("soma nula: no grupo da linha, DEBIT ou CREDI não tem nenhum valor, e o quadro conta 0");
+    std::vector<Contribuicao> lista;
+    for (size_t i = 0; i < passagens.size();) {
+        Contribuicao c;
+        c.lancamento = passagens[i].lancamento;
+        c.grupo = passagens[i].grupo;
+        c.despesa = passagens[i].despesa;
+        size_t j = i;
+        for (; j < passagens.size() && passagens[j].despesa == passagens[i].despesa && passagens[j].chave == passagens[i].chave; ++j) {
+            c.centavos += passagens[j].centavos;
+            if (passagens[j].nula && c.motivo.isEmpty())
+                c.motivo = motivoNulo;
+        }
+        lista.push_back(std::move(c));
+        i = j;
+    }
     return lista;
 }

@@ -1,11 +1,13 @@
 #pragma once
-// Where each amount of a generated quadro comes from. When a generation runs with a
-// RastreioQuadro in its context, the generators note, for every value they store, the
-// groups of journal postings that made it and how they counted them (which side minus
-// which, with what sign, whether the null rule zeroed the sum); formula rows and Quadro 5
-// note the union of the cells they add. The journal is then read keeping the posting keys
-// (PedidoDiario::chaves), so a cell can be answered posting by posting, from the very read
-// and the very decisions that produced it.
+// Where each amount of a generated quadro comes from. Every amount cell of a QuadroGerado
+// carries a Rastreio::Celula: the groups of journal postings that made it and how they
+// were counted (which side minus which, with what sign, whether the null rule zeroed the
+// sum); formula rows and Quadro 5 carry the union of the cells they add. When the journal
+// was read keeping the posting keys (PedidoDiario::chaves), a cell is answered posting by
+// posting, from the very read and the very decisions that produced it.
+//
+// RastreioQuadro keeps those cells for the rows of datasets filled through the binding
+// (reports/LigacaoQuadro), when a generation into datasets runs with one in its context.
 #include "quadros/DiarioAgregado.h"
 
 #include <QHash>
@@ -47,6 +49,10 @@ struct Contribuicao {
     QString motivo;        // why it counts as 0 (the null rule), empty otherwise
 };
 
+// The postings of a cell, one per posting key (a posting counted twice adds up), in the
+// order of the keys. Needs a read that kept the keys.
+std::vector<Contribuicao> contribuicoes(const DiarioAgregado &diario, const Celula &celula);
+
 } // namespace Rastreio
 
 class RastreioQuadro {
@@ -63,8 +69,6 @@ public:
     // The cell of the current row of `CDS`; an empty sum when nothing was noted.
     Rastreio::Celula celula(MemDataSet *CDS, const QString &coluna) const;
     Rastreio::Celula celula(const MemRow *linha, const QString &coluna) const;
-    // The union of a column's cells over the rows that pass the dataset's filter.
-    Rastreio::Celula somaFiltrada(MemDataSet *CDS, const QString &coluna) const;
 
     // The postings of a cell, one per posting key (a posting counted twice adds up), in
     // the order of the keys. Needs the read to have kept the keys.

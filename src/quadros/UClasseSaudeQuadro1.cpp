@@ -5,7 +5,6 @@
 #include "quadros/ProgressoGeracao.h"
 #include "quadros/RastreioQuadro.h"
 #include "quadros/arredonda.h"
-#include "data/TClientDataSet.h"
 
 namespace {
 using MotorQuadros::LinhaConsulta;
@@ -44,7 +43,7 @@ CondicaoTexto listaJM()
 // SELECT P.CODRE, R.NOMRE, CAST(SUM(..)-SUM(..) AS NUMERIC(14,2)) FROM CONDIA_TCE P LEFT JOIN RECTAB R
 // ON R.CODRENUMERO = (P.CODRE||'0000') WHERE <conta> AND <codigos> AND (P.DATAE <= DataFinal)
 // AND (P.IE <= 32) GROUP BY P.CODRE, R.NOMRE, on the groups read from the journal.
-std::vector<LinhaConsulta> consulta(const DiarioAgregado &diario, int periodo, const TEnsinoQ1::Consulta &c, bool rastreia)
+std::vector<LinhaConsulta> consulta(const DiarioAgregado &diario, int periodo, const TEnsinoQ1::Consulta &c)
 {
     std::vector<LinhaConsulta> linhas;
     const std::vector<GrupoReceita> &grupos = diario.receitas();
@@ -54,12 +53,12 @@ std::vector<LinhaConsulta> consulta(const DiarioAgregado &diario, int periodo, c
             || !c.codigos.vale(diario.bytes(g.codre), g.codre == kNulo) || g.ieNulo || g.ie > 32)
             continue;
         for (IdTexto nome : diario.nomesReceita(g.codre))
-            linhas.push_back({{g.codre, nome}, g.soma, rastreia ? std::vector<int>{int(i)} : std::vector<int>{}});
+            linhas.push_back({{g.codre, nome}, g.soma, std::vector<int>{int(i)}});
     }
     return MotorQuadros::agrupa(diario, linhas, {0, 1});
 }
 
-void linhaContabil(const ContextoGeracao &ctx, const DiarioAgregado &diario, int seq, const CondicaoTexto &codigos, TClientDataSet *CDS,
+void linhaContabil(const ContextoGeracao &ctx, const DiarioAgregado &diario, int seq, const CondicaoTexto &codigos, TabelaQuadro &CDS,
                    bool trocaPrevisoes = false)
 {
     TEnsinoQ1::AdicionaLinha(ctx, diario, 1, seq, QString(11, QLatin1Char(' ')),
@@ -68,7 +67,7 @@ void linhaContabil(const ContextoGeracao &ctx, const DiarioAgregado &diario, int
                              TEnsinoQ1::Consulta{kContaRealizado, codigos}, TEnsinoQ1::Consulta{kContaDeducao, codigos}, CDS);
 }
 
-void titulo(const ContextoGeracao &ctx, const DiarioAgregado &diario, int seq, int espacos, const QString &texto, TClientDataSet *CDS)
+void titulo(const ContextoGeracao &ctx, const DiarioAgregado &diario, int seq, int espacos, const QString &texto, TabelaQuadro &CDS)
 {
     TEnsinoQ1::AdicionaLinha(ctx, diario, 1, seq, QString(espacos, QLatin1Char(' ')) + texto, std::nullopt, std::nullopt, std::nullopt,
                              std::nullopt, CDS);
@@ -94,28 +93,18 @@ int TEnsinoQ1::PassosGeracao()
 
 void TEnsinoQ1::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, int Quadro, int Seq, const QString &Titulo,
                               const std::optional<Consulta> &Inicial, const std::optional<Consulta> &Atual,
-                              const std::optional<Consulta> &Realizado, const std::optional<Consulta> &Deducao, TClientDataSet *CDS)
+                              const std::optional<Consulta> &Realizado, const std::optional<Consulta> &Deducao, TabelaQuadro &CDS)
 {
-    CDS->open();
-    if (Quadro != 1 && Quadro != 2)
-        return;
-    if (!Inicial) {
-        MotorQuadros::adicionaTitulo(CDS, Quadro, Seq, Titulo);
-        return;
-    }
-    const int periodo = Diario.periodo(Contexto.DataFinal);
-    const bool rastreia = Contexto.Rastreio != nullptr;
-    // The rows of one pass: CODRE and NOMRE, and the sum of its side.
-    auto passo = [&](const std::optional<Consulta> &c, bool debito) {
-        return c ? MotorQuadros::resultadosReceita(Diario, consulta(Diario, periodo, *c, rastreia), debito, rastreia)
-                 : std::vector<LinhaReceita::Resultado>{};
+    auto passo = [&](const std::optional<Consulta> &c) -> MotorQuadros::PassoReceita {
+        if (!c)
+            return {};
+        return [&Diario, c = *c](int periodo) { return consulta(Diario, periodo, c); };
     };
-    LinhaReceita::adiciona(CDS, LinhaReceita::formatoQuadro1(), Quadro, Seq, Titulo, Contexto.Divisor,
-                           {passo(Inicial, true), passo(Atual, true), passo(Realizado, false), passo(Deducao, false)}, Contexto.Rastreio);
-    Contexto.avanca();
+    const MotorQuadros::PassoReceita passos[4] = {passo(Inicial), passo(Atual), passo(Realizado), passo(Deducao)};
+    MotorQuadros::adicionaLinhaReceita(Contexto, Diario, CDS, LinhaReceita::formatoQuadro1(), Quadro, Seq, Titulo, passos);
 }
 
-void TEnsinoQ1::CalculaFormula(const QString &Campo, int Seq, TClientDataSet *CDS, const QString &Formula, RastreioQuadro *rastreio)
+void TEnsinoQ1::CalculaFormula(const QString &Campo, int Seq, TabelaQuadro &CDS, const QString &Formula)
 {
     const QString colunas[3] = {QStringLiteral("PREV_INICIAL"), QStringLiteral("PREV_ATUAL"), QStringLiteral("ACUMULADO")};
     double total[3] = {0.0, 0.0, 0.0};
@@ -126,19 +115,17 @@ void TEnsinoQ1::CalculaFormula(const QString &Campo, int Seq, TClientDataSet *CD
             token += c;
             continue;
         }
-        CDS->setFilter(Campo + QStringLiteral(" = ") + token);
-        CDS->setFiltered(true);
+        // The operand: the rows of the named line, as the filter "<Campo> = <line>" picks them.
+        const std::vector<int> linhas = CDS.filtra(Campo + QStringLiteral(" = ") + token);
         double soma[3] = {0.0, 0.0, 0.0};
         for (int i = 0; i < 3; ++i)
-            soma[i] = MotorQuadros::somaColuna(CDS, colunas[i]);
+            soma[i] = CDS.soma(linhas, colunas[i]);
         // A formula row is the union of its lines; a product or a quotient is no sum of postings.
-        if (rastreio) {
-            for (int i = 0; i < 3; ++i) {
-                if (c == QLatin1Char('+') || c == QLatin1Char('-'))
-                    origem[i].junta(rastreio->somaFiltrada(CDS, colunas[i]), c == QLatin1Char('+') ? 1 : -1);
-                else
-                    origem[i].naoSoma = QStringLiteral("a fórmula da linha multiplica ou divide linhas: o valor não é uma soma de lançamentos");
-            }
+        for (int i = 0; i < 3; ++i) {
+            if (c == QLatin1Char('+') || c == QLatin1Char('-'))
+                origem[i].junta(CDS.origemSoma(linhas, colunas[i]), c == QLatin1Char('+') ? 1 : -1);
+            else
+                origem[i].naoSoma = QStringLiteral("a fórmula da linha multiplica ou divide linhas: o valor não é uma soma de lançamentos");
         }
         // Each column combines with its own operand sum; a division by a zero sum leaves
         // that column at zero rather than wiping the other columns.
@@ -152,29 +139,24 @@ void TEnsinoQ1::CalculaFormula(const QString &Campo, int Seq, TClientDataSet *CD
         }
         token.clear();
     }
-    CDS->setFiltered(false);
-    CDS->setFilter(QString());
-    if (!CDS->locate(Campo, {Seq}))
+    const int alvo = CDS.localiza({Campo}, {Seq});
+    if (alvo < 0)
         return;
-    CDS->edit();
+    CDS.edita(alvo, {{colunas[0], Arredonda(2, total[0])}, {colunas[1], Arredonda(2, total[1])}, {colunas[2], Arredonda(2, total[2])}});
     for (int i = 0; i < 3; ++i)
-        CDS->setValue(colunas[i], Arredonda(2, total[i]));
-    CDS->post();
-    if (rastreio)
-        for (int i = 0; i < 3; ++i)
-            rastreio->define(CDS, colunas[i], origem[i]);
+        CDS.defineOrigem(alvo, colunas[i], origem[i]);
 }
 
-void TEnsinoQ1::GeraQuadro(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS)
+QuadroGerado TEnsinoQ1::Gera(const ContextoGeracao &Contexto, DbConnection *Conexao)
 {
     const auto diario = MotorQuadros::leDiario(Contexto, Conexao, Pedido());
-    GeraQuadro(Contexto, *diario, CDS);
+    return MotorQuadros::quadro(Contexto, 1, {GeraTabela(Contexto, *diario)}, diario);
 }
 
-void TEnsinoQ1::GeraQuadro(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, TClientDataSet *CDS)
+TabelaQuadro TEnsinoQ1::GeraTabela(const ContextoGeracao &Contexto, const DiarioAgregado &Diario)
 {
-    MotorQuadros::preparaDataSet(CDS, MotorQuadros::Layout::Quadro1);
-    CDS->setIndexFieldNames(QString());
+    TabelaQuadro tabela = MotorQuadros::tabela(QStringLiteral("cdsQ1"), MotorQuadros::Layout::Quadro1);
+    TabelaQuadro &CDS = tabela;
     const ContextoGeracao &c = Contexto;
     const DiarioAgregado &d = Diario;
 
@@ -182,26 +164,25 @@ void TEnsinoQ1::GeraQuadro(const ContextoGeracao &Contexto, const DiarioAgregado
     titulo(c, d, 2, 4, QStringLiteral("PROPRIOS"), CDS);
     titulo(c, d, 3, 7, QStringLiteral("IMPOSTOS"), CDS);
     linhaContabil(c, d, 4, kIMP, CDS);
-    CalculaFormula(QStringLiteral("SEQ"), 3, CDS, QStringLiteral("4+"), c.Rastreio);
+    CalculaFormula(QStringLiteral("SEQ"), 3, CDS, QStringLiteral("4+"));
     titulo(c, d, 10, 7, QStringLiteral("DÍVIDA ATIVA DE IMPOSTOS"), CDS);
     linhaContabil(c, d, 11, kDIV, CDS);
-    CalculaFormula(QStringLiteral("SEQ"), 10, CDS, QStringLiteral("11+"), c.Rastreio);
+    CalculaFormula(QStringLiteral("SEQ"), 10, CDS, QStringLiteral("11+"));
     titulo(c, d, 20, 7, QStringLiteral("JUROS E MULTAS DE IMPOSTOS E DE DÍVIDA ATIVA DE IMPOSTOS"), CDS);
     linhaContabil(c, d, 21, kCodigosJM, CDS);
-    CalculaFormula(QStringLiteral("SEQ"), 20, CDS, QStringLiteral("21+"), c.Rastreio);
-    CalculaFormula(QStringLiteral("SEQ"), 2, CDS, QStringLiteral("3+10+20+"), c.Rastreio);
+    CalculaFormula(QStringLiteral("SEQ"), 20, CDS, QStringLiteral("21+"));
+    CalculaFormula(QStringLiteral("SEQ"), 2, CDS, QStringLiteral("3+10+20+"));
     titulo(c, d, 30, 4, QStringLiteral("TRANSFERÊNCIAS"), CDS);
     titulo(c, d, 31, 7, QStringLiteral("FEDERAIS"), CDS);
     linhaContabil(c, d, 32, kFED, CDS, true);
-    CalculaFormula(QStringLiteral("SEQ"), 31, CDS, QStringLiteral("32+"), c.Rastreio);
+    CalculaFormula(QStringLiteral("SEQ"), 31, CDS, QStringLiteral("32+"));
     titulo(c, d, 40, 7, QStringLiteral("ESTADUAIS"), CDS);
     linhaContabil(c, d, 41, kEST, CDS);
-    CalculaFormula(QStringLiteral("SEQ"), 40, CDS, QStringLiteral("41+"), c.Rastreio);
-    CalculaFormula(QStringLiteral("SEQ"), 30, CDS, QStringLiteral("31+40+"), c.Rastreio);
+    CalculaFormula(QStringLiteral("SEQ"), 40, CDS, QStringLiteral("41+"));
+    CalculaFormula(QStringLiteral("SEQ"), 30, CDS, QStringLiteral("31+40+"));
     titulo(c, d, 50, 0, QStringLiteral("TOTAL DE RECEITAS"), CDS);
-    CalculaFormula(QStringLiteral("SEQ"), 50, CDS, QStringLiteral("2+30+"), c.Rastreio);
+    CalculaFormula(QStringLiteral("SEQ"), 50, CDS, QStringLiteral("2+30+"));
 
-    CDS->setIndexFieldNames(QStringLiteral("QUADRO;SEQ;RECEITA"));
-    CDS->open();
-    CDS->first();
+    tabela.defineIndice(QStringLiteral("QUADRO;SEQ;RECEITA"));
+    return tabela;
 }

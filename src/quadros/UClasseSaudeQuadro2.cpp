@@ -4,7 +4,6 @@
 #include "quadros/MotorQuadros.h"
 #include "quadros/ProgressoGeracao.h"
 #include "quadros/RastreioQuadro.h"
-#include "data/TClientDataSet.h"
 
 namespace {
 using MotorQuadros::LinhaConsulta;
@@ -32,7 +31,7 @@ const CondicaoTexto kAplicacoes{{"1321%"}, {}};
 // SELECT P.FONGRUPO, F.FONGRUPODESC, P.VINGRUPO, P.VINCODIGO, V.VINCODIGONOME, P.CODRE, R.NOMRE, <sum>
 // FROM CONDIA_TCE P LEFT JOIN FONGRUPO F ... LEFT JOIN VINCODIGO V ... LEFT JOIN RECTAB R ...
 // WHERE (P.DATAE <= DataFinal) AND <conditions> AND (P.IE <= 32) GROUP BY and ORDER BY the seven texts.
-std::vector<LinhaConsulta> consulta(const DiarioAgregado &diario, int periodo, const TEnsinoQ2::Consulta &c, bool rastreia)
+std::vector<LinhaConsulta> consulta(const DiarioAgregado &diario, int periodo, const TEnsinoQ2::Consulta &c)
 {
     std::vector<LinhaConsulta> linhas;
     const std::vector<GrupoReceita> &grupos = diario.receitas();
@@ -46,7 +45,7 @@ std::vector<LinhaConsulta> consulta(const DiarioAgregado &diario, int periodo, c
         const IdTexto vinculo = diario.nomeVinculo(g.vingrupo, g.vincodigo);
         for (IdTexto nome : diario.nomesReceita(g.codre))
             linhas.push_back({{g.fongrupo, fonte, g.vingrupo, g.vincodigo, vinculo, g.codre, nome}, g.soma,
-                              rastreia ? std::vector<int>{int(i)} : std::vector<int>{}});
+                              std::vector<int>{int(i)}});
     }
     return MotorQuadros::agrupa(diario, linhas, {0, 1, 2, 3, 4, 5, 6});
 }
@@ -70,37 +69,26 @@ int TEnsinoQ2::PassosGeracao()
 
 void TEnsinoQ2::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, int Quadro, int Seq, const QString &Titulo,
                               const std::optional<Consulta> &Inicial, const std::optional<Consulta> &Atual,
-                              const std::optional<Consulta> &Realizado, const std::optional<Consulta> &Deducao, TClientDataSet *CDS)
+                              const std::optional<Consulta> &Realizado, const std::optional<Consulta> &Deducao, TabelaQuadro &CDS)
 {
-    CDS->open();
-    if (Quadro != 1 && Quadro != 2)
-        return;
-    if (!Inicial) {
-        MotorQuadros::adicionaTitulo(CDS, Quadro, Seq, Titulo);
-        return;
-    }
-    const int periodo = Diario.periodo(Contexto.DataFinal);
-    const bool rastreia = Contexto.Rastreio != nullptr;
-    // The rows of one pass: the seven texts, and the sum of its side.
-    auto passo = [&](const std::optional<Consulta> &c, bool debito) {
-        return c ? MotorQuadros::resultadosReceita(Diario, consulta(Diario, periodo, *c, rastreia), debito, rastreia)
-                 : std::vector<LinhaReceita::Resultado>{};
+    auto passo = [&](const std::optional<Consulta> &c) -> MotorQuadros::PassoReceita {
+        if (!c)
+            return {};
+        return [&Diario, c = *c](int periodo) { return consulta(Diario, periodo, c); };
     };
-    LinhaReceita::adiciona(CDS, LinhaReceita::formatoQuadro2(), Quadro, Seq, Titulo, Contexto.Divisor,
-                           {passo(Inicial, true), passo(Atual, true), passo(Realizado, false), passo(Deducao, false)}, Contexto.Rastreio);
-    Contexto.avanca();
+    const MotorQuadros::PassoReceita passos[4] = {passo(Inicial), passo(Atual), passo(Realizado), passo(Deducao)};
+    MotorQuadros::adicionaLinhaReceita(Contexto, Diario, CDS, LinhaReceita::formatoQuadro2(), Quadro, Seq, Titulo, passos);
 }
 
-void TEnsinoQ2::GeraQuadro(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS)
+QuadroGerado TEnsinoQ2::Gera(const ContextoGeracao &Contexto, DbConnection *Conexao)
 {
     const auto diario = MotorQuadros::leDiario(Contexto, Conexao, Pedido());
-    GeraQuadro(Contexto, *diario, CDS);
+    return MotorQuadros::quadro(Contexto, 2, {GeraTabela(Contexto, *diario)}, diario);
 }
 
-void TEnsinoQ2::GeraQuadro(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, TClientDataSet *CDS)
+TabelaQuadro TEnsinoQ2::GeraTabela(const ContextoGeracao &Contexto, const DiarioAgregado &Diario)
 {
-    MotorQuadros::preparaDataSet(CDS, MotorQuadros::Layout::Quadro2);
-    CDS->setIndexFieldNames(QString());
+    TabelaQuadro CDS = MotorQuadros::tabela(QStringLiteral("cdsQ2"), MotorQuadros::Layout::Quadro2);
     const CondicaoTexto vinc = codigosVinc();
 
     // Line 1: linked revenues.
@@ -116,7 +104,6 @@ void TEnsinoQ2::GeraQuadro(const ContextoGeracao &Contexto, const DiarioAgregado
                   Consulta{kRealizado, kAplicacoes, kVinculoPrevisao, kFonteRealizado},
                   Consulta{kDeducao, kAplicacoes, kVinculoPrevisao, kFonteRealizado}, CDS);
 
-    CDS->setIndexFieldNames(QStringLiteral("QUADRO;SEQ;FONGRUPO;VINGRUPO;VINCODIGO;CODRE"));
-    CDS->open();
-    CDS->first();
+    CDS.defineIndice(QStringLiteral("QUADRO;SEQ;FONGRUPO;VINGRUPO;VINCODIGO;CODRE"));
+    return CDS;
 }

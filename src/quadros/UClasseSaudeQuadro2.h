@@ -3,6 +3,7 @@
 #include "quadros/ContextoGeracao.h"
 #include "quadros/CondicaoTexto.h"
 #include "quadros/DiarioAgregado.h"
+#include "quadros/QuadroGerado.h"
 
 #include <QString>
 #include <optional>
@@ -14,6 +15,10 @@ class TEnsinoQ2 {
 public:
     TEnsinoQ2() = delete;
 
+    // The quadro from the journal's one read, and its table (cdsQ2) from a read already made.
+    static QuadroGerado Gera(const ContextoGeracao &Contexto, DbConnection *Conexao);
+    static TabelaQuadro GeraTabela(const ContextoGeracao &Contexto, const DiarioAgregado &Diario);
+    // The same into a dataset: the value, then the binding (reports/LigacaoQuadro.cpp).
     static void GeraQuadro(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS);
     static void GeraQuadro(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, TClientDataSet *CDS);
     static PedidoDiario Pedido();
@@ -28,6 +33,10 @@ public:
         CondicaoTexto fonte;     // on FONGRUPO
     };
 
+    static void AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, int Quadro, int Seq, const QString &Titulo,
+                              const std::optional<Consulta> &Inicial, const std::optional<Consulta> &Atual,
+                              const std::optional<Consulta> &Realizado, const std::optional<Consulta> &Deducao, TabelaQuadro &CDS);
+    // The same on a dataset's rows (reports/LigacaoQuadro.cpp).
     static void AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, int Quadro, int Seq, const QString &Titulo,
                               const std::optional<Consulta> &Inicial, const std::optional<Consulta> &Atual,
                               const std::optional<Consulta> &Realizado, const std::optional<Consulta> &Deducao, TClientDataSet *CDS);

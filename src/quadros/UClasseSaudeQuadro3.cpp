@@ -3,7 +3,6 @@
 #include "quadros/MotorQuadros.h"
 #include "quadros/ProgressoGeracao.h"
 #include "quadros/RastreioQuadro.h"
-#include "data/TClientDataSet.h"
 #include "platform/db/firebirdtext.h"
 
 namespace {
@@ -83,7 +82,7 @@ Logico exclusoes(const DiarioAgregado &d, const GrupoDespesa &g)
 // The pass's query on the groups read from the journal (SELECT of the eleven texts and the
 // sum, LEFT JOINs of FONGRUPO, VINCODIGO, DESDIS, DESPES, TABCATEC and TABSUBFUNCAO,
 // GROUP BY 1..11, ORDER BY 1,2,3,5,6,8).
-std::vector<LinhaConsulta> consulta(const DiarioAgregado &d, int periodo, const TEnsinoQ3::Consulta &c, bool rastreia)
+std::vector<LinhaConsulta> consulta(const DiarioAgregado &d, int periodo, const TEnsinoQ3::Consulta &c)
 {
     const IdTexto zeros = d.idTexto("000");
     std::vector<LinhaConsulta> linhas;
@@ -101,7 +100,7 @@ std::vector<LinhaConsulta> consulta(const DiarioAgregado &d, int periodo, const 
                            g.vingrupo == kNulo ? zeros : g.vingrupo, g.vincodigo == kNulo ? zeros : g.vincodigo,
                            d.nomeVinculo(g.vingrupo, g.vincodigo), g.catec, d.nomeCategoria(g.catec), g.modalidadeFicha},
                           g.soma,
-                          rastreia ? std::vector<int>{int(i)} : std::vector<int>{}});
+                          std::vector<int>{int(i)}});
     }
     return MotorQuadros::agrupa(d, linhas, {0, 1, 2, 4, 5, 7});
 }
@@ -132,61 +131,55 @@ int TEnsinoQ3::PassosGeracao()
 void TEnsinoQ3::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, int Quadro, int Seq, const QString &Titulo,
                               const std::optional<Consulta> &Inicial, const std::optional<Consulta> &Atualizado,
                               const std::optional<Consulta> &Empenhado, const std::optional<Consulta> &Liquidado,
-                              const std::optional<Consulta> &Pago, TClientDataSet *CDS)
+                              const std::optional<Consulta> &Pago, TabelaQuadro &CDS)
 {
-    CDS->open();
     if (Quadro < 1 || Quadro > 4)
         return;
     const int periodo = Diario.periodo(Contexto.DataFinal);
+    // FUNCAO, SUBFUNCAO, FONGRUPO, VINGRUPO, VINCODIGO, CATEC, MODALIDADE
+    const QStringList chave{QStringLiteral("QUADRO"),   QStringLiteral("FUNCAO"),    QStringLiteral("SUBFUNCAO"), QStringLiteral("FONGRUPO"),
+                            QStringLiteral("VINGRUPO"), QStringLiteral("VINCODIGO"), QStringLiteral("CATEC"),     QStringLiteral("MODALIDADE")};
     const std::optional<Consulta> *passos[5] = {&Inicial, &Atualizado, &Empenhado, &Liquidado, &Pago};
     for (int passo = 0; passo < 5; ++passo) {
         if (!*passos[passo])
             continue;
         const QString alias = QLatin1String(kValores[passo]);
-        for (const LinhaConsulta &l : consulta(Diario, periodo, **passos[passo], Contexto.Rastreio != nullptr)) {
+        for (const LinhaConsulta &l : consulta(Diario, periodo, **passos[passo])) {
             QString campos[11];
             for (int i = 0; i < 11; ++i)
                 campos[i] = Diario.texto(l.colunas[size_t(i)]);
             const double valor = valorQuadro(passo < 2 ? l.soma.debitoMenosCredito() : l.soma.creditoMenosDebito(), Contexto.Divisor);
             // FUNCAO, SUBFUNCAO, FONGRUPO, VINGRUPO, VINCODIGO, CATEC, MODALIDADE
-            const bool achou = passo > 0
-                && CDS->locate(QStringLiteral("QUADRO;FUNCAO;SUBFUNCAO;FONGRUPO;VINGRUPO;VINCODIGO;CATEC;MODALIDADE"),
-                               {Quadro, campos[0], campos[1], campos[3], campos[5], campos[6], campos[8], campos[10]});
-            if (achou) {
-                CDS->edit();
-                CDS->setValue(alias, valor);
-                CDS->post();
+            int linha = passo > 0 ? CDS.localiza(chave, {Quadro, campos[0], campos[1], campos[3], campos[5], campos[6], campos[8], campos[10]}) : -1;
+            if (linha >= 0) {
+                CDS.edita(linha, {{alias, valor}});
             } else {
-                CDS->append();
-                CDS->setValue(QStringLiteral("QUADRO"), Quadro);
-                CDS->setValue(QStringLiteral("SEQ"), Seq);
-                CDS->setValue(QStringLiteral("TITULO"), Titulo);
+                linha = CDS.acrescenta();
+                CDS.define(linha, QStringLiteral("QUADRO"), Quadro);
+                CDS.define(linha, QStringLiteral("SEQ"), Seq);
+                CDS.define(linha, QStringLiteral("TITULO"), Titulo);
                 for (int i = 0; i < 11; ++i)
-                    CDS->setValue(QLatin1String(kCampos[i]), campos[i]);
+                    CDS.define(linha, QLatin1String(kCampos[i]), campos[i]);
                 for (int v = 0; v < 5; ++v)
-                    CDS->setValue(QLatin1String(kValores[v]), v == passo ? valor : 0.0);
-                CDS->post();
+                    CDS.define(linha, QLatin1String(kValores[v]), v == passo ? valor : 0.0);
             }
-            if (Contexto.Rastreio) {
-                Rastreio::Celula origem;
-                origem.parcelas.push_back(RastreioQuadro::parcela(l.grupos, true, passo < 2, 1, l.soma));
-                Contexto.Rastreio->define(CDS, alias, origem);
-            }
+            Rastreio::Celula origem;
+            origem.parcelas.push_back(RastreioQuadro::parcela(l.grupos, true, passo < 2, 1, l.soma));
+            CDS.defineOrigem(linha, alias, std::move(origem));
         }
     }
     Contexto.avanca();
 }
 
-void TEnsinoQ3::GeraQuadro(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS)
+QuadroGerado TEnsinoQ3::Gera(const ContextoGeracao &Contexto, DbConnection *Conexao)
 {
     const auto diario = MotorQuadros::leDiario(Contexto, Conexao, Pedido());
-    GeraQuadro(Contexto, *diario, CDS);
+    return MotorQuadros::quadro(Contexto, 3, {GeraTabela(Contexto, *diario)}, diario);
 }
 
-void TEnsinoQ3::GeraQuadro(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, TClientDataSet *CDS)
+TabelaQuadro TEnsinoQ3::GeraTabela(const ContextoGeracao &Contexto, const DiarioAgregado &Diario)
 {
-    MotorQuadros::preparaDataSet(CDS, MotorQuadros::Layout::Quadro3);
-    CDS->setIndexFieldNames(QString());
+    TabelaQuadro CDS = MotorQuadros::tabela(QStringLiteral("cdsQ3"), MotorQuadros::Layout::Quadro3);
     const QString titulos[2] = {QStringLiteral("FUNÇÃO: 10 - SAÚDE / SUBFUNÇÕES TÍPICAS DA SAÚDE"), QStringLiteral("FUNÇÃO: 10 - SAÚDE / SUBFUNÇÕES ATÍPICAS DA SAÚDE")};
     const int seqs[2] = {1, 3};
     for (int linha = 1; linha <= 2; ++linha) {
@@ -194,7 +187,6 @@ void TEnsinoQ3::GeraQuadro(const ContextoGeracao &Contexto, const DiarioAgregado
         AdicionaLinha(Contexto, Diario, linha, seqs[i], titulos[i], Consulta{kInicial, linha, false}, Consulta{kAtualizado, linha, false},
                       Consulta{kEmpenhado, linha, true}, Consulta{kLiquidado[i], linha, true}, Consulta{kPago[i], linha, true}, CDS);
     }
-    CDS->setIndexFieldNames(QStringLiteral("QUADRO;FUNCAO;SUBFUNCAO;FONGRUPO;VINGRUPO;VINCODIGO;CATEC;MODALIDADE"));
-    CDS->open();
-    CDS->first();
+    CDS.defineIndice(QStringLiteral("QUADRO;FUNCAO;SUBFUNCAO;FONGRUPO;VINGRUPO;VINCODIGO;CATEC;MODALIDADE"));
+    return CDS;
 }

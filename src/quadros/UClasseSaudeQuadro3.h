@@ -4,6 +4,7 @@
 #include "quadros/ContextoGeracao.h"
 #include "quadros/CondicaoTexto.h"
 #include "quadros/DiarioAgregado.h"
+#include "quadros/QuadroGerado.h"
 
 #include <QString>
 #include <optional>
@@ -15,6 +16,10 @@ class TEnsinoQ3 {
 public:
     TEnsinoQ3() = delete;
 
+    // The quadro from the journal's one read, and its table (cdsQ3) from a read already made.
+    static QuadroGerado Gera(const ContextoGeracao &Contexto, DbConnection *Conexao);
+    static TabelaQuadro GeraTabela(const ContextoGeracao &Contexto, const DiarioAgregado &Diario);
+    // The same into a dataset: the value, then the binding (reports/LigacaoQuadro.cpp).
     static void GeraQuadro(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS);
     static void GeraQuadro(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, TClientDataSet *CDS);
     static PedidoDiario Pedido();
@@ -30,6 +35,11 @@ public:
         bool exclusoes = false;
     };
 
+    static void AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, int Quadro, int Seq, const QString &Titulo,
+                              const std::optional<Consulta> &Inicial, const std::optional<Consulta> &Atualizado,
+                              const std::optional<Consulta> &Empenhado, const std::optional<Consulta> &Liquidado,
+                              const std::optional<Consulta> &Pago, TabelaQuadro &CDS);
+    // The same on a dataset's rows (reports/LigacaoQuadro.cpp).
     static void AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, int Quadro, int Seq, const QString &Titulo,
                               const std::optional<Consulta> &Inicial, const std::optional<Consulta> &Atualizado,
                               const std::optional<Consulta> &Empenhado, const std::optional<Consulta> &Liquidado,

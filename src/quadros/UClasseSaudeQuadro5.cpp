@@ -7,7 +7,6 @@
 #include "quadros/UClasseSaudeQuadro1.h"
 #include "quadros/UClasseSaudeQuadro3.h"
 #include "quadros/arredonda.h"
-#include "data/TClientDataSet.h"
 
 #include <QStringList>
 
@@ -25,33 +24,40 @@ QString categorias(const QStringList &valores)
     return kAbertura34 + testes.join(QStringLiteral(" OR ")) + QStringLiteral(")");
 }
 
-void appendA(TClientDataSet *CDS, int ordem, const QString &titulo, double v1, double v2)
+int appendA(TabelaQuadro &CDS, int ordem, const QString &titulo, double v1, double v2)
 {
-    CDS->append();
-    CDS->setValue(QStringLiteral("ORDEM"), ordem);
-    CDS->setValue(QStringLiteral("GRUPO"), QStringLiteral("RECEITAS DE IMPOSTOS"));
-    CDS->setValue(QStringLiteral("SUBGRUPO"), QStringLiteral("RECEITAS"));
-    CDS->setValue(QStringLiteral("TITULO"), titulo);
-    CDS->setValue(QStringLiteral("VALOR1"), Arredonda(2, v1));
-    CDS->setValue(QStringLiteral("VALOR2"), Arredonda(2, v2));
-    CDS->post();
+    const int l = CDS.acrescenta();
+    CDS.define(l, QStringLiteral("ORDEM"), ordem);
+    CDS.define(l, QStringLiteral("GRUPO"), QStringLiteral("RECEITAS DE IMPOSTOS"));
+    CDS.define(l, QStringLiteral("SUBGRUPO"), QStringLiteral("RECEITAS"));
+    CDS.define(l, QStringLiteral("TITULO"), titulo);
+    CDS.define(l, QStringLiteral("VALOR1"), Arredonda(2, v1));
+    CDS.define(l, QStringLiteral("VALOR2"), Arredonda(2, v2));
+    return l;
 }
 
-// Sums of EMPENHADO, LIQUIDADO and PAGO under a filter.
+const QString kExecutados[3] = {QStringLiteral("EMPENHADO"), QStringLiteral("LIQUIDADO"), QStringLiteral("PAGO")};
+
+// Sums of EMPENHADO, LIQUIDADO and PAGO under a filter, and where each comes from.
 struct Executado {
     double e = 0, l = 0, p = 0;
+    Rastreio::Celula origem[3];
 };
-Executado somaExecutado(TClientDataSet *temp, const QString &filtro)
+Executado somaExecutado(const TabelaQuadro &temp, const QString &filtro)
 {
+    const std::vector<int> linhas = temp.filtra(filtro);
     Executado x;
-    x.e = MotorQuadros::somaFiltrada(temp, filtro, QStringLiteral("EMPENHADO"));
-    x.l = MotorQuadros::somaColuna(temp, QStringLiteral("LIQUIDADO"));
-    x.p = MotorQuadros::somaColuna(temp, QStringLiteral("PAGO"));
+    x.e = temp.soma(linhas, kExecutados[0]);
+    x.l = temp.soma(linhas, kExecutados[1]);
+    x.p = temp.soma(linhas, kExecutados[2]);
+    for (int i = 0; i < 3; ++i)
+        x.origem[i] = temp.origemSoma(linhas, kExecutados[i]);
     return x;
 }
 
-ValoresAplicacao appendC(TClientDataSet *CDS, const BasesAplicacao &bases, int ordem, const QString &subgrupo, const QString &titulo,
-                         const QVariant &dotacao, const QVariant &dotacaoPer, const Executado &valores, const Executado &baseDosPercentuais)
+ValoresAplicacao appendC(TabelaQuadro &CDS, const BasesAplicacao &bases, int ordem, const QString &subgrupo, const QString &titulo,
+                         const QVariant &dotacao, const QVariant &dotacaoPer, const Executado &valores, const Executado &baseDosPercentuais,
+                         const Rastreio::Celula *origemDotacao)
 {
     // A percentage not set is a null float, as the dataset holds it.
     auto percentual = [&bases](double valor) -> QVariant {
@@ -65,21 +71,26 @@ ValoresAplicacao appendC(TClientDataSet *CDS, const BasesAplicacao &bases, int o
                              percentual(baseDosPercentuais.e),
                              percentual(baseDosPercentuais.l),
                              percentual(baseDosPercentuais.p)};
-    CDS->append();
-    CDS->setValue(QStringLiteral("QUADRO"), 5);
-    CDS->setValue(QStringLiteral("ORDEM"), ordem);
-    CDS->setValue(QStringLiteral("GRUPO"), QStringLiteral("APURAÇÃO DA APLICAÇÃO"));
-    CDS->setValue(QStringLiteral("SUBGRUPO"), subgrupo);
-    CDS->setValue(QStringLiteral("TITULO"), titulo);
-    CDS->setValue(QStringLiteral("DOTACAO"), dotacao);
-    CDS->setValue(QStringLiteral("DOTACAO_PER"), dotacaoPer);
-    CDS->setValue(QStringLiteral("EMPENHADO"), v.empenhado);
-    CDS->setValue(QStringLiteral("LIQUIDADO"), v.liquidado);
-    CDS->setValue(QStringLiteral("PAGO"), v.pago);
-    CDS->setValue(QStringLiteral("EMPENHADO_PER"), v.empenhadoPer);
-    CDS->setValue(QStringLiteral("LIQUIDADO_PER"), v.liquidadoPer);
-    CDS->setValue(QStringLiteral("PAGO_PER"), v.pagoPer);
-    CDS->post();
+    const int l = CDS.acrescenta();
+    CDS.define(l, QStringLiteral("QUADRO"), 5);
+    CDS.define(l, QStringLiteral("ORDEM"), ordem);
+    CDS.define(l, QStringLiteral("GRUPO"), QStringLiteral("APURAÇÃO DA APLICAÇÃO"));
+    CDS.define(l, QStringLiteral("SUBGRUPO"), subgrupo);
+    CDS.define(l, QStringLiteral("TITULO"), titulo);
+    CDS.define(l, QStringLiteral("DOTACAO"), dotacao);
+    CDS.define(l, QStringLiteral("DOTACAO_PER"), dotacaoPer);
+    CDS.define(l, QStringLiteral("EMPENHADO"), v.empenhado);
+    CDS.define(l, QStringLiteral("LIQUIDADO"), v.liquidado);
+    CDS.define(l, QStringLiteral("PAGO"), v.pago);
+    CDS.define(l, QStringLiteral("EMPENHADO_PER"), v.empenhadoPer);
+    CDS.define(l, QStringLiteral("LIQUIDADO_PER"), v.liquidadoPer);
+    CDS.define(l, QStringLiteral("PAGO_PER"), v.pagoPer);
+    if (origemDotacao)
+        CDS.defineOrigem(l, QStringLiteral("DOTACAO"), *origemDotacao);
+    for (int i = 0; i < 3; ++i)
+        CDS.defineOrigem(l, kExecutados[i], valores.origem[i]);
+    for (const char *coluna : {"DOTACAO_PER", "EMPENHADO_PER", "LIQUIDADO_PER", "PAGO_PER"})
+        CDS.naoSoma(l, QLatin1String(coluna), QStringLiteral("é um percentual da base de receitas, não uma soma de lançamentos"));
     return v;
 }
 } // namespace
@@ -128,154 +139,108 @@ int TEnsinoQ5::PassosGeracao()
     return 1 + TEnsinoQ1::PassosGeracao() - 1 + TEnsinoQ3::PassosGeracao() - 1;   // one read, then both quadros' lines
 }
 
-ResultadoQuadro5 TEnsinoQ5::GeraQuadros(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDSA, TClientDataSet *CDSB,
-                                        TClientDataSet *CDSC)
+QuadroGerado TEnsinoQ5::Gera(const ContextoGeracao &Contexto, DbConnection *Conexao, ResultadoQuadro5 *resultado)
 {
     const auto diario = MotorQuadros::leDiario(Contexto, Conexao, Pedido());
-    return GeraQuadros(Contexto, *diario, CDSA, CDSB, CDSC);
+    return MotorQuadros::quadro(Contexto, 5, GeraTabelas(Contexto, *diario, resultado), diario);
 }
 
-ResultadoQuadro5 TEnsinoQ5::GeraQuadros(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, TClientDataSet *CDSA, TClientDataSet *CDSB,
-                                        TClientDataSet *CDSC)
+std::vector<TabelaQuadro> TEnsinoQ5::GeraTabelas(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, ResultadoQuadro5 *resultado)
 {
-    TClientDataSet quadro1;
-    TEnsinoQ1::GeraQuadro(Contexto, Diario, &quadro1);
-    GeraQuadroA(&quadro1, CDSA, Contexto.Rastreio);
     ResultadoQuadro5 r;
-    r.bases = GeraQuadroB(&quadro1, CDSB, Contexto.Rastreio);
-    TClientDataSet quadro3;
-    TEnsinoQ3::GeraQuadro(Contexto, Diario, &quadro3);
-    r.despesaLiquida = GeraQuadroC(&quadro3, r.bases, CDSC, Contexto.Rastreio);
-    return r;
+    const TabelaQuadro quadro1 = TEnsinoQ1::GeraTabela(Contexto, Diario);
+    std::vector<TabelaQuadro> tabelas;
+    tabelas.push_back(GeraTabelaA(quadro1));
+    tabelas.push_back(GeraTabelaB(quadro1, &r.bases));
+    const TabelaQuadro quadro3 = TEnsinoQ3::GeraTabela(Contexto, Diario);
+    tabelas.push_back(GeraTabelaC(quadro3, r.bases, &r.despesaLiquida));
+    if (resultado)
+        *resultado = r;
+    return tabelas;
 }
 
-void TEnsinoQ5::GeraQuadroA(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS)
+TabelaQuadro TEnsinoQ5::GeraTabelaA(const TabelaQuadro &temp)
 {
-    TClientDataSet temp;
-    TEnsinoQ1::GeraQuadro(Contexto, Conexao, &temp);
-    GeraQuadroA(&temp, CDS);
-}
-
-BasesAplicacao TEnsinoQ5::GeraQuadroB(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS)
-{
-    TClientDataSet temp;
-    TEnsinoQ1::GeraQuadro(Contexto, Conexao, &temp);
-    return GeraQuadroB(&temp, CDS);
-}
-
-ValoresAplicacao TEnsinoQ5::GeraQuadroC(const ContextoGeracao &Contexto, const BasesAplicacao &Bases, DbConnection *Conexao, TClientDataSet *CDS)
-{
-    TClientDataSet temp;
-    TEnsinoQ3::GeraQuadro(Contexto, Conexao, &temp);
-    return GeraQuadroC(&temp, Bases, CDS);
-}
-
-void TEnsinoQ5::GeraQuadroA(TClientDataSet *temp, TClientDataSet *CDS, RastreioQuadro *rastreio)
-{
-    CDS->close();
-    MotorQuadros::preparaDataSet(CDS, MotorQuadros::Layout::Quadro5A);
+    TabelaQuadro CDS = MotorQuadros::tabela(QStringLiteral("cdsQ5A"), MotorQuadros::Layout::Quadro5A);
     const struct {
         int ordem;
         const char *titulo;
         const char *filtro;
     } linhas[] = {{1, "Próprias", "SEQ = 0002"}, {2, "Transferências da União", "SEQ = 0031"}, {2, "Transferências do Estado", "SEQ = 0040"}};
     for (const auto &l : linhas) {
-        const double v1 = MotorQuadros::somaFiltrada(temp, QLatin1String(l.filtro), QStringLiteral("PREV_ATUAL"));
-        const double v2 = MotorQuadros::somaColuna(temp, QStringLiteral("ACUMULADO"));
-        appendA(CDS, l.ordem, QString::fromUtf8(l.titulo), v1, v2);
-        if (rastreio) {
-            rastreio->define(CDS, QStringLiteral("VALOR1"), rastreio->somaFiltrada(temp, QStringLiteral("PREV_ATUAL")));
-            rastreio->define(CDS, QStringLiteral("VALOR2"), rastreio->somaFiltrada(temp, QStringLiteral("ACUMULADO")));
-        }
+        const std::vector<int> filtradas = temp.filtra(QLatin1String(l.filtro));
+        const double v1 = temp.soma(filtradas, QStringLiteral("PREV_ATUAL"));
+        const double v2 = temp.soma(filtradas, QStringLiteral("ACUMULADO"));
+        const int linha = appendA(CDS, l.ordem, QString::fromUtf8(l.titulo), v1, v2);
+        CDS.defineOrigem(linha, QStringLiteral("VALOR1"), temp.origemSoma(filtradas, QStringLiteral("PREV_ATUAL")));
+        CDS.defineOrigem(linha, QStringLiteral("VALOR2"), temp.origemSoma(filtradas, QStringLiteral("ACUMULADO")));
     }
-    MotorQuadros::semFiltro(temp);
-    CDS->first();
+    return CDS;
 }
 
-BasesAplicacao TEnsinoQ5::GeraQuadroB(TClientDataSet *temp, TClientDataSet *CDS, RastreioQuadro *rastreio)
+TabelaQuadro TEnsinoQ5::GeraTabelaB(const TabelaQuadro &temp, BasesAplicacao *Bases)
 {
-    CDS->close();
-    MotorQuadros::preparaDataSet(CDS, MotorQuadros::Layout::Quadro5B);
-    const double p = MotorQuadros::somaFiltrada(temp, QStringLiteral("SEQ = 0050"), QStringLiteral("PREV_ATUAL"));
-    const double a = MotorQuadros::somaColuna(temp, QStringLiteral("ACUMULADO"));
-    MotorQuadros::semFiltro(temp);
+    TabelaQuadro CDS = MotorQuadros::tabela(QStringLiteral("cdsQ5B"), MotorQuadros::Layout::Quadro5B);
+    const std::vector<int> linha50 = temp.filtra(QStringLiteral("SEQ = 0050"));
+    const double p = temp.soma(linha50, QStringLiteral("PREV_ATUAL"));
+    const double a = temp.soma(linha50, QStringLiteral("ACUMULADO"));
     BasesAplicacao bases;
     bases.BasePrevisao = Arredonda(2, p);
     bases.BaseArrecadacao = Arredonda(2, a);
-    CDS->append();
-    CDS->setValue(QStringLiteral("ORDEM"), 1);
-    CDS->setValue(QStringLiteral("GRUPO"), QStringLiteral("APLICAÇÃO MÍNIMA CONSTITUCIONAL"));
-    CDS->setValue(QStringLiteral("COLUNA1"), QStringLiteral("Para o Exercício (Prev. Atualizada)"));
-    CDS->setValue(QStringLiteral("COLUNA2"), QStringLiteral("Até o Período (Arrecadação)"));
-    CDS->setValue(QStringLiteral("VALOR1"), p == 0.0 ? 0.0 : Arredonda(2, p * PercentualMinimoSaude / 100.0));
-    CDS->setValue(QStringLiteral("VALOR2"), a == 0.0 ? 0.0 : Arredonda(2, a * PercentualMinimoSaude / 100.0));
-    CDS->post();
-    if (rastreio)
-        for (const char *coluna : {"VALOR1", "VALOR2"})
-            rastreio->naoSoma(CDS, QLatin1String(coluna),
-                              QStringLiteral("o mínimo é %1% do TOTAL DE RECEITAS (linha 50) do Quadro 1, não uma soma de lançamentos; "
-                                             "a origem está nessa linha do Quadro 1")
-                                  .arg(PercentualMinimoSaude));
-    CDS->first();
-    return bases;
+    const int l = CDS.acrescenta();
+    CDS.define(l, QStringLiteral("ORDEM"), 1);
+    CDS.define(l, QStringLiteral("GRUPO"), QStringLiteral("APLICAÇÃO MÍNIMA CONSTITUCIONAL"));
+    CDS.define(l, QStringLiteral("COLUNA1"), QStringLiteral("Para o Exercício (Prev. Atualizada)"));
+    CDS.define(l, QStringLiteral("COLUNA2"), QStringLiteral("Até o Período (Arrecadação)"));
+    CDS.define(l, QStringLiteral("VALOR1"), p == 0.0 ? 0.0 : Arredonda(2, p * PercentualMinimoSaude / 100.0));
+    CDS.define(l, QStringLiteral("VALOR2"), a == 0.0 ? 0.0 : Arredonda(2, a * PercentualMinimoSaude / 100.0));
+    for (const char *coluna : {"VALOR1", "VALOR2"})
+        CDS.naoSoma(l, QLatin1String(coluna),
+                    QStringLiteral("o mínimo é %1% do TOTAL DE RECEITAS (linha 50) do Quadro 1, não uma soma de lançamentos; "
+                                   "a origem está nessa linha do Quadro 1")
+                        .arg(PercentualMinimoSaude));
+    if (Bases)
+        *Bases = bases;
+    return CDS;
 }
 
-ValoresAplicacao TEnsinoQ5::GeraQuadroC(TClientDataSet *temp, const BasesAplicacao &Bases, TClientDataSet *CDS, RastreioQuadro *rastreio)
+TabelaQuadro TEnsinoQ5::GeraTabelaC(const TabelaQuadro &temp, const BasesAplicacao &Bases, ValoresAplicacao *liquida)
 {
-    CDS->close();
-    MotorQuadros::preparaDataSet(CDS, MotorQuadros::Layout::Quadro5C);
-    // Where the amounts come from: the Quadro 3 cells under each filter.
-    const QString executados[3] = {QStringLiteral("EMPENHADO"), QStringLiteral("LIQUIDADO"), QStringLiteral("PAGO")};
-    Rastreio::Celula origemDot, origemTotal[3], origemLiquido[3];
-    auto origemFiltro = [&](Rastreio::Celula *destino) {
-        if (rastreio)
-            for (int i = 0; i < 3; ++i)
-                destino[i] = rastreio->somaFiltrada(temp, executados[i]);
-    };
-    auto marca = [&](const Rastreio::Celula *dotacao, const Rastreio::Celula *valores) {
-        if (!rastreio)
-            return;
-        if (dotacao)
-            rastreio->define(CDS, QStringLiteral("DOTACAO"), *dotacao);
-        for (int i = 0; i < 3; ++i)
-            rastreio->define(CDS, executados[i], valores[i]);
-        for (const char *coluna : {"DOTACAO_PER", "EMPENHADO_PER", "LIQUIDADO_PER", "PAGO_PER"})
-            rastreio->naoSoma(CDS, QLatin1String(coluna), QStringLiteral("é um percentual da base de receitas, não uma soma de lançamentos"));
-    };
-    const double dot = MotorQuadros::somaFiltrada(temp, FiltroF1(), QStringLiteral("ATUALIZADO"));
-    if (rastreio)
-        origemDot = rastreio->somaFiltrada(temp, QStringLiteral("ATUALIZADO"));
+    TabelaQuadro CDS = MotorQuadros::tabela(QStringLiteral("cdsQ5C"), MotorQuadros::Layout::Quadro5C);
+    const std::vector<int> dotadas = temp.filtra(FiltroF1());
+    const double dot = temp.soma(dotadas, QStringLiteral("ATUALIZADO"));
+    const Rastreio::Celula origemDot = temp.origemSoma(dotadas, QStringLiteral("ATUALIZADO"));
     const Executado total = somaExecutado(temp, FiltroF2());
-    origemFiltro(origemTotal);
     const QVariant dotacaoPer = Bases.BasePrevisao == 0.0 ? QVariant() : QVariant(Arredonda(2, dot / Bases.BasePrevisao * 100.0));
-    appendC(CDS, Bases, 1, QStringLiteral("DESPESAS"), QStringLiteral("DESP. TOTAL C/ REC. PRÓPRIOS"), Arredonda(2, dot), dotacaoPer, total, total);
-    marca(&origemDot, origemTotal);
-    Executado liquido{Arredonda(2, total.e), Arredonda(2, total.l), Arredonda(2, total.p)};
+    appendC(CDS, Bases, 1, QStringLiteral("DESPESAS"), QStringLiteral("DESP. TOTAL C/ REC. PRÓPRIOS"), Arredonda(2, dot), dotacaoPer, total, total,
+            &origemDot);
+    Executado liquido;
+    liquido.e = Arredonda(2, total.e);
+    liquido.l = Arredonda(2, total.l);
+    liquido.p = Arredonda(2, total.p);
     for (int i = 0; i < 3; ++i)
-        origemLiquido[i] = origemTotal[i];
+        liquido.origem[i] = total.origem[i];
 
+    // Each deduction lowers the net amount by its own, rounded at every step.
+    auto deduz = [&](const Executado &deducao) {
+        liquido.e = Arredonda(2, liquido.e - deducao.e);
+        liquido.l = Arredonda(2, liquido.l - deducao.l);
+        liquido.p = Arredonda(2, liquido.p - deducao.p);
+        for (int i = 0; i < 3; ++i)
+            liquido.origem[i].junta(deducao.origem[i], -1);
+    };
     const Executado aposentadorias = somaExecutado(temp, FiltroF3());
-    Rastreio::Celula origemDeducao[3];
-    origemFiltro(origemDeducao);
     appendC(CDS, Bases, 2, QStringLiteral("DEDUÇÕES"), QStringLiteral("(-) Despesas com Aposentadoras - (3190.01)"), QVariant(), QVariant(),
-            aposentadorias, aposentadorias);
-    marca(nullptr, origemDeducao);
-    for (int i = 0; i < 3; ++i)
-        origemLiquido[i].junta(origemDeducao[i], -1);
-    liquido = {Arredonda(2, liquido.e - aposentadorias.e), Arredonda(2, liquido.l - aposentadorias.l), Arredonda(2, liquido.p - aposentadorias.p)};
-
+            aposentadorias, aposentadorias, nullptr);
+    deduz(aposentadorias);
     const Executado pensoes = somaExecutado(temp, FiltroF4());
-    origemFiltro(origemDeducao);
-    appendC(CDS, Bases, 2, QStringLiteral("DEDUÇÕES"), QStringLiteral("(-) Despesas com Pensões - (3190.03)"), QVariant(), QVariant(), pensoes, pensoes);
-    marca(nullptr, origemDeducao);
-    for (int i = 0; i < 3; ++i)
-        origemLiquido[i].junta(origemDeducao[i], -1);
-    liquido = {Arredonda(2, liquido.e - pensoes.e), Arredonda(2, liquido.l - pensoes.l), Arredonda(2, liquido.p - pensoes.p)};
+    appendC(CDS, Bases, 2, QStringLiteral("DEDUÇÕES"), QStringLiteral("(-) Despesas com Pensões - (3190.03)"), QVariant(), QVariant(), pensoes,
+            pensoes, nullptr);
+    deduz(pensoes);
 
     const ValoresAplicacao despesaLiquida = appendC(CDS, Bases, 2, QStringLiteral("DESPESA LÍQUIDA"), QStringLiteral("DESPESA LÍQUIDA DA SAÚDE"),
-                                                    QVariant(), QVariant(), liquido, liquido);
-    marca(nullptr, origemLiquido);
-    MotorQuadros::semFiltro(temp);
-    CDS->first();
-    return despesaLiquida;
+                                                    QVariant(), QVariant(), liquido, liquido, nullptr);
+    if (liquida)
+        *liquida = despesaLiquida;
+    return CDS;
 }

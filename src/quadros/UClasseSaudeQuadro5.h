@@ -3,6 +3,7 @@
 // own resources in health, summed from Quadros 1 and 3.
 #include "quadros/ContextoGeracao.h"
 #include "quadros/DiarioAgregado.h"
+#include "quadros/QuadroGerado.h"
 
 #include <QString>
 #include <QVariant>
@@ -40,30 +41,37 @@ class TEnsinoQ5 {
 public:
     TEnsinoQ5() = delete;
 
-    // The three datasets from one read of the journal (Quadro 1 is generated once for A
-    // and B, Quadro 3 once for C).
+    // The quadro (cdsQ5A, cdsQ5B, cdsQ5C) from one read of the journal: Quadro 1 is
+    // generated once for A and B, Quadro 3 once for C. `resultado` (when given) gets the
+    // bases and the net row.
+    static QuadroGerado Gera(const ContextoGeracao &Contexto, DbConnection *Conexao, ResultadoQuadro5 *resultado = nullptr);
+    static std::vector<TabelaQuadro> GeraTabelas(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, ResultadoQuadro5 *resultado = nullptr);
+
+    // Each table from a generated Quadro 1 (A, B) or Quadro 3 (C) table, summing its rows
+    // under the filters of the quadro; every cell is the union of the cells it adds.
+    static TabelaQuadro GeraTabelaA(const TabelaQuadro &Quadro1);
+    static TabelaQuadro GeraTabelaB(const TabelaQuadro &Quadro1, BasesAplicacao *Bases);
+    // `liquida` (when given) gets the net row's values.
+    static TabelaQuadro GeraTabelaC(const TabelaQuadro &Quadro3, const BasesAplicacao &Bases, ValoresAplicacao *liquida = nullptr);
+
+    // The same into datasets: the value, then the binding (reports/LigacaoQuadro.cpp).
     static ResultadoQuadro5 GeraQuadros(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDSA, TClientDataSet *CDSB,
                                         TClientDataSet *CDSC);
-    // The same from a journal already read for Contexto.DataFinal (among other dates).
-    static ResultadoQuadro5 GeraQuadros(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, TClientDataSet *CDSA,
-                                        TClientDataSet *CDSB, TClientDataSet *CDSC);
-    // What the quadro reads from the journal: what Quadros 1 and 3 read.
-    static PedidoDiario Pedido();
-
-    // Each dataset alone, each reading the journal itself.
+    static ResultadoQuadro5 GeraQuadros(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, TClientDataSet *CDSA, TClientDataSet *CDSB,
+                                        TClientDataSet *CDSC);
+    // Each reads the journal and generates its own Quadro 1 or 3, as the three methods
+    // always have. GeraQuadroB answers the bases; GeraQuadroC answers the net row's values.
     static void GeraQuadroA(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS);
     static BasesAplicacao GeraQuadroB(const ContextoGeracao &Contexto, DbConnection *Conexao, TClientDataSet *CDS);
-    // GeraQuadroC answers the net row's values.
     static ValoresAplicacao GeraQuadroC(const ContextoGeracao &Contexto, const BasesAplicacao &Bases, DbConnection *Conexao, TClientDataSet *CDS);
-
-    // The same from a generated Quadro 1 (A, B) or Quadro 3 (C) dataset.
-    // With `rastreio`, the cells note the union of the Quadro 1 or 3 cells they add (those of
-    // Quadro1 / Quadro3 noted in the same RastreioQuadro).
+    // The same from a generated Quadro 1 (A, B) or Quadro 3 (C) dataset. With `rastreio`,
+    // the cells note the union of the Quadro 1 or 3 cells they add (noted in the same trace).
     static void GeraQuadroA(TClientDataSet *Quadro1, TClientDataSet *CDS, RastreioQuadro *rastreio = nullptr);
     static BasesAplicacao GeraQuadroB(TClientDataSet *Quadro1, TClientDataSet *CDS, RastreioQuadro *rastreio = nullptr);
     static ValoresAplicacao GeraQuadroC(TClientDataSet *Quadro3, const BasesAplicacao &Bases, TClientDataSet *CDS, RastreioQuadro *rastreio = nullptr);
 
     static int PassosGeracao();
+    static PedidoDiario Pedido();
 
     // The filters of GeraQuadroC, exactly as applied.
     static QString FiltroF1();

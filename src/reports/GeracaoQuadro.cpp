@@ -98,9 +98,4 @@ void AtualizaCodigosReceita(DbQuery &qrx)
     }
 }
 
-int Divisor(int grUnidIndex)
-{
-    return grUnidIndex != 0 ? 1000 : 1;
-}
-
 } // namespace GeracaoQuadro

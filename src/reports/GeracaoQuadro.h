@@ -24,7 +24,4 @@ bool DiarioAlcancaPeriodo(DbQuery &qrx, const QDate &dataFim);
 // Writes RECTAB.CODRENUMERO as the digits of RECTAB.CODRE; committed at once.
 void AtualizaCodigosReceita(DbQuery &qrx);
 
-// 1 for "R$1", 1000 for "R$1000".
-int Divisor(int grUnidIndex);
-
 } // namespace GeracaoQuadro

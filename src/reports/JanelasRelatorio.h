@@ -6,8 +6,10 @@
 // without an owner.
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
+class CancelamentoGeracao;
 class Report;
 class QWidget;
 struct PedidoOrigem;
@@ -18,7 +20,14 @@ public:
     class Espera {
     public:
         virtual ~Espera() = default;
+        // May be told from the work of `executa`.
         virtual void progresso(int feitos, int total) { Q_UNUSED(feitos); Q_UNUSED(total); }
+        // Runs the generation while the window covers it: the desktop's on a thread of its
+        // own while its window paints and answers (its exceptions come back here, and a
+        // cancelled work ends with Abort); by default here and now.
+        virtual void executa(const std::function<void()> &trabalho) { trabalho(); }
+        // What the window's "Cancelar" asks; null where there is none.
+        virtual const CancelamentoGeracao *cancelamento() const { return nullptr; }
     };
 
     virtual ~JanelasRelatorio() = default;

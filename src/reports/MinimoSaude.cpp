@@ -2,13 +2,13 @@
 
 #include "reports/DadosCabecalho.h"
 #include "reports/FonteDataSet.h"
-#include "reports/ModuloQuadroBase.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "data/TFDQuery.h"
 #include "platform/errors.h"
 #include "quadros/AplicacaoMinima.h"
 #include "quadros/DiarioAgregado.h"
+#include "quadros/Periodo.h"
 #include "quadros/ProgressoGeracao.h"
 #include "quadros/UClasseSaudeQuadro5.h"
 #include "quadros/arredonda.h"
@@ -179,8 +179,9 @@ Panorama Calcula(DbConnection *Conexao, const Pedido &pedido, const Progresso &p
     if (p.exercicio == 0)
         p.exercicio = ultima.year();
     p.dataFinal = pedido.ate.isValid() ? pedido.ate : ultima;
-    if (p.dataFinal.year() != p.exercicio)
-        throw Error(QStringLiteral("A data final %1 não está no exercício %2.").arg(p.dataFinal.toString(QStringLiteral("dd/MM/yyyy"))).arg(p.exercicio));
+    // The period's one rule, as every command and the period dialog judge it.
+    if (const Periodo::RecusaDatas recusa = Periodo::confereDatas(QDate(), p.dataFinal, p.exercicio))
+        throw DataForaDoExercicio(recusa.motivo);
 
     // The years to read: the current one, the one before (its shape), and with the history
     // every other one the installation holds. Each is one read of its journal.
@@ -314,34 +315,36 @@ void PreencheSerieProjetada(const Panorama &p, TClientDataSet *CDS)
                  {"PAGO_PER", FieldType::Float},    {"PROJETADO", FieldType::String},   {"METODO", FieldType::String}});
     if (p.semLancamentos())
         return;
+    // The months with postings as the follow-up shows them, then the projected ones in the
+    // same columns; the follow-up's table writes them all.
+    AcompanhamentoSaude::Resultado meses;
+    meses.ultimaData = p.dataFinal;
+    meses.divisor = p.divisor;
     for (int mes = 1; mes <= p.projecao.meses.size(); ++mes) {
-        const bool projetado = p.projecao.projetado(mes);
-        CDS->append();
-        CDS->setValue(QStringLiteral("DATA_FINAL"), fimDoMes(p.exercicio, mes));
-        CDS->setValue(QStringLiteral("FIM_PERIODO"), AcompanhamentoSaude::FimDePeriodo(mes));
-        if (!projetado) {
-            // The months with postings as the follow-up shows them.
-            const FigurasMes &f = p.serie.at(mes - 1);
-            CDS->setValue(QStringLiteral("BASE"), f.base);
-            CDS->setValue(QStringLiteral("MINIMO"), f.minimo);
-            CDS->setValue(QStringLiteral("EMPENHADO"), f.empenhado);
-            CDS->setValue(QStringLiteral("EMPENHADO_PER"), f.empenhadoPer);
-            CDS->setValue(QStringLiteral("LIQUIDADO"), f.liquidado);
-            CDS->setValue(QStringLiteral("LIQUIDADO_PER"), f.liquidadoPer);
-            CDS->setValue(QStringLiteral("PAGO"), f.pago);
-            CDS->setValue(QStringLiteral("PAGO_PER"), f.pagoPer);
-        } else {
-            const ProjecaoSaude::Acumulado &a = p.projecao.meses.at(mes - 1);
-            CDS->setValue(QStringLiteral("BASE"), a.base);
-            CDS->setValue(QStringLiteral("MINIMO"), ProjecaoSaude::Minimo(a.base));
-            CDS->setValue(QStringLiteral("EMPENHADO"), a.empenhado);
-            CDS->setValue(QStringLiteral("EMPENHADO_PER"), ProjecaoSaude::Percentual(a.empenhado, a.base));
-            CDS->setValue(QStringLiteral("LIQUIDADO"), a.liquidado);
-            CDS->setValue(QStringLiteral("LIQUIDADO_PER"), ProjecaoSaude::Percentual(a.liquidado, a.base));
-            CDS->setValue(QStringLiteral("PAGO"), a.pago);
-            CDS->setValue(QStringLiteral("PAGO_PER"), ProjecaoSaude::Percentual(a.pago, a.base));
+        // Each row stands for its month: dated at the month's end.
+        if (!p.projecao.projetado(mes)) {
+            FigurasMes f = p.serie.at(mes - 1);
+            f.fim = fimDoMes(p.exercicio, mes);
+            meses.meses << f;
+            continue;
         }
-        CDS->setValue(QStringLiteral("PROJETADO"), projetado ? QStringLiteral("S") : QStringLiteral("N"));
+        const ProjecaoSaude::Acumulado &a = p.projecao.meses.at(mes - 1);
+        FigurasMes f;
+        f.fim = fimDoMes(p.exercicio, mes);
+        f.base = a.base;
+        f.minimo = ProjecaoSaude::Minimo(a.base);
+        f.empenhado = a.empenhado;
+        f.liquidado = a.liquidado;
+        f.pago = a.pago;
+        f.empenhadoPer = ProjecaoSaude::Percentual(a.empenhado, a.base);
+        f.liquidadoPer = ProjecaoSaude::Percentual(a.liquidado, a.base);
+        f.pagoPer = ProjecaoSaude::Percentual(a.pago, a.base);
+        meses.meses << f;
+    }
+    AcompanhamentoSaude::PreencheTabela(meses, CDS);
+    for (int mes = 1; !CDS->eof(); ++mes, CDS->next()) {
+        CDS->edit();
+        CDS->setValue(QStringLiteral("PROJETADO"), p.projecao.projetado(mes) ? QStringLiteral("S") : QStringLiteral("N"));
         CDS->setValue(QStringLiteral("METODO"), p.projecao.codigoMetodo());
         CDS->post();
     }
@@ -445,14 +448,16 @@ SheetTable Planilha(const QString &nome, const TClientDataSet &tabela, const QSt
 
 PlanilhaQuadro::Cabecalho Cabecalho(const Entidade &entidade, const Panorama &p, const QString &titulo)
 {
-    PlanilhaQuadro::Cabecalho c;
-    c.entidade = entidade.nome.trimmed();
+    // The follow-up's heading, from 1 January to the period's end.
+    AcompanhamentoSaude::Resultado ate;
+    ate.divisor = p.divisor;
+    if (p.dataFinal.isValid()) {
+        FigurasMes f;
+        f.fim = p.dataFinal;
+        ate.meses << f;
+    }
+    PlanilhaQuadro::Cabecalho c = AcompanhamentoSaude::Cabecalho(entidade, ate);
     c.titulo = titulo;
-    c.exercicio = entidade.exercicio.trimmed();
-    if (p.dataFinal.isValid())
-        c.periodo = ModuloQuadroBase::TextoPeriodo(QDate(p.exercicio, 1, 1).toString(QStringLiteral("dd/MM/yyyy")),
-                                                   p.dataFinal.toString(QStringLiteral("dd/MM/yyyy")));
-    c.unidade = ModuloQuadroBase::TextoUnidade(p.divisor == 1000);
     return c;
 }
 

@@ -5,6 +5,7 @@
 // estimate of the year's end (ProjecaoSaude); and the history of every exercise the
 // installation holds, Quadro 5 at 31 December of each. Every Quadro 5 figure comes from
 // the follow-up's reading of Quadro 5 (AcompanhamentoSaude), one journal read per year.
+#include "platform/errors.h"
 #include "reports/AcompanhamentoSaude.h"
 #include "reports/ProjecaoSaude.h"
 
@@ -86,8 +87,14 @@ struct Pedido {
 // Called before each year is read: `feitos` of `total` years, reading `ano`.
 using Progresso = std::function<void(int feitos, int total, int ano)>;
 
+// The period's end asked lies outside the exercise; the message says which dates serve.
+class DataForaDoExercicio : public Error {
+public:
+    using Error::Error;
+};
+
 // On the current exercise's database `Conexao` (and a connection of its own per previous
-// exercise, with that exercise's settings). Raises Error for a date outside the exercise;
+// exercise, with that exercise's settings). Raises DataForaDoExercicio for a date outside the exercise;
 // `cancelamento` stops it with Abort between two steps. A previous exercise that does not
 // open or lacks the journal is kept with its reason.
 Panorama Calcula(DbConnection *Conexao, const Pedido &pedido, const Progresso &progresso = {}, const CancelamentoGeracao *cancelamento = nullptr);

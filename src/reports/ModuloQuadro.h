@@ -4,6 +4,7 @@
 #include "data/Entidade.h"
 #include "data/TFDConnection.h"
 #include "quadros/Periodo.h"
+#include "quadros/Unidade.h"
 
 #include <QDate>
 #include <QObject>
@@ -38,6 +39,8 @@ public:
 
     // The unit chosen in the dialog: 0 = "R$1", 1 = "R$1000".
     int grUnidIndex = 0;
+    Unidade unidade() const { return Unidade::doIndice(grUnidIndex); }
+    void defineUnidade(const Unidade &unidade) { grUnidIndex = unidade.indice(); }
 
     // Generates the quadro for the period and shows it; false when the journal does not
     // reach the period's end (nothing is generated then). A period with a reference

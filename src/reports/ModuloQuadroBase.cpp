@@ -9,15 +9,18 @@
 #include "reports/GeracaoQuadro.h"
 #include "reports/JanelasRelatorio.h"
 #include "reports/LayoutsQuadros.h"
+#include "reports/LigacaoQuadro.h"
 #include "reports/PlanilhaQuadro.h"
 #include "reports/UdmRelatorios.h"
 #include "reports/uDmAssinatura.h"
+#include "platform/dataset/csvwriter.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "data/TFDQuery.h"
 #include "diagnostics/caixamensagem.h"
 #include "platform/report/report.h"
 #include "quadros/ProgressoGeracao.h"
+#include "quadros/QuadroGerado.h"
 #include "quadros/arredonda.h"
 
 #include <algorithm>
@@ -78,7 +81,7 @@ JanelasRelatorio &ModuloQuadroBase::janelas()
 
 QString ModuloQuadroBase::TextoUnidade(bool mil)
 {
-    return mil ? QStringLiteral("R$ 1000") : QStringLiteral("R$ 1");
+    return (mil ? Unidade::mil() : Unidade::real()).texto();
 }
 
 QString ModuloQuadroBase::TextoPublicado(const QString &titulo, const Periodo &periodo)
@@ -119,20 +122,25 @@ void ModuloQuadroBase::montaRelatorio(const QStringList &componentes)
     Relatorio->setDocumentInfo(InformacaoDocumentoPdf());
     Relatorio->addPreviewExport({QStringLiteral("Salvar como planilha"), QStringLiteral("Planilha do Excel (*.xlsx)"), QStringLiteral("xlsx"),
                                  [this](const QString &arquivo) { salvaPlanilha(arquivo); }});
-    // A value of the quadro opens the postings it is made of, generated afresh for the same
-    // period and unit.
+    // A value of the quadro opens the postings it is made of, looked up in the quadro the
+    // preview printed.
     Relatorio->setPreviewCellAction({QStringLiteral("De onde vem este valor?"), [this](const DataCellRef &celula, QWidget *pai) {
                                          const QString conjunto = conjuntoDoPipeline(celula.pipeline);
                                          if (conjunto.isEmpty() || !m_dataFim.isValid())
                                              return;
                                          PedidoOrigem pedido;
+                                         pedido.gerado = m_quadro;
                                          pedido.acesso = m_acesso;
                                          pedido.quadro = m_descricao.numero;
                                          pedido.conjunto = conjunto;
                                          pedido.linha = celula.row + 1;
                                          pedido.coluna = celula.field;
                                          pedido.fim = m_dataFim;
-                                         pedido.divisor = GeracaoQuadro::Divisor(grUnidIndex);
+                                         pedido.divisor = unidade().divisor();
+                                         if (celula.sum)
+                                             for (const auto &ds : dataSets())
+                                                 if (ds.first == conjunto)
+                                                     pedido.semOrigem = OrigemQuadro::TextoSoma(conjunto, *ds.second, celula.row, celula.field, celula.groupField);
                                          janelas().origem(pedido, pai);
                                      }});
 }
@@ -158,9 +166,10 @@ void ModuloQuadroBase::definePipeline(const QString &nome, const MemDataSet *dad
 
 void ModuloQuadroBase::RelatorioBeforePrint(ReportContext &context)
 {
-    context.setText(QStringLiteral("ppUnidade"), TextoUnidade(grUnidIndex != 0));
-    // A layout loaded after the last preparation (the manager's and the designer's
-    // previews) shows the same period, version and signatures as the print.
+    context.setText(QStringLiteral("ppUnidade"), unidade().texto());
+    // The facts of this print (period, version, signatures) reach the run's copy of the
+    // layout, so a layout loaded after the last preparation (the manager's and the
+    // designer's previews) shows them as the print does.
     for (const TextoFixo &t : m_textosFixos) {
         ReportComponent *c = context.findComponent(t.nome);
         if (!c)
@@ -181,7 +190,13 @@ void ModuloQuadroBase::guardaTextosFixos()
     for (const QString &nome : nomes)
         if (const ReportComponent *c = Relatorio->component(nome)) {
             const auto *rotulo = dynamic_cast<const LabelComponent *>(c);
-            m_textosFixos.append({nome, rotulo ? rotulo->text() : QString(), c->isVisible()});
+            QString texto = rotulo ? rotulo->text() : QString();
+            // The period and the version are this print's, never written into the layout.
+            if (nome == QLatin1String("ppPeriodo") && !ppPeriodo.isEmpty())
+                texto = ppPeriodo;
+            else if (nome == QLatin1String("ppLabelVersao"))
+                texto = m_legendaVersao;
+            m_textosFixos.append({nome, texto, c->isVisible()});
         }
 }
 
@@ -190,15 +205,15 @@ bool ModuloQuadroBase::periodoAceito(const QDate &dataFimDate)
     return !verificaDiario() || GeracaoQuadro::DiarioAlcancaPeriodo(*qrx, dataFimDate);
 }
 
-bool ModuloQuadroBase::GeraDados(const QDate &dataFimDate, ProgressoGeracao *progresso)
+bool ModuloQuadroBase::GeraDados(const QDate &dataFimDate, ProgressoGeracao *progresso, const CancelamentoGeracao *cancelamento)
 {
     if (!periodoAceito(dataFimDate))
         return false;
-    gera(dataFimDate, progresso);
+    gera(dataFimDate, progresso, cancelamento, m_chaves);
     return true;
 }
 
-void ModuloQuadroBase::gera(const QDate &dataFimDate, ProgressoGeracao *progresso)
+void ModuloQuadroBase::gera(const QDate &dataFimDate, ProgressoGeracao *progresso, const CancelamentoGeracao *cancelamento, bool chaves)
 {
     if (atualizaCodigosReceita())
         GeracaoQuadro::AtualizaCodigosReceita(*qrx);
@@ -209,13 +224,31 @@ void ModuloQuadroBase::gera(const QDate &dataFimDate, ProgressoGeracao *progress
             ds.second->emptyDataSet();
     }
     m_dataFim = dataFimDate;
-    executaGerador(ContextoGeracao{dataFimDate, GeracaoQuadro::Divisor(grUnidIndex), m_rastreio, progresso});
+    m_quadro.reset();
+    ContextoGeracao contexto{dataFimDate, unidade().divisor(), nullptr, progresso, cancelamento};
+    contexto.Chaves = chaves;
+    auto quadro = std::make_shared<const QuadroGerado>(executaGerador(contexto));
+    LigacaoQuadro::preenche(*quadro, dataSets());
+    m_quadro = std::move(quadro);
     if (progresso)
         progresso->conclui();
 }
 
 bool ModuloQuadroBase::Imprime(const Periodo &periodo, bool imprimir)
 {
+    PedidoQuadro pedido;
+    pedido.periodo = periodo;
+    pedido.unidade = unidade();
+    pedido.relatorio = true;
+    pedido.mostrar = imprimir;
+    pedido.oferecePublicacao = imprimir && periodo.temReferencia();
+    return Executa(pedido);
+}
+
+bool ModuloQuadroBase::Executa(const PedidoQuadro &pedido)
+{
+    const Periodo &periodo = pedido.periodo;
+    defineUnidade(pedido.unidade);
     const QDate dataFimDate = periodo.fim();
     const QString dataIniText = periodo.inicioTexto();
     const QString dataFimText = periodo.fimTexto();
@@ -231,23 +264,46 @@ bool ModuloQuadroBase::Imprime(const Periodo &periodo, bool imprimir)
             if (espera)
                 espera->progresso(feitos, total);
         });
-        gera(dataFimDate, &progresso);
+        // A preview answers where its figures come from at once: the postings' keys are kept.
+        const auto trabalho = [&] { gera(dataFimDate, &progresso, aguarde ? aguarde->cancelamento() : nullptr, m_chaves || pedido.mostrar); };
+        aguarde ? aguarde->executa(trabalho) : trabalho();
     }
-    CarregaLayoutPadrao();
     ppPeriodo = TextoPeriodo(dataIniText, dataFimText);
-    preencheAssinaturas();
-    Relatorio->setProposedFileName(NomeArquivoProposto(m_descricao.numero, dataIniText, dataFimText, m_cabecalho->nomeEntidade()));
-    if (imprimir) {
+    for (const auto &csv : pedido.saidas.csv)
+        for (const auto &ds : dataSets())
+            if (ds.first == csv.first)
+                writeCsvFile(*ds.second, csv.second, pedido.saidas.dialetoCsv);
+    if (pedido.relatorio || pedido.mostrar || pedido.oferecePublicacao || !pedido.saidas.pdf.isEmpty())
+        preparaImpressao(dataIniText, dataFimText);
+    if (!pedido.saidas.pdf.isEmpty())
+        ExportaPDF(*Relatorio, QStringLiteral("PDF"), pedido.saidas.pdf);
+    if (!pedido.saidas.xlsx.isEmpty())
+        salvaPlanilha(pedido.saidas.xlsx);
+    if (pedido.mostrar) {
         // Whether the publication will be offered after the preview, and why not.
         QString nota = TextoOfertaPublicacao(m_publicacao, periodo);
-        if (grUnidIndex != 0)
+        if (unidade().emMilhares())
             nota = QStringLiteral("Em R$ 1000: %1.%2%3").arg(NotaArredondamentoMil(), nota.isEmpty() ? QString() : QStringLiteral("  "), nota);
         Relatorio->setPreviewNote(nota);
         mostraRelatorio();
-        if (periodo.temReferencia())
-            publicaRelatorio(periodo);
+        // The preview was the one to ask where its figures come from: once it is closed the
+        // journal read with its postings' keys is let go (the datasets keep the figures).
+        m_quadro.reset();
     }
+    if (pedido.oferecePublicacao)
+        publicaRelatorio(periodo);
     return true;
+}
+
+bool ModuloQuadroBase::Publica(const Periodo &periodo)
+{
+    if (!m_publicacao)
+        return false;
+    VerificaPeriodoPublicacao(periodo, m_publicacao->entidade.exercicio);
+    // A layout that leaves an amount blank is named before the question.
+    const QString omitidos = CamposImpressos::TextoOmitidos(CamposImpressos::Omitidos(*m_layoutOriginal, Relatorio->layout()));
+    return PublicacaoWeb(*m_publicacao).SALVA_WEB(QString(), m_descricao.sigla, m_descricao.tituloPublicacao, periodo.rotulo(), *Relatorio,
+                                                  GrupoPublicacao(), SubgrupoPublicacao(), ItemPublicacao(), omitidos);
 }
 
 void ModuloQuadroBase::preencheAssinaturas()
@@ -265,13 +321,7 @@ void ModuloQuadroBase::mostraRelatorio()
 
 void ModuloQuadroBase::publicaRelatorio(const Periodo &periodo)
 {
-    if (!m_publicacao)
-        return;
-    VerificaPeriodoPublicacao(periodo, m_publicacao->entidade.exercicio);
-    // A layout that leaves an amount blank is named before the question.
-    const QString omitidos = CamposImpressos::TextoOmitidos(CamposImpressos::Omitidos(*m_layoutOriginal, Relatorio->layout()));
-    if (PublicacaoWeb(*m_publicacao).SALVA_WEB(QString(), m_descricao.sigla, m_descricao.tituloPublicacao, periodo.rotulo(), *Relatorio,
-                                               GrupoPublicacao(), SubgrupoPublicacao(), ItemPublicacao(), omitidos))
+    if (Publica(periodo))
         janelas().informa(TextoPublicado(m_descricao.tituloPublicacao, periodo));
 }
 
@@ -296,10 +346,6 @@ void ModuloQuadroBase::preparaRelatorio()
 {
     m_cabecalho->abre();
     ajustaRegiaoAssinatura();
-    if (auto *periodo = Relatorio->componentAs<LabelComponent>(QStringLiteral("ppPeriodo")); periodo && !ppPeriodo.isEmpty())
-        periodo->setText(ppPeriodo);
-    if (auto *versao = Relatorio->componentAs<LabelComponent>(QStringLiteral("ppLabelVersao")))
-        versao->setText(m_legendaVersao);
     guardaTextosFixos();
     // What the PDF says it is, for the archive that keeps it: saved from the preview,
     // published or written by the command line, a quadro is PDF/A.
@@ -331,12 +377,19 @@ void ModuloQuadroBase::exportaPdf(const QString &dataIniText, const QString &dat
 void ModuloQuadroBase::preparaExportacao(const QString &dataIniText, const QString &dataFimText)
 {
     ppPeriodo = TextoPeriodo(dataIniText, dataFimText);
+    preparaImpressao(dataIniText, dataFimText);
+}
+
+void ModuloQuadroBase::preparaImpressao(const QString &dataIniText, const QString &dataFimText)
+{
     m_cabecalho->abre();
-    // The suffix the period dialog appends when it creates the module.
+    // The suffix the period dialog appends when it creates the module; a module made
+    // without the dialog gets it here, once.
     if (m_legendaVersao == m_descricao.legenda)
         m_legendaVersao += TextoVersaoPlanilha(exercicio());
     CarregaLayoutPadrao();
     preencheAssinaturas();
+    Relatorio->setProposedFileName(NomeArquivoProposto(m_descricao.numero, dataIniText, dataFimText, m_cabecalho->nomeEntidade()));
     preparaRelatorio();
 }
 
@@ -355,7 +408,7 @@ void ModuloQuadroBase::salvaPlanilha(const QString &arquivo)
     cabecalho.titulo = m_descricao.tituloPublicacao;
     cabecalho.exercicio = exercicio();
     cabecalho.periodo = ppPeriodo;
-    cabecalho.unidade = TextoUnidade(grUnidIndex != 0);
+    cabecalho.unidade = unidade().texto();
     std::vector<std::unique_ptr<FonteDataSet>> fontes;
     QList<QPair<QString, const ReportDataSource *>> dados;
     for (const auto &ds : dataSets()) {

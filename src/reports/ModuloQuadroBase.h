@@ -4,6 +4,7 @@
 // Each module adds its datasets, generator calls, layout and band handlers.
 #include "reports/ModuloQuadro.h"
 #include "quadros/ContextoGeracao.h"
+#include "reports/PedidoQuadro.h"
 #include "reports/PublicacaoWeb.h"
 
 #include <QList>
@@ -22,8 +23,9 @@ class ReportContext;
 class ReportTemplate;
 class DadosCabecalho;
 class FonteDataSet;
-class RastreioQuadro;
+class QuadroGerado;
 class ProgressoGeracao;
+class CancelamentoGeracao;
 
 // What tells the quadros apart outside their layouts.
 struct DescricaoQuadro {
@@ -41,6 +43,16 @@ public:
 
     bool Imprime(const Periodo &periodo, bool imprimir) override;
 
+    // Carries out a request: the journal check (false, and nothing generated, when the
+    // journal does not reach the period), the generation under the waiting window, the
+    // report made ready when anything draws it, the files, the preview, and publication
+    // offered after it. Database and file errors propagate.
+    bool Executa(const PedidoQuadro &pedido);
+    // The one way to the transparency web: publishes the report made ready for `periodo`
+    // through the publication context handed over (asking first unless it says not to).
+    // Answers whether a row was written.
+    bool Publica(const Periodo &periodo);
+
     QString legendaVersao() const override { return m_legendaVersao; }
     void defineLegendaVersao(const QString &texto) override { m_legendaVersao = texto; }
     int numeroQuadro() const override { return m_descricao.numero; }
@@ -51,14 +63,19 @@ public:
     // Steps 2 and 4 to 6 of Imprime (Imprime also shows the waiting window): the journal
     // check, the revenue-code refresh, the generator's context and the generation. False
     // (nothing generated) when the journal does not reach the period's end. Database
-    // errors propagate.
-    bool GeraDados(const QDate &dataFimDate, ProgressoGeracao *progresso = nullptr);
+    // errors propagate. With `progresso` it reports its steps; with `cancelamento` it stops
+    // (Abort) at the next step once asked.
+    bool GeraDados(const QDate &dataFimDate, ProgressoGeracao *progresso = nullptr, const CancelamentoGeracao *cancelamento = nullptr);
 
     // The quadro's datasets with their names ("cdsQ1" ...), in generation order.
     virtual QList<QPair<QString, TClientDataSet *>> dataSets() const = 0;
 
-    // The next generations note where each value comes from (null: they do not).
-    void defineRastreio(RastreioQuadro *rastreio) { m_rastreio = rastreio; }
+    // The next generations read the journal keeping the postings' keys, so the generated
+    // quadro answers where each figure comes from posting by posting.
+    void defineChaves(bool chaves) { m_chaves = chaves; }
+    // The quadro last generated, which the datasets, the outputs and the origin of a figure
+    // read; null before a generation, and once the preview that printed it is closed.
+    const std::shared_ptr<const QuadroGerado> &quadroGerado() const { return m_quadro; }
     // The dataset name ("cdsQ1" ...) a report pipeline prints; empty for the heading's.
     QString conjuntoDoPipeline(const QString &pipeline) const;
 
@@ -88,8 +105,8 @@ public:
     // The same for the report now shown (its period already set): "Salvar como planilha".
     void salvaPlanilha(const QString &arquivo);
 
-    // Opens the heading pipelines and puts the period and version into their labels:
-    // what the report needs before it renders.
+    // Opens the heading pipelines and fits the signature region: what the report needs
+    // before it renders (the period, unit and version reach each run's copy of the layout).
     void preparaRelatorio();
 
     // The period label of the report heading.
@@ -127,8 +144,8 @@ protected:
     virtual bool verificaDiario() const { return true; }
     // Whether this quadro refreshes the revenue codes first (Quadro 1).
     virtual bool atualizaCodigosReceita() const { return false; }
-    // Runs the generator calls with the run's context.
-    virtual void executaGerador(const ContextoGeracao &contexto) = 0;
+    // Runs the generator calls with the run's context: the generated quadro.
+    virtual QuadroGerado executaGerador(const ContextoGeracao &contexto) = 0;
 
     // Step 8: fills the signature region from the stored definitions.
     virtual void preencheAssinaturas();
@@ -149,7 +166,11 @@ protected:
 
 private:
     bool periodoAceito(const QDate &dataFimDate);
-    // Keeps what preparaRelatorio put into the period, version and signature components.
+    void gera(const QDate &dataFimDate, ProgressoGeracao *progresso, const CancelamentoGeracao *cancelamento, bool chaves);
+    // The report made ready to draw: heading, version, stored default layout, signatures.
+    void preparaImpressao(const QString &dataIniText, const QString &dataFimText);
+    // Keeps this print's period and version and what preparaRelatorio left in the signature
+    // components, for each run's copy of the layout.
     void guardaTextosFixos();
     struct TextoFixo {
         QString nome;
@@ -157,7 +178,6 @@ private:
         bool visivel = true;
     };
     QList<TextoFixo> m_textosFixos;
-    void gera(const QDate &dataFimDate, ProgressoGeracao *progresso);
     void ajustaRegiaoAssinatura();
     QString exercicio();
     JanelasRelatorio &janelas();
@@ -171,7 +191,8 @@ private:
     QString m_pastaDocumentos;
     std::optional<ContextoPublicacao> m_publicacao;
     std::unique_ptr<ReportTemplate> m_layoutOriginal;
-    RastreioQuadro *m_rastreio = nullptr;
+    bool m_chaves = false;
+    std::shared_ptr<const QuadroGerado> m_quadro;
     TdmRelatorios *m_relatorios = nullptr;
     AcessoBanco m_acesso;
     QDate m_dataFim;   // of the last generation

@@ -33,10 +33,10 @@ TdmQuadroSaude1::TdmQuadroSaude1(QObject *AOwner, const AcessoBanco &acesso)
     montaRelatorio({QStringLiteral("ppDBTitulo"), QStringLiteral("ppDBPrevInicial"), QStringLiteral("ppDBPrevAtual"), QStringLiteral("ppDBAcumulado")});
 }
 
-void TdmQuadroSaude1::executaGerador(const ContextoGeracao &contexto)
+QuadroGerado TdmQuadroSaude1::executaGerador(const ContextoGeracao &contexto)
 {
     contexto.inicia(TEnsinoQ1::PassosGeracao());
-    TEnsinoQ1::GeraQuadro(contexto, Conn, cdsQ1);
+    return TEnsinoQ1::Gera(contexto, Conn);
 }
 
 bool TdmQuadroSaude1::LinhaEmNegrito(const QString &titulo)
@@ -66,10 +66,10 @@ TdmQuadroSaude2::TdmQuadroSaude2(QObject *AOwner, const AcessoBanco &acesso)
     montaRelatorio({QStringLiteral("ppLblTitulo")});
 }
 
-void TdmQuadroSaude2::executaGerador(const ContextoGeracao &contexto)
+QuadroGerado TdmQuadroSaude2::executaGerador(const ContextoGeracao &contexto)
 {
     contexto.inicia(TEnsinoQ2::PassosGeracao());
-    TEnsinoQ2::GeraQuadro(contexto, Conn, cdsQ2);
+    return TEnsinoQ2::Gera(contexto, Conn);
 }
 
 void TdmQuadroSaude2::ppGroupHeaderBand1BeforePrint(BandPrintContext &context)
@@ -91,10 +91,10 @@ TdmQuadroSaude3::TdmQuadroSaude3(QObject *AOwner, const AcessoBanco &acesso)
     montaRelatorio({QStringLiteral("ppShape2")});
 }
 
-void TdmQuadroSaude3::executaGerador(const ContextoGeracao &contexto)
+QuadroGerado TdmQuadroSaude3::executaGerador(const ContextoGeracao &contexto)
 {
     contexto.inicia(TEnsinoQ3::PassosGeracao());
-    TEnsinoQ3::GeraQuadro(contexto, Conn, cdsQ3);
+    return TEnsinoQ3::Gera(contexto, Conn);
 }
 
 void TdmQuadroSaude3::ppDetailBand1BeforePrint(BandPrintContext &context)
@@ -121,10 +121,10 @@ TdmQuadroSaude5::TdmQuadroSaude5(QObject *AOwner, const AcessoBanco &acesso)
                     QStringLiteral("ppLinhaColunasA")});
 }
 
-void TdmQuadroSaude5::executaGerador(const ContextoGeracao &contexto)
+QuadroGerado TdmQuadroSaude5::executaGerador(const ContextoGeracao &contexto)
 {
     contexto.inicia(TEnsinoQ5::PassosGeracao());
-    TEnsinoQ5::GeraQuadros(contexto, Conn, cdsQ5A, cdsQ5B, cdsQ5C);
+    return TEnsinoQ5::Gera(contexto, Conn);
 }
 
 void TdmQuadroSaude5::ppGroupHeaderBand1BeforePrint(BandPrintContext &context)

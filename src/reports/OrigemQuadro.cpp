@@ -1,12 +1,13 @@
 #include "reports/OrigemQuadro.h"
 
 #include "reports/GeracaoQuadro.h"
+#include "reports/LegendasQuadros.h"
 #include "reports/ModuloQuadroBase.h"
 #include "reports/PlanilhaQuadro.h"
 #include "data/TClientDataSet.h"
 #include "platform/db/firebirdcursor.h"
 #include "quadros/ProgressoGeracao.h"
-#include "quadros/RastreioQuadro.h"
+#include "quadros/QuadroGerado.h"
 
 #include <QHash>
 
@@ -35,40 +36,23 @@ QStringList colunasDe(int quadro, bool despesa)
             QStringLiteral("DEBIT"),         QStringLiteral("CREDI"), QStringLiteral("CONTRIBUICAO"), QStringLiteral("MOTIVO")};
 }
 
-// How a column of the postings reads on the sheet: its caption and width (characters).
-struct Coluna {
-    QString titulo;
-    double largura;
-};
-
-Coluna colunaDaPlanilha(const QString &nome)
-{
-    static const QHash<QString, Coluna> colunas {
-        {QStringLiteral("PK_CONDIA_TCE"), {QStringLiteral("Lançamento"), 12}},
-        {QStringLiteral("DATAE"), {QStringLiteral("Data"), 11}},
-        {QStringLiteral("BALCO"), {QStringLiteral("Conta contábil"), 16}},
-        {QStringLiteral("IE"), {QStringLiteral("IE"), 6}},
-        {QStringLiteral("CODRE"), {QStringLiteral("Receita"), 14}},
-        {QStringLiteral("FONGRUPO"), {QStringLiteral("Fonte"), 7}},
-        {QStringLiteral("VINGRUPO"), {QStringLiteral("Grupo do vínculo"), 9}},
-        {QStringLiteral("VINCODIGO"), {QStringLiteral("Vínculo"), 9}},
-        {QStringLiteral("FICHA_DES"), {QStringLiteral("Ficha"), 8}},
-        {QStringLiteral("PKEMP"), {QStringLiteral("Empenho"), 10}},
-        {QStringLiteral("FUNCAO"), {QStringLiteral("Função"), 8}},
-        {QStringLiteral("SUBFUNCAO"), {QStringLiteral("Subfunção"), 10}},
-        {QStringLiteral("CATEC"), {QStringLiteral("Categoria econômica"), 11}},
-        {QStringLiteral("MODALIDADE"), {QStringLiteral("Modalidade"), 11}},
-        {QStringLiteral("DEBIT"), {QStringLiteral("Débito"), 15}},
-        {QStringLiteral("CREDI"), {QStringLiteral("Crédito"), 15}},
-        {QStringLiteral("CONTRIBUICAO"), {QStringLiteral("Contribuição"), 15}},
-        {QStringLiteral("MOTIVO"), {QStringLiteral("Motivo"), 40}},
-    };
-    return colunas.value(nome, Coluna {nome, 12});
-}
-
 QString nomeUnidade(int divisor)
 {
-    return ModuloQuadroBase::TextoUnidade(divisor == 1000);
+    return (divisor == 1000 ? Unidade::mil() : Unidade::real()).texto();
+}
+
+// The dataset a request names (without case), or the quadro's only one.
+QString conjuntoPedido(int quadro, const QString &pedido, const QStringList &nomes)
+{
+    if (pedido.isEmpty()) {
+        if (nomes.size() != 1)
+            throw CelulaSemOrigem(QStringLiteral("O Quadro %1 tem os conjuntos %2: informe qual (--conjunto).").arg(quadro).arg(nomes.join(QStringLiteral(", "))));
+        return nomes.first();
+    }
+    for (const QString &nome : nomes)
+        if (nome.compare(pedido, Qt::CaseInsensitive) == 0)
+            return nome;
+    throw CelulaSemOrigem(QStringLiteral("O conjunto \"%1\" não existe no Quadro %2 (use %3).").arg(pedido).arg(quadro).arg(nomes.join(QStringLiteral(", "))));
 }
 } // namespace
 
@@ -107,84 +91,115 @@ QString Descricao(const ResultadoOrigem &r)
         .arg(r.coluna, r.fim.toString(QStringLiteral("dd/MM/yyyy")), nomeUnidade(r.divisor));
 }
 
+QString DescricaoNoQuadro(const ResultadoOrigem &r)
+{
+    const QString coluna = r.legendaColuna.isEmpty() ? r.coluna : r.legendaColuna;
+    return QStringLiteral("Quadro %1 - %2 (até %3, %4)").arg(r.quadro).arg(coluna, r.fim.toString(QStringLiteral("dd/MM/yyyy")), nomeUnidade(r.divisor));
+}
+
+QString TextoSoma(const QString &conjunto, const MemDataSet &dados, int linha, const QString &campo, const QString &campoGrupo)
+{
+    const auto daLinha = [&dados, linha](const QString &nome) {
+        const int i = dados.fieldIndex(nome);
+        return i >= 0 && linha >= 0 && linha < dados.recordCount() ? dados.rowValue(linha, i) : QVariant();
+    };
+    const QString coluna = LegendasQuadros::Coluna(conjunto, campo, daLinha);
+    const QString soma = campoGrupo.isEmpty()
+                             ? QStringLiteral("Este valor é a soma de todas as linhas do quadro na coluna \"%1\"").arg(coluna)
+                             : QStringLiteral("Este valor é a soma das linhas do grupo \"%1\" na coluna \"%2\"")
+                                   .arg(LegendasQuadros::Grupo(campoGrupo, daLinha), coluna);
+    return soma + QStringLiteral(": não tem lançamentos próprios.\rPara ver de onde vem cada parcela, dê um duplo clique no valor de uma linha do grupo.");
+}
+
 ResultadoOrigem Calcula(const PedidoOrigem &pedido)
 {
     if (pedido.quadro != 1 && pedido.quadro != 2 && pedido.quadro != 3 && pedido.quadro != 5)
         throw CelulaSemOrigem(QStringLiteral("Quadro inválido: %1 (use 1, 2, 3 ou 5).").arg(pedido.quadro));
-    auto modulo = CriaModuloQuadro(pedido.quadro, nullptr, pedido.acesso);
-    auto *base = static_cast<ModuloQuadroBase *>(modulo.get());
-    base->grUnidIndex = pedido.divisor == 1000 ? 1 : 0;
-
-    // The dataset and the column are known before anything is generated.
-    const auto conjuntos = base->dataSets();
-    QStringList nomes;
-    for (const auto &ds : conjuntos)
-        nomes << ds.first;
-    TClientDataSet *cds = nullptr;
-    QString conjunto = pedido.conjunto;
-    if (conjunto.isEmpty()) {
-        if (conjuntos.size() != 1)
-            throw CelulaSemOrigem(QStringLiteral("O Quadro %1 tem os conjuntos %2: informe qual (--conjunto).").arg(pedido.quadro).arg(nomes.join(QStringLiteral(", "))));
-        conjunto = conjuntos.first().first;
+    const int divisor = pedido.divisor == 1000 ? 1000 : 1;
+    std::shared_ptr<const QuadroGerado> quadro = pedido.gerado;
+    if (quadro && (!quadro->comChaves() || quadro->quadro() != pedido.quadro || quadro->fim() != pedido.fim || quadro->divisor() != divisor))
+        quadro.reset();
+    std::unique_ptr<ModuloQuadro> modulo;
+    if (!quadro) {
+        modulo = CriaModuloQuadro(pedido.quadro, nullptr, pedido.acesso);
+        auto *base = static_cast<ModuloQuadroBase *>(modulo.get());
+        base->defineUnidade(divisor == 1000 ? Unidade::mil() : Unidade::real());
+        // The dataset is known before anything is generated.
+        const auto conjuntos = base->dataSets();
+        QStringList nomes;
+        for (const auto &ds : conjuntos)
+            nomes << ds.first;
+        conjuntoPedido(pedido.quadro, pedido.conjunto, nomes);
+        base->defineChaves(true);
+        ProgressoGeracao progresso(pedido.progresso);
+        if (!base->GeraDados(pedido.fim, pedido.progresso ? &progresso : nullptr, pedido.cancelamento))
+            throw CelulaSemOrigem(GeracaoQuadro::MensagemPeriodoAlemDoDiario());
+        quadro = base->quadroGerado();
     }
-    for (const auto &ds : conjuntos)
-        if (ds.first.compare(conjunto, Qt::CaseInsensitive) == 0) {
-            cds = ds.second;
-            conjunto = ds.first;
-        }
-    if (!cds)
-        throw CelulaSemOrigem(QStringLiteral("O conjunto \"%1\" não existe no Quadro %2 (use %3).").arg(conjunto).arg(pedido.quadro).arg(nomes.join(QStringLiteral(", "))));
+    return Consulta(*quadro, pedido.conjunto, pedido.linha, pedido.coluna);
+}
 
-    RastreioQuadro rastreio;
-    base->defineRastreio(&rastreio);
-    ProgressoGeracao progresso(pedido.progresso);
-    if (!base->GeraDados(pedido.fim, pedido.progresso ? &progresso : nullptr))
-        throw CelulaSemOrigem(GeracaoQuadro::MensagemPeriodoAlemDoDiario());
+ResultadoOrigem Consulta(const QuadroGerado &quadro, const QString &conjuntoPedido_, int numeroLinha, const QString &colunaPedida)
+{
+    QStringList nomes;
+    for (const TabelaQuadro &t : quadro.tabelas())
+        nomes << t.nome();
+    const QString conjunto = conjuntoPedido(quadro.quadro(), conjuntoPedido_, nomes);
+    const TabelaQuadro &tabela = *quadro.tabela(conjunto);
 
-    const int campo = cds->fieldIndex(pedido.coluna);
+    const int campo = tabela.indiceCampo(colunaPedida);
     if (campo < 0) {
         QStringList campos;
-        for (int i = 0; i < cds->fieldCount(); ++i)
-            campos << cds->field(i)->name();
+        for (const FieldDef &f : tabela.campos())
+            campos << f.name;
         throw CelulaSemOrigem(
-            QStringLiteral("A coluna \"%1\" não existe em %2 (colunas: %3).").arg(pedido.coluna, conjunto, campos.join(QStringLiteral(", "))));
+            QStringLiteral("A coluna \"%1\" não existe em %2 (colunas: %3).").arg(colunaPedida, conjunto, campos.join(QStringLiteral(", "))));
     }
-    const QString coluna = cds->field(campo)->name();
-    const int linhas = cds->recordCount();
-    if (pedido.linha < 1 || pedido.linha > linhas)
-        throw CelulaSemOrigem(QStringLiteral("A linha %1 não existe em %2, que tem %3 linha(s) de dados.").arg(pedido.linha).arg(conjunto).arg(linhas));
-    if (cds->field(campo)->type() != FieldType::Float)
+    const QString coluna = tabela.campos()[campo].name;
+    const std::vector<int> ordem = tabela.ordem();
+    const int linhas = int(ordem.size());
+    if (numeroLinha < 1 || numeroLinha > linhas)
+        throw CelulaSemOrigem(QStringLiteral("A linha %1 não existe em %2, que tem %3 linha(s) de dados.").arg(numeroLinha).arg(conjunto).arg(linhas));
+    const int linha = ordem[size_t(numeroLinha - 1)];
+    const auto daLinha = [&tabela, linha](const QString &nome) {
+        const int i = tabela.indiceCampo(nome);
+        return i >= 0 ? tabela.valor(linha, i) : QVariant();
+    };
+    const QString nomeLinha = LegendasQuadros::Linha(conjunto, daLinha);
+    const QString legenda = LegendasQuadros::Coluna(conjunto, coluna, daLinha);
+    const QString naLinha = nomeLinha.isEmpty() ? QString() : QStringLiteral(" da linha \"%1\"").arg(nomeLinha);
+    const QVariant valor = tabela.valor(linha, campo);
+    if (tabela.campos()[campo].type != FieldType::Float)
         throw CelulaSemOrigem(
-            QStringLiteral("A coluna %1 de %2 não é um valor (é texto ou número de controle): não é uma soma de lançamentos.").arg(coluna, conjunto));
-    cds->first();
-    for (int i = 1; i < pedido.linha; ++i)
-        cds->next();
-    const QVariant valor = cds->valueAt(campo);
-    const Rastreio::Celula celula = rastreio.celula(cds, coluna);
+            QStringLiteral("A coluna %1 de %2 não é um valor (é texto ou número de controle): não é uma soma de lançamentos.").arg(coluna, conjunto),
+            QStringLiteral("\"%1\" é um texto do quadro, não um valor: não vem de lançamentos.\rDê um duplo clique num valor%2 para ver os lançamentos de que ele é feito.")
+                .arg(valor.toString().trimmed().isEmpty() ? legenda : valor.toString().trimmed(), naLinha));
+    const Rastreio::Celula &celula = tabela.origem(linha, campo);
     if (!celula.naoSoma.isEmpty())
         throw CelulaSemOrigem(
-            QStringLiteral("A linha %1, coluna %2 de %3 não é uma soma de lançamentos: %4.").arg(pedido.linha).arg(coluna, conjunto, celula.naoSoma));
+            QStringLiteral("A linha %1, coluna %2 de %3 não é uma soma de lançamentos: %4.").arg(numeroLinha).arg(coluna, conjunto, celula.naoSoma),
+            QStringLiteral("O valor de \"%1\"%2 não vem de lançamentos: %3.").arg(legenda, naLinha, celula.naoSoma));
     if (valor.isNull())
         throw CelulaSemOrigem(QStringLiteral("A linha %1 de %2 não tem valor na coluna %3 (linha de título): não é uma soma de lançamentos.")
-                                  .arg(pedido.linha)
-                                  .arg(conjunto, coluna));
+                                  .arg(numeroLinha)
+                                  .arg(conjunto, coluna),
+                              QStringLiteral("A linha \"%1\" é um título do quadro e não tem valor em \"%2\": não vem de lançamentos.").arg(nomeLinha, legenda));
 
     ResultadoOrigem r;
-    r.quadro = pedido.quadro;
+    r.quadro = quadro.quadro();
     r.conjunto = conjunto;
-    r.linha = pedido.linha;
+    r.linha = numeroLinha;
     r.coluna = coluna;
-    r.fim = pedido.fim;
-    r.divisor = pedido.divisor == 1000 ? 1000 : 1;
+    r.fim = quadro.fim();
+    r.divisor = quadro.divisor();
     r.valorQuadro = valor.toDouble();
-    if (cds->fieldIndex(QStringLiteral("TITULO")) >= 0)
-        r.descricaoLinha = cds->value(QStringLiteral("TITULO")).toString().trimmed();
-    const bool despesa = pedido.quadro == 3 || conjunto == QLatin1String("cdsQ5C");
-    r.colunas = colunasDe(pedido.quadro, despesa);
-
-    const DiarioAgregado *diario = rastreio.diario();
+    r.descricaoLinha = nomeLinha;
+    r.legendaColuna = legenda;
+    const bool despesa = r.quadro == 3 || conjunto == QLatin1String("cdsQ5C");
+    r.colunas = colunasDe(r.quadro, despesa);
+    const DiarioAgregado *diario = quadro.diario();
     auto texto = [diario](IdTexto id) { return id == kNulo ? QVariant() : QVariant(diario->texto(id)); };
-    for (const Rastreio::Contribuicao &c : rastreio.contribuicoes(celula)) {
+    for (const Rastreio::Contribuicao &c : quadro.contribuicoes(celula)) {
         const LancamentoDiario &l = *c.lancamento;
         QVariantList linha;
         linha << l.chave << dataDoDia(l.dia);
@@ -200,7 +215,7 @@ ResultadoOrigem Calcula(const PedidoOrigem &pedido)
         } else {
             const GrupoReceita &g = diario->receitas()[size_t(c.grupo)];
             linha << texto(g.balco) << texto(g.codre);
-            if (pedido.quadro == 2)
+            if (r.quadro == 2)
                 linha << texto(g.fongrupo) << texto(g.vingrupo) << texto(g.vincodigo);
             linha << (g.ieNulo ? QVariant() : QVariant(g.ie));
         }
@@ -233,7 +248,7 @@ SheetTable Planilha(const ResultadoOrigem &r)
     t.rows << QList<SheetCell>{};
     QList<SheetCell> cabecalho;
     for (const QString &c : r.colunas) {
-        const Coluna coluna = colunaDaPlanilha(c);
+        const LegendasQuadros::ColunaLancamento coluna = LegendasQuadros::Lancamento(c);
         cabecalho << SheetCell::text(coluna.titulo, true);
         t.columnWidths << coluna.largura;
     }

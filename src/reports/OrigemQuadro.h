@@ -1,9 +1,10 @@
 #pragma once
 // Where a value of a generated quadro comes from: the journal postings that make up one
 // cell of one of its datasets, each with its signed contribution as the quadro counts it.
-// The quadro is generated afresh with a RastreioQuadro in its context, so the answer comes
-// from the same journal read and the same decisions as the printed figure. The headless
-// command "origem" and the preview's "De onde vem este valor?" both call it.
+// The answer is a lookup in the generated quadro (its cells carry their origin), so it comes
+// from the same journal read and the same decisions as the printed figure: the preview's
+// "De onde vem este valor?" looks up the quadro it printed; the headless command "origem"
+// generates the quadro once, keeping the postings' keys, and looks up.
 #include "data/TFDConnection.h"
 #include "platform/dataset/csvwriter.h"
 #include "platform/errors.h"
@@ -14,8 +15,13 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
 #include <functional>
+#include <memory>
+
+class QuadroGerado;
+
+class CancelamentoGeracao;
+class MemDataSet;
 
 struct PedidoOrigem {
     AcessoBanco acesso;
@@ -25,8 +31,16 @@ struct PedidoOrigem {
     QString coluna;          // the field's name
     QDate fim;               // the period's last day
     int divisor = 1;         // 1 or 1000
-    // Told the generation's steps as they are done (the headless command's sign of life).
+    // The quadro already generated for this period and unit (the preview's), when it kept
+    // the postings' keys: looked up without another read. Null: generated here.
+    std::shared_ptr<const QuadroGerado> gerado;
+    // Told the generation's steps as they are done (the headless command's sign of life,
+    // the waiting window's bar); may be told from another thread than the caller's.
     std::function<void(int feitos, int total)> progresso;
+    // Once asked, the generation stops (Abort) at its next step (the waiting window's "Cancelar").
+    const CancelamentoGeracao *cancelamento = nullptr;
+    // Why the value has no postings of its own (a group's total), said instead of a list.
+    QString semOrigem;
 };
 
 // A cell that is not a sum of postings, or a row, column or dataset that does not exist:
@@ -34,7 +48,14 @@ struct PedidoOrigem {
 class CelulaSemOrigem : public Error {
 public:
     using Error::Error;
+    // `noQuadro`: the same in the printed quadro's words, for the window that was pointed at it.
+    CelulaSemOrigem(QString mensagem, QString noQuadro) : Error(std::move(mensagem)), m_noQuadro(std::move(noQuadro)) {}
     QString className() const override { return QStringLiteral("CelulaSemOrigem"); }
+    // The quadro's words where there are some, else the message.
+    QString textoNoQuadro() const { return m_noQuadro.isEmpty() ? message() : m_noQuadro; }
+
+private:
+    QString m_noQuadro;
 };
 
 struct ResultadoOrigem {
@@ -44,7 +65,8 @@ struct ResultadoOrigem {
     QString coluna;
     QDate fim;
     int divisor = 1;
-    QString descricaoLinha;     // the row's title, when it has one
+    QString descricaoLinha;     // the row as its line prints it, when something names it
+    QString legendaColuna;      // the column's heading in the printed quadro
     double valorQuadro = 0;     // the cell as the quadro stores it (in its unit)
     QStringList colunas;        // of each posting row: PK_CONDIA_TCE, the columns the quadro looks at, DEBIT, CREDI, CONTRIBUICAO, MOTIVO
     QList<QVariantList> lancamentos;   // texts, dates, integers; amounts in cents (qint64) or null
@@ -57,9 +79,12 @@ struct ResultadoOrigem {
 
 namespace OrigemQuadro {
 
-// Generates the quadro and answers the cell. Raises CelulaSemOrigem for bad input, the
-// database's errors as they come.
+// Answers the cell from the quadro of the request, or generates it once. Raises
+// CelulaSemOrigem for bad input, the database's errors as they come.
 ResultadoOrigem Calcula(const PedidoOrigem &pedido);
+// The cell of a generated quadro (which kept the postings' keys): `linha` counts from 1 in
+// the order the dataset (and its CSV) reads its rows.
+ResultadoOrigem Consulta(const QuadroGerado &quadro, const QString &conjunto, int linha, const QString &coluna);
 
 // "1234.56", "-0.05": the number format of the program's CSV files.
 QString textoCentavos(qint64 centavos);
@@ -74,5 +99,10 @@ QByteArray Csv(const ResultadoOrigem &resultado, CsvDialect dialeto = CsvDialect
 SheetTable Planilha(const ResultadoOrigem &resultado);
 // One line that names the cell: "Quadro 1, cdsQ1, linha 5, coluna ACUMULADO (até 30/06/2024, R$ 1)".
 QString Descricao(const ResultadoOrigem &resultado);
+// The same in the quadro's own words: "Quadro 1 - Arrecadação até o Período (até 30/06/2024, R$ 1)".
+QString DescricaoNoQuadro(const ResultadoOrigem &resultado);
+// Why a total printed over the rows of a group (`campoGrupo`, empty for the whole quadro)
+// has no postings of its own, in the quadro's words; `linha` is the group's first row (0-based).
+QString TextoSoma(const QString &conjunto, const MemDataSet &dados, int linha, const QString &campo, const QString &campoGrupo);
 
 } // namespace OrigemQuadro

@@ -8,6 +8,7 @@
 #include "platform/dataset/provider.h"
 #include "diagnostics/caixamensagem.h"
 #include "diagnostics/mostramensagem.h"
+#include "diagnostics/tfrmappexception.h"
 #include "platform/db/connection.h"
 #include "platform/db/lockwait.h"
 #include "platform/db/transaction.h"
@@ -71,7 +72,8 @@ bool travaExiste(DbConnection &conexao)
 // other left.
 struct VezDeOutraPublicacao {};
 
-void tomaTrava(DbConnection &conexao)
+// Answers whether its one row had to be put back.
+bool tomaTrava(DbConnection &conexao)
 {
     try {
         TFDQuery q(&conexao);
@@ -82,6 +84,7 @@ void tomaTrava(DbConnection &conexao)
         // Its one row was removed by hand: put back, it locks all the same.
         if (!temLinha)
             conexao.execute(QStringLiteral("INSERT INTO %1 (ID) VALUES (1)").arg(PublicacaoWeb::NomeTabelaTrava()));
+        return !temLinha;
     } catch (const Error &e) {
         if (disputa(e) == Disputa::Conflito)
             throw VezDeOutraPublicacao{};
@@ -271,12 +274,10 @@ bool PublicacaoWeb::PublicaRelatorioWeb(const QString &Exercicio, const QString 
         gravaLinha(Exercicio, Entidade, Grupo, Subgrupo, Sigla, Titulo, Periodo, Item, bytes);
         AuditaPublicacaoWeb(m_contexto.log, m_contexto.nomeUsuario, QStringLiteral("PUBLICAÇÃO NO PORTAL DA TRANSPARÊNCIA: ") + Titulo, Sigla, Periodo);
         return true;
-    } catch (const Error &e) {
-        CaixaMensagem::mostra(nullptr, QStringLiteral("O seguinte erro ocorreu:") + e.message(), QCoreApplication::applicationName(),
-                              CaixaMensagem::Icone::Nenhum, CaixaMensagem::Ok);
     } catch (const std::exception &e) {
-        CaixaMensagem::mostra(nullptr, QStringLiteral("O seguinte erro ocorreu:") + QString::fromLocal8Bit(e.what()),
-                              QCoreApplication::applicationName(), CaixaMensagem::Icone::Nenhum, CaixaMensagem::Ok);
+        // The engine's English (a read-only database, a full disk ...) reaches the user in Portuguese.
+        CaixaMensagem::mostra(nullptr, QStringLiteral("O seguinte erro ocorreu:") + TextoComTraducaoMotor(e), QCoreApplication::applicationName(),
+                              CaixaMensagem::Icone::Nenhum, CaixaMensagem::Ok);
     }
     return false;
 }
@@ -301,19 +302,43 @@ void PublicacaoWeb::gravaLinha(const QString &Exercicio, const QString &Entidade
     // One limit for all the attempts of a wait: each is given what is left of it.
     LockWaitBudget prazo(primeiraFase ? m_contexto.primeiraEspera : esperaConexao);
     int conflitos = 0;
+    // The lock still held when the wait is spent: the user may wait once more, or it gives up.
+    const auto desisteOuAguarda = [&]() {
+        const QString bloqueado = QStringLiteral("a publicação de %1, período \"%2\", no Portal da Transparência (tabela TAB_TRANSP_WEB)")
+                                      .arg(Sigla, Periodo);
+        if (m_contexto.continuaAguardando && m_contexto.continuaAguardando(bloqueado)) {
+            prazo = LockWaitBudget(esperaConexao);
+            conflitos = 0;
+            return;
+        }
+        throw Error(QStringLiteral("O registro d%1 está bloqueado por outra sessão, que o alterou e ainda não "
+                                   "confirmou; a publicação desistiu após %2 segundo(s) de espera. Tente de novo "
+                                   "quando a outra sessão terminar.")
+                        .arg(bloqueado)
+                        .arg(prazo.seconds()));
+    };
     for (;;) {
         const EsperaDaTentativa restaura{conexao, esperaConexao};
         conexao.params().lockTimeoutSeconds = prazo.nextWait();
         try {
             // The lock, the lookup and the write in one transaction.
             TransactionGuard transacao(conexao);
-            if (ordenada)
-                tomaTrava(conexao);
+            const bool linhaDaTravaReposta = ordenada && tomaTrava(conexao);
             outras = gravaLinhaUmaVez(Exercicio, Entidade, Grupo, Subgrupo, Sigla, Titulo, Periodo, Item, pdf);
             transacao.commit();
+            if (linhaDaTravaReposta)
+                AuditaPublicacaoWeb(m_contexto.log, m_contexto.nomeUsuario,
+                                    QStringLiteral("LINHA DA TABELA %1 REPOSTA").arg(NomeTabelaTrava()), QString(), QString());
             avisaRepetidas(outras, Sigla, Periodo);
             return;
         } catch (const VezDeOutraPublicacao &) {
+            // The server words a wait on the lock that ran out as it words a turn that ended:
+            // with the wait spent, the lock is still held (a session that never lets go would
+            // otherwise be waited for without end).
+            if (prazo.exhausted()) {
+                desisteOuAguarda();
+                continue;
+            }
             // Another publication went first and committed: its row is found this time, and
             // the wait for it is over.
             prazo = LockWaitBudget(prazo.seconds());
@@ -339,20 +364,9 @@ void PublicacaoWeb::gravaLinha(const QString &Exercicio, const QString &Entidade
                 if (conflitos < kTentativas)
                     continue;
                 throw;
-            case Disputa::Bloqueio: {
-                const QString bloqueado = QStringLiteral("a publicação de %1, período \"%2\", no Portal da Transparência (tabela TAB_TRANSP_WEB)")
-                                              .arg(Sigla, Periodo);
-                if (m_contexto.continuaAguardando && m_contexto.continuaAguardando(bloqueado)) {
-                    prazo = LockWaitBudget(esperaConexao);
-                    conflitos = 0;
-                    continue;
-                }
-                throw Error(QStringLiteral("O registro d%1 está bloqueado por outra sessão, que o alterou e ainda não "
-                                           "confirmou; a publicação desistiu após %2 segundo(s) de espera. Tente de novo "
-                                           "quando a outra sessão terminar.")
-                                .arg(bloqueado)
-                                .arg(prazo.seconds()));
-            }
+            case Disputa::Bloqueio:
+                desisteOuAguarda();
+                continue;
             case Disputa::Nenhuma:
                 throw;
             }

@@ -163,15 +163,9 @@ void TdmRelatorios::AbrirGerenciadorLayout(const QString &FORMULARIO, const QStr
                                            QWidget *pai)
 {
     QPointer<TFRelatorio> gerenciador = new TFRelatorio(*this, FORMULARIO.toUpper(), ARQUIVO, RELATORIO, REL_ORIGINAL, pai);
-    if (!ARQUIVO.isEmpty()) {
-        const QString pasta = m_ambiente.CaminhoBase(QStringLiteral("RTM")) + QStringLiteral("TMP") + QDir::separator();
-        if (!QDir().mkpath(pasta))
-            throw Error(QStringLiteral("Não é possível criar o diretório: ") + pasta);
-        const QString temporario = pasta + QStringLiteral("RELTMP_") + ARQUIVO;
-        QFile::remove(temporario);
-        RELATORIO.saveLayoutFile(temporario);
-        REL_ORIGINAL.loadLayoutFile(temporario);
-    }
+    // The manager's "original" is a copy of the report's layout as it stands, taken in memory.
+    if (!ARQUIVO.isEmpty())
+        REL_ORIGINAL.setLayout(RELATORIO.layout().clone());
     if (m_ambiente.AbreFundo)
         m_ambiente.AbreFundo(gerenciador);
     else

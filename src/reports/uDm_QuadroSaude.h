@@ -20,7 +20,7 @@ public:
 protected:
     bool verificaDiario() const override { return false; }
     bool atualizaCodigosReceita() const override { return true; }
-    void executaGerador(const ContextoGeracao &contexto) override;
+    QuadroGerado executaGerador(const ContextoGeracao &contexto) override;
 };
 
 class TdmQuadroSaude2 : public ModuloQuadroBase {
@@ -34,7 +34,7 @@ public:
     void ppGroupHeaderBand1BeforePrint(BandPrintContext &context);
 
 protected:
-    void executaGerador(const ContextoGeracao &contexto) override;
+    QuadroGerado executaGerador(const ContextoGeracao &contexto) override;
 };
 
 class TdmQuadroSaude3 : public ModuloQuadroBase {
@@ -48,7 +48,7 @@ public:
     void ppDetailBand1BeforePrint(BandPrintContext &context);
 
 protected:
-    void executaGerador(const ContextoGeracao &contexto) override;
+    QuadroGerado executaGerador(const ContextoGeracao &contexto) override;
 };
 
 class TdmQuadroSaude5 : public ModuloQuadroBase {
@@ -70,5 +70,5 @@ public:
     void ppGroupHeaderBand5BeforePrint(BandPrintContext &context);
 
 protected:
-    void executaGerador(const ContextoGeracao &contexto) override;
+    QuadroGerado executaGerador(const ContextoGeracao &contexto) override;
 };

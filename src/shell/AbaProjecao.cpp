@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
-#include <QThread>
 #include <QVBoxLayout>
 
 using MinimoSaude::Estagio;
@@ -140,7 +139,7 @@ TAbaProjecaoHistorico::TAbaProjecaoHistorico(QWidget *parent)
     layout->addLayout(andamento);
     layout->addWidget(vertical, 1);
     connect(BtnInterromper, &QPushButton::clicked, this, [this] {
-        m_cancelamento.pede();
+        m_calculo.pedeParada();
         lblSituacao->setText(QStringLiteral("Interrompendo..."));
     });
 }
@@ -154,66 +153,40 @@ void TAbaProjecaoHistorico::calcula(const AcessoBanco &acesso, int divisor)
 {
     interrompe();
     m_acesso = acesso;
-    m_cancelamento.limpa();
-    m_erro.clear();
     m_calculado = {};
     BtnImprimir->setEnabled(false);
     ProgressBar->setRange(0, 0);
     ProgressBar->setVisible(true);
     BtnInterromper->setVisible(true);
     lblSituacao->setText(QStringLiteral("Lendo os exercícios da instalação..."));
-    MinimoSaude::Pedido pedido;
-    if (m_anteriores) {
-        pedido = PedidoMinimoInstalacao(divisor, QDate(), true, false);
+    MinimoSaude::Pedido pedido = PedidoMinimoInstalacao(m_instalacao ? &*m_instalacao : nullptr, divisor, QDate(), true);
+    if (m_anteriores)
         pedido.anteriores = *m_anteriores;
-    } else {
-        try {
-            pedido = PedidoMinimoInstalacao(divisor, QDate(), true);
-        } catch (const Error &) {
-            // A configuration that names no other exercise: the current one alone.
-            pedido = PedidoMinimoInstalacao(divisor, QDate(), true, false);
-        }
-    }
-    // The previous exercises' databases are in use while they are read: no save may take their place.
-    for (const MinimoSaude::ExercicioAnterior &ex : pedido.anteriores)
-        if (!ex.arquivo.isEmpty())
-            ProtectedFiles::add(ex.arquivo, QStringLiteral("o banco de dados do exercício %1").arg(ex.ano));
-    m_thread = QThread::create([this, acesso, pedido] {
-        try {
+    m_calculo.inicia(
+        this,
+        [this, acesso, pedido](CancelamentoGeracao &cancelamento) {
             m_calculado = MinimoSaude::Calcula(
                 acesso, pedido,
                 [this](int feitos, int total, int ano) {
                     QMetaObject::invokeMethod(this, [this, feitos, total, ano] { progresso(feitos, total, ano); }, Qt::QueuedConnection);
                 },
-                &m_cancelamento);
-        } catch (const Abort &) {
-            m_calculado = {};
-        } catch (const Error &e) {
-            m_erro = e.message();
-        } catch (const std::exception &e) {
-            m_erro = QString::fromUtf8(e.what());
-        }
-    });
-    connect(m_thread, &QThread::finished, this, &TAbaProjecaoHistorico::conclui);
-    m_thread->start();
+                &cancelamento);
+        },
+        [this] { conclui(); });
 }
 
 void TAbaProjecaoHistorico::interrompe()
 {
-    if (!m_thread)
+    if (!m_calculo.ativo())
         return;
-    m_cancelamento.pede();
-    disconnect(m_thread, nullptr, this, nullptr);
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
+    m_calculo.interrompe();
     ProgressBar->setVisible(false);
     BtnInterromper->setVisible(false);
 }
 
 void TAbaProjecaoHistorico::progresso(int feitos, int total, int ano)
 {
-    if (!m_thread)
+    if (!m_calculo.ativo())
         return;
     ProgressBar->setRange(0, total);
     ProgressBar->setValue(feitos);
@@ -223,18 +196,13 @@ void TAbaProjecaoHistorico::progresso(int feitos, int total, int ano)
 
 void TAbaProjecaoHistorico::conclui()
 {
-    if (!m_thread)
-        return;
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
     ProgressBar->setVisible(false);
     BtnInterromper->setVisible(false);
-    if (m_cancelamento.pedido()) {
+    if (m_calculo.interrompido()) {
         lblSituacao->setText(QStringLiteral("Leitura interrompida: a projeção e o histórico não foram calculados."));
-    } else if (!m_erro.isEmpty()) {
+    } else if (!m_calculo.erro().isEmpty()) {
         lblSituacao->setText(QStringLiteral("A projeção e o histórico não puderam ser calculados."));
-        CaixaMensagem::mostra(this, m_erro, QStringLiteral("Erro"), CaixaMensagem::Icone::Erro);
+        CaixaMensagem::mostra(this, m_calculo.erro(), QStringLiteral("Erro"), CaixaMensagem::Icone::Erro);
     } else {
         m_panorama = m_calculado;
         mostra();
@@ -337,7 +305,7 @@ void TAbaProjecaoHistorico::Imprime()
         if (m_entidade)
             cabecalho.entidade = *m_entidade;
         RelatorioMinimoSaude relatorio(&conexao, m_panorama,
-                                       GraficoProjecao::Conteudo(GraficoProjecao::CriaProjecao(m_panorama), false, GraficoProjecao::TamanhoImpressao),
+                                       GraficoProjecao::Conteudo(GraficoProjecao::CriaProjecao(m_panorama), GraficoAcompanhamento::Formato::Png, GraficoProjecao::TamanhoImpressao),
                                        cabecalho);
         JanelasDesktop desktop(this);
         (m_janelas ? *m_janelas : static_cast<JanelasRelatorio &>(desktop)).mostra(relatorio.relatorio());

@@ -6,8 +6,9 @@
 // way to stop.
 #include "data/Entidade.h"
 #include "data/TFDConnection.h"
-#include "quadros/ProgressoGeracao.h"
+#include "shell/CalculoEmFundo.h"
 #include "reports/MinimoSaude.h"
+#include "shell/Configuracao.h"
 
 #include <QWidget>
 #include <optional>
@@ -18,7 +19,6 @@ class QProgressBar;
 class QPushButton;
 class JanelasRelatorio;
 class QTableWidget;
-class QThread;
 class TClientDataSet;
 
 class TAbaProjecaoHistorico : public QWidget {
@@ -42,10 +42,12 @@ public:
     void calcula(const AcessoBanco &acesso, int divisor);
     // Stops a running reading and waits for it.
     void interrompe();
-    bool calculando() const { return m_thread != nullptr; }
+    bool calculando() const { return m_calculo.ativo(); }
     const MinimoSaude::Panorama &panorama() const { return m_panorama; }
 
-    // The previous exercises to read; by default the installation's (ExerciciosAnteriores).
+    // The installation whose previous exercises are read (without one, the current exercise alone).
+    void defineInstalacao(const Instalacao &instalacao) { m_instalacao = instalacao; }
+    // The previous exercises to read, in place of the installation's.
     void defineAnteriores(const QList<MinimoSaude::ExercicioAnterior> &anteriores) { m_anteriores = anteriores; }
     // The entity of the printed report's heading and signatures (without one, the database's).
     void defineEntidade(const Entidade &entidade) { m_entidade = entidade; }
@@ -65,10 +67,9 @@ private:
     AcessoBanco m_acesso;
     std::optional<Entidade> m_entidade;
     JanelasRelatorio *m_janelas = nullptr;
-    QThread *m_thread = nullptr;
-    CancelamentoGeracao m_cancelamento;
+    std::optional<Instalacao> m_instalacao;
     std::optional<QList<MinimoSaude::ExercicioAnterior>> m_anteriores;
     MinimoSaude::Panorama m_calculado;   // written by the worker, read once it has finished
-    QString m_erro;
     MinimoSaude::Panorama m_panorama;
+    CalculoEmFundo m_calculo;
 };

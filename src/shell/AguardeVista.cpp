@@ -3,8 +3,15 @@
 #include "shell/Utilitarios.h"
 #include "platform/ui/picturebox.h"
 
+#include "platform/errors.h"
+
 #include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QPushButton>
+#include <QThread>
+#include <QWindow>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +34,48 @@ QFont fonteTahoma(int pixels, bool negrito)
 
 // Long generations report often; repainting at every step would cost more than the step.
 constexpr int kIntervaloPinturaMs = 40;
+
+// While work runs behind the waiting window, the user's keys and clicks reach that window
+// only: the windows behind stay painted but do nothing, and none of them closes.
+class SoAJanelaDeEspera : public QObject {
+public:
+    explicit SoAJanelaDeEspera(QWidget *janela) : m_janela(janela) { qApp->installEventFilter(this); }
+    ~SoAJanelaDeEspera() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *alvo, QEvent *evento) override
+    {
+        switch (evento->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::Close:
+            return !daJanela(alvo);
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool daJanela(QObject *alvo) const
+    {
+        if (!m_janela)
+            return true;
+        if (auto *w = qobject_cast<QWidget *>(alvo))
+            return w == m_janela || m_janela->isAncestorOf(w);
+        if (auto *janela = qobject_cast<QWindow *>(alvo))
+            return janela == m_janela->windowHandle();
+        return false;
+    }
+
+    QPointer<QWidget> m_janela;
+};
 } // namespace
 
 TfrmAguardeVista::TfrmAguardeVista(QWidget *parent)
@@ -34,7 +83,7 @@ TfrmAguardeVista::TfrmAguardeVista(QWidget *parent)
       lblCaption(new QLabel(QStringLiteral("Aguarde..."), this)),
       Lmens1(new QLabel(QStringLiteral("..."), this)),
       Image1(new PictureBox(this)),
-      ProgressBar1(new QProgressBar(this))
+      ProgressBar1(new QProgressBar(this)), BtnCancelar(new QPushButton(QStringLiteral("&Cancelar"), this))
 {
     CarregaRecursosShell();
     m_fundo = new QSvgRenderer(QStringLiteral(":/shell/recursos/fundo_aguarde.svg"), this);
@@ -63,6 +112,12 @@ TfrmAguardeVista::TfrmAguardeVista(QWidget *parent)
     ProgressBar1->setRange(0, 1);
     ProgressBar1->setValue(0);
     ProgressBar1->hide();
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    BtnCancelar->setFont(fonteTahoma(11, false));
+    BtnCancelar->setFixedHeight(20);
+    BtnCancelar->setAutoDefault(false);
+    BtnCancelar->hide();
+    connect(BtnCancelar, &QPushButton::clicked, this, &TfrmAguardeVista::cancela);
 
     auto *textos = new QVBoxLayout;
     textos->setSpacing(2);
@@ -79,7 +134,11 @@ TfrmAguardeVista::TfrmAguardeVista(QWidget *parent)
     principal->setContentsMargins(12, 6, 12, 6);
     principal->setSpacing(3);
     principal->addLayout(linha, 1);
-    principal->addWidget(ProgressBar1);
+    auto *rodape = new QHBoxLayout;
+    rodape->setContentsMargins(0, 0, 0, 0);
+    rodape->addWidget(ProgressBar1, 1);
+    rodape->addWidget(BtnCancelar);
+    principal->addLayout(rodape);
 }
 
 TfrmAguardeVista::~TfrmAguardeVista()
@@ -100,7 +159,8 @@ void TfrmAguardeVista::paintEvent(QPaintEvent *event)
 void TfrmAguardeVista::ajustaBarra()
 {
     if (Tag == 99) {
-        ProgressBar1->setVisible(ProgressBar1->maximum() > 1);
+        const bool ocupada = m_cancelamento && ProgressBar1->maximum() == 0;
+        ProgressBar1->setVisible(ProgressBar1->maximum() > 1 || ocupada);
         lblCaption->setText(QStringLiteral("Aguarde..."));
     } else {
         ProgressBar1->hide();
@@ -130,7 +190,31 @@ void TfrmAguardeVista::hideEvent(QHideEvent *event)
 
 void TfrmAguardeVista::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Escape && BtnCancelar->isVisible() && BtnCancelar->isEnabled())
+        cancela();
     event->accept();
+}
+
+void TfrmAguardeVista::closeEvent(QCloseEvent *event)
+{
+    // It goes when the work is over, never by the user's hand.
+    event->ignore();
+}
+
+void TfrmAguardeVista::defineCancelamento(CancelamentoGeracao *cancelamento)
+{
+    m_cancelamento = cancelamento;
+    BtnCancelar->setEnabled(true);
+    BtnCancelar->setVisible(cancelamento != nullptr);
+}
+
+void TfrmAguardeVista::cancela()
+{
+    if (!m_cancelamento || m_cancelamento->pedido())
+        return;
+    m_cancelamento->pede();
+    BtnCancelar->setEnabled(false);
+    Lmens1->setText(QStringLiteral("Cancelando..."));
 }
 
 void TfrmAguardeVista::restauraCursor()
@@ -143,7 +227,9 @@ void TfrmAguardeVista::restauraCursor()
 
 void TfrmAguardeVista::AtualizaProgresso(int feitos, int total)
 {
-    const int maximo = qMax(1, total);
+    // While work runs behind the window, its first step (the journal's read, the longest)
+    // shows a bar that moves by itself.
+    const int maximo = m_cancelamento && feitos == 0 ? 0 : qMax(1, total);
     if (ProgressBar1->maximum() != maximo)
         ProgressBar1->setRange(0, maximo);
     ProgressBar1->setValue(qBound(0, feitos, maximo));
@@ -182,10 +268,63 @@ void JanelaAguarde::progresso(int feitos, int total)
 {
     if (!m_janela)
         return;
+    if (QThread::currentThread() != m_janela->thread()) {
+        // From the work of executa: the window lives until the work is over.
+        TfrmAguardeVista *janela = m_janela.data();
+        QMetaObject::invokeMethod(janela, [janela, feitos, total] { janela->AtualizaProgresso(feitos, total); }, Qt::BlockingQueuedConnection);
+        return;
+    }
     m_janela->AtualizaProgresso(feitos, total);
     const bool ultimo = feitos >= total;
     if (feitos == 0 || ultimo || m_ultimaPintura.elapsed() >= kIntervaloPinturaMs) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         m_ultimaPintura.restart();
     }
+}
+
+void JanelaAguarde::executa(const std::function<void()> &trabalho)
+{
+    m_cancelamento.limpa();
+    if (!m_janela) {
+        trabalho();
+        return;
+    }
+    std::exception_ptr erro;
+    {
+        const SoAJanelaDeEspera bloqueio(m_janela);
+        m_janela->defineCancelamento(&m_cancelamento);
+        m_janela->AtualizaProgresso(0, 0);   // moving until the work tells its steps
+        m_janela->activateWindow();
+        m_janela->setFocus();
+        QEventLoop laco;
+        const std::unique_ptr<QThread> linha(QThread::create([&trabalho, &erro] {
+            try {
+                trabalho();
+            } catch (...) {
+                erro = std::current_exception();
+            }
+        }));
+        bool terminou = false;
+        QObject::connect(
+            linha.get(), &QThread::finished, &laco,
+            [&terminou, &laco] {
+                terminou = true;
+                laco.quit();
+            },
+            Qt::QueuedConnection);
+        linha->start();
+        do {
+            laco.exec();
+            // The loop also ends when the program is told to close: the work stops first.
+            if (!terminou)
+                m_cancelamento.pede();
+        } while (!terminou);
+        linha->wait();
+        if (m_janela)
+            m_janela->defineCancelamento(nullptr);
+    }
+    if (erro)
+        std::rethrow_exception(erro);
+    if (m_cancelamento.pedido())
+        throw Abort();
 }

@@ -8,11 +8,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace {
 QString &pastaDefinida()
@@ -116,20 +117,55 @@ void GravaConfiguracao(const QString &secao, const QString &chave, const QString
     ArquivoIni(CaminhoTavuIni()).WriteString(secao, chave, valor);
 }
 
-QString CaminhoBase(const QString &Tipo)
+namespace {
+
+struct LeituraPastas {
+    QString ano;
+    bool comServidor = false;
+    PastasDosBancos pastas;
+};
+
+LeituraPastas lePastas()
 {
     const ArquivoIni ini(CaminhoTavuIni());
     const QString secao = QStringLiteral("TAVU");
-    const QString ano = ini.ReadString(secao, QStringLiteral("Ano"), QString());
+    LeituraPastas l;
+    l.ano = ini.ReadString(secao, QStringLiteral("Ano"), QString());
     const QString servidor = ini.ReadString(secao, QStringLiteral("Servidor"), QString());
     const QString so = ini.ReadString(secao, QStringLiteral("SO_Servidor"), QStringLiteral("WINDOWS"));
     const QString base = ini.ReadString(secao, QStringLiteral("Caminho_Base_Dados"), QString());
     const QString dirServidor = ini.ReadString(secao, QStringLiteral("Diretorio_Servidor"), QString());
     const QString s = so == QLatin1String("LINUX") ? QStringLiteral("/") : QStringLiteral("\\");
+    l.comServidor = !servidor.isEmpty();
+    l.pastas.conexao = (l.comServidor ? servidor + QLatin1Char(':') : QString()) + base;
+    l.pastas.separadorConexao = s;
     // Folders seen by this machine's own file system use its separator.
-    const QString local = QStringLiteral("/");
-    const bool comServidor = !servidor.isEmpty();
+    l.pastas.local = l.comServidor ? dirServidor : base;
+    l.pastas.separadorLocal = l.comServidor ? QStringLiteral("/") : s;
+    return l;
+}
 
+QString pastaDoAno(const QString &raiz, const QString &separador, const QString &ano)
+{
+    return raiz + QStringLiteral("ARQ") + ano + separador;
+}
+
+} // namespace
+
+QString PastasDosBancos::doAno(int ano) const
+{
+    return pastaDoAno(conexao, separadorConexao, QString::number(ano));
+}
+
+QString PastasDosBancos::localDoAno(int ano) const
+{
+    return pastaDoAno(local, separadorLocal, QString::number(ano));
+}
+
+QString CaminhoBase(const QString &Tipo)
+{
+    const LeituraPastas l = lePastas();
+    const PastasDosBancos &p = l.pastas;
     const QString tipo = Tipo.trimmed().toUpper();
     const QString dois = tipo.left(2);
     if (dois == QLatin1String("BA") || dois == QLatin1String("DA")) {
@@ -141,18 +177,17 @@ QString CaminhoBase(const QString &Tipo)
             if (!ok)
                 throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(resto));
         }
-        const QString anoAnterior = QString::number(anoComoNumero(ano) - n);
+        const QString anoAnterior = QString::number(anoComoNumero(l.ano) - n);
         if (dois == QLatin1String("BA"))
-            return (comServidor ? servidor + QLatin1Char(':') : QString()) + base + QStringLiteral("ARQ") + anoAnterior + s;
-        return comServidor ? dirServidor + QStringLiteral("ARQ") + anoAnterior + local
-                           : base + QStringLiteral("ARQ") + anoAnterior + s;
+            return pastaDoAno(p.conexao, p.separadorConexao, anoAnterior);
+        return pastaDoAno(p.local, p.separadorLocal, anoAnterior);
     }
     if (tipo == QLatin1String("B"))
-        return (comServidor ? servidor + QLatin1Char(':') : QString()) + base + QStringLiteral("ARQ") + ano + s;
+        return pastaDoAno(p.conexao, p.separadorConexao, l.ano);
     if (tipo == QLatin1String("D"))
-        return comServidor ? dirServidor + QStringLiteral("ARQ") + ano + local : base + QStringLiteral("ARQ") + ano + s;
+        return pastaDoAno(p.local, p.separadorLocal, l.ano);
     if (tipo == QLatin1String("RTM")) {
-        const QString pasta = comServidor ? dirServidor + QStringLiteral("RTM") + local : base + QStringLiteral("RTM") + s;
+        const QString pasta = p.local + QStringLiteral("RTM") + p.separadorLocal;
         if (!QDir(pasta).exists() && !QDir().mkpath(pasta))
             throw Error(QStringLiteral("Não é possível criar o diretório: ") + pasta);
         return pasta;
@@ -348,25 +383,54 @@ Instalacao ResolveInstalacao()
     i.configuracao = CaminhoTavuIni();
     i.banco = CaminhoBaseDoAno();
     i.servidor = LeConfiguracao(QStringLiteral("TAVU"), QStringLiteral("Servidor"), QString());
+    const LeituraPastas l = lePastas();
+    // A year that is not a number leaves no earlier exercise to find (the database's own
+    // name says what is wrong when it is opened).
+    i.ano = l.ano.trimmed().toInt();
+    i.pastas = l.pastas;
     return i;
+}
+
+QList<BancoExercicio> Instalacao::exerciciosAnteriores() const
+{
+    QList<BancoExercicio> lista;
+    if (ano <= 0 || pastas.local.isEmpty())
+        return lista;
+    static const QRegularExpression nome(QStringLiteral("^ARQ(\\d{4})$"), QRegularExpression::CaseInsensitiveOption);
+    QList<int> anos;
+    for (const QString &entrada : QDir(pastas.local).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch m = nome.match(entrada);
+        if (m.hasMatch() && m.captured(1).toInt() < ano)
+            anos << m.captured(1).toInt();
+    }
+    std::sort(anos.begin(), anos.end());
+    for (const int anterior : anos) {
+        const QString arquivo = NomeArquivoBase(QString::number(anterior));
+        lista << BancoExercicio {anterior, pastas.doAno(anterior) + arquivo, pastas.localDoAno(anterior) + arquivo};
+    }
+    return lista;
 }
 
 void RegistraArquivosEmUso(const Instalacao &instalacao)
 {
     ProtectedFiles::add(instalacao.configuracao, QStringLiteral("o arquivo de configuração em uso"));
-    const QString banco = QStringLiteral("o banco de dados em uso");
-    QString caminhoB = instalacao.banco;
     // "host:path" names a file on the database server; the path part is this machine's
     // when the server is this machine.
-    if (!instalacao.servidor.isEmpty() && caminhoB.startsWith(instalacao.servidor + QLatin1Char(':')))
-        caminhoB = caminhoB.mid(instalacao.servidor.size() + 1);
-    ProtectedFiles::add(caminhoB, banco);
+    auto noServidor = [&](const QString &caminho) {
+        return !instalacao.servidor.isEmpty() && caminho.startsWith(instalacao.servidor + QLatin1Char(':'))
+                   ? caminho.mid(instalacao.servidor.size() + 1)
+                   : caminho;
+    };
+    const QString banco = QStringLiteral("o banco de dados em uso");
+    ProtectedFiles::add(noServidor(instalacao.banco), banco);
     ProtectedFiles::add(CaminhoBase(QStringLiteral("D")) + ArquivoBaseDoAno(), banco);
-}
-
-void RegistraArquivosEmUso()
-{
-    RegistraArquivosEmUso(ResolveInstalacao());
+    // The earlier exercises' databases are the installation's too: the history reads them,
+    // and no output may take their place.
+    for (const BancoExercicio &anterior : instalacao.exerciciosAnteriores()) {
+        const QString descricao = QStringLiteral("o banco de dados do exercício %1").arg(anterior.ano);
+        ProtectedFiles::add(noServidor(anterior.banco), descricao);
+        ProtectedFiles::add(anterior.arquivo, descricao);
+    }
 }
 
 QString ChaveCifra()

@@ -2,6 +2,7 @@
 // The suite's configuration file and the locations derived from it.
 #include "data/TFDConnection.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -77,21 +78,45 @@ QString CaminhoBaseDoAno(int anosAntes = 0);
 // whatever folder the program happened to be started from.
 void ConfereConfiguracao();
 
+// Where the exercises' folders ARQ<year> stand: as the connections name them (behind the
+// server's "host:" when there is one) and as this machine sees them, each with its separator.
+struct PastasDosBancos {
+    QString conexao;
+    QString separadorConexao;
+    QString local;
+    QString separadorLocal;
+    // The folder of `ano`, ending with its separator.
+    QString doAno(int ano) const;
+    QString localDoAno(int ano) const;
+};
+
+// One exercise's database beside the current one.
+struct BancoExercicio {
+    int ano = 0;
+    QString banco;     // as every connection opens it
+    QString arquivo;   // the same file as this machine sees it
+};
+
 // The installation a run works on, resolved once from the configuration file.
 struct Instalacao {
     QString pasta;          // the folder standing for the executable's (ends with "/")
     QString configuracao;   // its configuration file
     QString servidor;       // "Servidor": empty for a database of this machine
     QString banco;          // the year's database as every connection opens it
+    int ano = 0;            // the current exercise ("Ano")
+    PastasDosBancos pastas;
+    // The earlier exercises whose folders ARQ<year> stand beside the current one's, oldest
+    // first (a folder whose database is missing is listed too). Empty when this machine does
+    // not see the folders.
+    QList<BancoExercicio> exerciciosAnteriores() const;
 };
 // Throws Error (ConfereConfiguracao) when the configuration cannot serve.
 Instalacao ResolveInstalacao();
 
 // Registers with the file door the files of the installation in use that no output may
-// overwrite: the year's database (as the server and as this machine see it) and the
-// configuration file. Run once the installation is known (start-up, headless commands).
+// overwrite: the year's database and the earlier exercises' (as the server and as this
+// machine see them) and the configuration file. Run once the installation is known (start-up, headless commands).
 void RegistraArquivosEmUso(const Instalacao &instalacao);
-void RegistraArquivosEmUso();
 // The file name alone of that database.
 QString ArquivoBaseDoAno(int anosAntes = 0);
 

@@ -190,8 +190,7 @@ QString TextoPonto(const Resultado &resultado, int indice)
     return texto;
 }
 
-namespace {
-QChart *novoGrafico(const QString &titulo)
+QChart *NovoGrafico(const QString &titulo)
 {
     auto *grafico = new QChart;
     grafico->setTitle(titulo);
@@ -201,6 +200,8 @@ QChart *novoGrafico(const QString &titulo)
     grafico->setMargins(QMargins(4, 4, 4, 4));
     return grafico;
 }
+
+namespace {
 
 QCategoryAxis *eixoDosMeses(QChart *grafico, const Resultado &resultado)
 {
@@ -248,7 +249,7 @@ QChart *Cria(const Resultado &resultado)
 {
     // The question the window answers: how much of the base went to health, against the
     // constitutional minimum.
-    QChart *grafico = novoGrafico(QStringLiteral("<b>Aplicação em saúde: % da base de impostos</b>"));
+    QChart *grafico = NovoGrafico(QStringLiteral("<b>Aplicação em saúde: % da base de impostos</b>"));
     const int n = int(resultado.meses.size());
     QCategoryAxis *eixoMeses = eixoDosMeses(grafico, resultado);
 
@@ -305,7 +306,7 @@ QChart *Cria(const Resultado &resultado)
 QChart *CriaValores(const Resultado &resultado)
 {
     const QString unidade = resultado.divisor == 1000 ? QStringLiteral("R$ 1000") : QStringLiteral("R$ 1");
-    QChart *grafico = novoGrafico(QStringLiteral("<b>Base e despesa com saúde</b> — valores em %1").arg(unidade));
+    QChart *grafico = NovoGrafico(QStringLiteral("<b>Base e despesa com saúde</b> — valores em %1").arg(unidade));
     QCategoryAxis *eixoMeses = eixoDosMeses(grafico, resultado);
     double maiorQuantia = 0;
     const QList<Medida> lista = medidasQuantias();
@@ -361,17 +362,22 @@ void desenha(const Resultado &resultado, const QSize &tamanho, QPainter &pintor,
     cena.setSceneRect(QRectF(QPointF(0, 0), QSizeF(tamanho)));
     cena.render(&pintor, alvo, cena.sceneRect(), Qt::KeepAspectRatio);
 }
-} // namespace
 
-QImage Imagem(const Resultado &resultado, const QSize &tamanho, const Identificacao &id)
+QImage imagemDe(const Desenho &desenho, const QSize &tamanho)
 {
     QImage imagem(tamanho, QImage::Format_ARGB32_Premultiplied);
     imagem.fill(Qt::white);
     QPainter pintor(&imagem);
     pintor.setRenderHint(QPainter::Antialiasing);
-    desenha(resultado, tamanho, pintor, QRectF(QPointF(0, 0), QSizeF(tamanho)), id);
+    desenho(pintor, tamanho, QRectF(QPointF(0, 0), QSizeF(tamanho)));
     pintor.end();
     return imagem;
+}
+} // namespace
+
+QImage Imagem(const Resultado &resultado, const QSize &tamanho, const Identificacao &id)
+{
+    return imagemDe([&](QPainter &pintor, const QSize &t, const QRectF &alvo) { desenha(resultado, t, pintor, alvo, id); }, tamanho);
 }
 
 std::optional<Formato> FormatoDoArquivo(const QString &arquivo)
@@ -386,12 +392,7 @@ std::optional<Formato> FormatoDoArquivo(const QString &arquivo)
     return std::nullopt;
 }
 
-bool NomeDePdf(const QString &arquivo)
-{
-    return FormatoDoArquivo(arquivo) == Formato::Pdf;
-}
-
-QByteArray Conteudo(const Resultado &resultado, Formato formato, const QSize &tamanho, const Identificacao &id)
+QByteArray ConteudoDe(const Desenho &desenho, Formato formato, const QSize &tamanho, const QString &titulo, const QString &descricao)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -399,7 +400,7 @@ QByteArray Conteudo(const Resultado &resultado, Formato formato, const QSize &ta
     switch (formato) {
     case Formato::Pdf: {
         QPdfWriter pdf(&buffer);
-        pdf.setTitle(AcompanhamentoSaude::Titulo);
+        pdf.setTitle(titulo);
         pdf.setCreator(QStringLiteral("Velsaro"));
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
         pdf.setResolution(150);
@@ -408,7 +409,7 @@ QByteArray Conteudo(const Resultado &resultado, Formato formato, const QSize &ta
         // Laid out in the page's proportions, so the chart fills it.
         const QRectF pagina(pintor.viewport());
         const QSize naPagina(tamanho.width(), int(std::lround(tamanho.width() * pagina.height() / pagina.width())));
-        desenha(resultado, naPagina, pintor, pagina, id);
+        desenho(pintor, naPagina, pagina);
         if (!pintor.end())
             throw Error(QStringLiteral("O gráfico não pôde ser montado em PDF."));
         break;
@@ -418,33 +419,45 @@ QByteArray Conteudo(const Resultado &resultado, Formato formato, const QSize &ta
         svg.setOutputDevice(&buffer);
         svg.setSize(tamanho);
         svg.setViewBox(QRect(QPoint(0, 0), tamanho));
-        svg.setTitle(AcompanhamentoSaude::Titulo);
-        svg.setDescription(textoIdentificacao(id));
+        svg.setTitle(titulo);
+        svg.setDescription(descricao);
         QPainter pintor(&svg);
         pintor.setRenderHint(QPainter::Antialiasing);
         pintor.fillRect(QRect(QPoint(0, 0), tamanho), Qt::white);
-        desenha(resultado, tamanho, pintor, QRectF(QPointF(0, 0), QSizeF(tamanho)), id);
+        desenho(pintor, tamanho, QRectF(QPointF(0, 0), QSizeF(tamanho)));
         if (!pintor.end())
             throw Error(QStringLiteral("O gráfico não pôde ser montado em SVG."));
         break;
     }
     case Formato::Png:
-        if (!Imagem(resultado, tamanho, id).save(&buffer, "PNG"))
+        if (!imagemDe(desenho, tamanho).save(&buffer, "PNG"))
             throw Error(QStringLiteral("O gráfico não pôde ser montado como imagem."));
         break;
     }
     return bytes;
 }
 
+QByteArray Conteudo(const Resultado &resultado, Formato formato, const QSize &tamanho, const Identificacao &id)
+{
+    return ConteudoDe([&](QPainter &pintor, const QSize &t, const QRectF &alvo) { desenha(resultado, t, pintor, alvo, id); }, formato, tamanho,
+                      AcompanhamentoSaude::Titulo, textoIdentificacao(id));
+}
+
+QString RecusaDoNome(const QString &arquivo)
+{
+    if (FormatoDoArquivo(arquivo))
+        return QString();
+    return QStringLiteral("O gráfico é gravado em PNG, PDF ou SVG, conforme a extensão do nome: \"%1\" tem outra (use .png, .pdf ou .svg).")
+        .arg(QFileInfo(arquivo).fileName());
+}
+
 void Salva(const Resultado &resultado, const QString &arquivo, const QSize &tamanho, const Identificacao &id)
 {
-    const std::optional<Formato> formato = FormatoDoArquivo(arquivo);
-    if (!formato)
-        throw Error(QStringLiteral("O gráfico é gravado em PNG, PDF ou SVG, conforme a extensão do nome: \"%1\" tem outra (use .png, .pdf ou .svg).")
-                        .arg(QFileInfo(arquivo).fileName()));
+    if (const QString recusa = RecusaDoNome(arquivo); !recusa.isEmpty())
+        throw Error(recusa);
     // The target is refused (or not) before the chart is drawn.
     checkOutputTarget(arquivo);
-    writeFileAtomically(arquivo, Conteudo(resultado, *formato, tamanho, id));
+    writeFileAtomically(arquivo, Conteudo(resultado, *FormatoDoArquivo(arquivo), tamanho, id));
 }
 
 } // namespace GraficoAcompanhamento

@@ -9,10 +9,13 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QChart;
 class QImage;
+class QPainter;
+class QRectF;
 
 namespace GraficoAcompanhamento {
 
@@ -42,13 +45,24 @@ QImage Imagem(const AcompanhamentoSaude::Resultado &resultado, const QSize &tama
 enum class Formato { Png, Pdf, Svg };
 // ".png", ".pdf" or ".svg" (any case); nothing for another extension.
 std::optional<Formato> FormatoDoArquivo(const QString &arquivo);
-// Whether a file name asks for a PDF chart (it ends in ".pdf", any case).
-bool NomeDePdf(const QString &arquivo);
 
 // The chart as PNG bytes, as PDF (one landscape A4 page that it fills) or as SVG. Raises
 // Error when it cannot be drawn.
 QByteArray Conteudo(const AcompanhamentoSaude::Resultado &resultado, Formato formato, const QSize &tamanho = TamanhoPadrao,
                     const Identificacao &identificacao = {});
+
+// A drawing laid out at `tamanho` and painted into `alvo` of `pintor`, keeping its proportions.
+using Desenho = std::function<void(QPainter &pintor, const QSize &tamanho, const QRectF &alvo)>;
+// Any chart drawing as PNG bytes (on white, at `tamanho`), as PDF (one landscape A4 page,
+// laid out in the page's proportions so that it fills it) or as SVG, with `titulo` (and
+// for SVG `descricao`) in the file's metadata. Raises Error when it cannot be drawn.
+QByteArray ConteudoDe(const Desenho &desenho, Formato formato, const QSize &tamanho, const QString &titulo, const QString &descricao = {});
+// Why `arquivo` cannot name a chart file (its extension is none of the three), in
+// Portuguese; empty when it can.
+QString RecusaDoNome(const QString &arquivo);
+
+// An empty chart in the house's look (white, legend below, no animation); the caller owns it.
+QChart *NovoGrafico(const QString &titulo);
 
 // Writes the chart in the format its name's extension says, through the file door: whole
 // or not at all. Raises Error with a clear message for another extension or when it cannot

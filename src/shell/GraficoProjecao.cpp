@@ -2,22 +2,18 @@
 
 #include "platform/errors.h"
 #include "quadros/AplicacaoMinima.h"
+#include "shell/GraficoAcompanhamento.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
-#include <QBuffer>
 #include <QChart>
 #include <QGraphicsScene>
-#include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -52,17 +48,6 @@ QString rotuloPercentual(Estagio e)
     return QStringLiteral("% paga");
 }
 
-QChart *novoGrafico(const QString &titulo)
-{
-    auto *grafico = new QChart;
-    grafico->setTitle(titulo);
-    grafico->setAnimationOptions(QChart::NoAnimation);
-    grafico->legend()->setAlignment(Qt::AlignBottom);
-    grafico->setBackgroundBrush(Qt::white);
-    grafico->setMargins(QMargins(4, 4, 4, 4));
-    return grafico;
-}
-
 // From 0 to a round top above the largest value (and the minimum), in round steps.
 QValueAxis *eixoPercentual(double maior)
 {
@@ -84,7 +69,7 @@ QValueAxis *eixoPercentual(double maior)
 
 QChart *CriaProjecao(const Panorama &p)
 {
-    QChart *grafico = novoGrafico(QStringLiteral("<b>Aplicação em saúde até dezembro</b>"));
+    QChart *grafico = GraficoAcompanhamento::NovoGrafico(QStringLiteral("<b>Aplicação em saúde até dezembro</b>"));
     auto *eixoMeses = new QBarCategoryAxis;
     static const char *const nomes[] = {"jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez"};
     for (const char *n : nomes)
@@ -149,7 +134,7 @@ QChart *CriaProjecao(const Panorama &p)
 
 QChart *CriaHistorico(const Panorama &p)
 {
-    QChart *grafico = novoGrafico(QStringLiteral("<b>Aplicação em saúde por exercício: % da base</b>"));
+    QChart *grafico = GraficoAcompanhamento::NovoGrafico(QStringLiteral("<b>Aplicação em saúde por exercício: % da base</b>"));
     auto *series = new QBarSeries(grafico);
     QStringList categorias;
     double maior = PercentualMinimoSaude;
@@ -192,37 +177,18 @@ QChart *CriaHistorico(const Panorama &p)
     return grafico;
 }
 
-QByteArray Conteudo(QChart *grafico, bool comoPdf, const QSize &tamanho)
+QByteArray Conteudo(QChart *grafico, GraficoAcompanhamento::Formato formato, const QSize &tamanho)
 {
     QGraphicsScene cena;   // owns the chart from here on
+    cena.setBackgroundBrush(Qt::white);
     cena.addItem(grafico);
-    grafico->setGeometry(QRectF(QPointF(0, 0), QSizeF(tamanho)));
-    cena.setSceneRect(QRectF(QPointF(0, 0), QSizeF(tamanho)));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (comoPdf) {
-        QPdfWriter pdf(&buffer);
-        pdf.setTitle(MinimoSaude::Titulo);
-        pdf.setCreator(QStringLiteral("Velsaro"));
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-        pdf.setResolution(150);
-        QPainter pintor(&pdf);
-        pintor.setRenderHint(QPainter::Antialiasing);
-        cena.render(&pintor, QRectF(pintor.viewport()), cena.sceneRect(), Qt::KeepAspectRatio);
-        if (!pintor.end())
-            throw Error(QStringLiteral("O gráfico não pôde ser montado em PDF."));
-        return bytes;
-    }
-    QImage imagem(tamanho, QImage::Format_ARGB32_Premultiplied);
-    imagem.fill(Qt::white);
-    QPainter pintor(&imagem);
-    pintor.setRenderHint(QPainter::Antialiasing);
-    cena.render(&pintor, QRectF(QPointF(0, 0), QSizeF(tamanho)), cena.sceneRect(), Qt::KeepAspectRatio);
-    pintor.end();
-    if (!imagem.save(&buffer, "PNG"))
-        throw Error(QStringLiteral("O gráfico não pôde ser montado como imagem."));
-    return bytes;
+    return GraficoAcompanhamento::ConteudoDe(
+        [&](QPainter &pintor, const QSize &t, const QRectF &alvo) {
+            grafico->setGeometry(QRectF(QPointF(0, 0), QSizeF(t)));
+            cena.setSceneRect(QRectF(QPointF(0, 0), QSizeF(t)));
+            cena.render(&pintor, alvo, cena.sceneRect(), Qt::KeepAspectRatio);
+        },
+        formato, tamanho, MinimoSaude::Titulo);
 }
 
 } // namespace GraficoProjecao

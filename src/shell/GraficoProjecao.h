@@ -3,6 +3,7 @@
 // projected months to December (dashed, the method in the legend) against the 15 % line,
 // and the percentage of each exercise of the history against the same line.
 #include "reports/MinimoSaude.h"
+#include "shell/GraficoAcompanhamento.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -19,8 +20,8 @@ inline constexpr QSize TamanhoImpressao {2000, 490};
 QChart *CriaProjecao(const MinimoSaude::Panorama &p);
 QChart *CriaHistorico(const MinimoSaude::Panorama &p);
 
-// `grafico` (taken over) drawn as PNG bytes, or as one landscape A4 PDF page. Raises
-// Error when it cannot be drawn.
-QByteArray Conteudo(QChart *grafico, bool comoPdf, const QSize &tamanho = TamanhoPadrao);
+// `grafico` (taken over) drawn in `formato`, as the follow-up's charts are
+// (GraficoAcompanhamento::ConteudoDe). Raises Error when it cannot be drawn.
+QByteArray Conteudo(QChart *grafico, GraficoAcompanhamento::Formato formato, const QSize &tamanho = TamanhoPadrao);
 
 } // namespace GraficoProjecao

@@ -144,7 +144,8 @@ int IniciaPrograma(QApplication &app, const ContextoUsuario &contexto, const Opc
     LigaDiagnosticos(dm.get());
     const AuditoriaDoModulo auditoria(*dm);
     // Nothing the user saves may overwrite the database or the configuration in use.
-    RegistraArquivosEmUso();
+    dm->instalacao = ResolveInstalacao();
+    RegistraArquivosEmUso(*dm->instalacao);
     // DMImg: the pictures are the shell's resources, registered above.
     // TdmBase (with its own audit log), then the second TdmNewLog, then the layouts.
     const ModulosAuditoria modulos = CriaModulosBase(*dm);

@@ -8,6 +8,7 @@
 #include "platform/files/filedoor.h"
 #include "platform/spreadsheet/xlsxfile.h"
 #include "reports/AcompanhamentoSaude.h"
+#include "shell/AguardeVista.h"
 #include "shell/Tdm.h"
 
 #include <QApplication>
@@ -28,10 +29,6 @@ QString valorTela(qint64 centavos)
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(double(centavos) / 100.0, 'f', 2);
 }
 
-struct CursorEspera {
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-};
 } // namespace
 
 JanelaConferencia::JanelaConferencia(const AcessoBanco &acesso, QWidget *parent)
@@ -92,10 +89,17 @@ JanelaConferencia::JanelaConferencia(const AcessoBanco &acesso, QWidget *parent)
 
 void JanelaConferencia::confere()
 {
-    const CursorEspera espera;
-    TFDConnection conexao(m_acesso);
-    m_resultado = ConferenciaDiario::Confere(&conexao, m_fim->date());
-    conexao.close();
+    try {
+        // On a connection of the work's own: nothing here touches it meanwhile.
+        m_resultado = EmSegundoPlano(this, QStringLiteral("Conferindo o Diário AUDESP..."), [acesso = m_acesso, fim = m_fim->date()] {
+            TFDConnection conexao(acesso);
+            ConferenciaDiario::Resultado r = ConferenciaDiario::Confere(&conexao, fim);
+            conexao.close();
+            return r;
+        });
+    } catch (const Abort &) {
+        return;   // cancelled: the previous check stays shown
+    }
     m_tabela->setRowCount(int(m_resultado.motivos.size()));
     for (int r = 0; r < m_resultado.motivos.size(); ++r) {
         const ConferenciaDiario::Motivo &m = m_resultado.motivos.at(r);
@@ -121,11 +125,15 @@ void JanelaConferencia::mostraLancamentos(int linha)
         return;
     const ConferenciaDiario::Motivo &m = m_resultado.motivos.at(linha);
     QList<QVariantList> lancamentos;
-    {
-        const CursorEspera espera;
-        TFDConnection conexao(m_acesso);
-        lancamentos = ConferenciaDiario::Lancamentos(&conexao, m_resultado, m.codigo);
-        conexao.close();
+    try {
+        lancamentos = EmSegundoPlano(this, QStringLiteral("Lendo os lançamentos..."), [this, &m] {
+            TFDConnection conexao(m_acesso);
+            QList<QVariantList> linhas = ConferenciaDiario::Lancamentos(&conexao, m_resultado, m.codigo);
+            conexao.close();
+            return linhas;
+        });
+    } catch (const Abort &) {
+        return;
     }
     QDialog janela(this);
     janela.setObjectName(QStringLiteral("JanelaLancamentosMotivo"));
@@ -200,6 +208,8 @@ void JanelaConferencia::salvaCsv()
 {
     if (m_resultado.motivos.isEmpty())
         confere();
+    if (m_resultado.motivos.isEmpty())
+        return;   // the check was cancelled
     // The dialog adds the suffix and asks before replacing a file.
     const QString arquivo = FileDialogs::withSuffix(
         FileDialogs::askSaveFileName(this, QStringLiteral("Salvar a conferência"), QString(), FiltroCsvDasJanelas()), QStringLiteral("csv"));

@@ -7,8 +7,12 @@
 #include "diagnostics/caixamensagem.h"
 #include "platform/errors.h"
 #include "platform/files/filedoor.h"
+#include "reports/LegendasQuadros.h"
+#include "shell/AguardeVista.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -16,6 +20,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -25,30 +30,9 @@ QString valorTela(double valor)
 }
 } // namespace
 
-JanelaOrigem::JanelaOrigem(ResultadoOrigem resultado, QWidget *parent)
-    : QDialog(parent), m_resultado(std::move(resultado)), m_tabela(new QTableWidget(this))
+void JanelaOrigem::preencheLinhas(int de, int ate)
 {
-    setWindowTitle(QStringLiteral("De onde vem este valor?"));
-    setObjectName(QStringLiteral("JanelaOrigem"));
-    resize(1000, 600);
-    WindowMemory::attach(this, QStringLiteral("OrigemDoValor"));
-    auto *layout = new QVBoxLayout(this);
-    auto *titulo = new QLabel(OrigemQuadro::Descricao(m_resultado), this);
-    titulo->setObjectName(QStringLiteral("lblCelula"));
-    QFont negrito = titulo->font();
-    negrito.setBold(true);
-    titulo->setFont(negrito);
-    layout->addWidget(titulo);
-    if (!m_resultado.descricaoLinha.isEmpty())
-        layout->addWidget(new QLabel(m_resultado.descricaoLinha, this));
-
-    m_tabela->setObjectName(QStringLiteral("tabelaLancamentos"));
-    m_tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tabela->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tabela->setColumnCount(int(m_resultado.colunas.size()));
-    m_tabela->setHorizontalHeaderLabels(m_resultado.colunas);
-    m_tabela->setRowCount(int(m_resultado.lancamentos.size()));
-    for (int r = 0; r < m_resultado.lancamentos.size(); ++r) {
+    for (int r = de; r < ate; ++r) {
         const QVariantList &linha = m_resultado.lancamentos.at(r);
         for (int c = 0; c < linha.size(); ++c) {
             const QVariant &v = linha.at(c);
@@ -67,6 +51,52 @@ JanelaOrigem::JanelaOrigem(ResultadoOrigem resultado, QWidget *parent)
             m_tabela->setItem(r, c, item);
         }
     }
+}
+
+void JanelaOrigem::preencheDesde(int de)
+{
+    const int ate = std::min(int(m_resultado.lancamentos.size()), de + kLinhasPorVez);
+    preencheLinhas(de, ate);
+    if (ate < m_resultado.lancamentos.size())
+        QTimer::singleShot(0, this, [this, ate] { preencheDesde(ate); });
+}
+
+JanelaOrigem::JanelaOrigem(ResultadoOrigem resultado, QWidget *parent)
+    : QDialog(parent), m_resultado(std::move(resultado)), m_tabela(new QTableWidget(this))
+{
+    setWindowTitle(QStringLiteral("De onde vem este valor?"));
+    setObjectName(QStringLiteral("JanelaOrigem"));
+    resize(1000, 600);
+    WindowMemory::attach(this, QStringLiteral("OrigemDoValor"));
+    auto *layout = new QVBoxLayout(this);
+    auto *titulo = new QLabel(OrigemQuadro::DescricaoNoQuadro(m_resultado), this);
+    titulo->setObjectName(QStringLiteral("lblCelula"));
+    QFont negrito = titulo->font();
+    negrito.setBold(true);
+    titulo->setFont(negrito);
+    layout->addWidget(titulo);
+    if (!m_resultado.descricaoLinha.isEmpty()) {
+        auto *linha = new QLabel(m_resultado.descricaoLinha, this);
+        linha->setObjectName(QStringLiteral("lblLinha"));
+        linha->setWordWrap(true);
+        layout->addWidget(linha);
+    }
+
+    m_tabela->setObjectName(QStringLiteral("tabelaLancamentos"));
+    m_tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tabela->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tabela->setColumnCount(int(m_resultado.colunas.size()));
+    QStringList cabecalhos;
+    for (const QString &coluna : m_resultado.colunas)
+        cabecalhos << LegendasQuadros::Lancamento(coluna).titulo;
+    m_tabela->setHorizontalHeaderLabels(cabecalhos);
+    m_tabela->setRowCount(int(m_resultado.lancamentos.size()));
+    // The first rows at once (the columns fit what the header measures, its first thousand
+    // rows); a long list goes on filling in slices while the window is already shown.
+    const int primeiras = std::min(int(m_resultado.lancamentos.size()), kLinhasPorVez);
+    preencheLinhas(0, primeiras);
+    if (primeiras < m_resultado.lancamentos.size())
+        QTimer::singleShot(0, this, [this, primeiras] { preencheDesde(primeiras); });
     m_tabela->horizontalHeader()->setStretchLastSection(true);
     m_tabela->resizeColumnsToContents();
     layout->addWidget(m_tabela, 1);
@@ -123,15 +153,21 @@ void JanelaOrigem::exporta(bool planilha)
 
 void JanelaOrigem::Abre(const PedidoOrigem &pedido, QWidget *dono)
 {
+    const QString titulo = QStringLiteral("De onde vem este valor?");
+    if (!pedido.semOrigem.isEmpty()) {
+        CaixaMensagem::mostra(dono, pedido.semOrigem, titulo, CaixaMensagem::Icone::Informacao);
+        return;
+    }
     ResultadoOrigem resultado;
     try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Restaura {
-            ~Restaura() { QApplication::restoreOverrideCursor(); }
-        } restaura;
-        resultado = OrigemQuadro::Calcula(pedido);
+        resultado = EmSegundoPlano(dono, QStringLiteral("Procurando os lançamentos do valor..."), [&pedido](JanelaAguarde &aguarde) {
+            PedidoOrigem comEspera = pedido;
+            comEspera.progresso = [&aguarde](int feitos, int total) { aguarde.progresso(feitos, total); };
+            comEspera.cancelamento = &aguarde.cancelamento();
+            return OrigemQuadro::Calcula(comEspera);
+        });
     } catch (const CelulaSemOrigem &e) {
-        CaixaMensagem::mostra(dono, e.message(), QStringLiteral("De onde vem este valor?"), CaixaMensagem::Icone::Informacao);
+        CaixaMensagem::mostra(dono, e.textoNoQuadro(), titulo, CaixaMensagem::Icone::Informacao);
         return;
     }
     JanelaOrigem janela(std::move(resultado), dono);

@@ -24,8 +24,13 @@ public:
     void salvaCsv(const QString &arquivo) const;
     void salvaPlanilha(const QString &arquivo) const;
 
+    // How many posting rows are filled at a time.
+    static constexpr int kLinhasPorVez = 1000;
+
 private:
     void exporta(bool planilha);
+    void preencheLinhas(int de, int ate);
+    void preencheDesde(int de);
 
     ResultadoOrigem m_resultado;
     QTableWidget *m_tabela;

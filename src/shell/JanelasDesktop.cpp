@@ -11,6 +11,8 @@ class EsperaJanela : public JanelasRelatorio::Espera {
 public:
     explicit EsperaJanela(QWidget *dono) : m_janela(dono) {}
     void progresso(int feitos, int total) override { m_janela.progresso(feitos, total); }
+    void executa(const std::function<void()> &trabalho) override { m_janela.executa(trabalho); }
+    const CancelamentoGeracao *cancelamento() const override { return &m_janela.cancelamento(); }
 
 private:
     JanelaAguarde m_janela;

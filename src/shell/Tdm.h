@@ -1,12 +1,15 @@
 #pragma once
 // The main data module: the shared connection, the entity record, the entity row and
 // logo that every report heading shows, and the user context handed over at start.
+#include "data/ContextoUsuario.h"
 #include "data/Entidade.h"
 #include "diagnostics/fimdoprograma.h"
+#include "shell/Configuracao.h"
 
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class TFDConnection;
 class TFDQuery;
@@ -20,14 +23,6 @@ class Report;
 class TdmNewLog;
 class TdmRelatorios;
 struct ContextoPublicacao;
-
-// What the launching suite hands over at start.
-struct ContextoUsuario {
-    QString codigo;
-    QString nome;
-    QString login;
-    QString base;   // database (entity) number, blank when none
-};
 
 class Tdm : public QObject {
     Q_OBJECT
@@ -47,6 +42,9 @@ public:
     // before (and where a test makes neither): nothing audited, built-in layouts.
     TdmNewLog *LogPrograma = nullptr;
     TdmRelatorios *Relatorios = nullptr;
+    // The installation start-up resolved, once, for the windows that read beyond the
+    // current database (none where a test makes the module alone).
+    std::optional<Instalacao> instalacao;
 
     std::unique_ptr<TFDQuery> sqlCliente;
     std::unique_ptr<DataSetProvider> dspCliente;

@@ -32,7 +32,6 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QThread>
 #include <QVBoxLayout>
 
 using AcompanhamentoSaude::FigurasMes;
@@ -163,7 +162,7 @@ TFrmAcompanhamento::TFrmAcompanhamento(const AcessoBanco &acesso, QWidget *paren
 
 TFrmAcompanhamento::~TFrmAcompanhamento()
 {
-    interrompeCalculo();
+    m_calculo.interrompe();
     if (m_conexaoCabecalho)
         m_conexaoCabecalho->close();
 }
@@ -175,9 +174,7 @@ int TFrmAcompanhamento::divisor() const
 
 void TFrmAcompanhamento::Calcula()
 {
-    interrompeCalculo();
-    m_cancelamento.limpa();
-    m_erro.clear();
+    m_calculo.interrompe();
     m_calculado = {};
     BtnSalvarGrafico->setEnabled(false);
     BtnSalvarPlanilha->setEnabled(false);
@@ -190,24 +187,17 @@ void TFrmAcompanhamento::Calcula()
     const AcessoBanco acesso = m_acesso;
     const int unidade = divisor();
     AbaProjecao->calcula(acesso, unidade);
-    m_thread = QThread::create([this, acesso, unidade] {
-        try {
+    m_calculo.inicia(
+        this,
+        [this, acesso, unidade](CancelamentoGeracao &cancelamento) {
             m_calculado = AcompanhamentoSaude::Calcula(
                 acesso, unidade,
                 [this](int feitos, int total, const QDate &mes) {
                     QMetaObject::invokeMethod(this, [this, feitos, total, mes] { progresso(feitos, total, mes); }, Qt::QueuedConnection);
                 },
-                &m_cancelamento);
-        } catch (const Abort &) {
-            m_calculado = {};
-        } catch (const Error &e) {
-            m_erro = e.message();
-        } catch (const std::exception &e) {
-            m_erro = QString::fromUtf8(e.what());
-        }
-    });
-    connect(m_thread, &QThread::finished, this, &TFrmAcompanhamento::concluiCalculo);
-    m_thread->start();
+                &cancelamento);
+        },
+        [this] { concluiCalculo(); });
 }
 
 void TFrmAcompanhamento::acinzenta(bool sim)
@@ -229,22 +219,12 @@ bool TFrmAcompanhamento::acinzentado() const
     return !Abas->isEnabled();
 }
 
-void TFrmAcompanhamento::interrompeCalculo()
-{
-    if (!m_thread)
-        return;
-    m_cancelamento.pede();
-    disconnect(m_thread, nullptr, this, nullptr);
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
-}
-
 void TFrmAcompanhamento::progresso(int feitos, int total, const QDate &mes)
 {
-    if (!m_thread)
+    if (!m_calculo.ativo())
         return;
-    ProgressBar1->setRange(0, total);
+    // The journal's read is the first step and the longest: a busy bar moves meanwhile.
+    ProgressBar1->setRange(0, feitos == 0 ? 0 : total);
     ProgressBar1->setValue(feitos);
     if (mes.isValid())
         lblSituacao->setText(QStringLiteral("Calculando o Quadro 5 até %1...").arg(mes.toString(QStringLiteral("dd/MM/yyyy"))));
@@ -252,17 +232,12 @@ void TFrmAcompanhamento::progresso(int feitos, int total, const QDate &mes)
 
 void TFrmAcompanhamento::concluiCalculo()
 {
-    if (!m_thread)
-        return;
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
     ProgressBar1->setVisible(false);
-    if (m_cancelamento.pedido()) {
+    if (m_calculo.interrompido()) {
         lblSituacao->setText(QStringLiteral("Cálculo interrompido."));
-    } else if (!m_erro.isEmpty()) {
+    } else if (!m_calculo.erro().isEmpty()) {
         lblSituacao->setText(QStringLiteral("O cálculo não pôde ser concluído."));
-        CaixaMensagem::mostra(this, m_erro, QStringLiteral("Erro"), CaixaMensagem::Icone::Erro);
+        CaixaMensagem::mostra(this, m_calculo.erro(), QStringLiteral("Erro"), CaixaMensagem::Icone::Erro);
     } else {
         m_resultado = m_calculado;
         mostraResultado();
@@ -408,7 +383,7 @@ void TFrmAcompanhamento::defineEntidade(const Entidade &entidade)
 
 void TFrmAcompanhamento::done(int resultado)
 {
-    interrompeCalculo();
+    m_calculo.interrompe();
     AbaProjecao->interrompe();
     TForm::done(resultado);
 }
@@ -416,8 +391,11 @@ void TFrmAcompanhamento::done(int resultado)
 void TFrmAcompanhamento::Abre(QWidget *dono, const Tdm *dm)
 {
     TFrmAcompanhamento janela(dm ? dm->Conexao->acesso() : AcessoBanco {}, dono);
-    if (dm)
+    if (dm) {
         janela.defineEntidade(dm->entidade());
+        if (dm->instalacao)
+            janela.AbaProjecao->defineInstalacao(*dm->instalacao);
+    }
     janela.Calcula();
     janela.exec();
 }

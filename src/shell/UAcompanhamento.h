@@ -3,7 +3,7 @@
 // table of the same figures, month end by month end, computed by the Quadro 5 generators
 // on a connection and a thread of their own while the window stays responsive.
 #include "data/TForm.h"
-#include "quadros/ProgressoGeracao.h"
+#include "shell/CalculoEmFundo.h"
 #include "reports/AcompanhamentoSaude.h"
 
 #include "data/Entidade.h"
@@ -19,7 +19,6 @@ class QRadioButton;
 class QStackedWidget;
 class QTableWidget;
 class QTabWidget;
-class QThread;
 class TAbaProjecaoHistorico;
 class TFDConnection;
 class Tdm;
@@ -48,7 +47,7 @@ public:
     // Starts computing the year in the unit chosen (a running computation is cancelled
     // first). The window shows progress and stays usable meanwhile.
     void Calcula();
-    bool calculando() const { return m_thread != nullptr; }
+    bool calculando() const { return m_calculo.ativo(); }
     const AcompanhamentoSaude::Resultado &resultado() const { return m_resultado; }
 
     // Saves the chart (PNG, or PDF by the suffix) / the table (XLSX); a failure is shown.
@@ -87,7 +86,6 @@ private:
     void concluiCalculo();
     void mostraResultado();
     void preencheTabela();
-    void interrompeCalculo();
     void BtnSalvarGraficoClick();
     void BtnSalvarPlanilhaClick();
     int divisor() const;
@@ -99,10 +97,8 @@ private:
     std::optional<Entidade> m_entidade;
     TFDConnection *m_conexaoCabecalho = nullptr;   // reads the entity for the spreadsheet heading
     QStackedWidget *m_paginas;
-    QThread *m_thread = nullptr;
-    CancelamentoGeracao m_cancelamento;
     // Written by the worker, read once it has finished.
     AcompanhamentoSaude::Resultado m_calculado;
-    QString m_erro;
     AcompanhamentoSaude::Resultado m_resultado;
+    CalculoEmFundo m_calculo;
 };

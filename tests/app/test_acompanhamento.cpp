@@ -7,6 +7,7 @@
 #include "support/diariogolden.h"
 #include "support/pdftexto.h"
 #include "support/planilhalida.h"
+#include "support/suitediariogolden.h"
 #include "support/temppasta.h"
 
 #include <QDir>
@@ -27,19 +28,8 @@ QString dois(double v)
     return QString::number(v, 'f', 2);
 }
 
-class Acompanhamento : public ::testing::Test {
+class Acompanhamento : public SuiteDiarioGolden {
 protected:
-    static void SetUpTestSuite()
-    {
-        banco = new BancoTeste();
-        carregaDiarioGolden(*banco);
-        banco->escreveTavuIni();
-    }
-    static void TearDownTestSuite()
-    {
-        delete banco;
-        banco = nullptr;
-    }
     static SaidaVelsaro acompanhamento(const QStringList &args)
     {
         return executaVelsaro(QStringList {QStringLiteral("acompanhamento"), QStringLiteral("--pasta"), banco->pasta()} + args);
@@ -50,10 +40,8 @@ protected:
                                            QStringLiteral("--inicio"), QStringLiteral("01/01/2024"), QStringLiteral("--fim"), fim} +
                               args);
     }
-    static BancoTeste *banco;
     TempPasta saida;
 };
-BancoTeste *Acompanhamento::banco = nullptr;
 } // namespace
 
 TEST_F(Acompanhamento, IgualAoQuadro5DeCadaFimDeMes)

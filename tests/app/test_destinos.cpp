@@ -6,6 +6,7 @@
 #include "support/bancoteste.h"
 #include "support/comandovelsaro.h"
 #include "support/diariogolden.h"
+#include "support/suitediariogolden.h"
 #include "support/temppasta.h"
 
 #include <QDir>
@@ -36,23 +37,10 @@ QByteArray local(const QString &caminho)
     return QFile::encodeName(caminho);
 }
 
-class Destinos : public ::testing::Test {
+class Destinos : public SuiteDiarioGolden {
 protected:
-    static void SetUpTestSuite()
-    {
-        banco = new BancoTeste();
-        carregaDiarioGolden(*banco);
-        banco->escreveTavuIni();
-    }
-    static void TearDownTestSuite()
-    {
-        delete banco;
-        banco = nullptr;
-    }
     static QString tavuIni() { return banco->pasta() + QStringLiteral("/Tavu.ini"); }
-    static BancoTeste *banco;
 };
-BancoTeste *Destinos::banco = nullptr;
 
 // A hostile target: made at `lugar` (or elsewhere, for the installation's own files), it
 // answers the path to give the command; `intacto` tells whether it is still what it was.
@@ -95,6 +83,9 @@ TEST_F(Destinos, TodoComandoQueGravaRecusaDestinosPerigososSemTocarNeles)
     auto acompanhamento = [pastaBanco](const QStringList &saida) {
         return QStringList {QStringLiteral("--pasta"), pastaBanco, QStringLiteral("acompanhamento")} + saida;
     };
+    auto comandoDaInstalacao = [pastaBanco](const QString &comando, const QStringList &saida) {
+        return QStringList {QStringLiteral("--pasta"), pastaBanco, comando} + saida;
+    };
     const Comando comandos[] = {
         {"gerar --pdf", [&](const QString &d) { return gerar({QStringLiteral("--pdf"), d}); }},
         {"gerar --xlsx", [&](const QString &d) { return gerar({QStringLiteral("--xlsx"), d}); }},
@@ -102,6 +93,16 @@ TEST_F(Destinos, TodoComandoQueGravaRecusaDestinosPerigososSemTocarNeles)
         {"acompanhamento --csv", [&](const QString &d) { return acompanhamento({QStringLiteral("--csv"), d}); }},
         {"acompanhamento --xlsx", [&](const QString &d) { return acompanhamento({QStringLiteral("--xlsx"), d}); }},
         {"acompanhamento --png", [&](const QString &d) { return acompanhamento({QStringLiteral("--png"), d}); }},
+        {"acompanhamento --projecao --png",
+         [&](const QString &d) { return acompanhamento({QStringLiteral("--projecao"), QStringLiteral("--png"), d}); }},
+        {"gerar --csv-formato planilha --csv",
+         [&](const QString &d) { return gerar({QStringLiteral("--csv-formato"), QStringLiteral("planilha"), QStringLiteral("--csv"), d}); }, true},
+        {"minimo --csv", [&](const QString &d) { return comandoDaInstalacao(QStringLiteral("minimo"), {QStringLiteral("--csv"), d}); }},
+        {"minimo --xlsx", [&](const QString &d) { return comandoDaInstalacao(QStringLiteral("minimo"), {QStringLiteral("--xlsx"), d}); }},
+        {"minimo --pdf", [&](const QString &d) { return comandoDaInstalacao(QStringLiteral("minimo"), {QStringLiteral("--pdf"), d}); }},
+        {"historico --csv", [&](const QString &d) { return comandoDaInstalacao(QStringLiteral("historico"), {QStringLiteral("--csv"), d}); }},
+        {"historico --xlsx", [&](const QString &d) { return comandoDaInstalacao(QStringLiteral("historico"), {QStringLiteral("--xlsx"), d}); }},
+        {"historico --png", [&](const QString &d) { return comandoDaInstalacao(QStringLiteral("historico"), {QStringLiteral("--png"), d}); }},
         {"origem --csv",
          [&](const QString &d) {
              return QStringList {QStringLiteral("--pasta"), pastaBanco, QStringLiteral("origem"), QStringLiteral("--quadro"), QStringLiteral("1"),

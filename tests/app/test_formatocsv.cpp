@@ -5,6 +5,7 @@
 #include "support/comandovelsaro.h"
 #include "support/csvlido.h"
 #include "support/diariogolden.h"
+#include "support/suitediariogolden.h"
 #include "support/temppasta.h"
 
 #include <QFile>
@@ -49,25 +50,11 @@ void confereMesmasCelulas(const QByteArray &simples, const QByteArray &planilha,
     }
 }
 
-class FormatoCsv : public ::testing::Test {
+class FormatoCsv : public SuiteDiarioGolden {
 protected:
-    static void SetUpTestSuite()
-    {
-        banco = new BancoTeste();
-        carregaDiarioGolden(*banco);
-        banco->escreveTavuIni();
-    }
-    static void TearDownTestSuite()
-    {
-        delete banco;
-        banco = nullptr;
-    }
-    static SaidaVelsaro velsaro(const QStringList &args) { return executaVelsaro(QStringList {QStringLiteral("--pasta"), banco->pasta()} + args); }
     static QStringList periodo() { return {QStringLiteral("--inicio"), QStringLiteral("01/01/2024"), QStringLiteral("--fim"), QStringLiteral("30/04/2024")}; }
-    static BancoTeste *banco;
     TempPasta pasta;
 };
-BancoTeste *FormatoCsv::banco = nullptr;
 } // namespace
 
 TEST_F(FormatoCsv, CadaComandoGravaAsMesmasCelulasNoFormatoDaPlanilha)

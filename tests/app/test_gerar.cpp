@@ -4,6 +4,7 @@
 #include "support/bancoteste.h"
 #include "support/comandovelsaro.h"
 #include "support/diariogolden.h"
+#include "support/suitediariogolden.h"
 #include "support/temppasta.h"
 
 #include <QDir>
@@ -16,28 +17,15 @@
 #include <unistd.h>
 
 namespace {
-class GerarTest : public ::testing::Test {
+class GerarTest : public SuiteDiarioGolden {
 protected:
-    static void SetUpTestSuite()
-    {
-        banco = new BancoTeste();
-        carregaDiarioGolden(*banco);
-        banco->escreveTavuIni();
-    }
-    static void TearDownTestSuite()
-    {
-        delete banco;
-        banco = nullptr;
-    }
     SaidaVelsaro gera(const QString &quadro, const QString &inicio, const QString &fim, const QString &unidade = QStringLiteral("1"))
     {
-        return executaVelsaro({QStringLiteral("--pasta"), banco->pasta(), QStringLiteral("gerar"), QStringLiteral("--quadro"), quadro, QStringLiteral("--inicio"), inicio,
-                        QStringLiteral("--fim"), fim, QStringLiteral("--unidade"), unidade, QStringLiteral("--csv"), saida.path()});
+        return velsaro({QStringLiteral("gerar"), QStringLiteral("--quadro"), quadro, QStringLiteral("--inicio"), inicio, QStringLiteral("--fim"), fim,
+                        QStringLiteral("--unidade"), unidade, QStringLiteral("--csv"), saida.path()});
     }
-    static BancoTeste *banco;
     TempPasta saida;
 };
-BancoTeste *GerarTest::banco = nullptr;
 } // namespace
 
 TEST_F(GerarTest, CsvIgualAoArquivoDeReferencia)
@@ -313,6 +301,39 @@ TEST(GerarSemBanco, PastaDosBancosAusenteOuRelativaEhErro)
     }
     EXPECT_EQ(bytesDe(bancoOutra), antes);
     EXPECT_FALSE(QFileInfo::exists(pasta.file(QStringLiteral("csv"))));
+}
+
+// An empty --pasta (an unset variable in a script) or one that is a file is refused, before
+// or after the command: it never falls back to the program's own folder.
+TEST(GerarSemBanco, PastaVaziaOuQueNaoEPastaEhRecusada)
+{
+    TempPasta pasta;
+    const QString arquivo = pasta.file(QStringLiteral("Tavu.ini"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[TAVU]\r\n");
+    }
+    struct Caso {
+        QString valor;
+        const char *trecho;
+    };
+    const Caso casos[] = {
+        {QString(), "A pasta da instalação (--pasta) veio vazia"},
+        {QStringLiteral(" "), "A pasta da instalação (--pasta) veio vazia"},
+        {arquivo, "não é uma pasta"},
+    };
+    for (const Caso &c : casos) {
+        for (const bool depois : {false, true}) {
+            SCOPED_TRACE(c.valor.toStdString() + (depois ? " depois" : " antes"));
+            const QStringList comando {QStringLiteral("publicacoes")};
+            const QStringList opcao {QStringLiteral("--pasta"), c.valor};
+            const SaidaVelsaro r = executaVelsaro(depois ? comando + opcao : opcao + comando);
+            EXPECT_EQ(r.status, 1) << r.saida.toStdString();
+            EXPECT_TRUE(r.saida.contains(QString::fromUtf8(c.trecho))) << r.saida.toStdString();
+            EXPECT_EQ(r.saida.trimmed().count(QLatin1Char('\n')), 0) << r.saida.toStdString();
+        }
+    }
 }
 
 // A configuration that cannot be read says why, not which database it would have guessed.

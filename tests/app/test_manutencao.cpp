@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -277,21 +276,48 @@ TEST_F(ManutencaoTest, BackupSoSubstituiOAlvoQuandoInteiro)
     const QByteArray velha("a copia de seguranca anterior, inteira");
     escreve(QStringLiteral("copia.fbk"), velha);
     QProcess p;
+    // Killed once the service is writing the new copy: the program holds there (its test
+    // point, app/PontoDeTeste.h) until it is killed, so the copy cannot be finished first.
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("VELSARO_PONTO_DE_TESTE"), QStringLiteral("backup-copia-parcial"));
+    p.setProcessEnvironment(ambiente);
+    p.setReadChannel(QProcess::StandardError);
     p.start(QStringLiteral(VELSARO_BINARY), {QStringLiteral("--pasta"), banco.pasta(), QStringLiteral("manutencao"), QStringLiteral("backup"), copia});
     ASSERT_TRUE(p.waitForStarted());
-    // Killed once the service is writing the new copy.
-    bool escrevendo = false;
-    for (int volta = 0; volta < 6000 && !escrevendo && p.state() == QProcess::Running; ++volta) {
-        for (const QFileInfo &f : QDir(pasta.path()).entryInfoList(QDir::Files | QDir::Hidden))
-            if (f.fileName().startsWith(QStringLiteral(".copia.fbk")) && f.size() > 0)
-                escrevendo = true;
-        if (!escrevendo)
-            QThread::msleep(5);
-    }
-    ASSERT_TRUE(escrevendo) << "o backup terminou antes de ser interrompido";
+    const QByteArray aviso("velsaro: ponto de teste backup-copia-parcial\n");
+    QByteArray erros;
+    while (!erros.contains(aviso) && p.waitForReadyRead(120000))
+        erros += p.readAllStandardError();
+    ASSERT_TRUE(erros.contains(aviso)) << "o backup terminou antes de ser interrompido: " << erros.toStdString();
+    EXPECT_EQ(p.state(), QProcess::Running);
     ::kill(pid_t(p.processId()), SIGKILL);
     p.waitForFinished();
     EXPECT_EQ(bytes(copia), velha);
+}
+
+// The point where a test holds the backup changes nothing of it: told to go on, the
+// program ends the copy and names it as always.
+TEST_F(ManutencaoTest, BackupSeguraNoPontoDeTesteESegue)
+{
+    const QString copia = pasta.file(QStringLiteral("copia.fbk"));
+    QProcess p;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("VELSARO_PONTO_DE_TESTE"), QStringLiteral("backup-copia-parcial"));
+    p.setProcessEnvironment(ambiente);
+    p.setReadChannel(QProcess::StandardError);
+    p.start(QStringLiteral(VELSARO_BINARY), {QStringLiteral("--pasta"), banco.pasta(), QStringLiteral("manutencao"), QStringLiteral("backup"), copia});
+    ASSERT_TRUE(p.waitForStarted());
+    const QByteArray aviso("velsaro: ponto de teste backup-copia-parcial\n");
+    QByteArray erros;
+    while (!erros.contains(aviso) && p.waitForReadyRead(120000))
+        erros += p.readAllStandardError();
+    ASSERT_TRUE(erros.contains(aviso)) << erros.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(copia));
+    p.write("\n");
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << erros.toStdString() << p.readAllStandardError().toStdString();
+    EXPECT_GT(QFileInfo(copia).size(), 0);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("Cópia de segurança de ")));
 }
 
 // Scripts tell the truth: one run as a transaction may not end it halfway (refused, nothing

@@ -111,8 +111,22 @@ TEST(Minimo, IgualAoQuadro5EmTresDatas)
     }
 
     // Bad input, and a journal without postings.
-    EXPECT_EQ(executaVelsaro({QStringLiteral("--pasta"), banco.pasta(), QStringLiteral("minimo"), QStringLiteral("--ate"), QStringLiteral("31/13/2024")}).status, 1);
-    EXPECT_EQ(executaVelsaro({QStringLiteral("--pasta"), banco.pasta(), QStringLiteral("minimo"), QStringLiteral("--ate"), QStringLiteral("31/01/2023")}).status, 1);
+    // Each refused with exit 1 and one Portuguese line that names what serves.
+    const struct {
+        QStringList args;
+        const char *trecho;
+    } recusas[] = {{{"minimo", "--ate", "31/13/2024"}, "use DD/MM/AAAA"},
+                   {{"minimo", "--ate", "31/01/2023"}, "fora do exercício de 2024"},
+                   {{"historico", "--ate", "01/01/2025"}, "fora do exercício de 2024"},
+                   {{"minimo", "--unidade", "10"}, "use 1 ou 1000"},
+                   {{"historico", "--csv-formato", "x"}, "use simples ou planilha"}};
+    for (const auto &recusa : recusas) {
+        SCOPED_TRACE(recusa.args.join(QLatin1Char(' ')).toStdString());
+        const SaidaVelsaro r = executaVelsaro(QStringList {QStringLiteral("--pasta"), banco.pasta()} + recusa.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.saida.contains(QString::fromUtf8(recusa.trecho))) << r.saida.toStdString();
+        EXPECT_EQ(r.saida.trimmed().count(QLatin1Char('\n')), 0) << r.saida.toStdString();
+    }
     banco.executa(QStringLiteral("DELETE FROM CONDIA_TCE"));
     EXPECT_EQ(executaVelsaro({QStringLiteral("--pasta"), banco.pasta(), QStringLiteral("minimo")}).status, 2);
 }
@@ -171,11 +185,22 @@ TEST(Minimo, HistoricoDeCincoExerciciosComUmQuebrado)
         EXPECT_NEAR(campo(csv, linha, QStringLiteral("BASE")).toDouble() * 0.15, minimo.toDouble(), 0.006);
     }
 
-    // No output takes the place of a previous exercise's database.
-    const QString anterior = demo.pasta() + QStringLiteral("/ARQ2023/TAVU2023.FDB");
-    const qint64 tamanho = QFileInfo(anterior).size();
-    EXPECT_EQ(demo.velsaro({QStringLiteral("historico"), QStringLiteral("--csv"), anterior}).status, 1);
-    EXPECT_EQ(QFileInfo(anterior).size(), tamanho);
+    // No output of any command takes the place of a previous exercise's database: they are
+    // the installation's, registered with the door as the current one is.
+    for (const char *ano : {"2023", "2020"}) {
+        const QString anterior = demo.pasta() + QStringLiteral("/ARQ%1/TAVU%1.FDB").arg(QString::fromLatin1(ano));
+        const qint64 tamanho = QFileInfo(anterior).size();
+        for (const QStringList &comando : {QStringList {QStringLiteral("historico"), QStringLiteral("--csv")},
+                                           QStringList {QStringLiteral("acompanhamento"), QStringLiteral("--csv")},
+                                           QStringList {QStringLiteral("acompanhamento"), QStringLiteral("--xlsx")},
+                                           QStringList {QStringLiteral("confere"), QStringLiteral("--periodo"), QStringLiteral("Q1"), QStringLiteral("--csv")}}) {
+            SCOPED_TRACE((comando.join(QLatin1Char(' ')) + QLatin1Char(' ') + anterior).toStdString());
+            const SaidaVelsaro r = demo.velsaro(comando + QStringList {anterior});
+            EXPECT_EQ(r.status, 1) << r.saida.toStdString();
+            EXPECT_TRUE(r.saida.contains(QStringLiteral("exercício %1").arg(QString::fromLatin1(ano)))) << r.saida.toStdString();
+            EXPECT_EQ(QFileInfo(anterior).size(), tamanho);
+        }
+    }
 
     // With 2023 there, the estimate takes its shape.
     const SaidaVelsaro m = demo.velsaro({QStringLiteral("minimo"), QStringLiteral("--ate"), QStringLiteral("30/04/2024")});
@@ -195,4 +220,37 @@ TEST(Minimo, HistoricoDeCincoExerciciosComUmQuebrado)
     const SaidaVelsaro s = demo.velsaro({QStringLiteral("acompanhamento"), QStringLiteral("--projecao")});
     ASSERT_EQ(s.status, 0) << s.saida.toStdString();
     EXPECT_EQ(leCsv(s.saida).size(), 13);
+
+    // The projected follow-up and the history write what the chart's name says, as the
+    // follow-up does, refuse another name, and keep the CSV dialect asked for.
+    struct Grafico {
+        QStringList comando;
+        const char *nome;
+        QByteArray inicio;   // empty: refused
+    };
+    const QStringList projecao {QStringLiteral("acompanhamento"), QStringLiteral("--projecao")};
+    const QStringList historico {QStringLiteral("historico")};
+    for (const Grafico &g : {Grafico {projecao, "p.svg", "<?xml"}, Grafico {projecao, "p.pdf", "%PDF"}, Grafico {historico, "h.svg", "<?xml"},
+                             Grafico {historico, "h.png", "\x89PNG"}, Grafico {historico, "h.txt", {}}, Grafico {projecao, "p.jpg", {}}}) {
+        SCOPED_TRACE(g.nome);
+        const QString arquivo = saida.file(QString::fromLatin1(g.nome));
+        const SaidaVelsaro r = demo.velsaro(g.comando + QStringList {QStringLiteral("--png"), arquivo, QStringLiteral("--csv"), saida.file(QStringLiteral("t.csv"))});
+        if (g.inicio.isEmpty()) {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_TRUE(r.saida.contains(QStringLiteral("PNG, PDF ou SVG"))) << r.saida.toStdString();
+            EXPECT_EQ(r.saida.trimmed().count(QLatin1Char('\n')), 0) << r.saida.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(arquivo));
+            continue;
+        }
+        ASSERT_EQ(r.status, 0) << r.saida.toStdString();
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith(g.inicio));
+    }
+    for (const QStringList &comando : {projecao, historico, QStringList {QStringLiteral("minimo")}}) {
+        SCOPED_TRACE(comando.join(QLatin1Char(' ')).toStdString());
+        const SaidaVelsaro r = demo.velsaro(comando + QStringList {QStringLiteral("--csv-formato"), QStringLiteral("planilha")});
+        ASSERT_EQ(r.status, 0) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.section(QLatin1Char('\n'), 0, 0).contains(QLatin1Char(';'))) << r.saida.left(200).toStdString();
+    }
 }

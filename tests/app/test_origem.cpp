@@ -7,6 +7,7 @@
 #include "support/csvlido.h"
 #include "support/diariogolden.h"
 #include "support/planilhalida.h"
+#include "support/suitediariogolden.h"
 #include "support/temppasta.h"
 
 #include <QFile>
@@ -22,23 +23,18 @@ QString ultimaLinha(const QString &saida)
     return linhas.isEmpty() ? QString() : linhas.last();
 }
 
-class OrigemTest : public ::testing::Test {
+class OrigemTest : public SuiteDiarioGolden {
 protected:
-    static void SetUpTestSuite()
-    {
-        banco = new BancoTeste();
-        carregaDiarioGolden(*banco);
-        banco->escreveTavuIni();
-    }
-    static void TearDownTestSuite()
-    {
-        delete banco;
-        banco = nullptr;
-    }
     static QStringList periodo() { return {QStringLiteral("--inicio"), QStringLiteral("01/01/2024"), QStringLiteral("--fim"), QStringLiteral("31/05/2024")}; }
     static SaidaVelsaro origem(const QStringList &args)
     {
-        return executaVelsaro(QStringList{QStringLiteral("--pasta"), banco->pasta(), QStringLiteral("origem")} + periodo() + args);
+        return velsaro(QStringList {QStringLiteral("origem")} + periodo() + args);
+    }
+    // The origin of Quadro 3's line 1, committed, written to both files.
+    static SaidaVelsaro origemEmArquivos(const QString &csv, const QString &xlsx)
+    {
+        return origem({QStringLiteral("--quadro"), QStringLiteral("3"), QStringLiteral("--linha"), QStringLiteral("1"), QStringLiteral("--coluna"),
+                       QStringLiteral("EMPENHADO"), QStringLiteral("--csv"), csv, QStringLiteral("--xlsx"), xlsx});
     }
     static QList<QStringList> gerado(const QString &quadro, const QString &conjunto, const QString &unidade)
     {
@@ -48,9 +44,7 @@ protected:
         EXPECT_EQ(r.status, 0) << r.saida.toStdString();
         return leCsv(leArquivo(pasta.file(conjunto + QStringLiteral(".csv"))));
     }
-    static BancoTeste *banco;
 };
-BancoTeste *OrigemTest::banco = nullptr;
 
 TEST_F(OrigemTest, TotalIgualACelulaDoQuadroNasDuasUnidades)
 {
@@ -111,8 +105,7 @@ TEST_F(OrigemTest, CsvEPlanilhaPelaPorta)
 {
     TempPasta pasta;
     const QString csv = pasta.file(QStringLiteral("o.csv")), xlsx = pasta.file(QStringLiteral("o.xlsx"));
-    const SaidaVelsaro r = origem({QStringLiteral("--quadro"), QStringLiteral("3"), QStringLiteral("--linha"), QStringLiteral("1"), QStringLiteral("--coluna"),
-                                   QStringLiteral("EMPENHADO"), QStringLiteral("--csv"), csv, QStringLiteral("--xlsx"), xlsx});
+    const SaidaVelsaro r = origemEmArquivos(csv, xlsx);
     ASSERT_EQ(r.status, 0) << r.saida.toStdString();
     const QList<QStringList> linhas = leCsv(leArquivo(csv));
     ASSERT_GT(linhas.size(), 1);
@@ -131,8 +124,7 @@ TEST_F(OrigemTest, PlanilhaComTitulosDatasEFiltro)
 {
     TempPasta pasta;
     const QString csv = pasta.file(QStringLiteral("o.csv")), xlsx = pasta.file(QStringLiteral("o.xlsx"));
-    const SaidaVelsaro r = origem({QStringLiteral("--quadro"), QStringLiteral("3"), QStringLiteral("--linha"), QStringLiteral("1"), QStringLiteral("--coluna"),
-                                   QStringLiteral("EMPENHADO"), QStringLiteral("--csv"), csv, QStringLiteral("--xlsx"), xlsx});
+    const SaidaVelsaro r = origemEmArquivos(csv, xlsx);
     ASSERT_EQ(r.status, 0) << r.saida.toStdString();
     const QList<QStringList> linhas = leCsv(leArquivo(csv));
     ASSERT_GT(linhas.size(), 1);

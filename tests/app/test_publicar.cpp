@@ -4,6 +4,7 @@
 #include "support/pdftexto.h"
 
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -155,4 +156,21 @@ TEST_F(PublicarDemo, NomeDeUsuarioLongoNaoPerdeALinhaDeAuditoria)
         ASSERT_EQ(l.size(), 1);
         EXPECT_EQ(l[0][0].toString(), nome.left(255));
     }
+}
+
+// A publication the database cannot take says why in Portuguese, not in the engine's English.
+TEST(PublicarSemGravar, BancoSomenteLeituraDizPorQueEmPortugues)
+{
+    const InstalacaoDemo demo;
+    ASSERT_EQ(demo.criacao().status, 0) << demo.criacao().saida.toStdString();
+    QProcess gfix;
+    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-mode"), QStringLiteral("read_only"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                                        demo.arquivoBanco()});
+    ASSERT_TRUE(gfix.waitForFinished(60000));
+    ASSERT_EQ(gfix.exitCode(), 0) << gfix.readAllStandardError().toStdString();
+    const SaidaVelsaro r = demo.velsaro({QStringLiteral("gerar"), QStringLiteral("--quadro"), QStringLiteral("1"), QStringLiteral("--periodo"),
+                                         QStringLiteral("Q1"), QStringLiteral("--publicar"), QStringLiteral("--usuario-codigo"), QStringLiteral("1")});
+    EXPECT_EQ(r.status, 1) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("somente para leitura"))) << r.saida.toStdString();
+    EXPECT_FALSE(r.saida.contains(QStringLiteral("Publicado"))) << r.saida.toStdString();
 }

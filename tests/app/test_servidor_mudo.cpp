@@ -1,5 +1,5 @@
 // A server address that takes the connection and never answers: every command gives up
-// after the configured wait and says, in Portuguese, which server did not answer.
+// after the configured wait, once, and says, in Portuguese, which server did not answer.
 #include "support/bancoteste.h"
 #include "support/comandovelsaro.h"
 #include "support/ouvintemudo.h"
@@ -19,11 +19,14 @@ TEST(ServidorMudo, CadaComandoDesisteNaEsperaENomeiaOServidor)
         {QStringLiteral("gerar"), QStringLiteral("--quadro"), QStringLiteral("1"), QStringLiteral("--periodo"), QStringLiteral("Q1"),
          QStringLiteral("--csv"), banco.pasta() + QStringLiteral("/q1.csv")},
         {QStringLiteral("manutencao"), QStringLiteral("versao")},
+        {QStringLiteral("manutencao"), QStringLiteral("conectados")},
     };
     for (const QStringList &comando : comandos) {
         SCOPED_TRACE(comando.join(QLatin1Char(' ')).toStdString());
         const SaidaVelsaro s = executaVelsaro(QStringList {QStringLiteral("--pasta"), banco.pasta()} + comando, 60000);
         EXPECT_EQ(s.status, 1) << s.saida.toStdString();
         EXPECT_TRUE(s.saida.contains(esperado)) << s.saida.toStdString();
+        // One wait: once the server did not answer, nothing else (the audit row) waits for it again.
+        EXPECT_EQ(s.saida.count(esperado), 1) << s.saida.toStdString();
     }
 }

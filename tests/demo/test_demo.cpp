@@ -2,6 +2,7 @@
 #include "demo/comandodemo.h"
 #include "demo/geradordemo.h"
 #include "platform/db/firebirdclient.h"
+#include "support/pastapreparada.h"
 #include "support/temppasta.h"
 
 #include <QDir>
@@ -57,25 +58,39 @@ QList<QVariantList> impressao(FirebirdAttachment &banco)
     return linhas;
 }
 
+// One installation made by the command for the whole run (every test here only reads it);
+// each test process reads its own copy of the database.
 class DemoGerada : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_pasta = new TempPasta;
-        ASSERT_EQ(comandoDemo(argumentos(s_pasta->path())), 0);
+        s_pasta = new PastaPreparada(QStringLiteral("demo-2024-%1-7").arg(kLancamentos),
+                                     [](const QString &pasta) { return comandoDemo(argumentos(pasta)) == 0; });
+        ASSERT_TRUE(s_pasta->pronta());
+        s_copia = new TempPasta;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(arquivoBanco(s_copia->path())).path()));
+        ASSERT_TRUE(QFile::copy(arquivoBanco(s_pasta->path()), arquivoBanco(s_copia->path())));
     }
     static void TearDownTestSuite()
     {
+        delete s_copia;
+        s_copia = nullptr;
         delete s_pasta;
         s_pasta = nullptr;
     }
-    void SetUp() override { m_banco = abre(s_pasta->path()); }
+    void SetUp() override
+    {
+        ASSERT_NE(s_copia, nullptr);
+        m_banco = abre(s_copia->path());
+    }
 
-    static TempPasta *s_pasta;
+    static PastaPreparada *s_pasta;   // the installation as the command wrote it
+    static TempPasta *s_copia;        // this process's copy of its database
     std::unique_ptr<FirebirdAttachment> m_banco;
 };
 
-TempPasta *DemoGerada::s_pasta = nullptr;
+PastaPreparada *DemoGerada::s_pasta = nullptr;
+TempPasta *DemoGerada::s_copia = nullptr;
 
 } // namespace
 

@@ -124,3 +124,56 @@ TEST(EsperaDaPublicacao, TentativasDividemOLimiteDaEspera)
     EXPECT_LE(total, kLimite);
     EXPECT_EQ(minha->params().lockTimeoutSeconds, kLimite);
 }
+
+// Another session that holds the publications' own lock and never lets go: the server words
+// each wait that ran out as a turn that ended, and the publication still gives up at its
+// limit instead of waiting for that session without end.
+TEST(EsperaDaPublicacao, TravaPresaPorOutraSessaoDesisteNoLimite)
+{
+    if (qEnvironmentVariable("VELSARO_SERVIDOR_TESTE").isEmpty())
+        GTEST_SKIP() << "sem servidor Firebird de teste (VELSARO_SERVIDOR_TESTE)";
+    BancoTeste banco;
+    TempPasta pasta;
+    const QString pdf = pasta.file(QStringLiteral("q.pdf"));
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\n%%EOF\n");
+    }
+    QStringList caixas;
+    const TrocaTemporaria troca(&CaixaMensagem::trocaApresentador, [&caixas](const CaixaMensagem::Pedido &p) {
+        caixas << p.texto;
+        return CaixaMensagem::Ok;
+    });
+    {
+        auto primeira = conexao(banco);
+        ASSERT_TRUE(publica(*primeira, pdf)) << caixas.join(QLatin1Char('\n')).toStdString();
+    }
+    auto outra = conexao(banco);
+    outra->startTransaction();
+    {
+        DbQuery q(outra.get());
+        q.setSql(QStringLiteral("SELECT ID FROM %1 WITH LOCK").arg(PublicacaoWeb::NomeTabelaTrava()));
+        q.open();
+        ASSERT_FALSE(q.eof());
+        q.close();
+    }
+    auto minha = conexao(banco, 2);
+    minha->open();
+    std::atomic<bool> terminou {false};
+    bool publicou = true;
+    std::thread publicacao([&] {
+        publicou = publica(*minha, pdf);
+        terminou = true;
+    });
+    // The other session lets go only once the publication is over, or, if it never gives up,
+    // long after its limit, so that a publication that waited it out is seen, not hung.
+    for (int i = 0; i < 1200 && !terminou; ++i)
+        QThread::msleep(50);
+    outra->rollback();
+    publicacao.join();
+
+    EXPECT_FALSE(publicou);
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_TRUE(caixas.constFirst().contains(QStringLiteral("desistiu após 2 segundo(s)"))) << caixas.constFirst().toStdString();
+}

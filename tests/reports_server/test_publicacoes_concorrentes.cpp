@@ -120,10 +120,23 @@ TEST_F(PublicacoesConcorrentes, VintePrimeirasPublicacoesDeixamUmaLinha)
     }
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TAB_TRANSP_WEB WHERE ") + kChave).toInt(), 1);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TRAVA_PUBLICACAO_SAUDE'")).toInt(), 1);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LOG_DB WHERE LOG CONTAINING 'TRAVA_PUBLICACAO_SAUDE'")).toInt(), 1);
+    // Created once; a publication that found it before its row was in puts the row back
+    // itself, and says so.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LOG_DB WHERE LOG CONTAINING 'TRAVA_PUBLICACAO_SAUDE' AND LOG CONTAINING 'CRIADA'"))
+                  .toInt(),
+              1);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LOG_DB WHERE LOG CONTAINING 'PUBLICAÇÃO NO PORTAL' AND LOG CONTAINING 'QUADRO 1_SAÚDE'"))
                   .toInt(),
               20);
+
+    // The lock's row removed by hand: the next publication puts it back, with its audit row.
+    conexao()->execute(QStringLiteral("DELETE FROM TRAVA_PUBLICACAO_SAUDE"));
+    const int repostasAntes = valor(QStringLiteral("SELECT COUNT(*) FROM LOG_DB WHERE LOG CONTAINING 'TRAVA_PUBLICACAO_SAUDE REPOSTA'")).toInt();
+    auto depois = publica();
+    ASSERT_TRUE(depois->waitForFinished(300000));
+    EXPECT_EQ(depois->exitCode(), 0) << depois->readAll().toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TRAVA_PUBLICACAO_SAUDE")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LOG_DB WHERE LOG CONTAINING 'TRAVA_PUBLICACAO_SAUDE REPOSTA'")).toInt(), repostasAntes + 1);
 }
 
 // The portal is the suite's: another module's rows under the same group and subgroup

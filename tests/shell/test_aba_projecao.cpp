@@ -4,6 +4,7 @@
 #include "ambiente.h"
 
 #include "shell/AbaProjecao.h"
+#include "shell/Configuracao.h"
 #include "platform/db/firebirdclient.h"
 #include "platform/report/report.h"
 #include "reports/JanelasRelatorio.h"
@@ -12,8 +13,10 @@
 #include "support/comandovelsaro.h"
 #include "support/csvlido.h"
 #include "support/diariogolden.h"
+#include "support/instalacaodemo.h"
 #include "support/pdftexto.h"
 #include "support/temppasta.h"
+#include "support/trocatemporaria.h"
 
 #include <QAbstractSeries>
 #include <QChart>
@@ -158,4 +161,38 @@ TEST(AbaProjecao, TabelasIguaisAosComandosEAnosNaoLidos)
     // Everything fits the screen's width: no widget of the tab wider than the window.
     EXPECT_LE(janela.AbaProjecao->minimumSizeHint().width(), 1366);
     EXPECT_LE(janela.minimumSizeHint().height(), 768);
+}
+
+// Given the installation as it was resolved (as start-up hands it on), the tab reads every
+// earlier exercise it holds, oldest first, the same years `velsaro historico` lists.
+TEST(AbaProjecao, ExerciciosDaInstalacaoResolvida)
+{
+    CaixasGravadas caixas;
+    const InstalacaoDemo demo;
+    ASSERT_EQ(demo.criacao().status, 0) << demo.criacao().saida.toStdString();
+    const SaidaVelsaro historico = demo.velsaro({QStringLiteral("historico")});
+    ASSERT_EQ(historico.status, 0) << historico.saida.toStdString();
+    const QList<QStringList> csv = leCsv(historico.saida);
+    Instalacao instalacao;
+    {
+        const DefinicaoTemporaria pastaExecutavel(&DefinePastaExecutavel, demo.pasta(), QString());
+        instalacao = ResolveInstalacao();
+    }
+    TFrmAcompanhamento janela(AcessoSuite(instalacao.banco));
+    janela.AbaProjecao->defineInstalacao(instalacao);
+    QSignalSpy fim(janela.AbaProjecao, &TAbaProjecaoHistorico::calculoConcluido);
+    QSignalSpy fimMeses(&janela, &TFrmAcompanhamento::calculoConcluido);
+    janela.Calcula();
+    ASSERT_TRUE(fim.count() > 0 || fim.wait(120000));
+    ASSERT_TRUE(fimMeses.count() > 0 || fimMeses.wait(120000));
+    EXPECT_TRUE(caixas.pedidos.isEmpty());
+    const MinimoSaude::Panorama &p = janela.AbaProjecao->panorama();
+    QStringList anos, esperados;
+    for (const MinimoSaude::LinhaHistorico &l : p.historico)
+        anos << QString::number(l.exercicio);
+    for (int i = 0; i + 1 < csv.size(); ++i)
+        esperados << campo(csv, i, QStringLiteral("EXERCICIO"));
+    EXPECT_EQ(anos, (QStringList {"2020", "2021", "2022", "2023", "2024"}));
+    EXPECT_EQ(anos, esperados);
+    EXPECT_EQ(p.projecao.codigoMetodo(), QStringLiteral("SAZONAL 2023"));
 }

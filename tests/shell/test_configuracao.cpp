@@ -332,3 +332,35 @@ TEST_F(ConfiguracaoTest, ConfereConfiguracaoRecusaOQueNaoServe)
         EXPECT_TRUE(e.message().contains(QStringLiteral("UTF-16"))) << e.message().toStdString();
     }
 }
+
+// The earlier exercises come from the installation as it was resolved: the folders ARQ<year>
+// beside the current one's, oldest first, named as the connections open them (behind the
+// server) and as this machine sees them; a later year, another folder or a folder whose
+// database is missing change nothing of that rule.
+TEST_F(ConfiguracaoTest, ExerciciosAnterioresDaInstalacaoResolvida)
+{
+    TempPasta dados;
+    const QString raiz = QDir(dados.path()).absolutePath() + QLatin1Char('/');
+    for (const char *pasta : {"ARQ2021", "ARQ2023", "ARQ2024", "ARQ2025", "RTM", "ARQX"})
+        ASSERT_TRUE(QDir(raiz).mkpath(QString::fromLatin1(pasta)));
+    escreve(raiz + QStringLiteral("ARQ2023/TAVU2023.FDB"), QStringLiteral("x"));
+    ini(QStringLiteral("Ano=2024\r\nServidor=srv01\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/opt/tavu/\r\nDiretorio_Servidor=%1\r\n").arg(raiz));
+    const Instalacao instalacao = ResolveInstalacao();
+    // The configuration is not read again: what the resolution answered serves alone.
+    ini(QStringLiteral("Ano=2030\r\nCaminho_Base_Dados=/outra/\r\nSO_Servidor=LINUX\r\n"));
+    const QList<BancoExercicio> anteriores = instalacao.exerciciosAnteriores();
+    ASSERT_EQ(anteriores.size(), 2);
+    EXPECT_EQ(anteriores[0].ano, 2021);
+    EXPECT_EQ(anteriores[0].banco, QStringLiteral("srv01:/opt/tavu/ARQ2021/TAVU2021.FDB"));
+    EXPECT_EQ(anteriores[0].arquivo, raiz + QStringLiteral("ARQ2021/TAVU2021.FDB"));
+    EXPECT_EQ(anteriores[1].ano, 2023);
+    EXPECT_EQ(anteriores[1].banco, QStringLiteral("srv01:/opt/tavu/ARQ2023/TAVU2023.FDB"));
+    EXPECT_EQ(anteriores[1].arquivo, raiz + QStringLiteral("ARQ2023/TAVU2023.FDB"));
+
+    // Without a server the connection's name is this machine's file.
+    ini(QStringLiteral("Ano=2024\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=%1\r\n").arg(raiz));
+    const QList<BancoExercicio> locais = ResolveInstalacao().exerciciosAnteriores();
+    ASSERT_EQ(locais.size(), 2);
+    EXPECT_EQ(locais[1].banco, raiz + QStringLiteral("ARQ2023/TAVU2023.FDB"));
+    EXPECT_EQ(locais[1].arquivo, locais[1].banco);
+}

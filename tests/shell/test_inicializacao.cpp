@@ -54,6 +54,23 @@ ContextoUsuario contexto()
     return c;
 }
 
+// Starts the program over the installation of `pasta`, which must refuse to start with
+// one message box: its two lines, the suite's sentence checked.
+QStringList linhasDaRecusa(const QString &pasta)
+{
+    const DefinicaoTemporaria pastaExecutavel(&DefinePastaExecutavel, pasta, QString());
+    CaixasGravadas caixas;
+    EXPECT_EQ(IniciaPrograma(*qApp, contexto()), 1);
+    if (caixas.pedidos.size() != 1) {
+        ADD_FAILURE() << caixas.pedidos.size() << " caixas";
+        return {};
+    }
+    const QStringList linhas = caixas.pedidos[0].texto.split(QLatin1Char('\r'));
+    EXPECT_EQ(linhas.size(), 2) << caixas.pedidos[0].texto.toStdString();
+    EXPECT_EQ(linhas.value(0), QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    return linhas;
+}
+
 TEST(Inicializacao, MensagemDaBibliotecaNomeiaOArquivo)
 {
     EXPECT_EQ(MensagemBibliotecaAusente(QStringLiteral("libfbclient.so.2")),
@@ -120,13 +137,8 @@ TEST(Inicializacao, ConfiguracaoQueNaoServeDizPorque)
             ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
             ini.write(c.ini);
         }
-        const DefinicaoTemporaria pastaExecutavel(&DefinePastaExecutavel, pasta.path(), QString());
-        CaixasGravadas caixas;
-        EXPECT_EQ(IniciaPrograma(*qApp, contexto()), 1);
-        ASSERT_EQ(caixas.pedidos.size(), 1);
-        const QStringList linhas = caixas.pedidos[0].texto.split(QLatin1Char('\r'));
-        ASSERT_EQ(linhas.size(), 2) << caixas.pedidos[0].texto.toStdString();
-        EXPECT_EQ(linhas[0], QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+        const QStringList linhas = linhasDaRecusa(pasta.path());
+        ASSERT_EQ(linhas.size(), 2);
         EXPECT_TRUE(linhas[1].contains(QString::fromUtf8(c.trecho))) << linhas[1].toStdString();
         EXPECT_FALSE(linhas[1].contains(QStringLiteral("TAVU2005"))) << linhas[1].toStdString();
         EXPECT_FALSE(existeJanelaPrincipal());

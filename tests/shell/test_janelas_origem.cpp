@@ -3,14 +3,19 @@
 // and the total that the quadro's cell holds.
 #include "ambiente.h"
 
+#include "data/TClientDataSet.h"
+#include "platform/report/report.h"
+#include "reports/ModuloQuadroBase.h"
 #include "shell/JanelaConferencia.h"
 #include "shell/JanelaOrigem.h"
+#include "shell/JanelasDesktop.h"
 #include "support/bancoteste.h"
 #include "support/diariogolden.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
+#include <QHeaderView>
 #include <QTest>
 #include <QTimer>
 #include <QFile>
@@ -101,4 +106,214 @@ TEST_F(JanelasOrigem, OrigemMostraOsLancamentosEOTotal)
     ASSERT_NE(total, nullptr);
     EXPECT_TRUE(total->text().contains(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(r.total(), 'f', 2))) << total->text().toStdString();
 }
+
+// The window speaks the quadro's words: the column's heading, the row clicked as its line
+// prints it (for Quadros 2 and 3 its codes and name, not the section heading above it), and
+// Portuguese headings over the postings.
+struct CasoPalavras {
+    int quadro;
+    const char *conjunto;
+    const char *coluna;
+    const char *legenda;
+    // The row's line from the dataset's fields.
+    std::function<QString(const TClientDataSet &)> linha;
+};
+
+class PalavrasDaOrigem : public JanelasOrigem, public ::testing::WithParamInterface<CasoPalavras> {};
+
+QString campo(const TClientDataSet &cds, const char *nome)
+{
+    return cds.value(QString::fromLatin1(nome)).toString().trimmed();
+}
+
+TEST_P(PalavrasDaOrigem, ColunaLinhaECabecalhosDoQuadro)
+{
+    const CasoPalavras caso = GetParam();
+    const QDate fim(2024, 5, 31);
+    const AcessoBanco acesso {s_base->banco().path()};
+    auto modulo = CriaModuloQuadro(caso.quadro, nullptr, acesso);
+    auto *base = static_cast<ModuloQuadroBase *>(modulo.get());
+    ASSERT_TRUE(base->GeraDados(fim));
+    TClientDataSet *cds = nullptr;
+    for (const auto &ds : base->dataSets())
+        if (ds.first == QLatin1String(caso.conjunto))
+            cds = ds.second;
+    ASSERT_NE(cds, nullptr);
+
+    // The first row whose cell is a sum of postings.
+    PedidoOrigem pedido;
+    pedido.acesso = acesso;
+    pedido.quadro = caso.quadro;
+    pedido.conjunto = QString::fromLatin1(caso.conjunto);
+    pedido.coluna = QString::fromLatin1(caso.coluna);
+    pedido.fim = fim;
+    std::optional<ResultadoOrigem> r;
+    for (int linha = 1; linha <= cds->recordCount() && !r; ++linha) {
+        pedido.linha = linha;
+        try {
+            r = OrigemQuadro::Calcula(pedido);
+        } catch (const CelulaSemOrigem &) {
+        }
+    }
+    ASSERT_TRUE(r.has_value());
+    cds->setRecNo(pedido.linha);
+
+    JanelaOrigem janela(*r);
+    auto *celula = janela.findChild<QLabel *>(QStringLiteral("lblCelula"));
+    ASSERT_NE(celula, nullptr);
+    EXPECT_EQ(celula->text(), QStringLiteral("Quadro %1 - %2 (até 31/05/2024, R$ 1)").arg(caso.quadro).arg(QString::fromUtf8(caso.legenda)));
+    EXPECT_FALSE(celula->text().contains(QLatin1String(caso.conjunto)));
+    auto *linha = janela.findChild<QLabel *>(QStringLiteral("lblLinha"));
+    ASSERT_NE(linha, nullptr);
+    EXPECT_EQ(linha->text(), caso.linha(*cds));
+
+    QStringList cabecalhos;
+    for (int c = 0; c < janela.tabela()->columnCount(); ++c)
+        cabecalhos << janela.tabela()->horizontalHeaderItem(c)->text();
+    for (const char *esperado : {"Lançamento", "Data", "Conta contábil", "Débito", "Crédito", "Contribuição"})
+        EXPECT_TRUE(cabecalhos.contains(QString::fromUtf8(esperado))) << esperado << " em " << cabecalhos.join(QLatin1Char('|')).toStdString();
+    for (const char *nome : {"PK_CONDIA_TCE", "BALCO", "CODRE", "CONTRIBUICAO", "DEBIT", "CREDI"})
+        EXPECT_FALSE(cabecalhos.contains(QString::fromLatin1(nome))) << nome;
+    const bool receita = caso.quadro != 3 && QLatin1String(caso.conjunto) != QLatin1String("cdsQ5C");
+    EXPECT_EQ(cabecalhos.contains(QStringLiteral("Receita")), receita);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quadros, PalavrasDaOrigem,
+    ::testing::Values(
+        CasoPalavras {1, "cdsQ1", "ACUMULADO", "Arrecadação até o Período", [](const TClientDataSet &c) { return campo(c, "TITULO"); }},
+        CasoPalavras {2, "cdsQ2", "ACUMULADO", "Arrecadação até o Período",
+                      [](const TClientDataSet &c) {
+                          return QStringList {campo(c, "FONGRUPO"), campo(c, "VINGRUPO"), campo(c, "VINCODIGO"), campo(c, "CODRE")}.join(QLatin1Char(' ')) +
+                                 QStringLiteral(" - ") + campo(c, "NOMRE");
+                      }},
+        CasoPalavras {3, "cdsQ3", "EMPENHADO", "Despesa Empenhada",
+                      [](const TClientDataSet &c) {
+                          return QStringList {campo(c, "FUNCAO"), campo(c, "SUBFUNCAO"), campo(c, "FONGRUPO"), campo(c, "VINGRUPO"), campo(c, "VINCODIGO"),
+                                              campo(c, "CATEC")}
+                                     .join(QLatin1Char(' ')) +
+                                 QStringLiteral(" - ") + campo(c, "NOME");
+                      }},
+        CasoPalavras {5, "cdsQ5A", "VALOR2", "Arrecadação até o Período", [](const TClientDataSet &c) { return campo(c, "TITULO"); }},
+        CasoPalavras {5, "cdsQ5C", "EMPENHADO", "Despesa Empenhada (até o Período)", [](const TClientDataSet &c) { return campo(c, "TITULO"); }}),
+    [](const auto &info) { return "Quadro" + std::to_string(info.param.quadro) + "_" + info.param.conjunto; });
+
+// A cell that is no sum of postings says why in the quadro's words, not in its fields' names.
+TEST_F(JanelasOrigem, CelulaSemOrigemDizPorqueNasPalavrasDoQuadro)
+{
+    struct Caso {
+        int quadro;
+        const char *conjunto;
+        const char *coluna;
+        const char *comeco;
+    };
+    const Caso casos[] = {
+        {1, "cdsQ1", "TITULO", " é um texto do quadro, não um valor"},
+        {5, "cdsQ5C", "PAGO_PER", "O valor de \"Despesa Paga (%)\""},
+        {5, "cdsQ5B", "VALOR1", "O valor de \""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.coluna);
+        PedidoOrigem pedido;
+        pedido.acesso = AcessoBanco {s_base->banco().path()};
+        pedido.quadro = c.quadro;
+        pedido.conjunto = QString::fromLatin1(c.conjunto);
+        pedido.coluna = QString::fromLatin1(c.coluna);
+        pedido.linha = 1;
+        pedido.fim = QDate(2024, 5, 31);
+        try {
+            OrigemQuadro::Calcula(pedido);
+            ADD_FAILURE() << "a célula tem origem";
+        } catch (const CelulaSemOrigem &e) {
+            EXPECT_TRUE(e.textoNoQuadro().contains(QString::fromUtf8(c.comeco))) << e.textoNoQuadro().toStdString();
+            EXPECT_FALSE(e.textoNoQuadro().contains(QLatin1String(c.conjunto))) << e.textoNoQuadro().toStdString();
+            EXPECT_FALSE(e.textoNoQuadro().contains(QLatin1String(c.coluna))) << e.textoNoQuadro().toStdString();
+            // The command line keeps its words.
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.conjunto))) << e.message().toStdString();
+        }
+    }
+}
+
+// A group's total of Quadro 3, pointed at in the preview, says that it is the sum of the
+// group's rows, in the words of the group's heading and of the column, instead of nothing.
+TEST_F(JanelasOrigem, TotalDeGrupoDoQuadro3DizQueESoma)
+{
+    CaixasGravadas caixas;
+    JanelasDesktop janelas;
+    auto modulo = CriaModuloQuadro(3, nullptr, AcessoBanco {s_base->banco().path()});
+    modulo->defineJanelas(&janelas);
+    ASSERT_TRUE(modulo->Imprime(Periodo::porDatas(QDate(2024, 1, 1), QDate(2024, 5, 31)), false));
+    auto *base = static_cast<ModuloQuadroBase *>(modulo.get());
+    base->preparaRelatorio();
+    const RenderedDocument documento = base->Relatorio->render();
+    std::optional<DataCellRef> total;
+    for (const RenderedPage &pagina : documento.pages)
+        for (const DrawItem &item : pagina.items)
+            if (!total && item.cell.sum && item.cell.groupField == QLatin1String("FONGRUPO") && item.cell.field == QLatin1String("EMPENHADO"))
+                total = item.cell;
+    ASSERT_TRUE(total.has_value()) << "o total do grupo não diz de onde vem";
+    ASSERT_TRUE(base->Relatorio->previewCellAction().run);
+    base->Relatorio->previewCellAction().run(*total, nullptr);
+
+    ASSERT_EQ(caixas.pedidos.size(), 1);
+    const CaixaMensagem::Pedido &caixa = caixas.pedidos.first();
+    EXPECT_EQ(caixa.titulo, QStringLiteral("De onde vem este valor?"));
+    auto *cds = base->dataSets().first().second;
+    const int fonte = cds->fieldIndex(QStringLiteral("FONGRUPO"));
+    const int descricao = cds->fieldIndex(QStringLiteral("FONGRUPODESC"));
+    const QString grupo = QStringLiteral("Fonte de Recurso %1 - %2")
+                              .arg(cds->rowValue(total->row, fonte).toString().trimmed(), cds->rowValue(total->row, descricao).toString().trimmed());
+    EXPECT_TRUE(caixa.texto.startsWith(QStringLiteral("Este valor é a soma das linhas do grupo \"%1\" na coluna \"Despesa Empenhada\"").arg(grupo)))
+        << caixa.texto.toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // A row's value of the same preview opens its postings, computed under the waiting window.
+    std::optional<DataCellRef> valor;
+    for (const RenderedPage &pagina : documento.pages)
+        for (const DrawItem &item : pagina.items)
+            if (!valor && item.cell.isValid() && !item.cell.sum && item.cell.field == QLatin1String("EMPENHADO"))
+                valor = item.cell;
+    ASSERT_TRUE(valor.has_value());
+    QString aberta;
+    QuandoModal([&aberta](QWidget *modal) {
+        if (auto *celula = modal->findChild<QLabel *>(QStringLiteral("lblCelula")))
+            aberta = celula->text();
+        if (auto *d = qobject_cast<QDialog *>(modal))
+            d->reject();
+    });
+    base->Relatorio->previewCellAction().run(*valor, nullptr);
+    EXPECT_EQ(aberta, QStringLiteral("Quadro 3 - Despesa Empenhada (até 31/05/2024, R$ 1)"));
+    EXPECT_EQ(caixas.pedidos.size(), 1);
+}
 } // namespace
+
+TEST(JanelaOrigemLonga, MostraAsPrimeirasLinhasEPreencheAsDemaisDepois)
+{
+    ResultadoOrigem r;
+    r.quadro = 5;
+    r.conjunto = QStringLiteral("cdsQ5C");
+    r.linha = 1;
+    r.coluna = QStringLiteral("EMPENHADO");
+    r.fim = QDate(2024, 8, 31);
+    r.colunas = {QStringLiteral("PK_CONDIA_TCE"), QStringLiteral("DEBIT"), QStringLiteral("CREDI"), QStringLiteral("CONTRIBUICAO"), QStringLiteral("MOTIVO")};
+    const int n = 3 * JanelaOrigem::kLinhasPorVez + 7;
+    for (int i = 0; i < n; ++i) {
+        r.lancamentos << QVariantList{qint64(i + 1), QVariant(), qint64(100), qint64(100), QVariant()};
+        r.totalCentavos += 100;
+    }
+    JanelaOrigem janela(r);
+    // At once: every row counted, the total and the first rows shown.
+    ASSERT_EQ(janela.tabela()->rowCount(), n);
+    ASSERT_NE(janela.tabela()->item(0, 0), nullptr);
+    EXPECT_EQ(janela.tabela()->item(JanelaOrigem::kLinhasPorVez - 1, 0)->text(), QString::number(JanelaOrigem::kLinhasPorVez));
+    EXPECT_EQ(janela.tabela()->item(n - 1, 0), nullptr);
+    auto *total = janela.findChild<QLabel *>(QStringLiteral("lblTotal"));
+    ASSERT_NE(total, nullptr);
+    EXPECT_TRUE(total->text().startsWith(QString::number(n)));
+    // The rest while the window is shown.
+    for (int volta = 0; volta < 100 && !janela.tabela()->item(n - 1, 0); ++volta)
+        QCoreApplication::processEvents();
+    ASSERT_NE(janela.tabela()->item(n - 1, 0), nullptr);
+    EXPECT_EQ(janela.tabela()->item(n - 1, 0)->text(), QString::number(n));
+    EXPECT_EQ(janela.tabela()->item(n - 1, 3)->text(), QStringLiteral("1,00"));
+}

@@ -20,6 +20,14 @@
 //     -Database already opened with engine instance, incompatible with current
 // (ISC code 335544344). The fixture itself never keeps one open. The same holds the
 // other way round: while the subprocess runs, the test cannot open the file.
+//
+// Made once per run: building from the scripts costs a few hundred milliseconds and nearly
+// every test process makes one. When VELSARO_BANCOS_PREPARADOS names a folder (ctest sets
+// it for every test, and its setup test `PreparaBancosDeTeste` fills the folder afresh at
+// the start of each run), the database is a copy of the one prepared there for the same
+// options and scripts; one not prepared yet is built and left there for the next test.
+// Without the variable (a test program run by hand) every database is built. Either way
+// the test gets a file of its own.
 #include "data/TFDConnection.h"
 
 #include <QList>
@@ -73,6 +81,8 @@ public:
     QString escreveTavuIni() const { return escreveTavuIni(pasta()); }
 
 private:
+    void constroi() const;   // runs the scripts on a new database at m_path
+
     Opcoes m_opcoes;
     QTemporaryDir m_dir;
     QString m_path;

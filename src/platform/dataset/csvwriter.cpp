@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/dataset/memdataset.h"
+#include "platform/db/fielddef.h"
 
 #include "platform/files/filedoor.h"
 
@@ -39,20 +40,6 @@ QString cents(qint64 c, CsvDialect d)
     return decimal(QStringLiteral("%1%2.%3").arg(c < 0 ? QStringLiteral("-") : QString()).arg(a / 100).arg(a % 100, 2, 10, QLatin1Char('0')), d);
 }
 
-bool isInteger(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong: return true;
-    default: return false;
-    }
-}
 } // namespace
 
 QString csvCell(const QVariant &v, CsvCell kind, CsvDialect d)
@@ -63,7 +50,7 @@ QString csvCell(const QVariant &v, CsvCell kind, CsvDialect d)
     case CsvCell::Auto:
         if (v.typeId() == QMetaType::QDate)
             return csvCell(v, CsvCell::Date, d);
-        if (isInteger(v))
+        if (isIntegerValue(v))
             return csvCell(v, CsvCell::Integer, d);
         if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
             return decimal(v.toString(), d);

@@ -178,13 +178,7 @@ void MemDataSet::setValueAt(int index, const QVariant &v)
     if (index < 0 || index >= int(m_fields.size()))
         throw DataError(QStringLiteral("Field index out of range"));
     const MemField &f = *m_fields[index];
-    QVariant value = coerce(v, f.type(), f.name());
-    if (f.type() == FieldType::String && f.size() > 0 && !value.isNull()) {
-        const QString s = value.toString();
-        if (s.size() > f.size())
-            value = s.left(f.size());
-    }
-    m_buffer[index] = value;
+    m_buffer[index] = storedValue(v, FieldDef(f.name(), f.type(), f.size()));
 }
 
 // ---------------------------------------------------------------- navigation

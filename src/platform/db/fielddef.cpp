@@ -50,6 +50,17 @@ QVariant nullValue(FieldType type)
     return QVariant(metaTypeFor(type));
 }
 
+QVariant storedValue(const QVariant &value, const FieldDef &def)
+{
+    QVariant v = coerce(value, def.type, def.name);
+    if (def.type == FieldType::String && def.size > 0 && !v.isNull()) {
+        const QString s = v.toString();
+        if (s.size() > def.size)
+            v = s.left(def.size);
+    }
+    return v;
+}
+
 bool isNumeric(FieldType type)
 {
     return type == FieldType::Integer || type == FieldType::LargeInt || type == FieldType::Float;
@@ -109,4 +120,24 @@ QVariant coerce(const QVariant &value, FieldType type, const QString &fieldName)
         return v.convert(target) ? v : fail();
     }
     }
+}
+
+bool isIntegerValue(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong: return true;
+    default: return false;
+    }
+}
+
+bool isRealValue(const QVariant &v)
+{
+    return v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float;
 }

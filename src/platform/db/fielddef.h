@@ -29,10 +29,16 @@ struct FieldDef {
 };
 using FieldDefs = QList<FieldDef>;
 
+// A value held as a whole number of any width, or as a binary floating point one.
+bool isIntegerValue(const QVariant &v);
+bool isRealValue(const QVariant &v);
+
 // The QVariant type that holds values of a field type; a null of it keeps the type.
 QMetaType metaTypeFor(FieldType type);
 FieldType fieldTypeFor(QMetaType type);
 QVariant nullValue(FieldType type);
 // Converts a value to the field's type (throws ConversionError when it cannot).
 QVariant coerce(const QVariant &value, FieldType type, const QString &fieldName);
+// The value a field of `def` stores for `value`: coerced, and a text cut to the field's size.
+QVariant storedValue(const QVariant &value, const FieldDef &def);
 bool isNumeric(FieldType type);

@@ -223,26 +223,6 @@ QVariant decode(const Column &c, const unsigned char *buffer, IAttachment *attac
     }
 }
 
-bool isInteger(const QVariant &v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong: return true;
-    default: return false;
-    }
-}
-
-bool isReal(const QVariant &v)
-{
-    return v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float;
-}
-
 // The input message of a statement: the declared types, except that a value travels in
 // its own type (text as UTF-8, integers as BIGINT, dates as DATE ...) and the server
 // converts it to the column's. Blobs are written first and pass by their id.
@@ -284,9 +264,9 @@ public:
                     set(SQL_INT64, sizeof(ISC_INT64));
                 break;
             default:
-                if (isInteger(v)) {
+                if (isIntegerValue(v)) {
                     set(SQL_INT64, sizeof(ISC_INT64));
-                } else if (isReal(v)) {
+                } else if (isRealValue(v)) {
                     set(SQL_DOUBLE, sizeof(double));
                 } else if (declaredType == SQL_VARYING || declaredType == SQL_TEXT) {
                     // A text where the statement expects one goes in the declared slot, cut

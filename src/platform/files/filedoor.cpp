@@ -208,8 +208,13 @@ QString systemError()
 QString reserveName(const QString &path, const char *kind, const QString &target)
 {
     const QFileInfo info(path);
-    QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') + QLatin1String(kind)
-                        + QLatin1Char('.') + ownerTag() + QStringLiteral(".XXXXXX"));
+    const QString suffix = QLatin1Char('.') + QLatin1String(kind) + QLatin1Char('.') + ownerTag() + QStringLiteral(".XXXXXX");
+    // A target whose name nearly fills the system's limit of a name still gets a temporary:
+    // the target's part of it is shortened (by whole characters) so that the whole fits.
+    QString name = info.fileName();
+    while (!name.isEmpty() && QFile::encodeName(QLatin1Char('.') + name + suffix).size() > NAME_MAX)
+        name.chop(name.size() >= 2 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
+    QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + name + suffix);
     file.setAutoRemove(false);
     if (!file.open())
         throw Error(QStringLiteral("Não foi possível gravar \"%1\": não foi possível criar um arquivo temporário na pasta \"%2\" (%3).")
@@ -472,6 +477,34 @@ void writeTemporary(const QString &temporary, const QByteArray &bytes)
         writeFailed(target, errno);
 }
 
+bool renameWithoutReplacing(const QString &source, const QString &target)
+{
+    struct stat st;
+    if (::lstat(local(source).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw Error(QStringLiteral("\"%1\" não é um arquivo comum e não foi renomeado.").arg(source));
+    if (!ProtectedFiles::describe(source).isEmpty())
+        throw Error(QStringLiteral("\"%1\" é um arquivo em uso pelo programa e não foi renomeado.").arg(source));
+    // Whatever stands under the name, even a dangling link, keeps it.
+    if (!target.isEmpty() && ::lstat(local(target).constData(), &st) == 0)
+        return false;
+    bool exists = false;
+    const QString real = checkTarget(target, exists);
+    if (exists)
+        return false;
+    // A hard link takes the name only when it is free; then the old name goes.
+    if (::link(local(source).constData(), local(real).constData()) != 0) {
+        if (errno == EEXIST)
+            return false;
+        throw Error(QStringLiteral("Não foi possível renomear \"%1\" para \"%2\": %3.").arg(source, target, systemError()));
+    }
+    if (::unlink(local(source).constData()) != 0) {
+        const QString motivo = systemError();
+        ::unlink(local(real).constData());
+        throw Error(QStringLiteral("Não foi possível renomear \"%1\" para \"%2\": %3.").arg(source, target, motivo));
+    }
+    return true;
+}
+
 bool writeNewFile(const QString &target, const QByteArray &bytes)
 {
     struct stat st;
@@ -619,6 +652,8 @@ QString systemErrorText(int error)
         return QStringLiteral("erro de leitura ou gravação no disco");
     case ENOENT:
         return QStringLiteral("o arquivo ou a pasta não existe");
+    case ENAMETOOLONG:
+        return QStringLiteral("o nome do arquivo é longo demais para o sistema; escolha um nome mais curto");
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }
@@ -628,12 +663,20 @@ QString systemErrorText(int error)
 
 namespace {
 
+// A size in whole units where it is one, else with one decimal rounded up: a file over a
+// limit never reads as the limit itself ("4,1 MB, mais que o limite de 4 MB").
 QString sizeText(qint64 bytes)
 {
+    const auto inUnits = [bytes](qint64 unit, const char *name) {
+        if (bytes % unit == 0)
+            return QStringLiteral("%1 %2").arg(bytes / unit).arg(QLatin1String(name));
+        const qint64 tenths = (bytes * 10 + unit - 1) / unit;
+        return QStringLiteral("%1,%2 %3").arg(tenths / 10).arg(tenths % 10).arg(QLatin1String(name));
+    };
     if (bytes >= 1024 * 1024)
-        return QStringLiteral("%1 MB").arg(bytes / (1024 * 1024));
+        return inUnits(1024 * 1024, "MB");
     if (bytes >= 1024)
-        return QStringLiteral("%1 KB").arg(bytes / 1024);
+        return inUnits(1024, "KB");
     return QStringLiteral("%1 bytes").arg(bytes);
 }
 

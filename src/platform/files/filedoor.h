@@ -93,6 +93,12 @@ private:
 // the file appears whole under its name or not at all. Throws Error as OutputFiles::add.
 bool writeNewFile(const QString &target, const QByteArray &bytes);
 
+// Gives the regular file `source` the name `target` through the door, never over anything:
+// answers false, changing nothing, when the name is taken. Refuses (throws Error) a source
+// that is not a regular file or is one of the files in use, and a target OutputFiles::add
+// would refuse.
+bool renameWithoutReplacing(const QString &source, const QString &target);
+
 // Refuses a target as OutputFiles::add would, without reserving anything.
 void checkOutputTarget(const QString &target);
 

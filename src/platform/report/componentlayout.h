@@ -23,6 +23,14 @@ public:
     // A sum that restarts at each break of `resetGroup` (empty: once per report), up to
     // the row printing or, looking ahead, over the whole group.
     virtual double sum(const QString &pipeline, const QString &field, const QString &resetGroup, bool lookAhead) = 0;
+    // Where such a sum comes from: the rows of its group (none where there is no data).
+    virtual DataCellRef sumCell(const QString &pipeline, const QString &field, const QString &resetGroup)
+    {
+        (void)pipeline;
+        (void)field;
+        (void)resetGroup;
+        return {};
+    }
     virtual QDateTime printTime() const = 0;
     // Bytes of a picture decoded (null for bytes that are not one).
     virtual QImage picture(const QByteArray &bytes) = 0;

@@ -13,6 +13,10 @@ struct DataCellRef {
     QString pipeline;
     QString field;
     int row = -1;
+    // A sum of `field` over the rows of a group (the row is its first) rather than one
+    // row's value; `groupField` is the group's break field, empty for the whole report.
+    bool sum = false;
+    QString groupField;
     bool isValid() const { return !pipeline.isEmpty() && !field.isEmpty() && row >= 0; }
     bool operator==(const DataCellRef &) const = default;
 };

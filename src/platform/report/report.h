@@ -92,6 +92,7 @@ public:
     const QString &previewNote() const { return m_previewNote; }
     // What the preview offers on a printed field (double-click and context menu).
     void setPreviewCellAction(PreviewCellAction action) { m_cellAction = std::move(action); }
+    const PreviewCellAction &previewCellAction() const { return m_cellAction; }
 
 private:
     QString m_name;

@@ -217,6 +217,18 @@ public:
         return DataCellRef {own ? pipelineName() : pipeline, field, own ? m_currentRow : 0};
     }
 
+    DataCellRef sumCell(const QString &pipeline, const QString &field, const QString &resetGroup) override
+    {
+        if (!(pipeline.isEmpty() || pipeline == pipelineName()) || m_rowCount == 0)
+            return {};
+        const int level = resetGroup.isEmpty() ? -1 : groupLevel(resetGroup);
+        DataCellRef ref {pipelineName(), field, level >= 0 ? m_groupStart[size_t(level)] : 0};
+        ref.sum = true;
+        if (level >= 0)
+            ref.groupField = m_layout.groups()[size_t(level)]->field();
+        return ref;
+    }
+
     double sum(const QString &pipeline, const QString &field, const QString &resetGroup, bool lookAhead) override
     {
         if (!pipeline.isEmpty() && pipeline != pipelineName()) {

@@ -158,6 +158,15 @@ TEST_F(PortaArquivos, LeituraSoDeArquivoComumDentroDoLimite)
     grava(bom, QByteArray(100, 'x'));
     EXPECT_EQ(readUserFile(bom, 100, QStringLiteral("o layout")).size(), 100);
     EXPECT_THROW(readUserFile(bom, 99, QStringLiteral("o layout")), Error);
+    // A file just over a limit never reads as the limit itself.
+    const QString grande = pasta.filePath(QStringLiteral("grande.xml"));
+    grava(grande, QByteArray(4 * 1024 * 1024 + 1, 'x'));
+    try {
+        readUserFile(grande, 4 * 1024 * 1024, QStringLiteral("o layout"));
+        ADD_FAILURE() << "lido";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("o arquivo tem 4,1 MB, mais que o limite de 4 MB"))) << e.what();
+    }
 
     const QString fifo = pasta.filePath(QStringLiteral("canal"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -275,4 +284,62 @@ TEST_F(PortaArquivos, ArquivoNovoNuncaSubstituiNada)
     EXPECT_TRUE(writeNewFile(livre, QByteArray("novo")));
     EXPECT_EQ(conteudo(livre), QByteArray("novo"));
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QStringLiteral(".novo")), QStringList());
+}
+
+// A rename through the door takes only a free name and leaves everything else as it was:
+// a taken name (file, folder, dangling link) answers false with both files untouched; a
+// source that is not a regular file, or is a file in use, is refused.
+TEST_F(PortaArquivos, RenomeiaSoParaUmNomeLivre)
+{
+    const QString origem = pasta.filePath(QStringLiteral("legado.xml"));
+    grava(origem, QByteArray("documento"));
+    const QString existente = pasta.filePath(QStringLiteral("existente.xml"));
+    grava(existente, QByteArray("de antes"));
+    const QString subpasta = pasta.filePath(QStringLiteral("pasta.xml"));
+    ASSERT_TRUE(QDir().mkpath(subpasta));
+    const QString quebrado = pasta.filePath(QStringLiteral("quebrado.xml"));
+    ASSERT_EQ(::symlink("nao-existe.xml", QFile::encodeName(quebrado).constData()), 0);
+    for (const QString &ocupado : {existente, subpasta, quebrado})
+        EXPECT_FALSE(renameWithoutReplacing(origem, ocupado)) << ocupado.toStdString();
+    EXPECT_EQ(conteudo(origem), QByteArray("documento"));
+    EXPECT_EQ(conteudo(existente), QByteArray("de antes"));
+    EXPECT_FALSE(QFileInfo::exists(pasta.filePath(QStringLiteral("nao-existe.xml"))));
+
+    const QString fifo = pasta.filePath(QStringLiteral("fifo.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_THROW(renameWithoutReplacing(fifo, pasta.filePath(QStringLiteral("f2.xml"))), Error);
+    EXPECT_THROW(renameWithoutReplacing(subpasta, pasta.filePath(QStringLiteral("p2.xml"))), Error);
+    EXPECT_THROW(renameWithoutReplacing(banco, pasta.filePath(QStringLiteral("banco2.fdb"))), Error);
+    EXPECT_TRUE(QFileInfo::exists(banco));
+
+    const QString livre = pasta.filePath(QStringLiteral("_IMPORTADO_legado.xml"));
+    EXPECT_TRUE(renameWithoutReplacing(origem, livre));
+    EXPECT_FALSE(QFileInfo::exists(origem));
+    EXPECT_EQ(conteudo(livre), QByteArray("documento"));
+}
+
+// A name that nearly fills the system's limit of a name is written (its temporary's name is
+// shortened to fit), in ASCII and in accented letters; one over the limit says so, and
+// nothing of either is left behind.
+TEST_F(PortaArquivos, NomeNoLimiteDoSistemaEGravadoEOAcimaDizPorque)
+{
+    const QStringList cabem {QString(250, QLatin1Char('a')) + QStringLiteral(".csv"), QString(125, QChar(0x00E9)) + QStringLiteral(".csv")};
+    for (const QString &nome : cabem) {
+        SCOPED_TRACE(nome.toStdString());
+        const QString alvo = pasta.filePath(nome);
+        writeFileAtomically(alvo, QByteArray("x;y\n"));
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("x;y\n"));
+    }
+    const QString longo = pasta.filePath(QString(300, QLatin1Char('a')) + QStringLiteral(".csv"));
+    try {
+        writeFileAtomically(longo, QByteArray("x"));
+        ADD_FAILURE() << "gravado";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("longo demais"))) << e.what();
+    }
+    // Only the two files and the fixture's own: no temporary stays.
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(), 4)
+        << QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).join(QLatin1Char(' ')).toStdString();
 }

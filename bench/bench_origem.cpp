@@ -1,0 +1,216 @@
+// Times where a figure comes from against generating its quadro: headless, `velsaro origem`
+// of a cell against `velsaro gerar` of the same quadro and period, whole processes in pairs
+// (wall time and peak memory, the ratio of each pair); and from the preview, the lookup of
+// the cell in the quadro the print generated and the origin window made from it. Not run
+// by ctest.
+//
+//     build/bench/bench_origem --pasta INSTALACAO --banco ARQUIVO.FDB [--repeticoes R] [--periodo Q2]
+//
+// INSTALACAO is a folder with its Tavu.ini (a demo: velsaro demo --pasta DIR [--lancamentos N]),
+// ARQUIVO.FDB its database. The cells: Quadro 5 dataset C row 1 (EMPENHADO, the most
+// postings) and Quadro 3 row 1 (EMPENHADO). R pairs (default 5) after one not counted;
+// medians shown.
+#include "reports/JanelasRelatorio.h"
+#include "reports/ModuloQuadroBase.h"
+#include "reports/OrigemQuadro.h"
+#include "quadros/QuadroGerado.h"
+#include "shell/JanelaOrigem.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char **environ;
+
+namespace {
+struct Medida {
+    double segundos = 0;
+    long picoKb = 0;
+    int status = -1;
+};
+
+// One whole process, its outputs thrown away: wall time and peak resident memory.
+Medida executa(const QStringList &args)
+{
+    std::vector<QByteArray> bytes;
+    for (const QString &a : args)
+        bytes.push_back(a.toLocal8Bit());
+    std::vector<char *> argv;
+    for (auto &b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t acoes;
+    posix_spawn_file_actions_init(&acoes);
+    posix_spawn_file_actions_addopen(&acoes, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&acoes, 2, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer t;
+    t.start();
+    pid_t pid = 0;
+    const int r = posix_spawn(&pid, argv[0], &acoes, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&acoes);
+    if (r != 0)
+        return {};
+    int status = 0;
+    rusage uso{};
+    wait4(pid, &status, 0, &uso);
+    return {t.nsecsElapsed() / 1e9, uso.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+double mediana(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// The preview: it keeps the quadro the module printed, as the preview's origin reads it.
+class SemPreview : public JanelasRelatorio {
+public:
+    void aviso(const QString &) override {}
+    std::unique_ptr<Espera> aguarde() override { return nullptr; }
+    void mostra(Report &) override { mostrado = modulo->quadroGerado(); }
+    const ModuloQuadroBase *modulo = nullptr;
+    std::shared_ptr<const QuadroGerado> mostrado;
+};
+
+struct Celula {
+    int quadro;
+    QString conjunto;
+    int linha;
+    QString coluna;
+};
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    QString pasta, banco, periodo = QStringLiteral("Q2");
+    int repeticoes = 5;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--pasta"))
+            pasta = args[i + 1];
+        else if (args[i] == QLatin1String("--banco"))
+            banco = args[i + 1];
+        else if (args[i] == QLatin1String("--repeticoes"))
+            repeticoes = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--periodo"))
+            periodo = args[i + 1];
+    }
+    if (pasta.isEmpty() || banco.isEmpty()) {
+        out << "uso: bench_origem --pasta INSTALACAO --banco ARQUIVO.FDB [--repeticoes R] [--periodo Q2]\n";
+        return 1;
+    }
+    const QString velsaro = QCoreApplication::applicationDirPath() + QStringLiteral("/../velsaro");
+    QTemporaryDir saida;
+    const Celula celulas[] = {{5, QStringLiteral("cdsQ5C"), 1, QStringLiteral("EMPENHADO")}, {3, QStringLiteral("cdsQ3"), 1, QStringLiteral("EMPENHADO")}};
+
+    out << "headless (processos inteiros, em pares; medianas)\n";
+    for (const Celula &c : celulas) {
+        const QStringList gerar{velsaro, QStringLiteral("--pasta"), pasta, QStringLiteral("gerar"), QStringLiteral("--quadro"), QString::number(c.quadro),
+                                QStringLiteral("--periodo"), periodo, QStringLiteral("--csv"), saida.path()};
+        const QStringList origem{velsaro, QStringLiteral("--pasta"), pasta, QStringLiteral("origem"), QStringLiteral("--quadro"), QString::number(c.quadro),
+                                 QStringLiteral("--conjunto"), c.conjunto, QStringLiteral("--linha"), QString::number(c.linha), QStringLiteral("--coluna"),
+                                 c.coluna, QStringLiteral("--periodo"), periodo, QStringLiteral("--csv"), saida.filePath(QStringLiteral("origem.csv"))};
+        std::vector<double> tg, to, razao, mg, mo;
+        for (int r = 0; r <= repeticoes; ++r) {
+            const Medida g = executa(gerar);
+            const Medida o = executa(origem);
+            if (g.status != 0 || o.status != 0) {
+                out << "  falhou: gerar " << g.status << ", origem " << o.status << "\n";
+                return 1;
+            }
+            if (r == 0)
+                continue;
+            tg.push_back(g.segundos);
+            to.push_back(o.segundos);
+            razao.push_back(o.segundos / g.segundos);
+            mg.push_back(double(g.picoKb));
+            mo.push_back(double(o.picoKb));
+        }
+        out << QStringLiteral("  Quadro %1 %2 linha %3 %4: gerar %5 s %6 MB, origem %7 s %8 MB, origem/gerar %9 (memória %10)\n")
+                   .arg(c.quadro)
+                   .arg(c.conjunto)
+                   .arg(c.linha)
+                   .arg(c.coluna)
+                   .arg(mediana(tg), 0, 'f', 3)
+                   .arg(mediana(mg) / 1024, 0, 'f', 0)
+                   .arg(mediana(to), 0, 'f', 3)
+                   .arg(mediana(mo) / 1024, 0, 'f', 0)
+                   .arg(mediana(razao), 0, 'f', 2)
+                   .arg(mediana(mo) / mediana(mg), 0, 'f', 2);
+        out.flush();
+    }
+
+    out << "da visualização (a consulta no quadro impresso e a janela feita dela; medianas)\n";
+    for (const Celula &c : celulas) {
+        std::vector<double> consulta, janela, geracao;
+        int lancamentos = 0;
+        for (int r = 0; r <= repeticoes; ++r) {
+            std::unique_ptr<ModuloQuadro> m = CriaModuloQuadro(c.quadro, nullptr, AcessoBanco{banco});
+            auto *base = static_cast<ModuloQuadroBase *>(m.get());
+            SemPreview janelas;
+            janelas.modulo = base;
+            base->defineJanelas(&janelas);
+            const Periodo p = Periodo::doCodigo(periodo, 2024);
+            QElapsedTimer g;
+            g.start();
+            base->Imprime(p, true);
+            geracao.push_back(g.nsecsElapsed() / 1e9);
+            PedidoOrigem pedido;
+            pedido.acesso = AcessoBanco{banco};
+            pedido.quadro = c.quadro;
+            pedido.conjunto = c.conjunto;
+            pedido.linha = c.linha;
+            pedido.coluna = c.coluna;
+            pedido.fim = p.fim();
+            pedido.gerado = janelas.mostrado;
+            QElapsedTimer t;
+            t.start();
+            ResultadoOrigem resultado = OrigemQuadro::Calcula(pedido);
+            const double s1 = t.nsecsElapsed() / 1e9;
+            lancamentos = int(resultado.lancamentos.size());
+            JanelaOrigem j(std::move(resultado));
+            j.show();
+            QApplication::processEvents();
+            const double s2 = t.nsecsElapsed() / 1e9;
+            if (r == 0)
+                continue;
+            consulta.push_back(s1);
+            janela.push_back(s2);
+        }
+        rusage uso{};
+        getrusage(RUSAGE_SELF, &uso);
+        out << QStringLiteral("  Quadro %1 %2 linha %3 %4: impressão (com as chaves) %5 s, pico do processo %6 MB\n")
+                   .arg(c.quadro)
+                   .arg(c.conjunto)
+                   .arg(c.linha)
+                   .arg(c.coluna)
+                   .arg(mediana(geracao), 0, 'f', 3)
+                   .arg(double(uso.ru_maxrss) / 1024, 0, 'f', 0);
+        out << QStringLiteral("  Quadro %1 %2 linha %3 %4: %5 lançamentos, consulta %6 s, janela mostrada %7 s\n")
+                   .arg(c.quadro)
+                   .arg(c.conjunto)
+                   .arg(c.linha)
+                   .arg(c.coluna)
+                   .arg(lancamentos)
+                   .arg(mediana(consulta), 0, 'f', 3)
+                   .arg(mediana(janela), 0, 'f', 3);
+        out.flush();
+    }
+    return 0;
+}
