@@ -20,6 +20,7 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/gradientpanel.h"
 
+#include <QPointer>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -269,6 +270,17 @@ TFRelatorio::TFRelatorio(TdmRelatorios &dm, const QString &formulario, const QSt
 }
 
 TFRelatorio::~TFRelatorio() = default;
+
+void TFRelatorio::Abre(TdmRelatorios &dm, const QString &formulario, const QString &arquivo, Report &relatorio, Report &relOriginal, QWidget *pai)
+{
+    QPointer<TFRelatorio> gerenciador = new TFRelatorio(dm, formulario.toUpper(), arquivo, relatorio, relOriginal, pai);
+    if (dm.ambiente().AbreFundo)
+        dm.ambiente().AbreFundo(gerenciador);
+    else
+        gerenciador->exec();
+    // `relatorio` keeps the layout last loaded into it in the manager.
+    delete gerenciador.data();
+}
 
 QString TFRelatorio::RetiraSimbolos(const QString &texto)
 {

@@ -34,6 +34,12 @@ public:
                 QWidget *parent = nullptr);
     ~TFRelatorio() override;
 
+    // Shows the manager over `relatorio` (modally, over the dimming backdrop when the module's
+    // environment has one); `relatorio` keeps the layout last loaded into it. What the
+    // environment of the layout module opens on the desktop (AmbienteRelatorios::Gerenciador).
+    static void Abre(TdmRelatorios &dm, const QString &formulario, const QString &arquivo, Report &relatorio, Report &relOriginal,
+                     QWidget *pai);
+
     QString Formulario;
     QString Arquivo;
     Report *Relatorio;

@@ -4,8 +4,6 @@
 #include "reports/PontosAuditoria.h"
 
 #include "reports/LinhasLayout.h"
-#include "reports/URelatorio.h"
-#include "reports/uRelatorioImp.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDQuery.h"
 #include "diagnostics/caixamensagem.h"
@@ -28,13 +26,6 @@ TdmRelatorios::EscolhaLayout &escolhaAtual()
 {
     static TdmRelatorios::EscolhaLayout escolha;
     return escolha;
-}
-
-QString escolheNaJanela(const QList<LayoutPadrao> &padroes)
-{
-    TFRelatorioImp janela(padroes);
-    janela.exec();
-    return janela.nomeEscolhido();
 }
 
 const QString FonteCarimbo = QStringLiteral("Roman 20cpi");
@@ -115,7 +106,7 @@ void TdmRelatorios::CarregarLayoutPadrao(const QList<Report *> &FORM, const QStr
         for (cdsFR_RELATORIO->first(); !cdsFR_RELATORIO->eof(); cdsFR_RELATORIO->next())
             lista << LayoutPadrao {cdsFR_RELATORIO->value(QStringLiteral("NOME")).toString(),
                                    cdsFR_RELATORIO->value(QStringLiteral("MODIFICADO")).toDouble()};
-        const QString nome = escolhaAtual() ? escolhaAtual()(lista) : escolheNaJanela(lista);
+        const QString nome = escolhaAtual() ? escolhaAtual()(lista) : (m_ambiente.Escolha ? m_ambiente.Escolha(lista) : lista.first().nome);
         if (cdsFR_RELATORIO->locate(QStringLiteral("NOME"), {nome}))
             carregaLinhaAtual(RELATORIO);
     }
@@ -162,16 +153,11 @@ void TdmRelatorios::CarimboRodape(const QList<Report *> &FORM, const QString &nr
 void TdmRelatorios::AbrirGerenciadorLayout(const QString &FORMULARIO, const QString &ARQUIVO, Report &RELATORIO, Report &REL_ORIGINAL,
                                            QWidget *pai)
 {
-    QPointer<TFRelatorio> gerenciador = new TFRelatorio(*this, FORMULARIO.toUpper(), ARQUIVO, RELATORIO, REL_ORIGINAL, pai);
     // The manager's "original" is a copy of the report's layout as it stands, taken in memory.
     if (!ARQUIVO.isEmpty())
         REL_ORIGINAL.setLayout(RELATORIO.layout().clone());
-    if (m_ambiente.AbreFundo)
-        m_ambiente.AbreFundo(gerenciador);
-    else
-        gerenciador->exec();
-    // RELATORIO keeps the layout last loaded into it in the manager.
-    delete gerenciador.data();
+    if (m_ambiente.Gerenciador)
+        m_ambiente.Gerenciador(*this, FORMULARIO, ARQUIVO, RELATORIO, REL_ORIGINAL, pai);
 }
 
 void TdmRelatorios::limpaPadroes(const QString &FORM, const QString &REPORT)

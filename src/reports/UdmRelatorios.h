@@ -21,6 +21,16 @@ class TdmNewLog;
 
 // What the layout module needs of the program above it; the shell fills it at start-up
 // (and the command line for its own connection).
+// One default layout as the chooser lists it.
+struct LayoutPadrao {
+    QString nome;
+    double modificado = 0;
+};
+
+class TdmRelatorios;
+class Report;
+class QWidget;
+
 struct AmbienteRelatorios {
     DbConnection *Conexao = nullptr;
     // The entity filter (FiltraDB of the entity record) and the entity's number.
@@ -39,12 +49,13 @@ struct AmbienteRelatorios {
     std::function<int(QDialog *)> AbreFundo;
     // Where a stored layout written or removed is audited; null: it is not.
     TdmNewLog *Log = nullptr;
-};
-
-// One default layout as the chooser lists it.
-struct LayoutPadrao {
-    QString nome;
-    double modificado = 0;
+    // The module's windows, handed over as the rest is (the shell's are TFRelatorio::Abre
+    // and TFRelatorioImp::Escolhe): the layout manager over a report, and the chooser among
+    // several default layouts. Empty: no manager opens, and the first default is taken.
+    std::function<void(TdmRelatorios &dm, const QString &FORMULARIO, const QString &ARQUIVO, Report &RELATORIO, Report &REL_ORIGINAL,
+                       QWidget *pai)>
+        Gerenciador;
+    std::function<QString(const QList<LayoutPadrao> &padroes)> Escolha;
 };
 
 class TdmRelatorios : public QObject {

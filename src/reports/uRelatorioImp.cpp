@@ -33,6 +33,13 @@ TFRelatorioImp::TFRelatorioImp(const QList<LayoutPadrao> &padroes, QWidget *pare
 
 TFRelatorioImp::~TFRelatorioImp() = default;
 
+QString TFRelatorioImp::Escolhe(const QList<LayoutPadrao> &padroes)
+{
+    TFRelatorioImp janela(padroes);
+    janela.exec();
+    return janela.nomeEscolhido();
+}
+
 QString TFRelatorioImp::nomeEscolhido() const
 {
     const QTreeWidgetItem *item = ListView1->currentItem();

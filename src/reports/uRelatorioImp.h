@@ -18,6 +18,10 @@ public:
     explicit TFRelatorioImp(const QList<LayoutPadrao> &padroes, QWidget *parent = nullptr);
     ~TFRelatorioImp() override;
 
+    // Asks which of the defaults prints (the window, modally): what the environment of the
+    // layout module chooses with on the desktop (AmbienteRelatorios::Escolha).
+    static QString Escolhe(const QList<LayoutPadrao> &padroes);
+
     QTreeWidget *ListView1;
     QPushButton *BtnConfirmar;
 

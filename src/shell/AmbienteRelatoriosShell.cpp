@@ -1,5 +1,7 @@
 #include "shell/AmbienteRelatoriosShell.h"
 
+#include "reports/URelatorio.h"
+#include "reports/uRelatorioImp.h"
 #include "shell/Configuracao.h"
 #include "shell/Fundo.h"
 #include "shell/TCadCli.h"
@@ -26,7 +28,10 @@ AmbienteRelatorios AmbienteRelatoriosDe(DbConnection *conexao, TCadCli *cadcli, 
             return QString();   // a database without the column prints without the stamp
         }
     };
-    if (comJanelas)
+    if (comJanelas) {
         a.AbreFundo = [](QDialog *janela) { return AbreFundo(janela); };
+        a.Gerenciador = &TFRelatorio::Abre;
+        a.Escolha = &TFRelatorioImp::Escolhe;
+    }
     return a;
 }
