@@ -11,6 +11,7 @@
 #include "support/temppasta.h"
 #include "support/trocatemporaria.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QMap>
 #include <QThread>
@@ -90,18 +91,22 @@ TEST(EsperaDaPublicacao, TentativasDividemOLimiteDaEspera)
     });
     // The lock timeout of every transaction of the publication that waits on the row, as the
     // engine reports it.
-    QMap<qlonglong, int> esperas;
+    struct Tentativa {
+        int espera = 0;
+        QDateTime inicio;   // when the attempt's transaction began, by the server's clock
+    };
+    QMap<qlonglong, Tentativa> esperas;
     auto monitor = conexao(banco);
     while (!terminou) {
         DbQuery q(monitor.get());
-        q.setSql(QStringLiteral("SELECT T.MON$TRANSACTION_ID, T.MON$LOCK_TIMEOUT FROM MON$STATEMENTS S JOIN MON$TRANSACTIONS T "
+        q.setSql(QStringLiteral("SELECT T.MON$TRANSACTION_ID, T.MON$LOCK_TIMEOUT, T.MON$TIMESTAMP FROM MON$STATEMENTS S JOIN MON$TRANSACTIONS T "
                                 "ON T.MON$TRANSACTION_ID = S.MON$TRANSACTION_ID WHERE S.MON$STATE = 1 AND "
                                 "S.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND S.MON$SQL_TEXT CONTAINING 'TAB_TRANSP_WEB' "
                                 "AND T.MON$TRANSACTION_ID <> :OUTRA"));
         q.setParam(QStringLiteral("OUTRA"), transacaoDaOutra);
         q.open();
         for (; !q.eof(); q.next())
-            esperas.insert(q.value(0).toLongLong(), q.value(1).toInt());
+            esperas.insert(q.value(0).toLongLong(), Tentativa{q.value(1).toInt(), q.value(2).toDateTime()});
         q.close();
         QThread::msleep(50);
     }
@@ -112,16 +117,20 @@ TEST(EsperaDaPublicacao, TentativasDividemOLimiteDaEspera)
     ASSERT_EQ(caixas.size(), 1);
     EXPECT_TRUE(caixas.constFirst().contains(QStringLiteral("desistiu após %1 segundo(s)").arg(kLimite))) << caixas.constFirst().toStdString();
     ASSERT_FALSE(esperas.isEmpty());
-    int total = 0;
     int anterior = kLimite + 1;
-    for (const int espera : std::as_const(esperas)) {
-        // Each attempt is given what is left, never more, and never a wait without limit.
-        EXPECT_GT(espera, 0);
-        EXPECT_LT(espera, anterior);
-        anterior = espera;
-        total += espera;
+    const QDateTime primeira = esperas.first().inicio;
+    for (const Tentativa &t : std::as_const(esperas)) {
+        // Each attempt is given what is left, never more, and never a wait without limit:
+        // its wait ends within the limit counted from the first attempt (the second allows
+        // for the moments between reckoning what is left and the transaction's start).
+        EXPECT_GT(t.espera, 0);
+        EXPECT_LT(t.espera, anterior);
+        anterior = t.espera;
+        ASSERT_TRUE(t.inicio.isValid());
+        EXPECT_LE(primeira.msecsTo(t.inicio) + qint64(t.espera) * 1000, qint64(kLimite + 1) * 1000)
+            << "tentativa iniciada " << primeira.msecsTo(t.inicio) << " ms depois da primeira, com espera de " << t.espera << " s";
     }
-    EXPECT_LE(total, kLimite);
+    EXPECT_EQ(esperas.first().espera, kLimite);
     EXPECT_EQ(minha->params().lockTimeoutSeconds, kLimite);
 }
 
