@@ -57,23 +57,19 @@ int executa(PeriodoSemJanela &periodo, const QString &arquivoCsv, CsvDialect dia
             return 1;
         }
     }
-    // The listing of every posting is the long run: it shows how far it got.
+    // One read of the journal, every reason at once; the postings are kept only when they
+    // are asked for. The listing of every posting is the long run: it shows its read.
     ConferenciaDiario::Resultado r;
-    QByteArray lancamentos;
     {
-        ProgressReporter contagem(QStringLiteral("Conferindo o Diário, motivos"));
+        ProgressReporter leitura(QStringLiteral("Conferindo o Diário"));
         ConferenciaDiario::Progresso mostra;
         if (detalhes)
-            mostra = [&contagem](qint64 feitos, qint64 total) { contagem.report(feitos, total); };
-        r = ConferenciaDiario::Confere(&conexao, periodo.periodo().fim(), mostra);
-        contagem.finish();
-        if (detalhes) {
-            ProgressReporter leitura(QStringLiteral("Lendo os lançamentos de cada motivo"));
-            lancamentos = ConferenciaDiario::CsvLancamentos(&conexao, r, dialeto,
-                                                            [&leitura](qint64 feitos, qint64 total) { leitura.report(feitos, total); });
-        }
+            mostra = [&leitura](qint64 feitos, qint64 total) { leitura.report(feitos, total); };
+        r = ConferenciaDiario::Confere(&conexao, periodo.periodo().fim(), detalhes, mostra);
+        leitura.finish();
     }
     const QByteArray tabela = ConferenciaDiario::Csv(r, dialeto);
+    const QByteArray lancamentos = detalhes ? ConferenciaDiario::CsvLancamentos(r, dialeto) : QByteArray();
     conexao.close();
     if (!csv.isEmpty())
         writeTemporary(csv, tabela);

@@ -1,9 +1,19 @@
-// Times `velsaro gerar` for each quadro on demo databases of several sizes, against one
+// Times `velsaro gerar` for each quadro, and the journal check, the follow-up and a cell's
+// origin, on demo databases of several sizes, against one
 // full aggregate scan of the journal by isql, embedded and through a Firebird server on
 // 127.0.0.1, and reports each quadro's time as a ratio to the scan, with its peak memory.
 // Not run by ctest.
 //
-//     build/bench/bench_gerar [--pasta DIR] [--repeticoes R] [--servidor HOST | --sem-servidor] [N ...]
+//     build/bench/bench_gerar [--pasta DIR] [--repeticoes R] [--servidor HOST | --sem-servidor]
+//                             [--velsaro PROGRAMA ...] [--nucleos LISTA ...] [--comandos C,C,...] [N ...]
+//
+// Commands: 1, 2, 3, 5 (gerar over the year), confere, acompanhamento, origem (one Quadro 3
+// cell), and piso1, piso3, piso5, pisoconfere: the bare client of bench_piso on the
+// statements of that read (the floor). --velsaro, given more than once, measures each
+// build in the same rounds, one after the other (paired: the table adds each later
+// build's time over the first's, the median of the rounds' pairs). --nucleos LISTA
+// ("0,1", "0-3"), given more than once, pins every process to those processors in turn
+// (the benchmark's own affinity, which the processes it starts inherit).
 //
 // Sizes default to 100000 1000000 5000000. Each size's demo installation is made once
 // under DIR/d<N> (DIR defaults to $TMPDIR/velsaro-bench) and reused; the server reads a
@@ -32,6 +42,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <map>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -134,17 +145,40 @@ private:
     QString m_pid;
 };
 
-// One installation measured: the scan and the four quadros, round after round.
+// One installation measured: the scan and each command of each build, round after round.
 struct Resultado {
     std::vector<double> scan;
-    std::map<QString, std::vector<double>> tempos, razoes;
+    std::map<QString, std::vector<double>> tempos, razoes;   // by command and build ("3#0")
     std::map<QString, long> picoKb;
     std::map<QString, int> status;
 };
 
-const QStringList kQuadros = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5")};
+const QStringList kComandos = {QStringLiteral("1"),       QStringLiteral("2"),     QStringLiteral("3"),     QStringLiteral("5"),
+                               QStringLiteral("confere"), QStringLiteral("acompanhamento"), QStringLiteral("origem"),
+                               QStringLiteral("piso1"),   QStringLiteral("piso3"), QStringLiteral("piso5"), QStringLiteral("pisoconfere")};
 
-Resultado mede(const QString &velsaro, const QString &pasta, const QString &banco, int repeticoes)
+// The command line of one command: the quadros and the check over the whole year, the
+// follow-up, the origin of one Quadro 3 cell; "pisoN": the bare client on quadro N's
+// statements (bench_piso, beside this program, built by the same build as the program
+// only for the first build).
+QStringList linhaDeComando(const QString &velsaro, const QString &comando, const QString &pasta, const QString &banco, const QString &csv)
+{
+    const QStringList ano = {QStringLiteral("--inicio"), QStringLiteral("01/01/2024"), QStringLiteral("--fim"), QStringLiteral("31/12/2024")};
+    if (comando.startsWith(QLatin1String("piso")))
+        return {QCoreApplication::applicationDirPath() + QStringLiteral("/bench_piso"), banco, comando.mid(4)};
+    QStringList a = {velsaro, QStringLiteral("--pasta"), pasta};
+    if (comando == QLatin1String("confere"))
+        return a + QStringList{QStringLiteral("confere")} + ano;
+    if (comando == QLatin1String("acompanhamento"))
+        return a + QStringList{QStringLiteral("acompanhamento")};
+    if (comando == QLatin1String("origem"))
+        return a + QStringList{QStringLiteral("origem"), QStringLiteral("--quadro"), QStringLiteral("3"), QStringLiteral("--linha"), QStringLiteral("1"),
+                               QStringLiteral("--coluna"), QStringLiteral("PAGO")}
+            + ano;
+    return a + QStringList{QStringLiteral("gerar"), QStringLiteral("--quadro"), comando} + ano + QStringList{QStringLiteral("--csv"), csv};
+}
+
+Resultado mede(const QStringList &builds, const QStringList &comandos, const QString &pasta, const QString &banco, int repeticoes)
 {
     // isql's own scan, through the same path as the program's connection.
     const AcessoBanco acesso = AcessoSuite(banco);
@@ -164,34 +198,84 @@ Resultado mede(const QString &velsaro, const QString &pasta, const QString &banc
         const Medida scan = executa(isql, sql, ambiente);
         if (rodada > 0)
             r.scan.push_back(scan.segundos);
-        for (const QString &q : kQuadros) {
-            const Medida m = executa({velsaro, QStringLiteral("--pasta"), pasta, QStringLiteral("gerar"), QStringLiteral("--quadro"), q,
-                                      QStringLiteral("--inicio"), QStringLiteral("01/01/2024"), QStringLiteral("--fim"), QStringLiteral("31/12/2024"),
-                                      QStringLiteral("--csv"), csv});
-            if (rodada == 0)
-                continue;
-            r.tempos[q].push_back(m.segundos);
-            r.razoes[q].push_back(scan.segundos > 0 ? m.segundos / scan.segundos : 0);
-            r.picoKb[q] = std::max(r.picoKb[q], m.picoKb);
-            if (m.status != 0)
-                r.status[q] = m.status;
+        for (const QString &c : comandos) {
+            // The floor is one program whatever the builds.
+            const int nBuilds = c.startsWith(QLatin1String("piso")) ? 1 : int(builds.size());
+            // The builds' order turns every round, so that neither always runs after the other.
+            for (int j = 0; j < nBuilds; ++j) {
+                const int b = (j + rodada) % nBuilds;
+                const Medida m = executa(linhaDeComando(builds[b], c, pasta, banco, csv));
+                if (rodada == 0)
+                    continue;
+                const QString k = c + QLatin1Char('#') + QString::number(b);
+                r.tempos[k].push_back(m.segundos);
+                r.razoes[k].push_back(scan.segundos > 0 ? m.segundos / scan.segundos : 0);
+                r.picoKb[k] = std::max(r.picoKb[k], m.picoKb);
+                if (m.status != 0)
+                    r.status[k] = m.status;
+            }
         }
     }
     return r;
 }
 
-QString linha(const QString &rotulo, const Resultado &r)
+// One row per build: the scan, then each command's median time, median ratio to the scan
+// and peak memory; with several builds, a row more per later build: its time over the
+// first build's, the median of the rounds' pairs.
+QStringList linhas(const QString &rotulo, const QStringList &builds, const QStringList &comandos, const Resultado &r)
 {
-    QString l = QStringLiteral("| %1 | %2 s |").arg(rotulo).arg(mediana(r.scan), 0, 'f', 2);
-    for (const QString &q : kQuadros) {
-        const auto st = r.status.find(q);
-        l += QStringLiteral(" %1 s, %2×, %3 MB%4 |")
-                 .arg(mediana(r.tempos.at(q)), 0, 'f', 2)
-                 .arg(mediana(r.razoes.at(q)), 0, 'f', 2)
-                 .arg(r.picoKb.at(q) / 1024.0, 0, 'f', 0)
-                 .arg(st == r.status.end() ? QString() : QStringLiteral(" (status %1)").arg(st->second));
+    QStringList ls;
+    for (int b = 0; b < builds.size(); ++b) {
+        QString l = QStringLiteral("| %1%2 | %3 s |").arg(rotulo, builds.size() > 1 ? QStringLiteral(", build %1").arg(b + 1) : QString()).arg(mediana(r.scan), 0, 'f', 2);
+        for (const QString &c : comandos) {
+            const QString k = c + QLatin1Char('#') + QString::number(c.startsWith(QLatin1String("piso")) ? 0 : b);
+            if (!r.tempos.count(k)) {
+                l += QStringLiteral(" |");
+                continue;
+            }
+            const auto st = r.status.find(k);
+            l += QStringLiteral(" %1 s, %2×, %3 MB%4 |")
+                     .arg(mediana(r.tempos.at(k)), 0, 'f', 2)
+                     .arg(mediana(r.razoes.at(k)), 0, 'f', 2)
+                     .arg(r.picoKb.at(k) / 1024.0, 0, 'f', 0)
+                     .arg(st == r.status.end() ? QString() : QStringLiteral(" (status %1)").arg(st->second));
+        }
+        ls << l;
     }
-    return l;
+    for (int b = 1; b < builds.size(); ++b) {
+        QString l = QStringLiteral("| %1, build %2 / build 1 (pares) | |").arg(rotulo).arg(b + 1);
+        for (const QString &c : comandos) {
+            if (c.startsWith(QLatin1String("piso"))) {
+                l += QStringLiteral(" |");
+                continue;
+            }
+            const std::vector<double> &antes = r.tempos.at(c + QStringLiteral("#0"));
+            const std::vector<double> &depois = r.tempos.at(c + QLatin1Char('#') + QString::number(b));
+            std::vector<double> pares;
+            for (size_t i = 0; i < antes.size() && i < depois.size(); ++i)
+                pares.push_back(antes[i] > 0 ? depois[i] / antes[i] : 0);
+            l += QStringLiteral(" ×%1 |").arg(mediana(pares), 0, 'f', 2);
+        }
+        ls << l;
+    }
+    return ls;
+}
+
+// Pins this process, and so every process it starts, to the processors of `lista`
+// ("0,1", "0-3"); an empty list leaves the affinity as it was.
+bool fixaNucleos(const QString &lista, const cpu_set_t &original)
+{
+    cpu_set_t cpus = original;
+    if (!lista.isEmpty()) {
+        CPU_ZERO(&cpus);
+        for (const QString &parte : lista.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QStringList ab = parte.split(QLatin1Char('-'));
+            const int de = ab.value(0).toInt(), ate = ab.size() > 1 ? ab.value(1).toInt() : de;
+            for (int c = de; c <= ate; ++c)
+                CPU_SET(c, &cpus);
+        }
+    }
+    return sched_setaffinity(0, sizeof(cpus), &cpus) == 0;
 }
 
 // The installation as the server sees it: a copy of the database and a Tavu.ini that
@@ -225,6 +309,7 @@ int main(int argc, char *argv[])
     QString servidor = qEnvironmentVariable("VELSARO_SERVIDOR_BENCH");
     bool semServidor = false;
     QList<int> tamanhos;
+    QStringList builds, nucleos, comandos;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--pasta") && i + 1 < args.size())
@@ -235,11 +320,26 @@ int main(int argc, char *argv[])
             servidor = args[++i];
         else if (args[i] == QLatin1String("--sem-servidor"))
             semServidor = true;
+        else if (args[i] == QLatin1String("--velsaro") && i + 1 < args.size())
+            builds << QFileInfo(args[++i]).absoluteFilePath();
+        else if (args[i] == QLatin1String("--nucleos") && i + 1 < args.size())
+            nucleos << args[++i];
+        else if (args[i] == QLatin1String("--comandos") && i + 1 < args.size())
+            comandos = args[++i].split(QLatin1Char(','), Qt::SkipEmptyParts);
         else
             tamanhos << args[i].toInt();
     }
     if (tamanhos.isEmpty())
         tamanhos = {100000, 1000000, 5000000};
+    if (builds.isEmpty())
+        builds << velsaro;
+    if (nucleos.isEmpty())
+        nucleos << QString();
+    if (comandos.isEmpty())
+        comandos = kComandos;
+    cpu_set_t original;
+    CPU_ZERO(&original);
+    sched_getaffinity(0, sizeof(original), &original);
 
     ServidorProprio proprio{QStringLiteral(VELSARO_SOURCE_DIR)};
     if (!semServidor && servidor.isEmpty()) {
@@ -254,32 +354,47 @@ int main(int argc, char *argv[])
         }
     }
 
-    out << "Mediana de " << repeticoes << " rodadas; cada quadro: tempo, razão quadro/varredura (mediana das rodadas), pico de memória.\n\n";
-    out << "| lançamentos | varredura (isql) | Quadro 1 | Quadro 2 | Quadro 3 | Quadro 5 |\n|---|---|---|---|---|---|\n";
+    out << "Mediana de " << repeticoes << " rodadas; cada comando: tempo, razão comando/varredura (mediana das rodadas), pico de memória.\n";
+    for (int b = 0; b < builds.size(); ++b)
+        out << "build " << b + 1 << ": " << builds[b] << "\n";
+    out << "\n| lançamentos | varredura (isql) |";
+    for (const QString &c : comandos)
+        out << " " << c << " |";
+    out << "\n|---|---|" << QStringLiteral("---|").repeated(int(comandos.size())) << "\n";
     out.flush();
     for (int n : tamanhos) {
         const QString pasta = QDir(raiz).filePath(QStringLiteral("d%1").arg(n));
         if (!QFileInfo::exists(pasta + QStringLiteral("/ARQ2024/TAVU2024.FDB"))) {
             QDir(pasta).removeRecursively();
-            const Medida m = executa({velsaro, QStringLiteral("demo"), QStringLiteral("--pasta"), pasta, QStringLiteral("--lancamentos"), QString::number(n)});
+            const Medida m = executa({builds.first(), QStringLiteral("demo"), QStringLiteral("--pasta"), pasta, QStringLiteral("--lancamentos"), QString::number(n)});
             if (m.status != 0) {
                 out << "demo falhou para " << n << "\n";
                 return 1;
             }
         }
-        DefinePastaExecutavel(pasta);
-        out << linha(QStringLiteral("%1 embarcado").arg(n), mede(velsaro, pasta, CaminhoBaseDoAno(), repeticoes)) << "\n";
-        out.flush();
-        if (!servidor.isEmpty()) {
-            const QString copia = pasta + QStringLiteral("-servidor");
-            if (!preparaCopiaServidor(pasta, copia, servidor)) {
-                out << "não foi possível copiar o banco para " << copia << "\n";
+        const QString copia = pasta + QStringLiteral("-servidor");
+        const bool comServidor = !servidor.isEmpty() && preparaCopiaServidor(pasta, copia, servidor);
+        if (!servidor.isEmpty() && !comServidor)
+            out << "não foi possível copiar o banco para " << copia << "\n";
+        for (const QString &lista : nucleos) {
+            // The server, when this benchmark did not start it, keeps its own processors.
+            if (!fixaNucleos(lista, original)) {
+                out << "não foi possível fixar os núcleos " << lista << "\n";
                 continue;
             }
-            DefinePastaExecutavel(copia);
-            out << linha(QStringLiteral("%1 servidor").arg(n), mede(velsaro, copia, CaminhoBaseDoAno(), repeticoes)) << "\n";
+            const QString sufixo = lista.isEmpty() ? QString() : QStringLiteral(", núcleos %1").arg(lista);
+            DefinePastaExecutavel(pasta);
+            for (const QString &l : linhas(QStringLiteral("%1 embarcado%2").arg(n).arg(sufixo), builds, comandos, mede(builds, comandos, pasta, CaminhoBaseDoAno(), repeticoes)))
+                out << l << "\n";
             out.flush();
+            if (comServidor) {
+                DefinePastaExecutavel(copia);
+                for (const QString &l : linhas(QStringLiteral("%1 servidor%2").arg(n).arg(sufixo), builds, comandos, mede(builds, comandos, copia, CaminhoBaseDoAno(), repeticoes)))
+                    out << l << "\n";
+                out.flush();
+            }
         }
+        fixaNucleos(QString(), original);
     }
     proprio.para();
     return 0;

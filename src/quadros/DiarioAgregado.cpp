@@ -10,11 +10,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfenv>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <sched.h>
 #include <thread>
 #include <unordered_map>
 
@@ -150,6 +153,10 @@ void PedidoDiario::junta(const PedidoDiario &outro)
     faixaMinima = std::min(faixaMinima, outro.faixaMinima);
     if (!agrupaNoBanco)
         agrupaNoBanco = outro.agrupaNoBanco;
+    if (!leitores)
+        leitores = outro.leitores;
+    if (!conferencia)
+        conferencia = outro.conferencia;
 }
 
 // ---------------------------------------------------------------- PoolTextos
@@ -324,6 +331,7 @@ std::string textoSemBrancos(const FirebirdCursor &c, int coluna)
 // only the columns its groups are made of.
 struct Consulta {
     bool receitas = false;      // else the expenditure postings
+    bool conferencia = false;   // every posting that may have a fault, classified (PedidoConferencia)
     QString sql;                // the SELECT without the key range, texts cast to OCTETS
     QString sqlCru;             // the same for an attachment in character set NONE: texts as stored
     QString agrupamento;        // what follows the key range: the GROUP BY of a grouped read
@@ -343,14 +351,19 @@ struct Leitura {
     bool comData = true;        // DATAE is read (several periods, or the postings are kept)
     std::vector<Consulta> consultas;
     std::unordered_map<qint64, Ficha> fichas;
-    // The commitments in two parts by key (below and from `corteEmpenhos`), each loaded by
-    // one of the two readers; one part when the read is not split.
-    std::unordered_map<qint64, Empenho> empenhos[2];
-    std::optional<qint64> corteEmpenhos;
+    const DiarioAgregado::Dados *dados = nullptr;   // the revenue names, for the check
+    // The commitments in parts by key (part i from cortesEmpenhos[i - 1] on), each loaded
+    // by one of the readers; one part when the read is not split.
+    std::vector<std::unordered_map<qint64, Empenho>> empenhos = std::vector<std::unordered_map<qint64, Empenho>>(1);
+    std::vector<qint64> cortesEmpenhos;
 
     const Empenho *empenho(qint64 chave) const
     {
-        const auto &parte = empenhos[corteEmpenhos && chave >= *corteEmpenhos ? 1 : 0];
+        // Per expenditure posting: two parts (two readers) by one comparison.
+        const size_t i = cortesEmpenhos.empty()       ? 0
+                         : cortesEmpenhos.size() == 1 ? size_t(chave >= cortesEmpenhos.front())
+                                                      : size_t(std::upper_bound(cortesEmpenhos.begin(), cortesEmpenhos.end(), chave) - cortesEmpenhos.begin());
+        const auto &parte = empenhos[i];
         const auto it = parte.find(chave);
         return it == parte.end() ? nullptr : &it->second;
     }
@@ -414,7 +427,8 @@ void leTabelas(FirebirdAttachment &banco, FirebirdTransaction &transacao, const 
 
     const bool receitas = !pedido.contasReceita.isEmpty();
     const bool despesas = !pedido.contasDespesa.isEmpty();
-    if (receitas) {
+    const bool conferencia = pedido.conferencia.has_value();   // the revenue names, allotments, commitments
+    if (receitas || conferencia) {
         FirebirdCursor c(banco, transacao, select(QStringLiteral("RECTAB"), {QStringLiteral("CODRENUMERO"), QStringLiteral("NOMRE")}));
         while (c.next())
             if (!c.isNull(0))
@@ -425,10 +439,12 @@ void leTabelas(FirebirdAttachment &banco, FirebirdTransaction &transacao, const 
         tabelaDeNomes(select(QStringLiteral("VINCODIGO"), {QStringLiteral("VINGRUPO"), QStringLiteral("VINCODIGO"), QStringLiteral("VINCODIGONOME")}),
                       dados.vinculos, 2);
     }
-    if (!despesas)
+    if (despesas) {
+        tabelaDeNomes(select(QStringLiteral("TABCATEC"), {QStringLiteral("CATEC"), QStringLiteral("NOME")}), dados.categorias, 1);
+        tabelaDeNomes(select(QStringLiteral("TABSUBFUNCAO"), {QStringLiteral("SUBFUNCAO"), QStringLiteral("NOME")}), dados.subfuncoes, 1);
+    } else if (!conferencia) {
         return;
-    tabelaDeNomes(select(QStringLiteral("TABCATEC"), {QStringLiteral("CATEC"), QStringLiteral("NOME")}), dados.categorias, 1);
-    tabelaDeNomes(select(QStringLiteral("TABSUBFUNCAO"), {QStringLiteral("SUBFUNCAO"), QStringLiteral("NOME")}), dados.subfuncoes, 1);
+    }
     {
         FirebirdCursor c(banco, transacao,
                          select(QStringLiteral("DESDIS"), {QStringLiteral("FICHA"), QStringLiteral("FUNCAO"), QStringLiteral("SUBFUNCAO"),
@@ -524,6 +540,48 @@ Consulta montaConsulta(const Leitura &l, const Bytes &b, bool receitas, const QD
     return q;
 }
 
+// The statement of the check: every posting that may have a fault, with the columns its
+// faults are decided by; the faults themselves are decided per posting (LeitorFaixa), so
+// the condition here only leaves out postings that cannot have any.
+Consulta montaConferencia(const Leitura &l, const Bytes &b)
+{
+    const PedidoConferencia &pedido = *l.pedido.conferencia;
+    Consulta q;
+    q.conferencia = true;
+    QStringList colunas, colunasCruas;
+    auto coluna = [&](const char *nome) {
+        const QString c = QLatin1String(nome);
+        colunas << b.de(QStringLiteral("CONDIA_TCE"), c.mid(2), c);
+        colunasCruas << c;
+        return int(colunas.size()) - 1;
+    };
+    q.cData = coluna("P.DATAE");
+    q.cDebito = coluna("P.DEBIT");
+    q.cCredito = coluna("P.CREDI");
+    q.cConta = coluna("P.BALCO");
+    q.cIe = coluna("P.IE");
+    q.cCodre = coluna("P.CODRE");
+    q.cFicha = coluna("P.FICHA_DES");
+    q.cEmpenho = coluna("P.PKEMP");
+    q.cFuncao = coluna("P.CDFUNCAO");
+    q.cSubfuncao = coluna("P.CDSUBFUNCAO");
+    q.cChave = pedido.lancamentos ? coluna("P.PK_CONDIA_TCE") : -1;
+
+    QStringList noPeriodo = {QStringLiteral("P.IE IS NULL"), QStringLiteral("P.DEBIT IS NULL"), QStringLiteral("P.CREDI IS NULL"),
+                             QStringLiteral("P.FICHA_DES IS NOT NULL"), QStringLiteral("P.PKEMP IS NOT NULL")};
+    q.parametros << QDate(pedido.exercicio, 1, 1) << QDate(pedido.exercicio, 12, 31) << pedido.fim;
+    for (const QList<QByteArray> *lista : {&pedido.contasReceita, &pedido.contasDespesa})
+        for (const QByteArray &c : *lista) {
+            noPeriodo << QStringLiteral("P.BALCO STARTING WITH ?");
+            q.parametros << QString::fromLatin1(c);
+        }
+    const QString onde = QStringLiteral(" FROM CONDIA_TCE P WHERE (P.DATAE IS NULL OR P.DATAE < ? OR P.DATAE > ? OR (P.DATAE <= ? AND (")
+        + noPeriodo.join(QStringLiteral(" OR ")) + QStringLiteral(")))");
+    q.sql = QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + onde;
+    q.sqlCru = QStringLiteral("SELECT ") + colunasCruas.join(QStringLiteral(", ")) + onde;
+    return q;
+}
+
 // The numbers in `nosso` of every text of `seu`, a copy of `nosso` made when it held
 // `base` texts and added to on its own since: the texts before keep their numbers, the
 // later ones are added to `nosso`.
@@ -541,6 +599,7 @@ struct Agregacao {
     std::vector<GrupoDespesa> despesas;
     std::unordered_map<ChaveReceita, size_t, HashReceita> indiceReceitas;
     std::unordered_map<ChaveDespesa, size_t, HashDespesa> indiceDespesas;
+    std::array<ContagemFalha, kFalhasDiario> conferencia;
 
     GrupoReceita &receita(const ChaveReceita &k)
     {
@@ -575,6 +634,14 @@ struct Agregacao {
             r.soma.soma(g.soma);
             r.lancamentos.insert(r.lancamentos.end(), g.lancamentos.begin(), g.lancamentos.end());
         }
+        for (int f = 0; f < kFalhasDiario; ++f) {
+            ContagemFalha &nossa = conferencia[size_t(f)];
+            ContagemFalha &sua = outra.conferencia[size_t(f)];
+            nossa.quantidade += sua.quantidade;
+            nossa.debito += sua.debito;
+            nossa.credito += sua.credito;
+            std::move(sua.lancamentos.begin(), sua.lancamentos.end(), std::back_inserter(nossa.lancamentos));
+        }
     }
 };
 
@@ -603,6 +670,10 @@ public:
 private:
     void lancamento(const FirebirdCursor &c)
     {
+        if (m_q.conferencia) [[unlikely]] {
+            confere(c);
+            return;
+        }
         const int periodo =
             m_l.comData ? int(std::lower_bound(m_l.limites.begin(), m_l.limites.end(), c.dayNumber(m_q.cData)) - m_l.limites.begin()) : 0;
         const IdTexto conta = idDe(m_pool, c, m_q.cConta);
@@ -697,6 +768,120 @@ private:
         return m_modalidade[size_t(cdcatec)];
     }
 
+    // The faults of one posting, each counted with its amounts (the same posting under
+    // every fault it has), as the check's statement of each fault would count it.
+    [[gnu::noinline]] void confere(const FirebirdCursor &c)
+    {
+        const PedidoConferencia &pedido = *m_l.pedido.conferencia;
+        if (m_inicioAno == 0) {
+            m_inicioAno = FirebirdCursor::dayNumberOf(QDate(pedido.exercicio, 1, 1));
+            m_fimAno = FirebirdCursor::dayNumberOf(QDate(pedido.exercicio, 12, 31));
+            m_fim = FirebirdCursor::dayNumberOf(pedido.fim);
+        }
+        bool falhas[kFalhasDiario] = {};
+        auto marca = [&](FalhaDiario f) { falhas[int(f)] = true; };
+        if (c.isNull(m_q.cData)) {
+            marca(FalhaDiario::SemData);
+        } else {
+            const int dia = c.dayNumber(m_q.cData);
+            if (dia < m_inicioAno || dia > m_fimAno)
+                marca(FalhaDiario::ForaDoExercicio);
+            if (dia <= m_fim) {
+                if (c.isNull(m_q.cIe))
+                    marca(FalhaDiario::SemTipo);
+                if (c.isNull(m_q.cDebito) || c.isNull(m_q.cCredito))
+                    marca(FalhaDiario::ValorNulo);
+                const ClasseConta classe = classeConta(c);
+                if (classe.receita && !receitaComNome(c))
+                    marca(FalhaDiario::ReceitaSemNome);
+                const Ficha *ficha = nullptr;
+                const Empenho *empenho = nullptr;
+                if (!c.isNull(m_q.cFicha)) {
+                    const auto it = m_l.fichas.find(c.integer(m_q.cFicha));
+                    if (it == m_l.fichas.end())
+                        marca(FalhaDiario::FichaInexistente);
+                    else
+                        ficha = &it->second;
+                }
+                if (!c.isNull(m_q.cEmpenho)) {
+                    empenho = m_l.empenho(c.integer(m_q.cEmpenho));
+                    if (!empenho)
+                        marca(FalhaDiario::EmpenhoInexistente);
+                }
+                if (classe.despesa) {
+                    // COALESCE(P.CDFUNCAO, D.FUNCAO, SUBSTRING(E.CFPRO_ANT ...)), and the same for the subfunction.
+                    const bool funcao = !c.isNull(m_q.cFuncao) || (ficha && ficha->funcao != kNulo) || (empenho && empenho->funcao != kNulo);
+                    const bool subfuncao =
+                        !c.isNull(m_q.cSubfuncao) || (ficha && ficha->subfuncao != kNulo) || (empenho && empenho->subfuncao != kNulo);
+                    if (!funcao || !subfuncao)
+                        marca(FalhaDiario::DespesaSemClassificacao);
+                }
+            }
+        }
+        std::optional<LinhaConferida> linha;
+        for (int f = 0; f < kFalhasDiario; ++f) {
+            if (!falhas[f])
+                continue;
+            ContagemFalha &contagem = m_ag.conferencia[size_t(f)];
+            ++contagem.quantidade;
+            if (!c.isNull(m_q.cDebito))
+                contagem.debito += centavos(c, m_q.cDebito);
+            if (!c.isNull(m_q.cCredito))
+                contagem.credito += centavos(c, m_q.cCredito);
+            if (pedido.lancamentos) {
+                if (!linha)
+                    linha = linhaConferida(c);
+                contagem.lancamentos.emplace_back(c.integer(m_q.cChave), *linha);
+            }
+        }
+    }
+
+    // Whether an account is one the check asks about (P.BALCO STARTING WITH each), once per account.
+    struct ClasseConta {
+        bool receita = false, despesa = false;
+    };
+    ClasseConta classeConta(const FirebirdCursor &c)
+    {
+        if (c.isNull(m_q.cConta))
+            return {};
+        const QByteArrayView v = c.text(m_q.cConta);
+        const std::string_view conta(v.data(), size_t(v.size()));
+        auto it = m_classes.find(conta);
+        if (it == m_classes.end()) {
+            const PedidoConferencia &pedido = *m_l.pedido.conferencia;
+            it = m_classes.emplace(std::string(conta), ClasseConta{pertence(conta, pedido.contasReceita), pertence(conta, pedido.contasDespesa)}).first;
+        }
+        return it->second;
+    }
+
+    // EXISTS (SELECT 1 FROM RECTAB R WHERE R.CODRENUMERO = (P.CODRE||'0000') AND R.NOMRE IS NOT NULL), once per code.
+    bool receitaComNome(const FirebirdCursor &c)
+    {
+        if (c.isNull(m_q.cCodre))
+            return false;   // a null code joins nothing
+        const QByteArrayView v = c.text(m_q.cCodre);
+        const std::string_view codre(v.data(), size_t(v.size()));
+        auto it = m_comNome.find(codre);
+        if (it == m_comNome.end()) {
+            const auto r = m_l.dados->receitas.find(chaveSemBrancos(std::string(codre) + "0000"));
+            const bool nome = r != m_l.dados->receitas.end()
+                && std::any_of(r->second.begin(), r->second.end(), [](IdTexto id) { return id != kNulo; });
+            it = m_comNome.emplace(std::string(codre), nome).first;
+        }
+        return it->second;
+    }
+
+    LinhaConferida linhaConferida(const FirebirdCursor &c) const
+    {
+        auto inteiro = [&](int col) { return c.isNull(col) ? QVariant() : QVariant(c.integer(col)); };
+        auto texto = [&](int col) {
+            return c.isNull(col) ? QVariant() : QVariant(FirebirdText::fromWin1252(c.text(col)).trimmed());
+        };
+        auto valor = [&](int col) { return c.isNull(col) ? QVariant() : QVariant(centavos(c, col)); };
+        return {inteiro(m_q.cChave), c.isNull(m_q.cData) ? QVariant() : QVariant(c.date(m_q.cData)), texto(m_q.cConta), inteiro(m_q.cIe),
+                texto(m_q.cCodre),  inteiro(m_q.cFicha), inteiro(m_q.cEmpenho), valor(m_q.cDebito), valor(m_q.cCredito)};
+    }
+
     // The posting itself, for the groups that keep their postings.
     LancamentoDiario guardado(const FirebirdCursor &c, bool despesa) const
     {
@@ -720,6 +905,14 @@ private:
     Agregacao &m_ag;
     std::vector<signed char> m_conta;     // per account id: -1 not yet known
     std::vector<IdTexto> m_modalidade;    // per category id: -2 not yet known
+    // The check's: the year's and the period's ends as day numbers, what each account and code answer.
+    int m_inicioAno = 0, m_fimAno = 0, m_fim = 0;
+    struct HashTexto {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, ClasseConta, HashTexto, std::equal_to<>> m_classes;
+    std::unordered_map<std::string, bool, HashTexto, std::equal_to<>> m_comNome;
 };
 
 // The lowest and the highest key of `tabela` (`coluna`, its primary key), found through the
@@ -791,6 +984,35 @@ END)")
 constexpr int kFaixasEmbarcado = 8;
 constexpr int kFaixasServidor = 2;
 
+// How many readers a split read uses: one per processor the process may run on (its
+// affinity, as `taskset` or a container sets it), at least two, and at most what was
+// measured to pay. Through a server, up to four: on four processors Quadro 3 of 1,000,000
+// postings took ×0.80 and Quadro 5 ×0.85 of two readers' time (the server's threads do
+// most of the work per row). Embedded, two: four readers on four processors took ×0.73
+// for Quadro 3 but ×1.09 for Quadro 5 and ×1.35 for Quadro 1 (the engine's shared page
+// locks move between the processors on every fetched row, and each span walks the
+// account index again). With more than two readers the journal is cut into
+// kFaixasPorLeitor spans per reader, so that no reader waits on one heavy span; two
+// readers keep the cuts above.
+constexpr int kMaxLeitoresEmbarcado = 2;
+constexpr int kMaxLeitoresServidor = 4;
+constexpr int kFaixasPorLeitor = 4;
+
+int leitoresDoProcesso(bool porServidor)
+{
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    const int processadores = sched_getaffinity(0, sizeof(cpus), &cpus) == 0 ? CPU_COUNT(&cpus) : 2;
+    return std::clamp(processadores, 2, porServidor ? kMaxLeitoresServidor : kMaxLeitoresEmbarcado);
+}
+
+int faixasPara(int leitores, bool porServidor)
+{
+    if (leitores <= 2)
+        return porServidor ? kFaixasServidor : kFaixasEmbarcado;
+    return leitores * kFaixasPorLeitor;
+}
+
 // The keys that cut `menor` to `maior` into `faixas` spans of equal width (fewer spans when
 // there are fewer keys): each cut is the first key of the span above it.
 std::vector<qint64> cortesIguais(qint64 menor, qint64 maior, int faixas)
@@ -815,32 +1037,36 @@ std::vector<qint64> cortesDasChaves(FirebirdAttachment &banco, FirebirdTransacti
     return cortesIguais(extremas->first, extremas->second, faixas);
 }
 
-// Runs `aqui` on this thread and `outra` on a thread of its own, both to their end; then
-// raises the first one's error, or else the other's. `parar` is called on an error, so
-// that the side still running may end early.
-void emParalelo(const std::function<void()> &aqui, const std::function<void()> &outra, const std::function<void()> &parar)
+// Runs `trabalho(0)` on this thread and `trabalho(1)` .. `trabalho(n - 1)` on threads of
+// their own, all to their end; then raises the error of the lowest that failed. `parar` is
+// called on an error, so that the others may end early.
+void emParalelo(int n, const std::function<void(int)> &trabalho, const std::function<void()> &parar)
 {
-    std::exception_ptr erroOutra;
-    std::thread t([&] {
+    std::vector<std::exception_ptr> erros(size_t(std::max(n, 1)));
+    auto executa = [&](int i) {
         try {
-            outra();
+            // Every reader starts from the default floating-point environment: a thread
+            // takes its creator's, and the client library compares the whole environment
+            // with the default on every call and, when they differ, loads one and then the
+            // other around it: two slow loads per fetched row (measured: Quadro 3 ×1.05
+            // wall, ×1.09 processor time on two processors).
+            std::fesetenv(FE_DFL_ENV);
+            trabalho(i);
         } catch (...) {
-            erroOutra = std::current_exception();
+            erros[size_t(i)] = std::current_exception();
             parar();
         }
-    });
-    std::exception_ptr erro;
-    try {
-        aqui();
-    } catch (...) {
-        erro = std::current_exception();
-        parar();
-    }
-    t.join();
-    if (erro)
-        std::rethrow_exception(erro);
-    if (erroOutra)
-        std::rethrow_exception(erroOutra);
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(std::max(n - 1, 0)));
+    for (int i = 1; i < n; ++i)
+        threads.emplace_back(executa, i);
+    executa(0);
+    for (std::thread &t : threads)
+        t.join();
+    for (const std::exception_ptr &e : erros)
+        if (e)
+            std::rethrow_exception(e);
 }
 
 // One piece of work of a read: a statement, in one key range of the journal or whole.
@@ -894,14 +1120,14 @@ void renumeraEmpenhos(std::unordered_map<qint64, Empenho> &empenhos, const PoolT
     }
 }
 
-// Reads the journal: on the caller's attachment when it is read whole, else on two
-// attachments of their own at once (the second on a thread), each reader taking the next
-// piece free (a grouped statement whole, or a key range of a statement). The groups are
-// merged in the order of the pieces, as one read in key order would meet them; their
-// texts are numbered in `pool`. Split, the two readers first load the commitments, half
+// Reads the journal: on the caller's attachment when it is read whole, else on `leitores`
+// attachments of their own at once (all but the first on threads), each reader taking the
+// next piece free (a grouped statement whole, or a key range of a statement). The groups
+// are merged in the order of the pieces, as one read in key order would meet them; their
+// texts are numbered in `pool`. Split, the readers first load the commitments, a part
 // each, that every expenditure posting may name.
 Agregacao leDiario(FirebirdAttachment &banco, FirebirdTransaction &transacao, const ConnectionParams &p, const Bytes &bytes, Leitura &l,
-                   const std::vector<qint64> &cortes, PoolTextos &pool)
+                   const std::vector<qint64> &cortes, int leitores, PoolTextos &pool)
 {
     Agregacao ag;
     const std::vector<Tarefa> pecas = tarefas(l, cortes);
@@ -917,46 +1143,62 @@ Agregacao leDiario(FirebirdAttachment &banco, FirebirdTransaction &transacao, co
     struct Leitor {
         std::optional<FirebirdAttachment> banco;
         std::optional<FirebirdTransaction> transacao;
+        std::unique_ptr<PoolTextos> pool;   // the texts of a reader after the first, numbered from `base` on
         void abre(const ConnectionParams &p)
         {
             banco.emplace(p.database, p.user, p.password, QStringLiteral("NONE"), p.role);
             transacao.emplace(*banco, FirebirdTransaction::Isolation::ReadOnlyReadCommitted);
         }
     };
-    Leitor a, b;
+    const int n = std::max(2, leitores);
+    std::vector<Leitor> leitor(static_cast<size_t>(n));
     std::atomic<bool> parado{false};
     auto para = [&] { parado.store(true); };
+    auto poolDe = [&](int i) -> PoolTextos & { return i == 0 ? pool : *leitor[size_t(i)].pool; };
 
-    // The commitments, the lower keys by the first reader and the upper by the second.
+    // The commitments in parts of equal key widths, one per reader.
     const bool despesas = std::any_of(l.consultas.begin(), l.consultas.end(), [](const Consulta &q) { return !q.receitas; });
     const auto chavesEmpenhos = despesas ? chavesExtremas(banco, transacao, QStringLiteral("DESPES"), QStringLiteral("PKEMP")) : std::nullopt;
     if (chavesEmpenhos && chavesEmpenhos->second > chavesEmpenhos->first)
-        l.corteEmpenhos = cortesIguais(chavesEmpenhos->first, chavesEmpenhos->second, 2).front();
+        l.cortesEmpenhos = cortesIguais(chavesEmpenhos->first, chavesEmpenhos->second, n);
+    l.empenhos.assign(l.cortesEmpenhos.size() + 1, {});
     const QString sqlEmpenhos = selectEmpenhos(bytes, true);
-    const QVariantList corte = l.corteEmpenhos ? QVariantList{QVariant(*l.corteEmpenhos)} : QVariantList();
-    auto poolEmpenhos = std::make_unique<PoolTextos>(pool);
-    const size_t baseEmpenhos = pool.tamanho();
+    size_t base = pool.tamanho();
+    for (int i = 1; i < n; ++i)
+        leitor[size_t(i)].pool = std::make_unique<PoolTextos>(pool);
     emParalelo(
-        [&] {
-            a.abre(p);
-            if (despesas)
-                leEmpenhos(*a.banco, *a.transacao, sqlEmpenhos + (l.corteEmpenhos ? QStringLiteral(" WHERE PKEMP < ?") : QString()), corte,
-                           pool, l.empenhos[0]);
-        },
-        [&] {
-            b.abre(p);
-            if (despesas && !parado.load() && l.corteEmpenhos)
-                leEmpenhos(*b.banco, *b.transacao, sqlEmpenhos + QStringLiteral(" WHERE PKEMP >= ?"), corte, *poolEmpenhos, l.empenhos[1]);
+        n,
+        [&](int i) {
+            leitor[size_t(i)].abre(p);
+            const size_t parte = size_t(i);
+            if (!despesas || parado.load() || parte >= l.empenhos.size())
+                return;
+            const std::vector<qint64> &cortes = l.cortesEmpenhos;
+            QString sql = sqlEmpenhos;
+            QVariantList parametros;
+            if (parte > 0) {
+                sql += QStringLiteral(" WHERE PKEMP >= ?");
+                parametros << QVariant(cortes[parte - 1]);
+            }
+            if (parte < cortes.size()) {
+                sql += parte > 0 ? QStringLiteral(" AND PKEMP < ?") : QStringLiteral(" WHERE PKEMP < ?");
+                parametros << QVariant(cortes[parte]);
+            }
+            leEmpenhos(*leitor[size_t(i)].banco, *leitor[size_t(i)].transacao, sql, parametros, poolDe(i), l.empenhos[parte]);
         },
         para);
-    renumeraEmpenhos(l.empenhos[1], *poolEmpenhos, pool, baseEmpenhos);
-    poolEmpenhos.reset();
+    for (int i = 1; i < n && size_t(i) < l.empenhos.size(); ++i)
+        renumeraEmpenhos(l.empenhos[size_t(i)], poolDe(i), pool, base);
+    // The journal's texts of each reader after the first, numbered from here on.
+    base = pool.tamanho();
+    for (int i = 1; i < n; ++i)
+        leitor[size_t(i)].pool = std::make_unique<PoolTextos>(pool);
 
     // The journal.
     std::vector<Agregacao> porPeca(pecas.size());
-    std::vector<char> daOutra(pecas.size(), 0);   // read by the second reader, its texts in `poolOutra`
+    std::vector<int> lidaPor(pecas.size(), 0);   // the reader of each piece, whose pool numbers its texts
     // Taken heaviest first: a grouped statement whole, then the expenditure ranges (twelve
-    // columns a row), then the revenue ones (five), so that the pieces left when one reader
+    // columns a row), then the revenue ones (five), so that the pieces left when a reader
     // runs out are the short ones. They are merged in their own order all the same.
     std::vector<size_t> ordem(pecas.size());
     std::iota(ordem.begin(), ordem.end(), size_t(0));
@@ -965,23 +1207,24 @@ Agregacao leDiario(FirebirdAttachment &banco, FirebirdTransaction &transacao, co
         return q.agrupada || !q.receitas;
     });
     std::atomic<size_t> proxima{0};
-    auto trabalha = [&](Leitor &leitor, PoolTextos &pl, bool outra) {
-        for (size_t k; !parado.load() && (k = proxima.fetch_add(1)) < ordem.size();) {
-            const size_t i = ordem[k];
-            daOutra[i] = outra;
-            const Tarefa &t = pecas[i];
-            const Consulta &q = l.consultas[t.consulta];
-            LeitorFaixa(l, q, pl, porPeca[i]).le(*leitor.banco, *leitor.transacao, t.filtro, t.extras, !q.agrupada);
-        }
-    };
-    PoolTextos poolOutra(pool);
-    const size_t base = pool.tamanho();
-    emParalelo([&] { trabalha(a, pool, false); }, [&] { trabalha(b, poolOutra, true); }, para);
-    a.transacao->commit();
-    b.transacao->commit();
+    emParalelo(
+        n,
+        [&](int r) {
+            Leitor &le = leitor[size_t(r)];
+            for (size_t k; !parado.load() && (k = proxima.fetch_add(1)) < ordem.size();) {
+                const size_t i = ordem[k];
+                lidaPor[i] = r;
+                const Tarefa &t = pecas[i];
+                const Consulta &q = l.consultas[t.consulta];
+                LeitorFaixa(l, q, poolDe(r), porPeca[i]).le(*le.banco, *le.transacao, t.filtro, t.extras, !q.agrupada);
+            }
+        },
+        para);
+    for (Leitor &le : leitor)
+        le.transacao->commit();
     for (size_t i = 0; i < pecas.size(); ++i) {
-        if (daOutra[i])
-            ag.junta(std::move(porPeca[i]), poolOutra, pool, base);
+        if (lidaPor[i] != 0)
+            ag.junta(std::move(porPeca[i]), poolDe(lidaPor[i]), pool, base);
         else
             ag.junta(std::move(porPeca[i]), pool, pool, pool.tamanho());
     }
@@ -1022,17 +1265,30 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
         l.consultas.push_back(montaConsulta(l, bytes, true, d->m_datas.last(), porServidor));
     if (!pedido.contasDespesa.isEmpty())
         l.consultas.push_back(montaConsulta(l, bytes, false, d->m_datas.last(), porServidor));
+    if (pedido.conferencia) {
+        if (pedido.conferencia->exercicio < 1 || pedido.conferencia->exercicio > 9999 || !pedido.conferencia->fim.isValid())
+            throw Error(QStringLiteral("Informe o exercício e a data final da conferência."));
+        l.consultas.push_back(montaConferencia(l, bytes));
+    }
+    l.dados = d->m_dados.get();
     // A grouped statement is read whole: split in key ranges, the engine's sorts cost more
     // than the second core gives (measured, embedded and through a server).
+    const int leitores = pedido.leitores ? std::max(2, *pedido.leitores) : leitoresDoProcesso(porServidor);
     const bool aoMenosUmaPorFaixas = std::any_of(l.consultas.begin(), l.consultas.end(), [](const Consulta &q) { return !q.agrupada; });
     const std::vector<qint64> cortes = cortesDasChaves(banco, transacao, aoMenosUmaPorFaixas ? pedido.faixaMinima : 0,
-                                                       porServidor ? kFaixasServidor : kFaixasEmbarcado);
+                                                       faixasPara(leitores, porServidor));
     leTabelas(banco, transacao, bytes, pedido, d->m_pool, *d->m_dados, l, cortes.empty());
-    Agregacao ag = leDiario(banco, transacao, Conexao->params(), bytes, l, cortes, d->m_pool);
+    Agregacao ag = leDiario(banco, transacao, Conexao->params(), bytes, l, cortes, leitores, d->m_pool);
     transacao.commit();
     d->m_faixas = int(cortes.size()) + 1;
     d->m_receitas = std::move(ag.receitas);
     d->m_despesas = std::move(ag.despesas);
+    for (int f = 0; f < kFalhasDiario; ++f) {
+        ContagemFalha &contagem = ag.conferencia[size_t(f)];
+        std::sort(contagem.lancamentos.begin(), contagem.lancamentos.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+        d->m_conferencia[size_t(f)] = std::move(contagem);
+    }
 
     // What the generators look up, made now: the read is never changed afterwards.
     d->m_pool.congela();

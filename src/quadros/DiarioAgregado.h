@@ -16,6 +16,8 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariant>
+#include <array>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -68,6 +70,41 @@ struct GrupoDespesa {
     std::vector<LancamentoDiario> lancamentos;   // only when PedidoDiario::chaves
 };
 
+// The check of the journal, classified in the read itself: the faults of a posting that
+// make the quadros leave it out or leave it unnamed. A posting without a date, or dated
+// outside the exercise year, is a fault whatever the period; the others count only for
+// postings dated up to the period's end.
+enum class FalhaDiario {
+    SemData,                   // DATAE null
+    ForaDoExercicio,           // DATAE outside the exercise year
+    SemTipo,                   // IE null
+    ValorNulo,                 // DEBIT or CREDI null
+    ReceitaSemNome,            // a revenue account whose CODRE||'0000' names no RECTAB row with NOMRE
+    FichaInexistente,          // FICHA_DES not in DESDIS
+    EmpenhoInexistente,        // PKEMP not in DESPES
+    DespesaSemClassificacao,   // an expenditure account whose function or subfunction does not resolve
+};
+constexpr int kFalhasDiario = 8;
+
+struct PedidoConferencia {
+    int exercicio = 0;
+    QDate fim;
+    QList<QByteArray> contasReceita;   // the accounts whose revenue codes must have a name
+    QList<QByteArray> contasDespesa;   // the accounts whose function and subfunction must resolve
+    // Keep each faulty posting's row (ColunasConferencia), not only the counts and sums.
+    bool lancamentos = false;
+};
+
+// PK_CONDIA_TCE, DATAE, BALCO, IE, CODRE, FICHA_DES, PKEMP, DEBIT, CREDI: integers, the date,
+// texts without surrounding blanks, amounts in cents; null as an invalid QVariant.
+using LinhaConferida = QVariantList;
+
+struct ContagemFalha {
+    qint64 quantidade = 0;
+    qint64 debito = 0, credito = 0;      // cents, nulls left out
+    std::vector<std::pair<qint64, LinhaConferida>> lancamentos;   // by key, only when asked
+};
+
 // What a read takes from the journal.
 struct PedidoDiario {
     // Revenue postings: those whose account starts with one of these texts.
@@ -87,6 +124,11 @@ struct PedidoDiario {
     // through a server only (embedded, the engine's sort costs more than the program's
     // grouping).
     std::optional<bool> agrupaNoBanco;
+    // How many readers a split read uses (at least two). Unset: one per processor the
+    // process may run on, up to a limit measured to pay (through a server four, embedded two).
+    std::optional<int> leitores;
+    // The check of every posting of the journal, in the same read (whatever the accounts above).
+    std::optional<PedidoConferencia> conferencia;
 
     void junta(const PedidoDiario &outro);
     PedidoDiario juntando(const PedidoDiario &outro) const
@@ -132,7 +174,7 @@ class DiarioAgregado {
 public:
     // Reads the journal once, in read-only transactions that see what is committed (read
     // committed): the revenue and the expenditure postings by statements of their own. A
-    // small journal is read on the caller's connection; a large one by two readers at once,
+    // small journal is read on the caller's connection; a large one by several readers at once,
     // each on an attachment of its own to the same database (same user and role), in
     // ranges of posting keys they take in turn, each summed into its own groups, merged at
     // the end. `datasFinais` in any order; raises DatabaseError/ServerError.
@@ -146,6 +188,8 @@ public:
     const std::vector<GrupoDespesa> &despesas() const { return m_despesas; }
     // How many ranges of posting keys the journal was read in (1: one statement).
     int faixasLidas() const { return m_faixas; }
+    // The check, when the request asked for it: per fault, in FalhaDiario's order.
+    const std::array<ContagemFalha, kFalhasDiario> &conferencia() const { return m_conferencia; }
 
     // The bytes (database code page) and the text of a pooled value.
     std::string_view bytes(IdTexto id) const { return m_pool.bytes(id); }
@@ -172,6 +216,7 @@ private:
     std::vector<GrupoReceita> m_receitas;
     std::vector<GrupoDespesa> m_despesas;
     int m_faixas = 1;
+    std::array<ContagemFalha, kFalhasDiario> m_conferencia;
     PoolTextos m_pool;
     std::unique_ptr<Dados> m_dados;
 };

@@ -76,13 +76,7 @@ QDate UltimaDataDoExercicio(DbConnection *Conexao)
     if (!ok || ano < 1900)
         return GeracaoQuadro::UltimaDataDiario(qrx);   // no year to keep to: the journal's last posting
     // A posting dated in another year belongs to the journal check, not to this year's months.
-    qrx.setSql(QStringLiteral("SELECT MAX(DATAE) AS \"DATA\" FROM CONDIA_TCE WHERE DATAE BETWEEN :INICIO AND :FIM"));
-    qrx.setParam(QStringLiteral("INICIO"), QDate(ano, 1, 1));
-    qrx.setParam(QStringLiteral("FIM"), QDate(ano, 12, 31));
-    qrx.open();
-    const QVariant ultima = qrx.eof() ? QVariant() : qrx.value(QStringLiteral("DATA"));
-    qrx.close();
-    return ultima.isNull() ? QDate() : ultima.toDate();
+    return GeracaoQuadro::UltimaDataDiario(qrx, QDate(ano, 1, 1), QDate(ano, 12, 31));
 }
 
 QList<QDate> FinsDeMes(const QDate &ultima)

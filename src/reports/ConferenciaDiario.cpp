@@ -5,11 +5,12 @@
 #include "data/TFDQuery.h"
 #include "platform/errors.h"
 #include "platform/spreadsheet/xlsxfile.h"
+#include "quadros/DiarioAgregado.h"
 #include "quadros/UClasseSaudeQuadro1.h"
 #include "quadros/UClasseSaudeQuadro2.h"
 #include "quadros/UClasseSaudeQuadro3.h"
 
-#include <cmath>
+#include <iterator>
 
 namespace ConferenciaDiario {
 
@@ -30,63 +31,43 @@ const Definicao kMotivos[] = {
     {"DESPESA_SEM_CLASSIFICACAO", "Despesa (contas do Quadro 3) cuja função ou subfunção não se resolve"},
 };
 
-// The accounts a part of the quadros reads, as a condition with named parameters.
-QString contas(const QList<QByteArray> &prefixos, const QString &nome, QVariantMap &parametros)
+// The check as one read of the journal (the quadros' own read, every posting classified by
+// its faults on every reader): the accounts whose revenue codes must have a name are the
+// revenue accounts of Quadros 1 and 2, those whose function must resolve Quadro 3's.
+std::shared_ptr<const DiarioAgregado> le(DbConnection *Conexao, const Resultado &r, bool lancamentos, qint64 faixaMinima)
 {
-    QStringList testes;
-    for (int i = 0; i < prefixos.size(); ++i) {
-        const QString p = QStringLiteral("%1%2").arg(nome).arg(i);
-        testes << QStringLiteral("P.BALCO STARTING WITH :%1").arg(p);
-        parametros.insert(p, QString::fromLatin1(prefixos.at(i)));
-    }
-    return testes.isEmpty() ? QStringLiteral("(1 = 0)") : QStringLiteral("(") + testes.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    PedidoDiario pedido;
+    pedido.faixaMinima = faixaMinima;
+    PedidoConferencia conferencia;
+    conferencia.exercicio = r.exercicio;
+    conferencia.fim = r.fim;
+    conferencia.contasReceita = TEnsinoQ1::Pedido().juntando(TEnsinoQ2::Pedido()).contasReceita;
+    conferencia.contasDespesa = TEnsinoQ3::Pedido().contasDespesa;
+    conferencia.lancamentos = lancamentos;
+    pedido.conferencia = conferencia;
+    return DiarioAgregado::le(Conexao, {r.fim}, pedido);
 }
 
-// The function and subfunction as the expenditure quadro resolves them (Quadro 3's COALESCE).
-const QString kFuncao = QStringLiteral(
-    "COALESCE(P.CDFUNCAO, (SELECT FIRST 1 D.FUNCAO FROM DESDIS D WHERE D.FICHA = P.FICHA_DES), "
-    "(SELECT FIRST 1 SUBSTRING(E.CFPRO_ANT FROM 1 FOR 2) FROM DESPES E WHERE E.PKEMP = P.PKEMP))");
-const QString kSubfuncao = QStringLiteral(
-    "COALESCE(P.CDSUBFUNCAO, (SELECT FIRST 1 D.SUBFUNCAO FROM DESDIS D WHERE D.FICHA = P.FICHA_DES), "
-    "(SELECT FIRST 1 SUBSTRING(E.CFPRO_ANT FROM 4 FOR 3) FROM DESPES E WHERE E.PKEMP = P.PKEMP))");
-
-// The WHERE condition of a reason.
-QString condicao(const QString &codigo, const Resultado &r, QVariantMap &parametros)
+int indiceDe(const QString &codigo)
 {
-    parametros.insert(QStringLiteral("FIM"), r.fim);
-    const QString noPeriodo = QStringLiteral("P.DATAE <= :FIM AND ");
-    if (codigo == QLatin1String("SEM_DATA")) {
-        parametros.clear();
-        return QStringLiteral("P.DATAE IS NULL");
-    }
-    if (codigo == QLatin1String("FORA_DO_EXERCICIO")) {
-        parametros.clear();
-        parametros.insert(QStringLiteral("INICIO_ANO"), QDate(r.exercicio, 1, 1));
-        parametros.insert(QStringLiteral("FIM_ANO"), QDate(r.exercicio, 12, 31));
-        return QStringLiteral("(P.DATAE < :INICIO_ANO OR P.DATAE > :FIM_ANO)");
-    }
-    if (codigo == QLatin1String("SEM_TIPO"))
-        return noPeriodo + QStringLiteral("P.IE IS NULL");
-    if (codigo == QLatin1String("VALOR_NULO"))
-        return noPeriodo + QStringLiteral("(P.DEBIT IS NULL OR P.CREDI IS NULL)");
-    if (codigo == QLatin1String("RECEITA_SEM_NOME")) {
-        const PedidoDiario receitas = TEnsinoQ1::Pedido().juntando(TEnsinoQ2::Pedido());
-        return noPeriodo + contas(receitas.contasReceita, QStringLiteral("R"), parametros)
-            + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM RECTAB R WHERE R.CODRENUMERO = (P.CODRE||'0000') AND R.NOMRE IS NOT NULL)");
-    }
-    if (codigo == QLatin1String("FICHA_INEXISTENTE"))
-        return noPeriodo + QStringLiteral("P.FICHA_DES IS NOT NULL AND NOT EXISTS (SELECT 1 FROM DESDIS D WHERE D.FICHA = P.FICHA_DES)");
-    if (codigo == QLatin1String("EMPENHO_INEXISTENTE"))
-        return noPeriodo + QStringLiteral("P.PKEMP IS NOT NULL AND NOT EXISTS (SELECT 1 FROM DESPES E WHERE E.PKEMP = P.PKEMP)");
-    if (codigo == QLatin1String("DESPESA_SEM_CLASSIFICACAO"))
-        return noPeriodo + contas(TEnsinoQ3::Pedido().contasDespesa, QStringLiteral("D"), parametros) + QStringLiteral(" AND (") + kFuncao
-            + QStringLiteral(" IS NULL OR ") + kSubfuncao + QStringLiteral(" IS NULL)");
+    for (int i = 0; i < int(std::size(kMotivos)); ++i)
+        if (codigo == QLatin1String(kMotivos[i].codigo))
+            return i;
     throw Error(QStringLiteral("Motivo desconhecido: %1").arg(codigo));
 }
 
-qint64 centavos(const QVariant &v)
+Resultado resultadoVazio(DbConnection *Conexao, const QDate &fim)
 {
-    return v.isNull() ? 0 : qint64(std::llround(v.toDouble() * 100.0));
+    Resultado r;
+    r.fim = fim;
+    DadosCabecalho dados(Conexao);
+    dados.abre();
+    const QString exercicio = dados.exercicio();
+    bool ok = false;
+    r.exercicio = exercicio.toInt(&ok);
+    if (!ok || r.exercicio < 1900 || r.exercicio > 9999)
+        throw Error(QStringLiteral("O exercício da entidade (CADCLI.MEXER = \"%1\") não é um ano.").arg(exercicio));
+    return r;
 }
 
 } // namespace
@@ -107,40 +88,31 @@ QString Descricao(const QString &codigo)
     return codigo;
 }
 
-Resultado Confere(DbConnection *Conexao, const QDate &fim, const Progresso &progresso)
+Resultado Confere(DbConnection *Conexao, const QDate &fim, bool lancamentos, const Progresso &progresso, qint64 faixaMinima)
 {
-    Resultado r;
-    r.fim = fim;
-    {
-        DadosCabecalho dados(Conexao);
-        dados.abre();
-        const QString exercicio = dados.exercicio();
-        bool ok = false;
-        r.exercicio = exercicio.toInt(&ok);
-        if (!ok || r.exercicio < 1900)
-            throw Error(QStringLiteral("O exercício da entidade (CADCLI.MEXER = \"%1\") não é um ano.").arg(exercicio));
-    }
-    for (const Definicao &d : kMotivos) {
+    Resultado r = resultadoVazio(Conexao, fim);
+    if (progresso)
+        progresso(0, 1);
+    const std::shared_ptr<const DiarioAgregado> lido = le(Conexao, r, lancamentos, faixaMinima);
+    // The reasons in their order are FalhaDiario's.
+    static_assert(std::size(kMotivos) == size_t(kFalhasDiario));
+    for (int i = 0; i < kFalhasDiario; ++i) {
+        const ContagemFalha &contagem = lido->conferencia()[size_t(i)];
         Motivo m;
-        m.codigo = QLatin1String(d.codigo);
-        m.descricao = QString::fromUtf8(d.descricao);
-        QVariantMap parametros;
-        const QString onde = condicao(m.codigo, r, parametros);
-        TFDQuery q(Conexao);
-        q.setSql(QStringLiteral("SELECT COUNT(*) AS QUANTIDADE, SUM(P.DEBIT) AS DEBITO, SUM(P.CREDI) AS CREDITO FROM CONDIA_TCE P WHERE ") + onde);
-        for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
-            q.setParam(it.key(), it.value());
-        q.open();
-        if (!q.eof()) {
-            m.quantidade = q.value(QStringLiteral("QUANTIDADE")).toLongLong();
-            m.debito = centavos(q.value(QStringLiteral("DEBITO")));
-            m.credito = centavos(q.value(QStringLiteral("CREDITO")));
+        m.codigo = QLatin1String(kMotivos[i].codigo);
+        m.descricao = QString::fromUtf8(kMotivos[i].descricao);
+        m.quantidade = contagem.quantidade;
+        m.debito = contagem.debito;
+        m.credito = contagem.credito;
+        if (lancamentos) {
+            m.lancamentosLidos = true;
+            for (const auto &[chave, linha] : contagem.lancamentos)
+                m.lancamentos << linha;
         }
-        q.close();
         r.motivos << m;
-        if (progresso)
-            progresso(r.motivos.size(), std::size(kMotivos));
     }
+    if (progresso)
+        progresso(1, 1);
     return r;
 }
 
@@ -153,31 +125,10 @@ QStringList ColunasLancamentos()
 
 QList<QVariantList> Lancamentos(DbConnection *Conexao, const Resultado &resultado, const QString &codigo)
 {
-    QVariantMap parametros;
-    const QString onde = condicao(codigo, resultado, parametros);
-    TFDQuery q(Conexao);
-    q.setSql(QStringLiteral("SELECT P.PK_CONDIA_TCE, P.DATAE, P.BALCO, P.IE, P.CODRE, P.FICHA_DES, P.PKEMP, P.DEBIT, P.CREDI FROM CONDIA_TCE P WHERE ")
-             + onde + QStringLiteral(" ORDER BY P.PK_CONDIA_TCE"));
-    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
-        q.setParam(it.key(), it.value());
-    q.open();
-    QList<QVariantList> linhas;
-    const QStringList colunas = ColunasLancamentos();
-    for (; !q.eof(); q.next()) {
-        QVariantList linha;
-        for (const QString &c : colunas) {
-            const QVariant v = q.value(c);
-            if (c == QLatin1String("DEBIT") || c == QLatin1String("CREDI"))
-                linha << (v.isNull() ? QVariant() : QVariant(centavos(v)));
-            else if (c == QLatin1String("BALCO") || c == QLatin1String("CODRE"))
-                linha << (v.isNull() ? QVariant() : QVariant(v.toString().trimmed()));
-            else
-                linha << v;
-        }
-        linhas << linha;
-    }
-    q.close();
-    return linhas;
+    const int i = indiceDe(codigo);
+    if (i < resultado.motivos.size() && resultado.motivos.at(i).lancamentosLidos)
+        return resultado.motivos.at(i).lancamentos;
+    return Confere(Conexao, resultado.fim, true).motivos.at(i).lancamentos;
 }
 
 QByteArray Csv(const Resultado &r, CsvDialect dialeto)
@@ -273,20 +224,16 @@ SheetTable PlanilhaDoMotivo(const Motivo &motivo, const QList<QVariantList> &lan
     return t;
 }
 
-QByteArray CsvLancamentos(DbConnection *Conexao, const Resultado &r, CsvDialect dialeto, const Progresso &progresso)
+QByteArray CsvLancamentos(const Resultado &r, CsvDialect dialeto)
 {
     CsvWriter csv(dialeto);
     cabecalhoLancamentos(csv);
-    qint64 total = 0, lidos = 0;
-    for (const Motivo &m : r.motivos)
-        total += m.quantidade;
     for (const Motivo &m : r.motivos) {
         if (m.quantidade == 0)
             continue;
-        linhasDoMotivo(csv, m.codigo, Lancamentos(Conexao, r, m.codigo));
-        lidos += m.quantidade;
-        if (progresso)
-            progresso(lidos, total);
+        if (!m.lancamentosLidos)
+            throw Error(QStringLiteral("Os lançamentos do motivo %1 não foram lidos.").arg(m.codigo));
+        linhasDoMotivo(csv, m.codigo, m.lancamentos);
     }
     return csv.bytes();
 }

@@ -6,6 +6,7 @@
 // of the database, is counted whatever the period. A posting with several faults counts
 // under each of its reasons.
 #include "platform/dataset/csvwriter.h"
+#include "quadros/DiarioAgregado.h"
 
 #include <QDate>
 #include <QList>
@@ -29,6 +30,9 @@ struct Motivo {
     qint64 quantidade = 0;
     qint64 debito = 0;    // cents
     qint64 credito = 0;   // cents
+    // The postings of the reason (ColunasLancamentos), when the check was asked for them.
+    bool lancamentosLidos = false;
+    QList<QVariantList> lancamentos;
 };
 
 struct Resultado {
@@ -42,12 +46,16 @@ QStringList Codigos();
 // What a reason means, in words.
 QString Descricao(const QString &codigo);
 
-// Reads the exercise year from the entity record (CADCLI.MEXER) and counts every reason.
-// Raises Error when the exercise is not a year; database errors as they come.
-Resultado Confere(DbConnection *Conexao, const QDate &fim, const Progresso &progresso = {});
+// Reads the exercise year from the entity record (CADCLI.MEXER) and counts every reason,
+// in one read of the journal (the quadros' read, on as many readers as it takes; a
+// journal of fewer than `faixaMinima` keys on one); with `lancamentos`, keeps the
+// postings of every reason too. `progresso` is told 0 of 1 before the read and 1 of 1
+// after it. Raises Error when the exercise is not a year; database errors as they come.
+Resultado Confere(DbConnection *Conexao, const QDate &fim, bool lancamentos = false, const Progresso &progresso = {},
+                  qint64 faixaMinima = PedidoDiario().faixaMinima);
 
 // The postings of one reason: the columns below, one row per posting in key order
-// (amounts in cents or null).
+// (amounts in cents or null); those the check kept, else read again.
 QStringList ColunasLancamentos();
 QList<QVariantList> Lancamentos(DbConnection *Conexao, const Resultado &resultado, const QString &codigo);
 
@@ -60,8 +68,8 @@ qint64 SomaLancamentos(const QList<QVariantList> &lancamentos, const QString &co
 
 // MOTIVO,QUANTIDADE,DEBITO,CREDITO, one row per reason.
 QByteArray Csv(const Resultado &resultado, CsvDialect dialeto = CsvDialect::Plain);
-// The postings of the reasons with any, as CSV: MOTIVO followed by ColunasLancamentos().
-QByteArray CsvLancamentos(DbConnection *Conexao, const Resultado &resultado, CsvDialect dialeto = CsvDialect::Plain,
-                          const Progresso &progresso = {});
+// The postings of the reasons with any, as CSV: MOTIVO followed by ColunasLancamentos();
+// from a check that kept them (raises Error otherwise).
+QByteArray CsvLancamentos(const Resultado &resultado, CsvDialect dialeto = CsvDialect::Plain);
 
 } // namespace ConferenciaDiario

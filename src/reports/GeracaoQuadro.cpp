@@ -1,6 +1,8 @@
 #include "reports/GeracaoQuadro.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/firebirdclient.h"
+#include "platform/db/firebirdcursor.h"
 #include "platform/db/query.h"
 #include "platform/errors.h"
 
@@ -13,38 +15,46 @@ QString MensagemPeriodoAlemDoDiario()
         "poderá ser gerado no período informado após efetuar os lançamentos de rotina para o mesmo período!");
 }
 
-namespace {
-// The first posting date on or after `desde` (a null date when there is none): the date
-// index walked from its start, so the server reads a handful of pages, not the journal.
-QDate primeiraDataDesde(DbQuery &qrx, const QDate &desde)
-{
-    qrx.setSql(QStringLiteral("SELECT FIRST 1 DATAE FROM CONDIA_TCE WHERE DATAE >= :DESDE ORDER BY DATAE"));
-    qrx.setParam(QStringLiteral("DESDE"), desde);
-    qrx.open();
-    const QVariant data = qrx.eof() ? QVariant() : qrx.value(0);
-    qrx.close();
-    return data.isNull() ? QDate() : data.toDate();
-}
-} // namespace
-
 QDate UltimaDataDiario(DbQuery &qrx)
 {
-    // MAX(DATAE) would read the whole journal (an ascending index does not serve it), so
-    // the latest date is searched through the index: each probe answers the first date on
-    // or after a day, which halves the days where the latest can still lie.
-    QDate ultima = primeiraDataDesde(qrx, QDate(1, 1, 1));
-    if (!ultima.isValid())
-        return QDate();
-    qint64 acima = QDate(9999, 12, 31).toJulianDay();   // no posting lies after this day
-    while (ultima.toJulianDay() < acima) {
-        const qint64 meio = ultima.toJulianDay() + (acima - ultima.toJulianDay() + 1) / 2;
-        const QDate achada = primeiraDataDesde(qrx, QDate::fromJulianDay(meio));
-        if (achada.isValid())
-            ultima = achada;
-        else
-            acima = meio - 1;
-    }
-    return ultima;
+    return UltimaDataDiario(qrx, QDate(1, 1, 1), QDate(9999, 12, 31));
+}
+
+QDate UltimaDataDiario(DbQuery &qrx, const QDate &desde, const QDate &ate)
+{
+    // MAX(DATAE) would read every posting of the span (an ascending index does not serve
+    // it), so the latest date is searched through the date index: each probe answers the
+    // first date on or after a day, which halves the days where the latest can still lie.
+    // The probes run on the server in one statement: through a server, one round trip
+    // instead of one per probe (about twenty). On the query's attachment, in a read-only
+    // transaction of its own (the query's text would take the block's variables for
+    // parameters).
+    FirebirdAttachment &banco = qrx.connection()->attachment();
+    FirebirdTransaction transacao(banco, FirebirdTransaction::Isolation::ReadOnlyReadCommitted);
+    FirebirdCursor c(banco, transacao, QStringLiteral(R"(EXECUTE BLOCK (DESDE DATE = ?, ATE DATE = ?) RETURNS (ULTIMA DATE) AS
+DECLARE ACIMA DATE;
+DECLARE ACHADA DATE;
+DECLARE MEIO DATE;
+DECLARE DIAS BIGINT;
+BEGIN
+  ACIMA = ATE;
+  SELECT FIRST 1 DATAE FROM CONDIA_TCE WHERE DATAE >= :DESDE AND DATAE <= :ATE ORDER BY DATAE INTO :ULTIMA;
+  IF (ULTIMA IS NOT NULL) THEN
+    WHILE (ULTIMA < ACIMA) DO
+    BEGIN
+      DIAS = ACIMA - ULTIMA;
+      MEIO = ULTIMA + (DIAS + 1) / 2;
+      ACHADA = NULL;
+      SELECT FIRST 1 DATAE FROM CONDIA_TCE WHERE DATAE >= :MEIO AND DATAE <= :ACIMA ORDER BY DATAE INTO :ACHADA;
+      IF (ACHADA IS NULL) THEN
+        ACIMA = MEIO - 1;
+      ELSE
+        ULTIMA = ACHADA;
+    END
+  SUSPEND;
+END)"),
+                     {QVariant(desde), QVariant(ate)});
+    return c.next() && !c.isNull(0) ? c.date(0) : QDate();
 }
 
 bool DiarioAlcancaPeriodo(DbQuery &qrx, const QDate &dataFim)

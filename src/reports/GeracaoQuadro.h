@@ -14,6 +14,9 @@ QString MensagemPeriodoAlemDoDiario();
 
 // The date of the journal's latest posting; a null date when it has none.
 QDate UltimaDataDiario(DbQuery &qrx);
+// The latest posting dated from `desde` to `ate`; a null date when there is none. One
+// statement, a few index pages.
+QDate UltimaDataDiario(DbQuery &qrx, const QDate &desde, const QDate &ate);
 
 // True when the journal reaches the month of `dataFim` (only months are compared).
 bool DiarioAlcancaPeriodo(DbQuery &qrx, const QDate &dataFim);

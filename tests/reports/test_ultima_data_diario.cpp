@@ -1,6 +1,6 @@
 // The journal's latest date, searched through the date index, against MAX(DATAE), on
 // journals whose dates lie alone, spread over the year, across years and at the ends of
-// the calendar; and the period check that uses it.
+// the calendar, within spans of days; and the period check that uses it.
 #include "support/bancoteste.h"
 
 #include "data/TFDConnection.h"
@@ -8,6 +8,7 @@
 #include "reports/GeracaoQuadro.h"
 
 #include <QDate>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +34,15 @@ TEST_P(UltimaDataDiario, IgualAoMaximo)
     TFDQuery qrx(&conexao);
     const QDate ultima = GeracaoQuadro::UltimaDataDiario(qrx);
     EXPECT_EQ(ultima, maximo.isNull() ? QDate() : maximo.toDate());
+
+    // Within a span: the span's own latest posting.
+    for (const auto &[desde, ate] : {std::pair{QDate(2024, 1, 1), QDate(2024, 12, 31)}, std::pair{QDate(2024, 7, 1), QDate(2024, 7, 1)},
+                                     std::pair{QDate(1, 1, 1), QDate(2024, 6, 30)}, std::pair{QDate(2025, 1, 1), QDate(9999, 12, 31)}}) {
+        const QVariant noIntervalo = banco.valor(QStringLiteral("SELECT MAX(DATAE) FROM CONDIA_TCE WHERE DATAE BETWEEN '%1' AND '%2'")
+                                                     .arg(desde.toString(Qt::ISODate), ate.toString(Qt::ISODate)));
+        EXPECT_EQ(GeracaoQuadro::UltimaDataDiario(qrx, desde, ate), noIntervalo.isNull() ? QDate() : noIntervalo.toDate())
+            << desde.toString(Qt::ISODate).toStdString() << " " << ate.toString(Qt::ISODate).toStdString();
+    }
 
     // The period check compares months only, as it always did.
     for (int mes = 1; mes <= 12; ++mes) {
