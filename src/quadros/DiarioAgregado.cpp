@@ -653,10 +653,22 @@ bool pertence(std::string_view conta, const QList<QByteArray> &lista)
     return false;
 }
 
-// Sums the postings of one statement's range into its groups.
+// The postings of some groups of a read, handed on one by one instead of summed: the
+// groups' keys in the read's numbering of texts (which the reader's pool continues).
+struct Entrega {
+    std::unordered_map<ChaveReceita, int, HashReceita> receitas;
+    std::unordered_map<ChaveDespesa, int, HashDespesa> despesas;
+    std::function<void(bool despesa, int grupo, const LancamentoDiario &lancamento)> recebe;
+};
+
+// Sums the postings of one statement's range into its groups (or hands those of the
+// groups of an Entrega on).
 class LeitorFaixa {
 public:
-    LeitorFaixa(const Leitura &l, const Consulta &q, PoolTextos &pool, Agregacao &ag) : m_l(l), m_q(q), m_pool(pool), m_ag(ag) {}
+    LeitorFaixa(const Leitura &l, const Consulta &q, PoolTextos &pool, Agregacao &ag, const Entrega *entrega = nullptr)
+        : m_l(l), m_q(q), m_pool(pool), m_ag(ag), m_entrega(entrega)
+    {
+    }
 
     // Reads the statement with `filtro` added; `cru`: on an attachment in character set
     // NONE, where every text arrives as stored without a cast.
@@ -691,6 +703,10 @@ private:
         }
         const bool ieNulo = c.isNull(m_q.cIe);
         const qint64 ie = ieNulo ? 0 : c.integer(m_q.cIe);
+        if (m_entrega) {
+            entrega(c, periodo, conta, ieNulo, ie);
+            return;
+        }
         if (m_q.receitas) {
             GrupoReceita &g = m_ag.receita(chaveReceita(c, periodo, conta, ieNulo, ie));
             g.soma.soma(soma);
@@ -702,6 +718,20 @@ private:
             if (m_l.pedido.chaves)
                 g.lancamentos.push_back(guardado(c, true));
         }
+    }
+
+    void entrega(const FirebirdCursor &c, int periodo, IdTexto conta, bool ieNulo, qint64 ie)
+    {
+        int grupo = -1;
+        if (m_q.receitas) {
+            const auto it = m_entrega->receitas.find(chaveReceita(c, periodo, conta, ieNulo, ie));
+            grupo = it == m_entrega->receitas.end() ? -1 : it->second;
+        } else {
+            const auto it = m_entrega->despesas.find(chaveDespesa(c, periodo, conta, ieNulo, ie));
+            grupo = it == m_entrega->despesas.end() ? -1 : it->second;
+        }
+        if (grupo >= 0)
+            m_entrega->recebe(!m_q.receitas, grupo, guardado(c, !m_q.receitas));
     }
 
     // Whether an account is one of the statement's, decided once per account.
@@ -903,6 +933,7 @@ private:
     const Consulta &m_q;
     PoolTextos &m_pool;
     Agregacao &m_ag;
+    const Entrega *m_entrega;
     std::vector<signed char> m_conta;     // per account id: -1 not yet known
     std::vector<IdTexto> m_modalidade;    // per category id: -2 not yet known
     // The check's: the year's and the period's ends as day numbers, what each account and code answer.
@@ -1251,6 +1282,8 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
     FirebirdTransaction transacao(banco, FirebirdTransaction::Isolation::ReadOnlyReadCommitted);
     Leitura l;
     l.pedido = pedido;
+    d->m_pedido = pedido;
+    d->m_pedido.conferencia.reset();
     l.comData = d->m_datas.size() > 1 || pedido.chaves;
     for (const QDate &dt : d->m_datas)
         l.limites.push_back(FirebirdCursor::dayNumberOf(dt));
@@ -1297,4 +1330,86 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
         if (g.codre != kNulo && !dados.nomesReceitaPorCodigo.count(g.codre))
             dados.nomesReceitaPorCodigo.emplace(g.codre, &dados.procuraNomesReceita(d->m_pool, g.codre));
     return d;
+}
+
+void DiarioAgregado::leLancamentos(DbConnection *Conexao, const std::vector<int> &receitas, const std::vector<int> &despesas,
+                                   const RecebeLancamento &recebe) const
+{
+    if (receitas.empty() && despesas.empty())
+        return;
+    FirebirdAttachment &banco = Conexao->attachment();
+    FirebirdTransaction transacao(banco, FirebirdTransaction::Isolation::ReadOnlyReadCommitted);
+    Leitura l;
+    l.pedido = m_pedido;
+    l.pedido.chaves = true;
+    l.comData = true;
+    for (const QDate &dt : m_datas)
+        l.limites.push_back(FirebirdCursor::dayNumberOf(dt));
+    // Only the groups' accounts (without trailing blanks: a prefix of each, the groups are
+    // told apart by their exact bytes).
+    auto contas = [this](const auto &grupos, const std::vector<int> &quais) {
+        QList<QByteArray> lista;
+        for (int g : quais) {
+            const std::string_view b = bytes(grupos[size_t(g)].balco);
+            const QByteArray conta = QByteArray(b.data(), qsizetype(b.size())).trimmed();
+            if (!lista.contains(conta))
+                lista << conta;
+        }
+        return lista;
+    };
+    l.pedido.contasReceita = contas(m_receitas, receitas);
+    l.pedido.contasDespesa = contas(m_despesas, despesas);
+    // The texts keep the read's numbers, so a posting's key is its group's key; a text the
+    // read never met gets a new number and names no group.
+    PoolTextos pool(m_pool);
+    Dados dados;
+    const Bytes b(banco, transacao,
+                  {QStringLiteral("CONDIA_TCE"), QStringLiteral("RECTAB"), QStringLiteral("FONGRUPO"), QStringLiteral("VINCODIGO"),
+                   QStringLiteral("TABCATEC"), QStringLiteral("TABSUBFUNCAO"), QStringLiteral("DESDIS"), QStringLiteral("DESPES")});
+    const bool porServidor = !Conexao->serverHost().isEmpty();
+    leTabelas(banco, transacao, b, l.pedido, pool, dados, l, true);
+    l.dados = &dados;
+
+    Entrega entrega;
+    for (int g : receitas) {
+        const GrupoReceita &r = m_receitas[size_t(g)];
+        entrega.receitas.emplace(ChaveReceita{r.periodo, r.balco, r.codre, r.fongrupo, r.vingrupo, r.vincodigo, r.ieNulo, r.ie}, g);
+    }
+    for (int g : despesas) {
+        const GrupoDespesa &r = m_despesas[size_t(g)];
+        entrega.despesas.emplace(ChaveDespesa{r.periodo, r.balco, r.fongrupo, r.vingrupo, r.vincodigo, r.funcao, r.subfuncao, r.catec,
+                                              r.modalidadeFicha, r.modalidadeFiltro, r.ieNulo, r.ie},
+                                 g);
+    }
+    // What each group's postings add up to, against the read's sums at the end.
+    std::unordered_map<int, SomaLancamentos> somaReceitas, somaDespesas;
+    entrega.recebe = [&](bool despesa, int grupo, const LancamentoDiario &lancamento) {
+        SomaLancamentos s;
+        s.debito = lancamento.debito;
+        s.credito = lancamento.credito;
+        s.debitos = lancamento.debitoNulo ? 0 : 1;
+        s.creditos = lancamento.creditoNulo ? 0 : 1;
+        (despesa ? somaDespesas : somaReceitas)[grupo].soma(s);
+        recebe(despesa, grupo, lancamento);
+    };
+    Agregacao nada;
+    for (const bool deReceitas : {true, false}) {
+        if ((deReceitas ? receitas : despesas).empty())
+            continue;
+        const Consulta q = montaConsulta(l, b, deReceitas, m_datas.last(), porServidor);
+        LeitorFaixa(l, q, pool, nada, &entrega).le(banco, transacao, QStringLiteral(" ORDER BY P.PK_CONDIA_TCE"), {}, false);
+    }
+    transacao.commit();
+    auto confere = [](const std::unordered_map<int, SomaLancamentos> &lidas, const auto &grupos, const std::vector<int> &quais) {
+        for (int g : quais) {
+            const auto it = lidas.find(g);
+            const SomaLancamentos s = it == lidas.end() ? SomaLancamentos() : it->second;
+            const SomaLancamentos &antes = grupos[size_t(g)].soma;
+            if (s.debito != antes.debito || s.credito != antes.credito || s.debitos != antes.debitos || s.creditos != antes.creditos)
+                throw Error(QStringLiteral("O Diário AUDESP mudou depois que o quadro foi gerado: os lançamentos lidos agora não somam o valor do "
+                                           "quadro. Gere o quadro de novo para ver de onde vem o valor."));
+        }
+    };
+    confere(somaReceitas, m_receitas, receitas);
+    confere(somaDespesas, m_despesas, despesas);
 }

@@ -19,6 +19,7 @@
 #include <QVariant>
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -207,12 +208,24 @@ public:
     // constants); raises Error for another.
     IdTexto idTexto(std::string_view bytes) const;
 
+    // The postings of some of the read's groups (indices into receitas() and despesas()),
+    // read again on `Conexao` in a read-only transaction: one statement per kind,
+    // restricted to the groups' accounts and the read's last date, each posting classified
+    // as the read classified it. Handed to `recebe` with its group, the revenue postings
+    // first, each kind in the order of the keys; `recebe` may stop the read by raising.
+    // Raises Error when the groups' postings no longer add up to what the read summed (the
+    // journal was changed since), so that no list is shown that does not make the figure.
+    using RecebeLancamento = std::function<void(bool despesa, int grupo, const LancamentoDiario &lancamento)>;
+    void leLancamentos(DbConnection *Conexao, const std::vector<int> &receitas, const std::vector<int> &despesas,
+                       const RecebeLancamento &recebe) const;
+
     struct Dados;
     DiarioAgregado();
     ~DiarioAgregado();
 
 private:
     QList<QDate> m_datas;
+    PedidoDiario m_pedido;   // what was read (without the check), to read a group's postings again
     std::vector<GrupoReceita> m_receitas;
     std::vector<GrupoDespesa> m_despesas;
     int m_faixas = 1;

@@ -236,3 +236,15 @@ std::vector<Rastreio::Contribuicao> QuadroGerado::contribuicoes(const Rastreio::
         throw Error(QStringLiteral("A leitura do diário não foi guardada para a origem dos valores."));
     return Rastreio::contribuicoes(*m_diario, celula);
 }
+
+void QuadroGerado::percorreContribuicoes(const Rastreio::Celula &celula, DbConnection *Conexao, const Rastreio::RecebeContribuicao &recebe) const
+{
+    if (comChaves()) {
+        for (const Rastreio::Contribuicao &c : Rastreio::contribuicoes(*m_diario, celula))
+            recebe(c);
+        return;
+    }
+    if (!m_diario || !Conexao)
+        throw Error(QStringLiteral("A leitura do diário não foi guardada para a origem dos valores."));
+    Rastreio::leContribuicoes(*m_diario, celula, Conexao, recebe);
+}

@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 void Rastreio::Celula::junta(const Celula &outra, int sinal)
 {
@@ -75,6 +76,51 @@ std::vector<Rastreio::Contribuicao> RastreioQuadro::contribuicoes(const Rastreio
     return Rastreio::contribuicoes(*m_diario, celula);
 }
 
+namespace {
+const QString &motivoSomaNula()
+{
+    static const QString motivo = QStringLiteral("soma nula: no grupo da linha, DEBIT ou CREDI não tem nenhum valor, e o quadro conta 0");
+    return motivo;
+}
+
+// What a posting counts in a parcel: a null amount counts as nothing in SUM; a null sum
+// counts the group as 0.
+qint64 valorNaParcela(const Rastreio::Parcela &p, const LancamentoDiario &l)
+{
+    return p.nula ? 0 : p.sinal * (p.debitoMenosCredito ? l.debito - l.credito : l.credito - l.debito);
+}
+} // namespace
+
+void Rastreio::leContribuicoes(const DiarioAgregado &diario, const Celula &celula, DbConnection *Conexao, const RecebeContribuicao &recebe)
+{
+    // The parcels each group of the cell counts in (a group may count in several).
+    std::unordered_map<int, std::vector<const Parcela *>> receitas, despesas;
+    for (const Parcela &p : celula.parcelas)
+        if (p.grupos)
+            for (int g : *p.grupos)
+                (p.despesa ? despesas : receitas)[g].push_back(&p);
+    auto grupos = [](const std::unordered_map<int, std::vector<const Parcela *>> &mapa) {
+        std::vector<int> v;
+        v.reserve(mapa.size());
+        for (const auto &[g, parcelas] : mapa)
+            v.push_back(g);
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    diario.leLancamentos(Conexao, grupos(receitas), grupos(despesas), [&](bool despesa, int grupo, const LancamentoDiario &l) {
+        Contribuicao c;
+        c.lancamento = &l;
+        c.grupo = grupo;
+        c.despesa = despesa;
+        for (const Parcela *p : (despesa ? despesas : receitas).at(grupo)) {
+            c.centavos += valorNaParcela(*p, l);
+            if (p->nula && c.motivo.isEmpty())
+                c.motivo = motivoSomaNula();
+        }
+        recebe(c);
+    });
+}
+
 std::vector<Rastreio::Contribuicao> Rastreio::contribuicoes(const DiarioAgregado &diario, const Celula &celula)
 {
     // Every posting as each parcel counts it, then in the order of (kind, posting key): a
@@ -101,17 +147,14 @@ std::vector<Rastreio::Contribuicao> Rastreio::contribuicoes(const DiarioAgregado
             const std::vector<LancamentoDiario> &lancamentos =
                 p.despesa ? diario.despesas()[size_t(g)].lancamentos : diario.receitas()[size_t(g)].lancamentos;
             for (const LancamentoDiario &l : lancamentos) {
-                // A null amount counts as nothing in SUM; a null sum counts the group as 0.
-                const qint64 valor = p.nula ? 0 : p.sinal * (p.debitoMenosCredito ? l.debito - l.credito : l.credito - l.debito);
-                passagens.push_back({p.despesa, l.chave, &l, g, valor, p.nula});
+                passagens.push_back({p.despesa, l.chave, &l, g, valorNaParcela(p, l), p.nula});
             }
         }
     }
     std::stable_sort(passagens.begin(), passagens.end(), [](const Passagem &a, const Passagem &b) {
         return a.despesa != b.despesa ? a.despesa < b.despesa : a.chave < b.chave;
     });
-    const QString motivoNulo =
-        QStringLiteral("soma nula: no grupo da linha, DEBIT ou CREDI não tem nenhum valor, e o quadro conta 0");
+    const QString &motivoNulo = motivoSomaNula();
     std::vector<Contribuicao> lista;
     for (size_t i = 0; i < passagens.size();) {
         Contribuicao c;

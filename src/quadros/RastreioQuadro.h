@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -52,6 +53,12 @@ struct Contribuicao {
 // The postings of a cell, one per posting key (a posting counted twice adds up), in the
 // order of the keys. Needs a read that kept the keys.
 std::vector<Contribuicao> contribuicoes(const DiarioAgregado &diario, const Celula &celula);
+
+// The same postings, one by one in the same order, read on demand on `Conexao` from the
+// cell's groups (DiarioAgregado::leLancamentos): for a read that kept no keys. Each
+// posting's Contribuicao points at a posting that lives only during the call of `recebe`.
+using RecebeContribuicao = std::function<void(const Contribuicao &contribuicao)>;
+void leContribuicoes(const DiarioAgregado &diario, const Celula &celula, DbConnection *Conexao, const RecebeContribuicao &recebe);
 
 } // namespace Rastreio
 

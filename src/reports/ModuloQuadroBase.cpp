@@ -130,6 +130,7 @@ void ModuloQuadroBase::montaRelatorio(const QStringList &componentes)
                                              return;
                                          PedidoOrigem pedido;
                                          pedido.gerado = m_quadro;
+                                         pedido.conexao = Conn;
                                          pedido.acesso = m_acesso;
                                          pedido.quadro = m_descricao.numero;
                                          pedido.conjunto = conjunto;
@@ -264,8 +265,9 @@ bool ModuloQuadroBase::Executa(const PedidoQuadro &pedido)
             if (espera)
                 espera->progresso(feitos, total);
         });
-        // A preview answers where its figures come from at once: the postings' keys are kept.
-        const auto trabalho = [&] { gera(dataFimDate, &progresso, aguarde ? aguarde->cancelamento() : nullptr, m_chaves || pedido.mostrar); };
+        // The preview answers where its figures come from from the quadro it printed; the
+        // postings of a figure are read when asked, from its groups (no keys kept here).
+        const auto trabalho = [&] { gera(dataFimDate, &progresso, aguarde ? aguarde->cancelamento() : nullptr, m_chaves); };
         aguarde ? aguarde->executa(trabalho) : trabalho();
     }
     ppPeriodo = TextoPeriodo(dataIniText, dataFimText);
@@ -287,7 +289,7 @@ bool ModuloQuadroBase::Executa(const PedidoQuadro &pedido)
         Relatorio->setPreviewNote(nota);
         mostraRelatorio();
         // The preview was the one to ask where its figures come from: once it is closed the
-        // journal read with its postings' keys is let go (the datasets keep the figures).
+        // journal read is let go (the datasets keep the figures).
         m_quadro.reset();
     }
     if (pedido.oferecePublicacao)

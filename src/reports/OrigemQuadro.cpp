@@ -117,8 +117,9 @@ ResultadoOrigem Calcula(const PedidoOrigem &pedido)
         throw CelulaSemOrigem(QStringLiteral("Quadro inválido: %1 (use 1, 2, 3 ou 5).").arg(pedido.quadro));
     const int divisor = pedido.divisor == 1000 ? 1000 : 1;
     std::shared_ptr<const QuadroGerado> quadro = pedido.gerado;
-    if (quadro && (!quadro->comChaves() || quadro->quadro() != pedido.quadro || quadro->fim() != pedido.fim || quadro->divisor() != divisor))
+    if (quadro && (quadro->quadro() != pedido.quadro || quadro->fim() != pedido.fim || quadro->divisor() != divisor))
         quadro.reset();
+    DbConnection *conexao = pedido.conexao;
     std::unique_ptr<ModuloQuadro> modulo;
     if (!quadro) {
         modulo = CriaModuloQuadro(pedido.quadro, nullptr, pedido.acesso);
@@ -130,16 +131,24 @@ ResultadoOrigem Calcula(const PedidoOrigem &pedido)
         for (const auto &ds : conjuntos)
             nomes << ds.first;
         conjuntoPedido(pedido.quadro, pedido.conjunto, nomes);
-        base->defineChaves(true);
         ProgressoGeracao progresso(pedido.progresso);
         if (!base->GeraDados(pedido.fim, pedido.progresso ? &progresso : nullptr, pedido.cancelamento))
             throw CelulaSemOrigem(GeracaoQuadro::MensagemPeriodoAlemDoDiario());
         quadro = base->quadroGerado();
+        if (!conexao)
+            conexao = base->Conn;
     }
-    return Consulta(*quadro, pedido.conjunto, pedido.linha, pedido.coluna);
+    std::unique_ptr<TFDConnection> propria;
+    if (!conexao && !quadro->comChaves()) {
+        propria = std::make_unique<TFDConnection>(pedido.acesso);
+        propria->open();
+        conexao = propria.get();
+    }
+    return Consulta(*quadro, pedido.conjunto, pedido.linha, pedido.coluna, conexao, pedido.cancelamento);
 }
 
-ResultadoOrigem Consulta(const QuadroGerado &quadro, const QString &conjuntoPedido_, int numeroLinha, const QString &colunaPedida)
+ResultadoOrigem Consulta(const QuadroGerado &quadro, const QString &conjuntoPedido_, int numeroLinha, const QString &colunaPedida,
+                         DbConnection *conexao, const CancelamentoGeracao *cancelamento)
 {
     QStringList nomes;
     for (const TabelaQuadro &t : quadro.tabelas())
@@ -199,7 +208,10 @@ ResultadoOrigem Consulta(const QuadroGerado &quadro, const QString &conjuntoPedi
     r.colunas = colunasDe(r.quadro, despesa);
     const DiarioAgregado *diario = quadro.diario();
     auto texto = [diario](IdTexto id) { return id == kNulo ? QVariant() : QVariant(diario->texto(id)); };
-    for (const Rastreio::Contribuicao &c : quadro.contribuicoes(celula)) {
+    quadro.percorreContribuicoes(celula, conexao, [&](const Rastreio::Contribuicao &c) {
+        // A long list stops at "Cancelar" between postings.
+        if (cancelamento && (r.lancamentos.size() & 4095) == 0)
+            cancelamento->verifica();
         const LancamentoDiario &l = *c.lancamento;
         QVariantList linha;
         linha << l.chave << dataDoDia(l.dia);
@@ -222,7 +234,7 @@ ResultadoOrigem Consulta(const QuadroGerado &quadro, const QString &conjuntoPedi
         valores();
         r.lancamentos << linha;
         r.totalCentavos += c.centavos;
-    }
+    });
     return r;
 }
 

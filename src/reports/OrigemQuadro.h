@@ -31,9 +31,12 @@ struct PedidoOrigem {
     QString coluna;          // the field's name
     QDate fim;               // the period's last day
     int divisor = 1;         // 1 or 1000
-    // The quadro already generated for this period and unit (the preview's), when it kept
-    // the postings' keys: looked up without another read. Null: generated here.
+    // The quadro already generated for this period and unit (the preview's): its cell is
+    // looked up without generating again. Null: generated here.
     std::shared_ptr<const QuadroGerado> gerado;
+    // The connection the cell's postings are read on (the preview's module's); null: the
+    // module that generates here, or one opened with `acesso`.
+    DbConnection *conexao = nullptr;
     // Told the generation's steps as they are done (the headless command's sign of life,
     // the waiting window's bar); may be told from another thread than the caller's.
     std::function<void(int feitos, int total)> progresso;
@@ -79,12 +82,15 @@ struct ResultadoOrigem {
 
 namespace OrigemQuadro {
 
-// Answers the cell from the quadro of the request, or generates it once. Raises
-// CelulaSemOrigem for bad input, the database's errors as they come.
+// Answers the cell from the quadro of the request, or generates it once (keeping no
+// postings' keys), then reads the cell's postings from its groups. Raises CelulaSemOrigem
+// for bad input, the database's errors as they come, Abort once cancelled.
 ResultadoOrigem Calcula(const PedidoOrigem &pedido);
-// The cell of a generated quadro (which kept the postings' keys): `linha` counts from 1 in
-// the order the dataset (and its CSV) reads its rows.
-ResultadoOrigem Consulta(const QuadroGerado &quadro, const QString &conjunto, int linha, const QString &coluna);
+// The cell of a generated quadro: `linha` counts from 1 in the order the dataset (and its
+// CSV) reads its rows. Its postings come from the kept keys, or else are read on demand on
+// `conexao`; `cancelamento` stops that read (Abort).
+ResultadoOrigem Consulta(const QuadroGerado &quadro, const QString &conjunto, int linha, const QString &coluna, DbConnection *conexao = nullptr,
+                         const CancelamentoGeracao *cancelamento = nullptr);
 
 // "1234.56", "-0.05": the number format of the program's CSV files.
 QString textoCentavos(qint64 centavos);
