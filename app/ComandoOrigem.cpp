@@ -108,24 +108,52 @@ int executa(PedidoComando &pedido, const ContextoUsuario &contexto, const Instal
     p.divisor = pedido.unidade;
     ProgressReporter progresso(QStringLiteral("Gerando o Quadro %1").arg(pedido.quadro));
     p.progresso = [&progresso](int feitos, int total) { progresso.report(feitos, total); };
+    // The CSV (to its file, or to the output without files) is written as the postings
+    // are read, a piece at a time, none kept; only a spreadsheet needs them all.
+    CsvWriter linhasCsv(pedido.dialeto);
+    const bool paraSaida = csv.isEmpty() && xlsx.isEmpty();
+    ResultadoOrigem cabecalho;
+    QList<QVariantList> todas;
+    auto escreve = [&] {
+        const QByteArray pedaco = linhasCsv.takeBytes();
+        if (!csv.isEmpty())
+            appendTemporary(csv, pedaco);
+        else if (paraSaida)
+            out << QString::fromUtf8(pedaco);
+    };
+    qint64 naoEscritas = 0;
     ResultadoOrigem r;
     try {
-        r = OrigemQuadro::Calcula(p);
+        r = OrigemQuadro::Percorre(
+            p,
+            [&](const ResultadoOrigem &c) {
+                progresso.finish();
+                cabecalho = c;
+                OrigemQuadro::CabecalhoCsv(linhasCsv, cabecalho);
+            },
+            [&](const QVariantList &linha) {
+                OrigemQuadro::LinhaCsv(linhasCsv, cabecalho, linha);
+                if (!xlsx.isEmpty())
+                    todas << linha;
+                if (++naoEscritas == 4096) {
+                    escreve();
+                    naoEscritas = 0;
+                }
+            });
         progresso.finish();
     } catch (const CelulaSemOrigem &e) {
         progresso.finish();
         err << e.message() << "\n";
         return 1;
     }
-    if (!csv.isEmpty())
-        writeTemporary(csv, OrigemQuadro::Csv(r, pedido.dialeto));
-    if (!xlsx.isEmpty())
+    escreve();
+    if (!xlsx.isEmpty()) {
+        r.lancamentos = std::move(todas);
         writeXlsxFile({OrigemQuadro::Planilha(r)}, xlsx, {QStringLiteral("De onde vem este valor"), QStringLiteral("Velsaro")});
+    }
     saidas.commit();
-    if (csv.isEmpty() && xlsx.isEmpty())
-        out << QString::fromUtf8(OrigemQuadro::Csv(r, pedido.dialeto));
-    else
-        out << OrigemQuadro::Descricao(r) << QStringLiteral(": %1 lançamento(s)\n").arg(r.lancamentos.size());
+    if (!paraSaida)
+        out << OrigemQuadro::Descricao(r) << QStringLiteral(": %1 lançamento(s)\n").arg(r.quantidade);
     if (r.divisor == 1000)
         out << QStringLiteral("Valor no quadro (R$ 1000): %1\n").arg(OrigemQuadro::textoValor(r.valorQuadro));
     out << QStringLiteral("Total: %1\n").arg(OrigemQuadro::textoCentavos(r.totalCentavos));

@@ -113,6 +113,24 @@ QString TextoSoma(const QString &conjunto, const MemDataSet &dados, int linha, c
 
 ResultadoOrigem Calcula(const PedidoOrigem &pedido)
 {
+    ResultadoOrigem lista;
+    ResultadoOrigem r = Percorre(pedido, nullptr, [&lista](const QVariantList &linha) { lista.lancamentos << linha; });
+    r.lancamentos = std::move(lista.lancamentos);
+    return r;
+}
+
+ResultadoOrigem Consulta(const QuadroGerado &quadro, const QString &conjunto, int linha, const QString &coluna, DbConnection *conexao,
+                         const CancelamentoGeracao *cancelamento)
+{
+    ResultadoOrigem lista;
+    ResultadoOrigem r = PercorreConsulta(quadro, conjunto, linha, coluna, conexao, cancelamento, nullptr,
+                                         [&lista](const QVariantList &l) { lista.lancamentos << l; });
+    r.lancamentos = std::move(lista.lancamentos);
+    return r;
+}
+
+ResultadoOrigem Percorre(const PedidoOrigem &pedido, const RecebeCabecalho &cabecalho, const RecebeLinha &recebe)
+{
     if (pedido.quadro != 1 && pedido.quadro != 2 && pedido.quadro != 3 && pedido.quadro != 5)
         throw CelulaSemOrigem(QStringLiteral("Quadro inválido: %1 (use 1, 2, 3 ou 5).").arg(pedido.quadro));
     const int divisor = pedido.divisor == 1000 ? 1000 : 1;
@@ -144,11 +162,12 @@ ResultadoOrigem Calcula(const PedidoOrigem &pedido)
         propria->open();
         conexao = propria.get();
     }
-    return Consulta(*quadro, pedido.conjunto, pedido.linha, pedido.coluna, conexao, pedido.cancelamento);
+    return PercorreConsulta(*quadro, pedido.conjunto, pedido.linha, pedido.coluna, conexao, pedido.cancelamento, cabecalho, recebe);
 }
 
-ResultadoOrigem Consulta(const QuadroGerado &quadro, const QString &conjuntoPedido_, int numeroLinha, const QString &colunaPedida,
-                         DbConnection *conexao, const CancelamentoGeracao *cancelamento)
+ResultadoOrigem PercorreConsulta(const QuadroGerado &quadro, const QString &conjuntoPedido_, int numeroLinha, const QString &colunaPedida,
+                                 DbConnection *conexao, const CancelamentoGeracao *cancelamento, const RecebeCabecalho &cabecalho,
+                                 const RecebeLinha &recebe)
 {
     QStringList nomes;
     for (const TabelaQuadro &t : quadro.tabelas())
@@ -208,9 +227,11 @@ ResultadoOrigem Consulta(const QuadroGerado &quadro, const QString &conjuntoPedi
     r.colunas = colunasDe(r.quadro, despesa);
     const DiarioAgregado *diario = quadro.diario();
     auto texto = [diario](IdTexto id) { return id == kNulo ? QVariant() : QVariant(diario->texto(id)); };
+    if (cabecalho)
+        cabecalho(r);
     quadro.percorreContribuicoes(celula, conexao, [&](const Rastreio::Contribuicao &c) {
         // A long list stops at "Cancelar" between postings.
-        if (cancelamento && (r.lancamentos.size() & 4095) == 0)
+        if (cancelamento && (r.quantidade & 4095) == 0)
             cancelamento->verifica();
         const LancamentoDiario &l = *c.lancamento;
         QVariantList linha;
@@ -232,21 +253,31 @@ ResultadoOrigem Consulta(const QuadroGerado &quadro, const QString &conjuntoPedi
             linha << (g.ieNulo ? QVariant() : QVariant(g.ie));
         }
         valores();
-        r.lancamentos << linha;
+        ++r.quantidade;
         r.totalCentavos += c.centavos;
+        recebe(linha);
     });
     return r;
+}
+
+void CabecalhoCsv(CsvWriter &csv, const ResultadoOrigem &r)
+{
+    csv.addRow(r.colunas);
+}
+
+void LinhaCsv(CsvWriter &csv, const ResultadoOrigem &r, const QVariantList &linha)
+{
+    for (int i = 0; i < linha.size(); ++i)
+        csv.add(linha.at(i), r.colunaDeValor(i) ? CsvCell::Cents : CsvCell::Auto);
+    csv.endRow();
 }
 
 QByteArray Csv(const ResultadoOrigem &r, CsvDialect dialeto)
 {
     CsvWriter csv(dialeto);
-    csv.addRow(r.colunas);
-    for (const QVariantList &linha : r.lancamentos) {
-        for (int i = 0; i < linha.size(); ++i)
-            csv.add(linha.at(i), r.colunaDeValor(i) ? CsvCell::Cents : CsvCell::Auto);
-        csv.endRow();
-    }
+    CabecalhoCsv(csv, r);
+    for (const QVariantList &linha : r.lancamentos)
+        LinhaCsv(csv, r, linha);
     return csv.bytes();
 }
 

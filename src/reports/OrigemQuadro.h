@@ -73,6 +73,7 @@ struct ResultadoOrigem {
     double valorQuadro = 0;     // the cell as the quadro stores it (in its unit)
     QStringList colunas;        // of each posting row: PK_CONDIA_TCE, the columns the quadro looks at, DEBIT, CREDI, CONTRIBUICAO, MOTIVO
     QList<QVariantList> lancamentos;   // texts, dates, integers; amounts in cents (qint64) or null
+    qint64 quantidade = 0;      // how many posting rows (also when read row by row, Percorre)
     qint64 totalCentavos = 0;   // the sum of the contributions, in R$ 1
 
     // The amount columns (in cents) of `colunas`.
@@ -92,6 +93,15 @@ ResultadoOrigem Calcula(const PedidoOrigem &pedido);
 ResultadoOrigem Consulta(const QuadroGerado &quadro, const QString &conjunto, int linha, const QString &coluna, DbConnection *conexao = nullptr,
                          const CancelamentoGeracao *cancelamento = nullptr);
 
+// The same, one posting row at a time, none kept: `cabecalho` is told the result's
+// description and columns once, before the first row; each row goes to `linha` as it is
+// read. The result answered has every field but `lancamentos` (its total included).
+using RecebeCabecalho = std::function<void(const ResultadoOrigem &resultado)>;
+using RecebeLinha = std::function<void(const QVariantList &linha)>;
+ResultadoOrigem Percorre(const PedidoOrigem &pedido, const RecebeCabecalho &cabecalho, const RecebeLinha &linha);
+ResultadoOrigem PercorreConsulta(const QuadroGerado &quadro, const QString &conjunto, int linha, const QString &coluna, DbConnection *conexao,
+                                 const CancelamentoGeracao *cancelamento, const RecebeCabecalho &cabecalho, const RecebeLinha &recebe);
+
 // "1234.56", "-0.05": the number format of the program's CSV files.
 QString textoCentavos(qint64 centavos);
 // One CSV cell: an amount in cents (`valor`), a date, an integer, other text, as the
@@ -101,6 +111,9 @@ QString textoValor(double valor);
 
 // The postings as CSV (a header row, one row per posting).
 QByteArray Csv(const ResultadoOrigem &resultado, CsvDialect dialeto = CsvDialect::Plain);
+// The same, written row by row: the header row, then each posting row (as Percorre gives them).
+void CabecalhoCsv(CsvWriter &csv, const ResultadoOrigem &resultado);
+void LinhaCsv(CsvWriter &csv, const ResultadoOrigem &resultado, const QVariantList &linha);
 // The same as a spreadsheet sheet, with a title row and the total at the end.
 SheetTable Planilha(const ResultadoOrigem &resultado);
 // One line that names the cell: "Quadro 1, cdsQ1, linha 5, coluna ACUMULADO (até 30/06/2024, R$ 1)".

@@ -1,6 +1,7 @@
 // The quadro a print generated is the value its figures' origin is read from: after the
-// preview every cell answers without another read of the journal, exactly as a fresh
-// generation answers it; a generation without the preview does not keep the postings.
+// preview every cell answers without generating again, its postings read from the cell's
+// groups on the module's connection, exactly as a fresh generation answers it and as a
+// read that kept every posting's key answers it; no generation keeps the postings.
 #include "diarioquadros.h"
 
 #include "reports/JanelasRelatorio.h"
@@ -51,7 +52,13 @@ TEST(QuadroGerado, OrigemDaVisualizacaoSemNovaLeitura)
         EXPECT_FALSE(m->quadroGerado());
         const std::shared_ptr<const QuadroGerado> gerado = janelas.mostrado;
         ASSERT_TRUE(gerado);
-        ASSERT_TRUE(gerado->comChaves());
+        EXPECT_FALSE(gerado->comChaves());
+        // The same quadro read keeping every posting's key, as the postings were once kept.
+        auto comChaves = modulo(quadro, diario);
+        comChaves->defineChaves(true);
+        ASSERT_TRUE(comChaves->GeraDados(QDate(2024, 3, 31)));
+        const std::shared_ptr<const QuadroGerado> guardado = comChaves->quadroGerado();
+        ASSERT_TRUE(guardado && guardado->comChaves());
         int somas = 0;
         for (const TabelaQuadro &tabela : gerado->tabelas()) {
             for (int linha = 1; linha <= tabela.quantidade(); ++linha) {
@@ -64,9 +71,11 @@ TEST(QuadroGerado, OrigemDaVisualizacaoSemNovaLeitura)
                     pedido.linha = linha;
                     pedido.coluna = campo.name;
                     pedido.fim = QDate(2024, 3, 31);
-                    // The value the preview printed: no database is opened for it.
+                    // The value the preview printed, its postings read on the module's
+                    // connection: nothing is generated, no other database is opened.
                     pedido.acesso = AcessoBanco{diario.banco.pasta() + QStringLiteral("/nao-existe.fdb")};
                     pedido.gerado = gerado;
+                    pedido.conexao = m->Conn;
                     PedidoOrigem novo = pedido;
                     novo.acesso = AcessoBanco{diario.banco.path()};
                     novo.gerado.reset();
@@ -91,6 +100,9 @@ TEST(QuadroGerado, OrigemDaVisualizacaoSemNovaLeitura)
                     EXPECT_EQ(daVisualizacao->totalCentavos, gerada->totalCentavos);
                     EXPECT_EQ(daVisualizacao->lancamentos, gerada->lancamentos);
                     EXPECT_EQ(OrigemQuadro::Csv(*daVisualizacao), OrigemQuadro::Csv(*gerada));
+                    const ResultadoOrigem dasChaves = OrigemQuadro::Consulta(*guardado, tabela.nome(), linha, campo.name);
+                    EXPECT_EQ(dasChaves.totalCentavos, gerada->totalCentavos);
+                    EXPECT_EQ(OrigemQuadro::Csv(dasChaves), OrigemQuadro::Csv(*gerada));
                 }
             }
         }
@@ -106,7 +118,8 @@ TEST(QuadroGerado, GeracaoSemVisualizacaoNaoGuardaOsLancamentos)
     ASSERT_TRUE(m->GeraDados(QDate(2024, 3, 31)));
     ASSERT_TRUE(m->quadroGerado());
     EXPECT_FALSE(m->quadroGerado()->comChaves());
-    // Asked about such a quadro, the origin generates its own, keeping the keys.
+    // Asked about such a quadro, the origin reads the cell's postings from its groups, on a
+    // connection of its own.
     PedidoOrigem pedido;
     pedido.acesso = AcessoBanco{diario.banco.path()};
     pedido.quadro = 3;

@@ -97,7 +97,15 @@ void CsvWriter::endRow()
 QByteArray CsvWriter::bytes() const
 {
     const QByteArray utf8 = m_text.toUtf8();
-    return m_dialect == CsvDialect::Spreadsheet ? QByteArray("\xEF\xBB\xBF") + utf8 : utf8;
+    return m_dialect == CsvDialect::Spreadsheet && !m_taken ? QByteArray("\xEF\xBB\xBF") + utf8 : utf8;
+}
+
+QByteArray CsvWriter::takeBytes()
+{
+    QByteArray piece = bytes();
+    m_taken = true;
+    m_text.clear();
+    return piece;
 }
 
 namespace {

@@ -49,11 +49,15 @@ public:
 
     // The whole text in the dialect's encoding (with its BOM).
     QByteArray bytes() const;
+    // The rows ended since the last call, in the dialect's encoding (the BOM before the
+    // first piece only), and forgets them: a long text written piece by piece.
+    QByteArray takeBytes();
 
 private:
     CsvDialect m_dialect;
     QString m_text;
     QStringList m_row;
+    bool m_taken = false;   // a piece was taken (its BOM with it)
 };
 
 // A dataset: a header row with the field names in layout order, then the rows in the

@@ -451,12 +451,13 @@ void checkOutputTarget(const QString &target)
     checkTarget(target, exists);
 }
 
-void writeTemporary(const QString &temporary, const QByteArray &bytes)
+namespace {
+void writeTemporaryWith(const QString &temporary, const QByteArray &bytes, int mode)
 {
     // Written straight to the descriptor, so that the system's reason (a full disk) is the
     // one reported, with the name of the file the user asked for.
     const QString target = targetOf(temporary);
-    const int fd = ::open(local(temporary).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const int fd = ::open(local(temporary).constData(), O_WRONLY | mode | O_CLOEXEC);
     if (fd < 0)
         writeFailed(target, errno);
     const char *p = bytes.constData();
@@ -475,6 +476,17 @@ void writeTemporary(const QString &temporary, const QByteArray &bytes)
     }
     if (::close(fd) != 0 && errno != EINTR)
         writeFailed(target, errno);
+}
+} // namespace
+
+void writeTemporary(const QString &temporary, const QByteArray &bytes)
+{
+    writeTemporaryWith(temporary, bytes, O_TRUNC);
+}
+
+void appendTemporary(const QString &temporary, const QByteArray &bytes)
+{
+    writeTemporaryWith(temporary, bytes, O_APPEND);
 }
 
 bool renameWithoutReplacing(const QString &source, const QString &target)

@@ -104,6 +104,8 @@ void checkOutputTarget(const QString &target);
 
 // Writes `bytes` into a temporary file that OutputFiles::add answered. Throws Error.
 void writeTemporary(const QString &temporary, const QByteArray &bytes);
+// Adds `bytes` at the end of such a temporary file (a long output written piece by piece). Throws Error.
+void appendTemporary(const QString &temporary, const QByteArray &bytes);
 
 // Writes `bytes` to `target` through the door (checked, temporary file, rename).
 void writeFileAtomically(const QString &target, const QByteArray &bytes,
