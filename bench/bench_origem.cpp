@@ -1,8 +1,8 @@
 // Times where a figure comes from against generating its quadro: headless, `velsaro origem`
 // of a cell against `velsaro gerar` of the same quadro and period, whole processes in pairs
 // (wall time and peak memory, the ratio of each pair); and from the preview, the lookup of
-// the cell in the quadro the print generated and the origin window made from it. Not run
-// by ctest.
+// the cell in the quadro the print generated (its postings read from the cell's groups) and
+// the origin window made from it. Not run by ctest.
 //
 //     build/bench/bench_origem --pasta INSTALACAO --banco ARQUIVO.FDB [--repeticoes R] [--periodo Q2]
 //
@@ -179,6 +179,8 @@ int main(int argc, char **argv)
             pedido.coluna = c.coluna;
             pedido.fim = p.fim();
             pedido.gerado = janelas.mostrado;
+            // The cell's postings are read on the module's connection, as the preview reads them.
+            pedido.conexao = base->Conn;
             QElapsedTimer t;
             t.start();
             ResultadoOrigem resultado = OrigemQuadro::Calcula(pedido);
@@ -195,7 +197,7 @@ int main(int argc, char **argv)
         }
         rusage uso{};
         getrusage(RUSAGE_SELF, &uso);
-        out << QStringLiteral("  Quadro %1 %2 linha %3 %4: impressão (com as chaves) %5 s, pico do processo %6 MB\n")
+        out << QStringLiteral("  Quadro %1 %2 linha %3 %4: impressão %5 s, pico do processo %6 MB\n")
                    .arg(c.quadro)
                    .arg(c.conjunto)
                    .arg(c.linha)

@@ -131,3 +131,69 @@ TEST(QuadroGerado, GeracaoSemVisualizacaoNaoGuardaOsLancamentos)
     EXPECT_FALSE(r.lancamentos.isEmpty());
     EXPECT_EQ(r.totalCentavos, std::llround(r.valorQuadro * 100));
 }
+
+// A posting committed after the print, in one of the figure's groups: the postings read
+// now no longer make the printed figure, so the origin says so instead of a list whose
+// total differs from the value shown.
+TEST(QuadroGerado, OrigemDepoisDeOutroLancamentoNoGrupoPedeNovaGeracao)
+{
+    DiarioQuadros::garanteAplicacao();
+    DiarioQuadros diario;
+    auto m = modulo(3, diario);
+    ASSERT_TRUE(m->GeraDados(QDate(2024, 3, 31)));
+    PedidoOrigem pedido;
+    pedido.acesso = AcessoBanco{diario.banco.path()};
+    pedido.quadro = 3;
+    pedido.linha = 1;
+    pedido.coluna = QStringLiteral("EMPENHADO");
+    pedido.fim = QDate(2024, 3, 31);
+    pedido.gerado = m->quadroGerado();
+    const ResultadoOrigem antes = OrigemQuadro::Calcula(pedido);
+    ASSERT_FALSE(antes.lancamentos.isEmpty());
+    EXPECT_EQ(antes.totalCentavos, std::llround(antes.valorQuadro * 100));
+    const qint64 chave = antes.lancamentos.first().first().toLongLong();
+    m->Conn->close();
+    diario.banco.executa(QStringLiteral("INSERT INTO CONDIA_TCE (PK_CONDIA_TCE, DATAE, BALCO, IE, DEBIT, CREDI, CODRE, FONGRUPO, VINGRUPO, "
+                                        "VINCODIGO, CDFUNCAO, CDSUBFUNCAO, CDCATEC, FICHA_DES, PKEMP) SELECT PK_CONDIA_TCE + 1000000, DATAE, BALCO, "
+                                        "IE, DEBIT, CREDI, CODRE, FONGRUPO, VINGRUPO, VINCODIGO, CDFUNCAO, CDSUBFUNCAO, CDCATEC, FICHA_DES, PKEMP "
+                                        "FROM CONDIA_TCE WHERE PK_CONDIA_TCE = %1")
+                             .arg(chave));
+    try {
+        OrigemQuadro::Calcula(pedido);
+        FAIL() << "a list that no longer makes the printed figure was shown";
+    } catch (const CelulaSemOrigem &) {
+        FAIL() << "answered as a cell without postings";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Gere o quadro de novo"))) << e.message().toStdString();
+    }
+    // A new generation answers with the new posting.
+    ASSERT_TRUE(m->GeraDados(QDate(2024, 3, 31)));
+    pedido.gerado = m->quadroGerado();
+    const ResultadoOrigem depois = OrigemQuadro::Calcula(pedido);
+    EXPECT_EQ(depois.lancamentos.size(), antes.lancamentos.size() + 1);
+    EXPECT_EQ(depois.totalCentavos, std::llround(depois.valorQuadro * 100));
+}
+
+// "Cancelar" while the postings are read stops the read (Abort), nothing answered.
+TEST(QuadroGerado, OrigemCanceladaParaALeitura)
+{
+    DiarioQuadros::garanteAplicacao();
+    DiarioQuadros diario;
+    auto m = modulo(5, diario);
+    ASSERT_TRUE(m->GeraDados(QDate(2024, 3, 31)));
+    CancelamentoGeracao cancelamento;
+    cancelamento.pede();
+    PedidoOrigem pedido;
+    pedido.acesso = AcessoBanco{diario.banco.path()};
+    pedido.quadro = 5;
+    pedido.conjunto = QStringLiteral("cdsQ5C");
+    pedido.linha = 1;
+    pedido.coluna = QStringLiteral("EMPENHADO");
+    pedido.fim = QDate(2024, 3, 31);
+    pedido.gerado = m->quadroGerado();
+    pedido.conexao = m->Conn;
+    pedido.cancelamento = &cancelamento;
+    EXPECT_THROW(OrigemQuadro::Calcula(pedido), Abort);
+    cancelamento.limpa();
+    EXPECT_FALSE(OrigemQuadro::Calcula(pedido).lancamentos.isEmpty());
+}

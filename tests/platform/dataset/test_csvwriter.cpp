@@ -60,3 +60,25 @@ TEST(CsvWriterTest, ConjuntoDeDadosNosDoisDialetos)
     EXPECT_EQ(datasetToCsv(ds, CsvDialect::Spreadsheet),
               QByteArray("\xEF\xBB\xBF\"CODIGO\";\"DATA\";\"VALOR\";\"SEQ\"\r\n\"01\";30/04/2024;1050,60;1\r\n\"Sa\xC3\xBA" "de\";;;2\r\n"));
 }
+
+// A long text taken piece by piece is, joined, the text written whole: the BOM of the
+// spreadsheet dialect comes once, before the first piece.
+TEST(CsvWriterTest, EmPedacosIgualAoTextoInteiro)
+{
+    for (const CsvDialect dialeto : {CsvDialect::Plain, CsvDialect::Spreadsheet}) {
+        CsvWriter inteiro(dialeto), pedacos(dialeto);
+        QByteArray juntos;
+        for (int linha = 0; linha < 10; ++linha) {
+            for (CsvWriter *csv : {&inteiro, &pedacos}) {
+                csv->add(QStringLiteral("linha %1").arg(linha), CsvCell::Text);
+                csv->add(qint64(linha * 101), CsvCell::Cents);
+                csv->endRow();
+            }
+            if (linha % 3 == 0)
+                juntos += pedacos.takeBytes();
+        }
+        juntos += pedacos.takeBytes();
+        EXPECT_EQ(juntos, inteiro.bytes());
+        EXPECT_TRUE(pedacos.takeBytes().isEmpty());
+    }
+}
