@@ -7,6 +7,7 @@
 #include "reports/JanelasRelatorio.h"
 #include "reports/ModuloQuadroBase.h"
 #include "reports/OrigemQuadro.h"
+#include "quadros/ProgressoGeracao.h"
 #include "quadros/QuadroGerado.h"
 
 #include <gtest/gtest.h>
