@@ -1406,7 +1406,7 @@ void DiarioAgregado::leLancamentos(DbConnection *Conexao, const std::vector<int>
             const SomaLancamentos s = it == lidas.end() ? SomaLancamentos() : it->second;
             const SomaLancamentos &antes = grupos[size_t(g)].soma;
             if (s.debito != antes.debito || s.credito != antes.credito || s.debitos != antes.debitos || s.creditos != antes.creditos)
-                throw Error(QStringLiteral("O Diário AUDESP mudou depois que o quadro foi gerado: os lançamentos lidos agora não somam o valor do "
+                throw DiarioAlterado(QStringLiteral("O Diário AUDESP mudou depois que o quadro foi gerado: os lançamentos lidos agora não somam o valor do "
                                            "quadro. Gere o quadro de novo para ver de onde vem o valor."));
         }
     };

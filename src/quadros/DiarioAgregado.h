@@ -11,6 +11,7 @@
 // categories and subfunctions; the allotments DESDIS and commitments DESPES) are read in
 // the same transaction and joined in memory with the server's rules for texts.
 #include "quadros/SomaLancamentos.h"
+#include "platform/errors.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -170,6 +171,14 @@ private:
     bool m_congelado = false;
 };
 
+// The journal was changed after it was read: the postings of some groups, read again, no
+// longer add up to what the read summed (DiarioAgregado::leLancamentos).
+class DiarioAlterado : public Error {
+public:
+    using Error::Error;
+    QString className() const override { return QStringLiteral("DiarioAlterado"); }
+};
+
 // Once read, a journal is only looked at: it may be shared between threads.
 class DiarioAgregado {
 public:
@@ -213,8 +222,9 @@ public:
     // restricted to the groups' accounts and the read's last date, each posting classified
     // as the read classified it. Handed to `recebe` with its group, the revenue postings
     // first, each kind in the order of the keys; `recebe` may stop the read by raising.
-    // Raises Error when the groups' postings no longer add up to what the read summed (the
-    // journal was changed since), so that no list is shown that does not make the figure.
+    // Raises DiarioAlterado when the groups' postings no longer add up to what the read
+    // summed (the journal was changed since), so that no list is shown that does not make
+    // the figure.
     using RecebeLancamento = std::function<void(bool despesa, int grupo, const LancamentoDiario &lancamento)>;
     void leLancamentos(DbConnection *Conexao, const std::vector<int> &receitas, const std::vector<int> &despesas,
                        const RecebeLancamento &recebe) const;

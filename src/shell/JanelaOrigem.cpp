@@ -2,6 +2,7 @@
 #include "shell/CsvDasJanelas.h"
 #include "platform/ui/windowmemory.h"
 #include "platform/ui/filedialogs.h"
+#include "quadros/DiarioAgregado.h"
 #include "quadros/arredonda.h"
 
 #include "diagnostics/caixamensagem.h"
@@ -168,6 +169,10 @@ void JanelaOrigem::Abre(const PedidoOrigem &pedido, QWidget *dono)
         });
     } catch (const CelulaSemOrigem &e) {
         CaixaMensagem::mostra(dono, e.textoNoQuadro(), titulo, CaixaMensagem::Icone::Informacao);
+        return;
+    } catch (const DiarioAlterado &e) {
+        // Posted since the print: the list would not make the figure shown.
+        CaixaMensagem::mostra(dono, e.message(), titulo, CaixaMensagem::Icone::Aviso);
         return;
     }
     JanelaOrigem janela(std::move(resultado), dono);

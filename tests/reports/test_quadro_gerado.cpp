@@ -164,7 +164,7 @@ TEST(QuadroGerado, OrigemDepoisDeOutroLancamentoNoGrupoPedeNovaGeracao)
         FAIL() << "a list that no longer makes the printed figure was shown";
     } catch (const CelulaSemOrigem &) {
         FAIL() << "answered as a cell without postings";
-    } catch (const Error &e) {
+    } catch (const DiarioAlterado &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("Gere o quadro de novo"))) << e.message().toStdString();
     }
     // A new generation answers with the new posting.
