@@ -1,9 +1,9 @@
 #include "shell/UQuadroGeral.h"
 
 #include "shell/Configuracao.h"
-#include "shell/TCadCli.h"
 #include "shell/Tdm.h"
 #include "shell/Utilitarios.h"
+#include "data/TCadCli.h"
 #include "data/TClientDataSet.h"
 #include "reports/PublicacaoWeb.h"
 #include "data/TFDConnection.h"
