@@ -251,8 +251,8 @@ void TFrmQuadroGeral::FormShow()
     const AcessoBanco acesso = dm ? dm->Conexao->acesso() : AcessoBanco {};
     FDMQuadroReferencia = m_fabrica ? m_fabrica(FTag, this, acesso) : CriaModuloQuadro(FTag, this, acesso);
     if (FDMQuadroReferencia) {
-        FDMQuadroReferencia->defineLegendaVersao(FDMQuadroReferencia->legendaVersao()
-                                                 + TextoVersaoPlanilha(QString::number(FClienteExercicio)));
+        // The version suffix the main window set for the process when it was shown.
+        FDMQuadroReferencia->defineLegendaVersao(FDMQuadroReferencia->legendaVersao() + VersaoPlanilha());
         if (dm)
             FDMQuadroReferencia->defineCabecalho({dm->cdsCliente, dm->cdsLogo, dm->entidade()});
         FDMQuadroReferencia->defineJanelas(m_janelas);
