@@ -157,6 +157,8 @@ void PedidoDiario::junta(const PedidoDiario &outro)
         leitores = outro.leitores;
     if (!conferencia)
         conferencia = outro.conferencia;
+    if (!cancelamento)
+        cancelamento = outro.cancelamento;
 }
 
 // ---------------------------------------------------------------- PoolTextos
@@ -653,6 +655,9 @@ bool pertence(std::string_view conta, const QList<QByteArray> &lista)
     return false;
 }
 
+// How many fetched rows a reader reads between two looks at the cancel token.
+constexpr unsigned kLinhasPorVerificacao = 4096;
+
 // The postings of some groups of a read, handed on one by one instead of summed: the
 // groups' keys in the read's numbering of texts (which the reader's pool continues).
 struct Entrega {
@@ -674,9 +679,16 @@ public:
     // NONE, where every text arrives as stored without a cast.
     void le(FirebirdAttachment &banco, FirebirdTransaction &transacao, const QString &filtro, const QVariantList &extras, bool cru)
     {
+        const CancelamentoGeracao *cancelamento = m_l.pedido.cancelamento;
+        if (cancelamento)
+            cancelamento->verifica();
         FirebirdCursor c(banco, transacao, (cru ? m_q.sqlCru : m_q.sql) + filtro + m_q.agrupamento, m_q.parametros + extras);
-        while (c.next())
+        // Cancelling is looked at once a batch of rows: one atomic load in thousands.
+        for (unsigned linhas = 1; c.next(); ++linhas) {
+            if (cancelamento && linhas % kLinhasPorVerificacao == 0) [[unlikely]]
+                cancelamento->verifica();
             lancamento(c);
+        }
     }
 
 private:
@@ -1201,6 +1213,8 @@ Agregacao leDiario(FirebirdAttachment &banco, FirebirdTransaction &transacao, co
         n,
         [&](int i) {
             leitor[size_t(i)].abre(p);
+            if (l.pedido.cancelamento)
+                l.pedido.cancelamento->verifica();
             const size_t parte = size_t(i);
             if (!despesas || parado.load() || parte >= l.empenhos.size())
                 return;
@@ -1284,6 +1298,7 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
     l.pedido = pedido;
     d->m_pedido = pedido;
     d->m_pedido.conferencia.reset();
+    d->m_pedido.cancelamento = nullptr;   // the generation's, gone with it
     l.comData = d->m_datas.size() > 1 || pedido.chaves;
     for (const QDate &dt : d->m_datas)
         l.limites.push_back(FirebirdCursor::dayNumberOf(dt));
@@ -1333,7 +1348,7 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
 }
 
 void DiarioAgregado::leLancamentos(DbConnection *Conexao, const std::vector<int> &receitas, const std::vector<int> &despesas,
-                                   const RecebeLancamento &recebe) const
+                                   const RecebeLancamento &recebe, const CancelamentoGeracao *cancelamento) const
 {
     if (receitas.empty() && despesas.empty())
         return;
@@ -1342,6 +1357,7 @@ void DiarioAgregado::leLancamentos(DbConnection *Conexao, const std::vector<int>
     Leitura l;
     l.pedido = m_pedido;
     l.pedido.chaves = true;
+    l.pedido.cancelamento = cancelamento;
     l.comData = true;
     for (const QDate &dt : m_datas)
         l.limites.push_back(FirebirdCursor::dayNumberOf(dt));

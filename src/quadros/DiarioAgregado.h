@@ -10,6 +10,7 @@
 // The small tables that the quadros join (names of revenues, sources, linkages,
 // categories and subfunctions; the allotments DESDIS and commitments DESPES) are read in
 // the same transaction and joined in memory with the server's rules for texts.
+#include "quadros/ProgressoGeracao.h"
 #include "quadros/SomaLancamentos.h"
 #include "platform/errors.h"
 
@@ -131,6 +132,9 @@ struct PedidoDiario {
     std::optional<int> leitores;
     // The check of every posting of the journal, in the same read (whatever the accounts above).
     std::optional<PedidoConferencia> conferencia;
+    // Once asked (from any thread), every reader stops at its next batch of fetched rows
+    // and the read ends with Abort. Stays the caller's; may be null.
+    const CancelamentoGeracao *cancelamento = nullptr;
 
     void junta(const PedidoDiario &outro);
     PedidoDiario juntando(const PedidoDiario &outro) const
@@ -187,7 +191,8 @@ public:
     // small journal is read on the caller's connection; a large one by several readers at once,
     // each on an attachment of its own to the same database (same user and role), in
     // ranges of posting keys they take in turn, each summed into its own groups, merged at
-    // the end. `datasFinais` in any order; raises DatabaseError/ServerError.
+    // the end. `datasFinais` in any order; raises DatabaseError/ServerError, and Abort once
+    // the request's `cancelamento` is asked.
     static std::shared_ptr<const DiarioAgregado> le(DbConnection *Conexao, const QList<QDate> &datasFinais, const PedidoDiario &pedido);
 
     const QList<QDate> &datasFinais() const { return m_datas; }
@@ -221,13 +226,14 @@ public:
     // read again on `Conexao` in a read-only transaction: one statement per kind,
     // restricted to the groups' accounts and the read's last date, each posting classified
     // as the read classified it. Handed to `recebe` with its group, the revenue postings
-    // first, each kind in the order of the keys; `recebe` may stop the read by raising.
+    // first, each kind in the order of the keys; `recebe` may stop the read by raising, and
+    // `cancelamento`, once asked, stops it (Abort) within a few thousand rows fetched.
     // Raises DiarioAlterado when the groups' postings no longer add up to what the read
     // summed (the journal was changed since), so that no list is shown that does not make
     // the figure.
     using RecebeLancamento = std::function<void(bool despesa, int grupo, const LancamentoDiario &lancamento)>;
     void leLancamentos(DbConnection *Conexao, const std::vector<int> &receitas, const std::vector<int> &despesas,
-                       const RecebeLancamento &recebe) const;
+                       const RecebeLancamento &recebe, const CancelamentoGeracao *cancelamento = nullptr) const;
 
     struct Dados;
     DiarioAgregado();

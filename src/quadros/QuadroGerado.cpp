@@ -237,7 +237,8 @@ std::vector<Rastreio::Contribuicao> QuadroGerado::contribuicoes(const Rastreio::
     return Rastreio::contribuicoes(*m_diario, celula);
 }
 
-void QuadroGerado::percorreContribuicoes(const Rastreio::Celula &celula, DbConnection *Conexao, const Rastreio::RecebeContribuicao &recebe) const
+void QuadroGerado::percorreContribuicoes(const Rastreio::Celula &celula, DbConnection *Conexao, const Rastreio::RecebeContribuicao &recebe,
+                                         const CancelamentoGeracao *cancelamento) const
 {
     if (comChaves()) {
         for (const Rastreio::Contribuicao &c : Rastreio::contribuicoes(*m_diario, celula))
@@ -246,5 +247,5 @@ void QuadroGerado::percorreContribuicoes(const Rastreio::Celula &celula, DbConne
     }
     if (!m_diario || !Conexao)
         throw Error(QStringLiteral("A leitura do diário não foi guardada para a origem dos valores."));
-    Rastreio::leContribuicoes(*m_diario, celula, Conexao, recebe);
+    Rastreio::leContribuicoes(*m_diario, celula, Conexao, recebe, cancelamento);
 }

@@ -108,7 +108,8 @@ public:
     std::vector<Rastreio::Contribuicao> contribuicoes(const Rastreio::Celula &celula) const;
     // The postings of a cell one by one, in that order: from the kept keys, or else read on
     // demand on `Conexao` from the cell's groups (Rastreio::leContribuicoes).
-    void percorreContribuicoes(const Rastreio::Celula &celula, DbConnection *Conexao, const Rastreio::RecebeContribuicao &recebe) const;
+    void percorreContribuicoes(const Rastreio::Celula &celula, DbConnection *Conexao, const Rastreio::RecebeContribuicao &recebe,
+                               const CancelamentoGeracao *cancelamento = nullptr) const;
 
 private:
     int m_quadro = 0;

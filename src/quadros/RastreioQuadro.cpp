@@ -91,7 +91,8 @@ qint64 valorNaParcela(const Rastreio::Parcela &p, const LancamentoDiario &l)
 }
 } // namespace
 
-void Rastreio::leContribuicoes(const DiarioAgregado &diario, const Celula &celula, DbConnection *Conexao, const RecebeContribuicao &recebe)
+void Rastreio::leContribuicoes(const DiarioAgregado &diario, const Celula &celula, DbConnection *Conexao, const RecebeContribuicao &recebe,
+                               const CancelamentoGeracao *cancelamento)
 {
     // The parcels each group of the cell counts in (a group may count in several).
     std::unordered_map<int, std::vector<const Parcela *>> receitas, despesas;
@@ -118,7 +119,7 @@ void Rastreio::leContribuicoes(const DiarioAgregado &diario, const Celula &celul
                 c.motivo = motivoSomaNula();
         }
         recebe(c);
-    });
+    }, cancelamento);
 }
 
 std::vector<Rastreio::Contribuicao> Rastreio::contribuicoes(const DiarioAgregado &diario, const Celula &celula)

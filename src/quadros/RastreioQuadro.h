@@ -58,7 +58,8 @@ std::vector<Contribuicao> contribuicoes(const DiarioAgregado &diario, const Celu
 // cell's groups (DiarioAgregado::leLancamentos): for a read that kept no keys. Each
 // posting's Contribuicao points at a posting that lives only during the call of `recebe`.
 using RecebeContribuicao = std::function<void(const Contribuicao &contribuicao)>;
-void leContribuicoes(const DiarioAgregado &diario, const Celula &celula, DbConnection *Conexao, const RecebeContribuicao &recebe);
+void leContribuicoes(const DiarioAgregado &diario, const Celula &celula, DbConnection *Conexao, const RecebeContribuicao &recebe,
+                     const CancelamentoGeracao *cancelamento = nullptr);
 
 } // namespace Rastreio
 

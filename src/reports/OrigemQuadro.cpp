@@ -230,9 +230,6 @@ ResultadoOrigem PercorreConsulta(const QuadroGerado &quadro, const QString &conj
     if (cabecalho)
         cabecalho(r);
     quadro.percorreContribuicoes(celula, conexao, [&](const Rastreio::Contribuicao &c) {
-        // A long list stops at "Cancelar" between postings.
-        if (cancelamento && (r.quantidade & 4095) == 0)
-            cancelamento->verifica();
         const LancamentoDiario &l = *c.lancamento;
         QVariantList linha;
         linha << l.chave << dataDoDia(l.dia);
@@ -256,7 +253,7 @@ ResultadoOrigem PercorreConsulta(const QuadroGerado &quadro, const QString &conj
         ++r.quantidade;
         r.totalCentavos += c.centavos;
         recebe(linha);
-    });
+    }, cancelamento);
     return r;
 }
 
