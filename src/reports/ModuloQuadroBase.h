@@ -71,7 +71,8 @@ public:
     virtual QList<QPair<QString, TClientDataSet *>> dataSets() const = 0;
 
     // The next generations read the journal keeping the postings' keys, so the generated
-    // quadro answers where each figure comes from posting by posting.
+    // quadro answers where each figure comes from without reading them again (a test's
+    // comparison; no print and no origin asks for them).
     void defineChaves(bool chaves) { m_chaves = chaves; }
     // The quadro last generated, which the datasets, the outputs and the origin of a figure
     // read; null before a generation, and once the preview that printed it is closed.

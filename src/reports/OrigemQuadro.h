@@ -4,7 +4,8 @@
 // The answer is a lookup in the generated quadro (its cells carry their origin), so it comes
 // from the same journal read and the same decisions as the printed figure: the preview's
 // "De onde vem este valor?" looks up the quadro it printed; the headless command "origem"
-// generates the quadro once, keeping the postings' keys, and looks up.
+// generates the quadro once and looks up. Neither keeps the postings' keys: the cell's
+// postings are read from its groups when asked (QuadroGerado::percorreContribuicoes).
 #include "data/TFDConnection.h"
 #include "platform/dataset/csvwriter.h"
 #include "platform/errors.h"
