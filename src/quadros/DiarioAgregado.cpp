@@ -157,6 +157,8 @@ void PedidoDiario::junta(const PedidoDiario &outro)
         leitores = outro.leitores;
     if (!conferencia)
         conferencia = outro.conferencia;
+    if (!omitidos)
+        omitidos = outro.omitidos;
 }
 
 // ---------------------------------------------------------------- PoolTextos
@@ -342,7 +344,13 @@ struct Consulta {
     int cData = -1, cDebito = -1, cCredito = -1, cConta = -1, cIe = -1;
     int cCodre = -1, cFonte = -1, cVinGrupo = -1, cVinCodigo = -1, cFuncao = -1, cSubfuncao = -1, cCatec = -1, cFicha = -1, cEmpenho = -1;
     int cChave = -1;   // PK_CONDIA_TCE, read only when the postings are kept
+    // With PedidoDiario::exercicioOmitidos: the posting's faults of date and amounts as bits
+    // (kSemDataBit ...), and in a grouped read the group's number of postings.
+    int cFalhas = -1, cQuantos = -1;
 };
+
+// The bits of Consulta::cFalhas.
+constexpr int kSemDataBit = 1, kForaDoExercicioBit = 2, kValorNuloBit = 4;
 
 // What every range of a read shares and only looks at.
 struct Leitura {
@@ -498,6 +506,19 @@ Consulta montaConsulta(const Leitura &l, const Bytes &b, bool receitas, const QD
     q.cFicha = !receitas ? coluna("P.FICHA_DES") : -1;
     q.cEmpenho = !receitas ? coluna("P.PKEMP") : -1;
     q.cChave = pedido.chaves ? coluna("P.PK_CONDIA_TCE") : -1;
+    if (pedido.omitidos) {
+        // Decided by the engine as it reads the row: one small integer, and in a grouped
+        // read the postings of a group share their faults.
+        const QString falhas = QStringLiteral("(IIF(P.DATAE IS NULL, %1, 0) + IIF(P.DATAE < DATE '%2-01-01', %3, 0)"
+                                              " + IIF(P.DEBIT IS NULL OR P.CREDI IS NULL, %4, 0))")
+                                   .arg(kSemDataBit)
+                                   .arg(pedido.omitidos->exercicio, 4, 10, QLatin1Char('0'))
+                                   .arg(kForaDoExercicioBit)
+                                   .arg(kValorNuloBit);
+        colunas << falhas;
+        colunasCruas << falhas;
+        q.cFalhas = int(colunas.size()) - 1;
+    }
     if (q.agrupada) {
         // Grouped by the texts' exact bytes, as the postings are: the cast to OCTETS keeps
         // trailing blanks apart, the byte length a trailing zero byte.
@@ -509,6 +530,10 @@ Consulta montaConsulta(const Leitura &l, const Bytes &b, bool receitas, const QD
         q.cCredito = q.cDebito + 1;
         colunas << QStringLiteral("SUM(P.DEBIT)") << QStringLiteral("SUM(P.CREDI)") << QStringLiteral("COUNT(P.DEBIT)")
                 << QStringLiteral("COUNT(P.CREDI)");
+        if (q.cFalhas >= 0) {
+            colunas << QStringLiteral("COUNT(*)");
+            q.cQuantos = int(colunas.size()) - 1;
+        }
         colunasCruas.clear();   // a grouped read is one statement on the caller's attachment
     }
 
@@ -524,7 +549,9 @@ Consulta montaConsulta(const Leitura &l, const Bytes &b, bool receitas, const QD
     }
     QStringList testes;
     // DATAE + 0: the date index would only add work when the period takes most of the year.
-    testes << QStringLiteral("P.DATAE + 0 <= ?");
+    // Counting what the quadro leaves out, the postings without a date are fetched to be
+    // counted, never summed.
+    testes << (pedido.omitidos ? QStringLiteral("(P.DATAE + 0 <= ? OR P.DATAE IS NULL)") : QStringLiteral("P.DATAE + 0 <= ?"));
     q.parametros << ultimaData;
     QStringList contas;
     for (const QByteArray &c : prefixos) {
@@ -600,6 +627,8 @@ struct Agregacao {
     std::unordered_map<ChaveReceita, size_t, HashReceita> indiceReceitas;
     std::unordered_map<ChaveDespesa, size_t, HashDespesa> indiceDespesas;
     std::array<ContagemFalha, kFalhasDiario> conferencia;
+    std::array<qint64, kFalhasDiario> omitidos {};
+    qint64 lancamentosOmitidos = 0;
 
     GrupoReceita &receita(const ChaveReceita &k)
     {
@@ -641,7 +670,9 @@ struct Agregacao {
             nossa.debito += sua.debito;
             nossa.credito += sua.credito;
             std::move(sua.lancamentos.begin(), sua.lancamentos.end(), std::back_inserter(nossa.lancamentos));
+            omitidos[size_t(f)] += outra.omitidos[size_t(f)];
         }
+        lancamentosOmitidos += outra.lancamentosOmitidos;
     }
 };
 
@@ -674,11 +705,20 @@ private:
             confere(c);
             return;
         }
-        const int periodo =
-            m_l.comData ? int(std::lower_bound(m_l.limites.begin(), m_l.limites.end(), c.dayNumber(m_q.cData)) - m_l.limites.begin()) : 0;
         const IdTexto conta = idDe(m_pool, c, m_q.cConta);
         if (conta == kNulo || !pertenceConta(conta))
             return;
+        int falhas = 0;
+        if (m_q.cFalhas >= 0) [[unlikely]] {
+            falhas = int(c.integer(m_q.cFalhas));
+            if (falhas & kSemDataBit) {
+                // Fetched to be counted: a posting without a date counts in no period.
+                contaOmitido(c, bit(FalhaDiario::SemData));
+                return;
+            }
+        }
+        const int periodo =
+            m_l.comData ? int(std::lower_bound(m_l.limites.begin(), m_l.limites.end(), c.dayNumber(m_q.cData)) - m_l.limites.begin()) : 0;
         // A posting's amounts, or a group's sums followed by the counts of amounts not null.
         SomaLancamentos soma;
         if (!c.isNull(m_q.cDebito)) {
@@ -692,16 +732,63 @@ private:
         const bool ieNulo = c.isNull(m_q.cIe);
         const qint64 ie = ieNulo ? 0 : c.integer(m_q.cIe);
         if (m_q.receitas) {
-            GrupoReceita &g = m_ag.receita(chaveReceita(c, periodo, conta, ieNulo, ie));
+            const ChaveReceita k = chaveReceita(c, periodo, conta, ieNulo, ie);
+            GrupoReceita &g = m_ag.receita(k);
             g.soma.soma(soma);
             if (m_l.pedido.chaves)
                 g.lancamentos.push_back(guardado(c, false));
+            if (m_q.cFalhas >= 0) [[unlikely]]
+                contaOmitido(c, falhasComuns(falhas, ieNulo)
+                                    | (classeOmitidos(conta).receita && !receitaComNome(k.codre) ? bit(FalhaDiario::ReceitaSemNome) : 0));
         } else {
-            GrupoDespesa &g = m_ag.despesa(chaveDespesa(c, periodo, conta, ieNulo, ie));
+            int falhasDespesa = 0;
+            GrupoDespesa &g = m_ag.despesa(chaveDespesa(c, periodo, conta, ieNulo, ie, m_q.cFalhas >= 0 ? &falhasDespesa : nullptr));
             g.soma.soma(soma);
             if (m_l.pedido.chaves)
                 g.lancamentos.push_back(guardado(c, true));
+            if (m_q.cFalhas >= 0) [[unlikely]] {
+                // Unclassified counts only where the check asks for a classification.
+                if (!classeOmitidos(conta).despesa)
+                    falhasDespesa &= ~bit(FalhaDiario::DespesaSemClassificacao);
+                contaOmitido(c, falhasComuns(falhas, ieNulo) | falhasDespesa);
+            }
         }
+    }
+
+    static int bit(FalhaDiario f) { return 1 << int(f); }
+
+    // The faults of a posting its own columns decide (PedidoDiario::exercicioOmitidos).
+    static int falhasComuns(int falhas, bool ieNulo)
+    {
+        return ((falhas & kForaDoExercicioBit) ? bit(FalhaDiario::ForaDoExercicio) : 0) | (ieNulo ? bit(FalhaDiario::SemTipo) : 0)
+            | ((falhas & kValorNuloBit) ? bit(FalhaDiario::ValorNulo) : 0);
+    }
+
+    // Counts a posting (or a grouped row's postings) under each of its faults.
+    void contaOmitido(const FirebirdCursor &c, int falhas)
+    {
+        if (!falhas)
+            return;
+        const qint64 quantos = m_q.cQuantos >= 0 ? c.integer(m_q.cQuantos) : 1;
+        for (int f = 0; f < kFalhasDiario; ++f)
+            if (falhas & (1 << f))
+                m_ag.omitidos[size_t(f)] += quantos;
+        m_ag.lancamentosOmitidos += quantos;
+    }
+
+    // Whether a revenue code names a row of RECTAB with a name (as the check asks it), once per code.
+    bool receitaComNome(IdTexto codre)
+    {
+        if (codre == kNulo)
+            return false;   // a null code joins nothing
+        if (size_t(codre) >= m_codreComNome.size())
+            m_codreComNome.resize(size_t(codre) + 1, -1);
+        signed char &nome = m_codreComNome[size_t(codre)];
+        if (nome < 0) {
+            const auto r = m_l.dados->receitas.find(chaveSemBrancos(std::string(m_pool.bytes(codre)) + "0000"));
+            nome = r != m_l.dados->receitas.end() && std::any_of(r->second.begin(), r->second.end(), [](IdTexto id) { return id != kNulo; });
+        }
+        return nome > 0;
     }
 
     // Whether an account is one of the statement's, decided once per account.
@@ -726,7 +813,9 @@ private:
     }
 
     // The posting's own columns, and what it names through its allotment and commitment.
-    ChaveDespesa chaveDespesa(const FirebirdCursor &c, int periodo, IdTexto conta, bool ieNulo, qint64 ie)
+    // `falhas`, when given: the check's faults of the allotment, the commitment and the
+    // classification, as bits of FalhaDiario.
+    ChaveDespesa chaveDespesa(const FirebirdCursor &c, int periodo, IdTexto conta, bool ieNulo, qint64 ie, int *falhas = nullptr)
     {
         static const Ficha semFicha;
         static const Empenho semEmpenho;
@@ -736,24 +825,31 @@ private:
             const auto it = m_l.fichas.find(c.integer(m_q.cFicha));
             if (it != m_l.fichas.end())
                 f = &it->second;
+            else if (falhas)
+                *falhas |= bit(FalhaDiario::FichaInexistente);
         }
         if (!c.isNull(m_q.cEmpenho)) {
             if (const Empenho *achado = m_l.empenho(c.integer(m_q.cEmpenho)))
                 e = achado;
+            else if (falhas)
+                *falhas |= bit(FalhaDiario::EmpenhoInexistente);
         }
         const IdTexto cdcatec = idDe(m_pool, c, m_q.cCatec);
-        return ChaveDespesa{periodo,
-                            conta,
-                            idDe(m_pool, c, m_q.cFonte),
-                            idDe(m_pool, c, m_q.cVinGrupo),
-                            idDe(m_pool, c, m_q.cVinCodigo),
-                            primeiro({idDe(m_pool, c, m_q.cFuncao), f->funcao, e->funcao}),
-                            primeiro({idDe(m_pool, c, m_q.cSubfuncao), f->subfuncao, e->subfuncao}),
-                            primeiro({cdcatec, e->catec, f->catec, e->catecAnt}),
-                            f->modalidade,
-                            primeiro({modalidadeDoCatec(cdcatec), e->modalidade, f->modalidade}),
-                            ieNulo,
-                            ie};
+        const ChaveDespesa k{periodo,
+                             conta,
+                             idDe(m_pool, c, m_q.cFonte),
+                             idDe(m_pool, c, m_q.cVinGrupo),
+                             idDe(m_pool, c, m_q.cVinCodigo),
+                             primeiro({idDe(m_pool, c, m_q.cFuncao), f->funcao, e->funcao}),
+                             primeiro({idDe(m_pool, c, m_q.cSubfuncao), f->subfuncao, e->subfuncao}),
+                             primeiro({cdcatec, e->catec, f->catec, e->catecAnt}),
+                             f->modalidade,
+                             primeiro({modalidadeDoCatec(cdcatec), e->modalidade, f->modalidade}),
+                             ieNulo,
+                             ie};
+        if (falhas && (k.funcao == kNulo || k.subfuncao == kNulo))
+            *falhas |= bit(FalhaDiario::DespesaSemClassificacao);
+        return k;
     }
 
     // SUBSTRING(P.CDCATEC FROM 5 FOR 2), once per category.
@@ -854,6 +950,20 @@ private:
         return it->second;
     }
 
+    // Whether an account is one the check asks names or a classification of, once per account.
+    ClasseConta classeOmitidos(IdTexto conta)
+    {
+        if (size_t(conta) >= m_classeOmitidos.size())
+            m_classeOmitidos.resize(size_t(conta) + 1, -1);
+        signed char &classe = m_classeOmitidos[size_t(conta)];
+        if (classe < 0) {
+            const std::string_view texto = m_pool.bytes(conta);
+            classe = static_cast<signed char>((pertence(texto, m_l.pedido.omitidos->contasReceita) ? 1 : 0)
+                                 | (pertence(texto, m_l.pedido.omitidos->contasDespesa) ? 2 : 0));
+        }
+        return ClasseConta{(classe & 1) != 0, (classe & 2) != 0};
+    }
+
     // EXISTS (SELECT 1 FROM RECTAB R WHERE R.CODRENUMERO = (P.CODRE||'0000') AND R.NOMRE IS NOT NULL), once per code.
     bool receitaComNome(const FirebirdCursor &c)
     {
@@ -905,6 +1015,8 @@ private:
     Agregacao &m_ag;
     std::vector<signed char> m_conta;     // per account id: -1 not yet known
     std::vector<IdTexto> m_modalidade;    // per category id: -2 not yet known
+    std::vector<signed char> m_codreComNome;     // per revenue code id: -1 not yet known
+    std::vector<signed char> m_classeOmitidos;   // per account id: -1 not yet known, else ClasseConta's bits
     // The check's: the year's and the period's ends as day numbers, what each account and code answer.
     int m_inicioAno = 0, m_fimAno = 0, m_fim = 0;
     struct HashTexto {
@@ -1289,6 +1401,9 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
                   [](const auto &a, const auto &b) { return a.first < b.first; });
         d->m_conferencia[size_t(f)] = std::move(contagem);
     }
+    d->m_omitidos = ag.omitidos;
+    d->m_lancamentosOmitidos = ag.lancamentosOmitidos;
+    d->m_omitidosContados = pedido.omitidos.has_value();
 
     // What the generators look up, made now: the read is never changed afterwards.
     d->m_pool.congela();
