@@ -344,9 +344,12 @@ struct Consulta {
     int cData = -1, cDebito = -1, cCredito = -1, cConta = -1, cIe = -1;
     int cCodre = -1, cFonte = -1, cVinGrupo = -1, cVinCodigo = -1, cFuncao = -1, cSubfuncao = -1, cCatec = -1, cFicha = -1, cEmpenho = -1;
     int cChave = -1;   // PK_CONDIA_TCE, read only when the postings are kept
-    // With PedidoDiario::exercicioOmitidos: the posting's faults of date and amounts as bits
-    // (kSemDataBit ...), and in a grouped read the group's number of postings.
-    int cFalhas = -1, cQuantos = -1;
+    // With PedidoDiario::omitidos: whether the postings left out are counted; the date read
+    // for it (a posting's own columns decide its faults of date and amounts); in a grouped
+    // read those faults as bits the engine computes (kSemDataBit ...) and the group's
+    // number of postings.
+    bool omitidos = false;
+    int cDataOmitidos = -1, cFalhas = -1, cQuantos = -1;
 };
 
 // The bits of Consulta::cFalhas.
@@ -506,9 +509,11 @@ Consulta montaConsulta(const Leitura &l, const Bytes &b, bool receitas, const QD
     q.cFicha = !receitas ? coluna("P.FICHA_DES") : -1;
     q.cEmpenho = !receitas ? coluna("P.PKEMP") : -1;
     q.cChave = pedido.chaves ? coluna("P.PK_CONDIA_TCE") : -1;
-    if (pedido.omitidos) {
-        // Decided by the engine as it reads the row: one small integer, and in a grouped
-        // read the postings of a group share their faults.
+    q.omitidos = pedido.omitidos.has_value();
+    if (q.omitidos && !q.agrupada)
+        q.cDataOmitidos = q.cData >= 0 ? q.cData : coluna("P.DATAE");
+    if (q.omitidos && q.agrupada) {
+        // A grouping column the engine computes: the postings of a group share their faults.
         const QString falhas = QStringLiteral("(IIF(P.DATAE IS NULL, %1, 0) + IIF(P.DATAE < DATE '%2-01-01', %3, 0)"
                                               " + IIF(P.DEBIT IS NULL OR P.CREDI IS NULL, %4, 0))")
                                    .arg(kSemDataBit)
@@ -709,8 +714,8 @@ private:
         if (conta == kNulo || !pertenceConta(conta))
             return;
         int falhas = 0;
-        if (m_q.cFalhas >= 0) [[unlikely]] {
-            falhas = int(c.integer(m_q.cFalhas));
+        if (m_q.omitidos) [[unlikely]] {
+            falhas = falhasDeDataEValor(c);
             if (falhas & kSemDataBit) {
                 // Fetched to be counted: a posting without a date counts in no period.
                 contaOmitido(c, bit(FalhaDiario::SemData));
@@ -737,16 +742,16 @@ private:
             g.soma.soma(soma);
             if (m_l.pedido.chaves)
                 g.lancamentos.push_back(guardado(c, false));
-            if (m_q.cFalhas >= 0) [[unlikely]]
+            if (m_q.omitidos) [[unlikely]]
                 contaOmitido(c, falhasComuns(falhas, ieNulo)
                                     | (classeOmitidos(conta).receita && !receitaComNome(k.codre) ? bit(FalhaDiario::ReceitaSemNome) : 0));
         } else {
             int falhasDespesa = 0;
-            GrupoDespesa &g = m_ag.despesa(chaveDespesa(c, periodo, conta, ieNulo, ie, m_q.cFalhas >= 0 ? &falhasDespesa : nullptr));
+            GrupoDespesa &g = m_ag.despesa(chaveDespesa(c, periodo, conta, ieNulo, ie, m_q.omitidos ? &falhasDespesa : nullptr));
             g.soma.soma(soma);
             if (m_l.pedido.chaves)
                 g.lancamentos.push_back(guardado(c, true));
-            if (m_q.cFalhas >= 0) [[unlikely]] {
+            if (m_q.omitidos) [[unlikely]] {
                 // Unclassified counts only where the check asks for a classification.
                 if (!classeOmitidos(conta).despesa)
                     falhasDespesa &= ~bit(FalhaDiario::DespesaSemClassificacao);
@@ -756,6 +761,20 @@ private:
     }
 
     static int bit(FalhaDiario f) { return 1 << int(f); }
+
+    // A posting's faults of date and amounts (kSemDataBit ...): from its own columns, or as
+    // the engine computed them for a group.
+    int falhasDeDataEValor(const FirebirdCursor &c)
+    {
+        if (m_q.cFalhas >= 0)
+            return int(c.integer(m_q.cFalhas));
+        if (c.isNull(m_q.cDataOmitidos))
+            return kSemDataBit;
+        if (m_inicioAnoOmitidos == 0)
+            m_inicioAnoOmitidos = FirebirdCursor::dayNumberOf(QDate(m_l.pedido.omitidos->exercicio, 1, 1));
+        return (c.dayNumber(m_q.cDataOmitidos) < m_inicioAnoOmitidos ? kForaDoExercicioBit : 0)
+            | (c.isNull(m_q.cDebito) || c.isNull(m_q.cCredito) ? kValorNuloBit : 0);
+    }
 
     // The faults of a posting its own columns decide (PedidoDiario::exercicioOmitidos).
     static int falhasComuns(int falhas, bool ieNulo)
@@ -1017,6 +1036,7 @@ private:
     std::vector<IdTexto> m_modalidade;    // per category id: -2 not yet known
     std::vector<signed char> m_codreComNome;     // per revenue code id: -1 not yet known
     std::vector<signed char> m_classeOmitidos;   // per account id: -1 not yet known, else ClasseConta's bits
+    int m_inicioAnoOmitidos = 0;                 // the exercise's first day as a day number
     // The check's: the year's and the period's ends as day numbers, what each account and code answer.
     int m_inicioAno = 0, m_fimAno = 0, m_fim = 0;
     struct HashTexto {
