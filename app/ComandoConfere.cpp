@@ -5,6 +5,7 @@
 #include "PeriodoSemJanela.h"
 #include "TextoErroSemJanela.h"
 #include "data/ContextoUsuario.h"
+#include "data/TCadCli.h"
 #include "data/TFDConnection.h"
 #include "platform/cli/optionparser.h"
 #include "platform/cli/progressreporter.h"
@@ -12,7 +13,6 @@
 #include "platform/files/filedoor.h"
 #include "reports/ConferenciaDiario.h"
 #include "shell/Configuracao.h"
-#include "shell/TCadCli.h"
 
 #include <QDir>
 #include <QFile>

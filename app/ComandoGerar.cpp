@@ -8,6 +8,7 @@
 #include "TextoErroSemJanela.h"
 #include "data/ContextoUsuario.h"
 #include "audit/uDm_Log.h"
+#include "data/TCadCli.h"
 #include "data/TFDConnection.h"
 #include "platform/cli/optionparser.h"
 #include "platform/errors.h"
@@ -18,7 +19,6 @@
 #include "reports/ConferenciaDiario.h"
 #include "reports/PublicacaoWeb.h"
 #include "shell/Configuracao.h"
-#include "shell/TCadCli.h"
 
 #include <QDate>
 #include <QDir>

@@ -4,6 +4,7 @@
 #include "FormatoCsv.h"
 #include "UnidadeSemJanela.h"
 #include "data/ContextoUsuario.h"
+#include "data/TCadCli.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "platform/cli/optionparser.h"
@@ -16,7 +17,6 @@
 #include "shell/ExerciciosInstalacao.h"
 #include "shell/GraficoAcompanhamento.h"
 #include "shell/GraficoProjecao.h"
-#include "shell/TCadCli.h"
 
 #include <QTextStream>
 

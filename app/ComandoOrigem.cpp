@@ -6,6 +6,7 @@
 #include "PeriodoSemJanela.h"
 #include "TextoErroSemJanela.h"
 #include "data/ContextoUsuario.h"
+#include "data/TCadCli.h"
 #include "data/TFDConnection.h"
 #include "platform/cli/optionparser.h"
 #include "platform/cli/progressreporter.h"
@@ -13,7 +14,6 @@
 #include "platform/files/filedoor.h"
 #include "reports/OrigemQuadro.h"
 #include "shell/Configuracao.h"
-#include "shell/TCadCli.h"
 
 #include <QFile>
 #include <QTextStream>

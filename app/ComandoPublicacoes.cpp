@@ -2,12 +2,12 @@
 
 #include "EntidadeSemJanela.h"
 #include "data/ContextoUsuario.h"
+#include "data/TCadCli.h"
 #include "data/TFDConnection.h"
 #include "platform/cli/optionparser.h"
 #include "platform/errors.h"
 #include "reports/PublicacaoWeb.h"
 #include "shell/Configuracao.h"
-#include "shell/TCadCli.h"
 
 #include <QTextStream>
 

@@ -1,11 +1,11 @@
 #include "EntidadeSemJanela.h"
 
 #include "data/ContextoUsuario.h"
+#include "data/TCadCli.h"
 #include "data/TFDConnection.h"
 #include "platform/errors.h"
 #include "reports/PublicacaoWeb.h"
 #include "shell/Configuracao.h"
-#include "shell/TCadCli.h"
 
 std::unique_ptr<TCadCli> AbreEntidade(TFDConnection &conexao, const ContextoUsuario &contexto)
 {

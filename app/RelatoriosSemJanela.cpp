@@ -1,11 +1,11 @@
 #include "RelatoriosSemJanela.h"
 
+#include "data/TCadCli.h"
 #include "data/TFDConnection.h"
 #include "diagnostics/caixamensagem.h"
 #include "reports/UdmRelatorios.h"
 #include "shell/AmbienteRelatoriosShell.h"
 #include "shell/Configuracao.h"
-#include "shell/TCadCli.h"
 
 #include <QTextStream>
 

@@ -18,8 +18,8 @@ const QDateTime &Epoca()
     return epoca;
 }
 
-// The transaction of one save: the program's guard (begun unless one is active, rolled
-// back when it goes unless confirmed).
+// The transaction of one save: the program's guard (its own, rolled back when it goes
+// unless confirmed).
 class TransacaoSalvamento {
 public:
     explicit TransacaoSalvamento(DbConnection &conexao) : m_guarda(conexao) {}

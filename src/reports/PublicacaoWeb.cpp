@@ -445,7 +445,7 @@ QList<qint64> PublicacaoWeb::gravaLinhaUmaVez(const QString &Exercicio, const QS
     DSTABWEB.post();
     // One change, in the caller's transaction: refused, it leaves the table as it was.
     QString erro;
-    if (saveDataSet(DSTABWEB, DSPTAB_TRANSP_WEB, *m_contexto.conexao, &erro) > 0)
+    if (saveDataSet(DSTABWEB, DSPTAB_TRANSP_WEB, JoinedTransaction(*m_contexto.conexao), &erro) > 0)
         throw DatabaseError(erro);
     return daChave;
 }

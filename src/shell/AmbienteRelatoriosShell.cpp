@@ -4,7 +4,7 @@
 #include "reports/uRelatorioImp.h"
 #include "shell/Configuracao.h"
 #include "shell/Fundo.h"
-#include "shell/TCadCli.h"
+#include "data/TCadCli.h"
 #include "platform/errors.h"
 
 AmbienteRelatorios AmbienteRelatoriosDe(DbConnection *conexao, TCadCli *cadcli, const QString &usuario, bool comJanelas, TdmNewLog *log)

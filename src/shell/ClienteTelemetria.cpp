@@ -1,7 +1,7 @@
 #include "shell/ClienteTelemetria.h"
 
 #include "shell/Configuracao.h"
-#include "shell/TCadCli.h"
+#include "data/TCadCli.h"
 #include "data/TForm.h"
 #include "shell/Tdm.h"
 #include "telemetry/GARede.h"

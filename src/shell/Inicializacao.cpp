@@ -12,7 +12,7 @@
 #include "shell/LigacaoAuditoria.h"
 #include "shell/LigacaoDiagnostico.h"
 #include "shell/AmbienteRelatoriosShell.h"
-#include "shell/TCadCli.h"
+#include "data/TCadCli.h"
 #include "data/TFDConnection.h"
 #include "diagnostics/aplicacaovelsaro.h"
 #include "diagnostics/caixamensagem.h"

@@ -1,11 +1,11 @@
 #include "shell/LigacaoAuditoria.h"
 
 #include "shell/Configuracao.h"
-#include "shell/TCadCli.h"
 #include "shell/Tdm.h"
 #include "audit/AmbienteAuditoria.h"
 #include "audit/LogDB.h"
 #include "audit/uDm_Log.h"
+#include "data/TCadCli.h"
 #include "data/TFDConnection.h"
 #include "data/TFDQuery.h"
 #include "data/uDm_Base.h"

@@ -1,7 +1,7 @@
 #include "shell/Tdm.h"
 
 #include "shell/Configuracao.h"
-#include "shell/TCadCli.h"
+#include "data/TCadCli.h"
 #include "data/TClientDataSet.h"
 #include "data/TFDConnection.h"
 #include "data/TFDQuery.h"

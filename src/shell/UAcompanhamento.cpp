@@ -5,12 +5,12 @@
 #include "shell/AbaProjecao.h"
 #include "shell/GraficoAcompanhamento.h"
 #include "shell/Tdm.h"
+#include "data/TCadCli.h"
 #include "data/TFDConnection.h"
 #include "diagnostics/caixamensagem.h"
 #include "platform/errors.h"
 #include "platform/spreadsheet/xlsxfile.h"
 #include "platform/ui/filedialogs.h"
-#include "shell/TCadCli.h"
 #include "shell/Utilitarios.h"
 
 #include <QButtonGroup>

@@ -3,9 +3,9 @@
 
 #include "shell/Configuracao.h"
 #include "shell/Tdm.h"
-#include "shell/TCadCli.h"
 #include "shell/Utilitarios.h"
 #include "data/DocumentosXmlDB.h"
+#include "data/TCadCli.h"
 #include "data/TFDConnection.h"
 #include "data/TFDQuery.h"
 #include "diagnostics/caixamensagem.h"

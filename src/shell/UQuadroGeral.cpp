@@ -1,9 +1,9 @@
 #include "shell/UQuadroGeral.h"
 
 #include "shell/Configuracao.h"
-#include "shell/TCadCli.h"
 #include "shell/Tdm.h"
 #include "shell/Utilitarios.h"
+#include "data/TCadCli.h"
 #include "data/TClientDataSet.h"
 #include "reports/PublicacaoWeb.h"
 #include "data/TFDConnection.h"
@@ -251,8 +251,8 @@ void TFrmQuadroGeral::FormShow()
     const AcessoBanco acesso = dm ? dm->Conexao->acesso() : AcessoBanco {};
     FDMQuadroReferencia = m_fabrica ? m_fabrica(FTag, this, acesso) : CriaModuloQuadro(FTag, this, acesso);
     if (FDMQuadroReferencia) {
-        FDMQuadroReferencia->defineLegendaVersao(FDMQuadroReferencia->legendaVersao()
-                                                 + TextoVersaoPlanilha(QString::number(FClienteExercicio)));
+        // The version suffix the main window set for the process when it was shown.
+        FDMQuadroReferencia->defineLegendaVersao(FDMQuadroReferencia->legendaVersao() + VersaoPlanilha());
         if (dm)
             FDMQuadroReferencia->defineCabecalho({dm->cdsCliente, dm->cdsLogo, dm->entidade()});
         FDMQuadroReferencia->defineJanelas(m_janelas);

@@ -4,6 +4,7 @@
 #include "data/TFDConnection.h"
 #include "data/TFDQuery.h"
 #include "platform/dataset/provider.h"
+#include "platform/db/transaction.h"
 #include "support/bancoteste.h"
 
 #include "platform/errors.h"
@@ -325,4 +326,50 @@ TEST_F(ComBanco, CampoAusenteDaConsultaNomeiaATabela)
     }
     q.close();
     conexao.close();
+}
+
+// A save that is one step of the caller's transaction neither commits nor rolls back: a
+// failure is answered with the change log whole and the transaction still open, and what
+// was saved is kept or dropped with the caller's transaction.
+TEST_F(ComBanco, SalvamentoDentroDaTransacaoDeQuemChamou)
+{
+    TFDQuery q(&conexao);
+    q.setSql(QStringLiteral("SELECT * FROM ITEM"));
+    DataSetProvider p(&q);
+    p.setOnUpdateError([](const MemChange &, const DatabaseError &) { return true; });
+    TClientDataSet cds;
+    cds.defineNumeroDB(4);
+    p.attach(cds);
+    cds.open();
+    cds.append();
+    cds.setValue(QStringLiteral("NOME"), QStringLiteral("bom"));
+    cds.post();
+    cds.append();
+    cds.setValue(QStringLiteral("NOME"), QStringLiteral("longo demais para a coluna de trinta letras"));
+    cds.post();
+
+    {
+        TransactionGuard dono(conexao);
+        EXPECT_EQ(saveDataSet(cds, p, JoinedTransaction(conexao)), 1);
+        EXPECT_TRUE(conexao.inTransaction());
+        EXPECT_EQ(cds.changeCount(), 2);
+        // the owner goes without committing: the good row goes with it
+    }
+    EXPECT_FALSE(conexao.inTransaction());
+    conexao.close();
+    EXPECT_EQ(banco.valor(QStringLiteral("SELECT COUNT(*) FROM ITEM")).toInt(), 0);
+
+    ASSERT_TRUE(cds.locate(QStringLiteral("NOME"), {QStringLiteral("longo demais para a coluna de trinta letras")}));
+    cds.edit();
+    cds.setValue(QStringLiteral("NOME"), QStringLiteral("curto"));
+    cds.post();
+    {
+        TransactionGuard dono(conexao);
+        EXPECT_EQ(saveDataSet(cds, p, JoinedTransaction(conexao)), 0);
+        EXPECT_TRUE(conexao.inTransaction());
+        EXPECT_EQ(cds.changeCount(), 0);
+        dono.commit();
+    }
+    conexao.close();
+    EXPECT_EQ(banco.valor(QStringLiteral("SELECT COUNT(*) FROM ITEM")).toInt(), 2);
 }

@@ -8,6 +8,8 @@
 #include "platform/report/reportfonts.h"
 #include "shell/Tdm.h"
 #include "shell/UQuadroGeral.h"
+#include "shell/Utilitarios.h"
+#include "reports/ModuloQuadro.h"
 #include "platform/ui/captionbar.h"
 #include "platform/ui/gradientpanel.h"
 #include "platform/ui/optionaldateedit.h"
@@ -49,9 +51,18 @@ protected:
         m_dialogo = dialogo;
         return dialogo;
     }
-    // Each test starts with nothing remembered of a previous print.
-    void SetUp() override { QSettings().remove(QStringLiteral("PeriodoQuadro")); }
-    void TearDown() override { delete m_dialogo.data(); }
+    // Each test starts with nothing remembered of a previous print, and with the version
+    // suffix the main window sets when it is shown (the dialog opens from it).
+    void SetUp() override
+    {
+        QSettings().remove(QStringLiteral("PeriodoQuadro"));
+        DefineVersaoPlanilha(TextoVersaoPlanilha(QStringLiteral("2024")));
+    }
+    void TearDown() override
+    {
+        delete m_dialogo.data();
+        DefineVersaoPlanilha(QString());
+    }
 
     static void escolhe(TFrmQuadroGeral *d, int tipo, int periodo)
     {
@@ -148,6 +159,21 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoQuadro {2, "QUADRO 2", "Relatório das Receitas Vinculadas da Saúde"},
                       CasoQuadro {3, "QUADRO 3", "Despesas Orçamentárias com Recursos Próprios e Vinculados do Exercício e de Exercícios Anteriores"},
                       CasoQuadro {5, "QUADRO 5", "Aplicação dos Recursos Próprios em Saúde"}));
+
+// The dialog appends the process's version suffix as it stands, not a text of its own;
+// with none set (no main window shown) it appends nothing, and the module adds its own
+// when it prints.
+TEST_F(DialogoPeriodo, LegendaRecebeAVersaoDaPlanilhaDoProcesso)
+{
+    for (const QString &sufixo : {QStringLiteral(" - Planilha Saúde - Versão 2031"), QString()}) {
+        DefineVersaoPlanilha(sufixo);
+        TFrmQuadroGeral *d = abre(1);
+        auto *modulo = qobject_cast<ModuloGravador *>(d->moduloQuadro());
+        ASSERT_NE(modulo, nullptr);
+        EXPECT_EQ(modulo->legendaVersao(), QStringLiteral("Legenda do quadro") + sufixo);
+        delete m_dialogo.data();
+    }
+}
 
 TEST_F(DialogoPeriodo, QuadroInexistenteNaoCriaModuloEImprimirFalha)
 {

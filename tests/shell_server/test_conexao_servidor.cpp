@@ -1,9 +1,9 @@
 // The connect rule against a real Firebird server on 127.0.0.1 (started by test.sh).
 #include "shell/Configuracao.h"
-#include "shell/TCadCli.h"
 #include "shell/Tdm.h"
 #include "support/bancoteste.h"
 
+#include "data/TCadCli.h"
 #include "data/TFDConnection.h"
 #include "data/TFDQuery.h"
 

@@ -228,12 +228,15 @@ private:
 };
 } // namespace
 
-int saveDataSet(MemDataSet &dataset, DataSetProvider &provider, DbConnection &connection, QString *firstError)
+namespace {
+// Applies the change log of `dataset`; `commit` ends the transaction when nothing failed.
+// Whatever fails, the rows get back the values they had, so the log can be applied again.
+template<class Commit>
+int applyDataSet(MemDataSet &dataset, DataSetProvider &provider, QString *firstError, Commit commit)
 {
     if (dataset.state() == MemDataSet::State::Edit || dataset.state() == MemDataSet::State::Insert)
         dataset.post();
     const InsertedRowsSnapshot before(dataset);
-    TransactionGuard transaction(connection);
     QList<MemChange> done;
     int errors = 0;
     DataSetProvider::ErrorHandler previous = provider.onUpdateError();
@@ -250,14 +253,14 @@ int saveDataSet(MemDataSet &dataset, DataSetProvider &provider, DbConnection &co
         throw;
     }
     provider.setOnUpdateError(std::move(previous));
-    // With a failure nothing is stored (the guard rolls back): the whole change log stays
-    // for another try, with the temporary keys it had.
+    // With a failure nothing is stored (the transaction's owner rolls back): the whole
+    // change log stays for another try, with the temporary keys it had.
     if (errors > 0) {
         before.restore(dataset);
         return errors;
     }
     try {
-        transaction.commit();
+        commit();
     } catch (...) {
         before.restore(dataset);
         throw;
@@ -265,4 +268,16 @@ int saveDataSet(MemDataSet &dataset, DataSetProvider &provider, DbConnection &co
     for (const MemChange &change : done)
         dataset.acceptRow(change.row);
     return errors;
+}
+} // namespace
+
+int saveDataSet(MemDataSet &dataset, DataSetProvider &provider, DbConnection &connection, QString *firstError)
+{
+    TransactionGuard transaction(connection);
+    return applyDataSet(dataset, provider, firstError, [&] { transaction.commit(); });
+}
+
+int saveDataSet(MemDataSet &dataset, DataSetProvider &provider, const JoinedTransaction &, QString *firstError)
+{
+    return applyDataSet(dataset, provider, firstError, [] {});
 }

@@ -52,8 +52,12 @@ private:
     ErrorHandler m_onError;
 };
 
-// Saves a dataset the way the program always does: post; start a transaction unless one
-// is active; apply every change; roll back when any failed, else commit. Answers the
-// number of failed changes; `firstError`, when given, receives the database's words about
-// the first one.
+// Saves a dataset the way the program always does: post; start a transaction; apply every
+// change; roll back when any failed, else commit. Answers the number of failed changes;
+// `firstError`, when given, receives the database's words about the first one.
 int saveDataSet(MemDataSet &dataset, DataSetProvider &provider, class DbConnection &connection, QString *firstError = nullptr);
+// The same as one step of the caller's transaction: nothing is committed or rolled back
+// here (a failure is answered, and the caller's guard decides); on a failure the dataset
+// keeps its whole change log, as above.
+int saveDataSet(MemDataSet &dataset, DataSetProvider &provider, const class JoinedTransaction &transaction,
+                QString *firstError = nullptr);

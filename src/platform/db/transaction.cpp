@@ -1,18 +1,19 @@
 #include "platform/db/transaction.h"
 
 #include "platform/db/connection.h"
+#include "platform/errors.h"
 
 TransactionGuard::TransactionGuard(DbConnection &connection) : m_connection(connection)
 {
-    if (!m_connection.inTransaction()) {
-        m_connection.startTransaction();
-        m_owns = true;
-    }
+    // Taking part in another's transaction would make commit() a promise it cannot keep.
+    if (m_connection.inTransaction())
+        throw DatabaseError(QStringLiteral("A transaction is already in progress on this connection"));
+    m_connection.startTransaction();
 }
 
 TransactionGuard::~TransactionGuard()
 {
-    if (!m_owns || m_done)
+    if (m_done)
         return;
     try {
         m_connection.rollback();
@@ -23,7 +24,7 @@ TransactionGuard::~TransactionGuard()
 
 void TransactionGuard::commit()
 {
-    if (!m_owns || m_done)
+    if (m_done)
         return;
     m_connection.commit();
     m_done = true;
@@ -31,8 +32,14 @@ void TransactionGuard::commit()
 
 void TransactionGuard::rollback()
 {
-    if (!m_owns || m_done)
+    if (m_done)
         return;
     m_done = true;
     m_connection.rollback();
+}
+
+JoinedTransaction::JoinedTransaction(DbConnection &connection) : m_connection(connection)
+{
+    if (!m_connection.inTransaction())
+        throw DatabaseError(QStringLiteral("No transaction in progress to join on this connection"));
 }

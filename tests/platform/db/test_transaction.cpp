@@ -1,6 +1,6 @@
 // The transaction guard: a write is kept only when committed; an error on the way out
-// leaves nothing behind; inside someone else's transaction the guard leaves the ending
-// to its owner.
+// leaves nothing behind; it always begins its own transaction. A joined write is a step of
+// its owner's transaction and leaves the ending to the owner.
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/errors.h"
@@ -43,7 +43,7 @@ TEST_F(GuardaTransacao, SoOQueFoiConfirmadoFica)
 {
     {
         TransactionGuard t(conexao);
-        EXPECT_TRUE(t.owns());
+        EXPECT_TRUE(conexao.inTransaction());
         insere(QStringLiteral("A.XML"));
         t.commit();
     }
@@ -67,19 +67,69 @@ TEST_F(GuardaTransacao, DentroDeOutraTransacaoQuemComecouTermina)
 {
     conexao.startTransaction();
     {
-        TransactionGuard t(conexao);
-        EXPECT_FALSE(t.owns());
+        const JoinedTransaction t(conexao);
+        EXPECT_EQ(&t.connection(), &conexao);
         insere(QStringLiteral("A.XML"));
     }
     EXPECT_TRUE(conexao.inTransaction());
     {
-        TransactionGuard t(conexao);
+        const JoinedTransaction t(conexao);
         insere(QStringLiteral("B.XML"));
-        t.commit();
     }
     EXPECT_TRUE(conexao.inTransaction());
     conexao.rollback();
     EXPECT_EQ(documentos(), 0);
+}
+
+// The guard always owns what it begins: it refuses to be made inside another transaction
+// (which stays as it was, for its owner), and a joined write refuses when there is nothing
+// to join.
+TEST_F(GuardaTransacao, GuardaNaoEntraEmOutraEJuncaoPedeUma)
+{
+    EXPECT_THROW(JoinedTransaction{conexao}, DatabaseError);
+    EXPECT_FALSE(conexao.inTransaction());
+
+    TransactionGuard fora(conexao);
+    insere(QStringLiteral("A.XML"));
+    EXPECT_THROW(TransactionGuard{conexao}, DatabaseError);
+    EXPECT_TRUE(conexao.inTransaction());
+    fora.commit();
+    EXPECT_EQ(documentos(), 1);
+}
+
+// The split, as the program uses it: an owning guard whose work throws rolls back all of it,
+// the joined steps included; the joined steps of a guard that commits are kept with it; a
+// joined step that throws leaves the transaction open for its owner to end.
+TEST_F(GuardaTransacao, PassoJuntoTerminaComODono)
+{
+    const auto passo = [this](const QString &nome, bool falha) {
+        const JoinedTransaction junto(conexao);
+        insere(nome);
+        if (falha)
+            throw Error(QStringLiteral("falha no passo"));
+    };
+    try {
+        TransactionGuard dono(conexao);
+        passo(QStringLiteral("A.XML"), false);
+        passo(QStringLiteral("B.XML"), true);
+        dono.commit();
+        ADD_FAILURE() << "a falha do passo não chegou ao dono";
+    } catch (const Error &) {
+    }
+    EXPECT_FALSE(conexao.inTransaction());
+    EXPECT_EQ(documentos(), 0);
+
+    {
+        TransactionGuard dono(conexao);
+        try {
+            passo(QStringLiteral("C.XML"), true);
+        } catch (const Error &) {
+            EXPECT_TRUE(conexao.inTransaction());   // still the owner's to end
+        }
+        passo(QStringLiteral("D.XML"), false);
+        dono.commit();
+    }
+    EXPECT_EQ(documentos(), 2);   // C.XML went in before its step failed: the owner kept both
 }
 
 // A commit the server refuses (a database trigger raises on commit): the error reaches the

@@ -1,8 +1,8 @@
 // The entity record on real databases: the multi-entity filter, the structure upgrade,
 // the suite's parameters and the columns read on demand.
-#include "shell/TCadCli.h"
 #include "support/bancoteste.h"
 
+#include "data/TCadCli.h"
 #include "data/TFDConnection.h"
 #include "platform/errors.h"
 

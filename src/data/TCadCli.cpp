@@ -1,4 +1,4 @@
-#include "shell/TCadCli.h"
+#include "data/TCadCli.h"
 
 #include "data/TClientDataSet.h"
 #include "data/TFDQuery.h"
