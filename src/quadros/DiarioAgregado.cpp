@@ -346,8 +346,8 @@ struct Consulta {
     int cChave = -1;   // PK_CONDIA_TCE, read only when the postings are kept
     // With PedidoDiario::omitidos: whether the postings left out are counted; the date read
     // for it (a posting's own columns decide its faults of date and amounts); in a grouped
-    // read those faults as bits the engine computes (kSemDataBit ...) and the group's
-    // number of postings.
+    // read the faults of date as bits the engine computes (kSemDataBit ...), then the
+    // group's number of postings and of those with both amounts.
     bool omitidos = false;
     int cDataOmitidos = -1, cFalhas = -1, cQuantos = -1;
 };
@@ -513,13 +513,12 @@ Consulta montaConsulta(const Leitura &l, const Bytes &b, bool receitas, const QD
     if (q.omitidos && !q.agrupada)
         q.cDataOmitidos = q.cData >= 0 ? q.cData : coluna("P.DATAE");
     if (q.omitidos && q.agrupada) {
-        // A grouping column the engine computes: the postings of a group share their faults.
-        const QString falhas = QStringLiteral("(IIF(P.DATAE IS NULL, %1, 0) + IIF(P.DATAE < DATE '%2-01-01', %3, 0)"
-                                              " + IIF(P.DEBIT IS NULL OR P.CREDI IS NULL, %4, 0))")
-                                   .arg(kSemDataBit)
+        // A grouping column the engine computes, nearly always on its first test: the
+        // postings of a group share their faults of date (kSemDataBit, kForaDoExercicioBit).
+        const QString falhas = QStringLiteral("CASE WHEN P.DATAE >= DATE '%1-01-01' THEN 0 WHEN P.DATAE IS NULL THEN %2 ELSE %3 END")
                                    .arg(pedido.omitidos->exercicio, 4, 10, QLatin1Char('0'))
-                                   .arg(kForaDoExercicioBit)
-                                   .arg(kValorNuloBit);
+                                   .arg(kSemDataBit)
+                                   .arg(kForaDoExercicioBit);
         colunas << falhas;
         colunasCruas << falhas;
         q.cFalhas = int(colunas.size()) - 1;
@@ -536,8 +535,9 @@ Consulta montaConsulta(const Leitura &l, const Bytes &b, bool receitas, const QD
         colunas << QStringLiteral("SUM(P.DEBIT)") << QStringLiteral("SUM(P.CREDI)") << QStringLiteral("COUNT(P.DEBIT)")
                 << QStringLiteral("COUNT(P.CREDI)");
         if (q.cFalhas >= 0) {
-            colunas << QStringLiteral("COUNT(*)");
-            q.cQuantos = int(colunas.size()) - 1;
+            // The group's postings, and those with both amounts (a sum is null when either is).
+            colunas << QStringLiteral("COUNT(*)") << QStringLiteral("COUNT(P.DEBIT + P.CREDI)");
+            q.cQuantos = int(colunas.size()) - 2;
         }
         colunasCruas.clear();   // a grouped read is one statement on the caller's attachment
     }
@@ -718,7 +718,7 @@ private:
             falhas = falhasDeDataEValor(c);
             if (falhas & kSemDataBit) {
                 // Fetched to be counted: a posting without a date counts in no period.
-                contaOmitido(c, bit(FalhaDiario::SemData));
+                contaOmitido(c, bit(FalhaDiario::SemData), false);
                 return;
             }
         }
@@ -762,8 +762,8 @@ private:
 
     static int bit(FalhaDiario f) { return 1 << int(f); }
 
-    // A posting's faults of date and amounts (kSemDataBit ...): from its own columns, or as
-    // the engine computed them for a group.
+    // A posting's faults of date and amounts (kSemDataBit ...): from its own columns, or the
+    // faults of date the engine computed for a group (its null amounts are counted apart).
     int falhasDeDataEValor(const FirebirdCursor &c)
     {
         if (m_q.cFalhas >= 0)
@@ -776,7 +776,7 @@ private:
             | (c.isNull(m_q.cDebito) || c.isNull(m_q.cCredito) ? kValorNuloBit : 0);
     }
 
-    // The faults of a posting its own columns decide (PedidoDiario::exercicioOmitidos).
+    // The faults of a posting its own columns decide (PedidoDiario::omitidos).
     static int falhasComuns(int falhas, bool ieNulo)
     {
         return ((falhas & kForaDoExercicioBit) ? bit(FalhaDiario::ForaDoExercicio) : 0) | (ieNulo ? bit(FalhaDiario::SemTipo) : 0)
@@ -784,15 +784,26 @@ private:
     }
 
     // Counts a posting (or a grouped row's postings) under each of its faults.
-    void contaOmitido(const FirebirdCursor &c, int falhas)
+    // A grouped row: its postings share `falhas`, and those without both amounts are counted
+    // under ValorNulo too (`comData`: the group's postings have a date, so that fault counts).
+    void contaOmitido(const FirebirdCursor &c, int falhas, bool comData = true)
     {
+        if (m_q.cQuantos >= 0) {
+            const qint64 quantos = c.integer(m_q.cQuantos);
+            const qint64 nulos = comData ? quantos - c.integer(m_q.cQuantos + 1) : 0;
+            for (int f = 0; f < kFalhasDiario; ++f)
+                if (falhas & (1 << f))
+                    m_ag.omitidos[size_t(f)] += quantos;
+            m_ag.omitidos[size_t(FalhaDiario::ValorNulo)] += nulos;
+            m_ag.lancamentosOmitidos += falhas ? quantos : nulos;
+            return;
+        }
         if (!falhas)
             return;
-        const qint64 quantos = m_q.cQuantos >= 0 ? c.integer(m_q.cQuantos) : 1;
         for (int f = 0; f < kFalhasDiario; ++f)
             if (falhas & (1 << f))
-                m_ag.omitidos[size_t(f)] += quantos;
-        m_ag.lancamentosOmitidos += quantos;
+                ++m_ag.omitidos[size_t(f)];
+        ++m_ag.lancamentosOmitidos;
     }
 
     // Whether a revenue code names a row of RECTAB with a name (as the check asks it), once per code.
