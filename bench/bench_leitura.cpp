@@ -7,7 +7,7 @@
 // by ctest.
 //     build/bench/bench_leitura BANCO [scan|linhas|grupo|linhas1|grupo1|le1|le3|le5|le1u|le3u|le5u|le1f|le3f|le5f|sql:SELECT ... ...]
 // (a "u" at the end: the read in one range, on one attachment; an "f": in ranges, however
-// small the journal)
+// small the journal; a "c" after "le": with a cancel token never asked, as the desktop reads)
 #include "data/TFDConnection.h"
 #include "platform/db/firebirdclient.h"
 #include "platform/db/firebirdcursor.h"
@@ -87,6 +87,9 @@ int main(int argc, char *argv[])
                 pedido.faixaMinima = 0;
             else if (p.endsWith(QLatin1Char('f')))   // "le3f": in ranges whatever the journal's size
                 pedido.faixaMinima = 1;
+            CancelamentoGeracao nuncaPedido;
+            if (p.size() > 3 && p.at(3) == QLatin1Char('c'))   // "le3c": with a cancel token
+                pedido.cancelamento = &nuncaPedido;
             const auto d = DiarioAgregado::le(&conexao, {QDate(2024, 12, 31)}, pedido);
             out << p << ": " << d->receitas().size() + d->despesas().size() << " grupos, " << d->faixasLidas() << " faixas";
         } else {

@@ -159,6 +159,8 @@ void PedidoDiario::junta(const PedidoDiario &outro)
         conferencia = outro.conferencia;
     if (!omitidos)
         omitidos = outro.omitidos;
+    if (!cancelamento)
+        cancelamento = outro.cancelamento;
 }
 
 // ---------------------------------------------------------------- PoolTextos
@@ -689,6 +691,9 @@ bool pertence(std::string_view conta, const QList<QByteArray> &lista)
     return false;
 }
 
+// How many fetched rows a reader reads between two looks at the cancel token.
+constexpr unsigned kLinhasPorVerificacao = 4096;
+
 // Sums the postings of one statement's range into its groups.
 class LeitorFaixa {
 public:
@@ -698,9 +703,16 @@ public:
     // NONE, where every text arrives as stored without a cast.
     void le(FirebirdAttachment &banco, FirebirdTransaction &transacao, const QString &filtro, const QVariantList &extras, bool cru)
     {
+        const CancelamentoGeracao *cancelamento = m_l.pedido.cancelamento;
+        if (cancelamento)
+            cancelamento->verifica();
         FirebirdCursor c(banco, transacao, (cru ? m_q.sqlCru : m_q.sql) + filtro + m_q.agrupamento, m_q.parametros + extras);
-        while (c.next())
+        // Cancelling is looked at once a batch of rows: one atomic load in thousands.
+        for (unsigned linhas = 1; c.next(); ++linhas) {
+            if (cancelamento && linhas % kLinhasPorVerificacao == 0) [[unlikely]]
+                cancelamento->verifica();
             lancamento(c);
+        }
     }
 
 private:
@@ -1313,6 +1325,8 @@ Agregacao leDiario(FirebirdAttachment &banco, FirebirdTransaction &transacao, co
         n,
         [&](int i) {
             leitor[size_t(i)].abre(p);
+            if (l.pedido.cancelamento)
+                l.pedido.cancelamento->verifica();
             const size_t parte = size_t(i);
             if (!despesas || parado.load() || parte >= l.empenhos.size())
                 return;

@@ -10,6 +10,7 @@
 // The small tables that the quadros join (names of revenues, sources, linkages,
 // categories and subfunctions; the allotments DESDIS and commitments DESPES) are read in
 // the same transaction and joined in memory with the server's rules for texts.
+#include "quadros/ProgressoGeracao.h"
 #include "quadros/SomaLancamentos.h"
 
 #include <QByteArray>
@@ -134,6 +135,9 @@ struct PedidoDiario {
     // name: those the quadro leaves out or cannot name. Its `fim` and `lancamentos` are not
     // looked at (the last end date; counts only).
     std::optional<PedidoConferencia> omitidos;
+    // Once asked (from any thread), every reader stops at its next batch of fetched rows
+    // and the read ends with Abort. Stays the caller's; may be null.
+    const CancelamentoGeracao *cancelamento = nullptr;
 
     void junta(const PedidoDiario &outro);
     PedidoDiario juntando(const PedidoDiario &outro) const
@@ -182,7 +186,8 @@ public:
     // small journal is read on the caller's connection; a large one by several readers at once,
     // each on an attachment of its own to the same database (same user and role), in
     // ranges of posting keys they take in turn, each summed into its own groups, merged at
-    // the end. `datasFinais` in any order; raises DatabaseError/ServerError.
+    // the end. `datasFinais` in any order; raises DatabaseError/ServerError, and Abort once
+    // the request's `cancelamento` is asked.
     static std::shared_ptr<const DiarioAgregado> le(DbConnection *Conexao, const QList<QDate> &datasFinais, const PedidoDiario &pedido);
 
     const QList<QDate> &datasFinais() const { return m_datas; }

@@ -159,6 +159,7 @@ std::shared_ptr<const DiarioAgregado> leDiario(const ContextoGeracao &Contexto, 
     pedido.chaves = Contexto.Rastreio != nullptr || Contexto.Chaves;
     if (Contexto.Omitidos)
         pedido.omitidos = *Contexto.Omitidos;
+    pedido.cancelamento = Contexto.Cancelamento;
     auto diario = DiarioAgregado::le(Conexao, {Contexto.DataFinal}, pedido);
     if (Contexto.Rastreio)
         Contexto.Rastreio->defineDiario(diario);

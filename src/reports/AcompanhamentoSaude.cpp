@@ -137,7 +137,9 @@ Resultado Calcula(DbConnection *Conexao, int divisor, const Progresso &progresso
             progresso(std::min(total, feitos), total, fimAtual);
     };
     informa();
-    const std::shared_ptr<const DiarioAgregado> diario = DiarioAgregado::le(Conexao, fins, TEnsinoQ5::Pedido());
+    PedidoDiario pedido = TEnsinoQ5::Pedido();
+    pedido.cancelamento = cancelamento;
+    const std::shared_ptr<const DiarioAgregado> diario = DiarioAgregado::le(Conexao, fins, pedido);
     ++feitos;
     for (const QDate &fim : fins) {
         fimAtual = fim;

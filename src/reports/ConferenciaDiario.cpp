@@ -34,10 +34,12 @@ const Definicao kMotivos[] = {
 
 // The check as one read of the journal (the quadros' own read, every posting classified by
 // its faults on every reader).
-std::shared_ptr<const DiarioAgregado> le(DbConnection *Conexao, const Resultado &r, bool lancamentos, qint64 faixaMinima)
+std::shared_ptr<const DiarioAgregado> le(DbConnection *Conexao, const Resultado &r, bool lancamentos, qint64 faixaMinima,
+                                         const CancelamentoGeracao *cancelamento)
 {
     PedidoDiario pedido;
     pedido.faixaMinima = faixaMinima;
+    pedido.cancelamento = cancelamento;
     PedidoConferencia conferencia = Pedido(r.exercicio, r.fim);
     conferencia.lancamentos = lancamentos;
     pedido.conferencia = conferencia;
@@ -110,12 +112,13 @@ QString Descricao(const QString &codigo)
     return codigo;
 }
 
-Resultado Confere(DbConnection *Conexao, const QDate &fim, bool lancamentos, const Progresso &progresso, qint64 faixaMinima)
+Resultado Confere(DbConnection *Conexao, const QDate &fim, bool lancamentos, const Progresso &progresso, qint64 faixaMinima,
+                  const CancelamentoGeracao *cancelamento)
 {
     Resultado r = resultadoVazio(Conexao, fim);
     if (progresso)
         progresso(0, 1);
-    const std::shared_ptr<const DiarioAgregado> lido = le(Conexao, r, lancamentos, faixaMinima);
+    const std::shared_ptr<const DiarioAgregado> lido = le(Conexao, r, lancamentos, faixaMinima, cancelamento);
     // The reasons in their order are FalhaDiario's.
     static_assert(std::size(kMotivos) == size_t(kFalhasDiario));
     for (int i = 0; i < kFalhasDiario; ++i) {
@@ -145,12 +148,12 @@ QStringList ColunasLancamentos()
             QStringLiteral("CREDI")};
 }
 
-QList<QVariantList> Lancamentos(DbConnection *Conexao, const Resultado &resultado, const QString &codigo)
+QList<QVariantList> Lancamentos(DbConnection *Conexao, const Resultado &resultado, const QString &codigo, const CancelamentoGeracao *cancelamento)
 {
     const int i = indiceDe(codigo);
     if (i < resultado.motivos.size() && resultado.motivos.at(i).lancamentosLidos)
         return resultado.motivos.at(i).lancamentos;
-    return Confere(Conexao, resultado.fim, true).motivos.at(i).lancamentos;
+    return Confere(Conexao, resultado.fim, true, {}, PedidoDiario().faixaMinima, cancelamento).motivos.at(i).lancamentos;
 }
 
 QByteArray Csv(const Resultado &r, CsvDialect dialeto)

@@ -59,14 +59,16 @@ QString Descricao(const QString &codigo);
 // in one read of the journal (the quadros' read, on as many readers as it takes; a
 // journal of fewer than `faixaMinima` keys on one); with `lancamentos`, keeps the
 // postings of every reason too. `progresso` is told 0 of 1 before the read and 1 of 1
-// after it. Raises Error when the exercise is not a year; database errors as they come.
+// after it. Raises Error when the exercise is not a year; database errors as they come;
+// Abort once `cancelamento` is asked (the read stops at its next batch of rows).
 Resultado Confere(DbConnection *Conexao, const QDate &fim, bool lancamentos = false, const Progresso &progresso = {},
-                  qint64 faixaMinima = PedidoDiario().faixaMinima);
+                  qint64 faixaMinima = PedidoDiario().faixaMinima, const CancelamentoGeracao *cancelamento = nullptr);
 
 // The postings of one reason: the columns below, one row per posting in key order
 // (amounts in cents or null); those the check kept, else read again.
 QStringList ColunasLancamentos();
-QList<QVariantList> Lancamentos(DbConnection *Conexao, const Resultado &resultado, const QString &codigo);
+QList<QVariantList> Lancamentos(DbConnection *Conexao, const Resultado &resultado, const QString &codigo,
+                                const CancelamentoGeracao *cancelamento = nullptr);
 
 // The postings of one reason as CSV (the heading of CsvLancamentos, then its rows); as a
 // spreadsheet (the heading, the rows, a total of debit and credit); and the sum of one

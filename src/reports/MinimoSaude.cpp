@@ -99,7 +99,9 @@ QList<FigurasMes> figurasNasDatas(DbConnection *Conexao, const QList<QDate> &dat
     QList<QDate> ordenadas = datas;
     std::sort(ordenadas.begin(), ordenadas.end());
     ordenadas.erase(std::unique(ordenadas.begin(), ordenadas.end()), ordenadas.end());
-    const std::shared_ptr<const DiarioAgregado> diario = DiarioAgregado::le(Conexao, ordenadas, TEnsinoQ5::Pedido());
+    PedidoDiario pedido = TEnsinoQ5::Pedido();
+    pedido.cancelamento = cancelamento;
+    const std::shared_ptr<const DiarioAgregado> diario = DiarioAgregado::le(Conexao, ordenadas, pedido);
     QList<FigurasMes> figuras;
     for (const QDate &d : datas) {
         if (cancelamento)

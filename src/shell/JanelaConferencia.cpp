@@ -91,9 +91,10 @@ void JanelaConferencia::confere()
 {
     try {
         // On a connection of the work's own: nothing here touches it meanwhile.
-        m_resultado = EmSegundoPlano(this, QStringLiteral("Conferindo o Diário AUDESP..."), [acesso = m_acesso, fim = m_fim->date()] {
+        m_resultado = EmSegundoPlano(this, QStringLiteral("Conferindo o Diário AUDESP..."), [acesso = m_acesso, fim = m_fim->date()](JanelaAguarde &aguarde) {
             TFDConnection conexao(acesso);
-            ConferenciaDiario::Resultado r = ConferenciaDiario::Confere(&conexao, fim);
+            ConferenciaDiario::Resultado r =
+                ConferenciaDiario::Confere(&conexao, fim, false, {}, PedidoDiario().faixaMinima, &aguarde.cancelamento());
             conexao.close();
             return r;
         });
@@ -126,9 +127,9 @@ void JanelaConferencia::mostraLancamentos(int linha)
     const ConferenciaDiario::Motivo &m = m_resultado.motivos.at(linha);
     QList<QVariantList> lancamentos;
     try {
-        lancamentos = EmSegundoPlano(this, QStringLiteral("Lendo os lançamentos..."), [this, &m] {
+        lancamentos = EmSegundoPlano(this, QStringLiteral("Lendo os lançamentos..."), [this, &m](JanelaAguarde &aguarde) {
             TFDConnection conexao(m_acesso);
-            QList<QVariantList> linhas = ConferenciaDiario::Lancamentos(&conexao, m_resultado, m.codigo);
+            QList<QVariantList> linhas = ConferenciaDiario::Lancamentos(&conexao, m_resultado, m.codigo, &aguarde.cancelamento());
             conexao.close();
             return linhas;
         });

@@ -6,6 +6,7 @@
 #include "data/TClientDataSet.h"
 #include "platform/report/report.h"
 #include "reports/ModuloQuadroBase.h"
+#include "shell/AguardeVista.h"
 #include "shell/JanelaConferencia.h"
 #include "shell/JanelaOrigem.h"
 #include "shell/JanelasDesktop.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -57,6 +59,42 @@ TEST_F(JanelasOrigem, ConferenciaListaTodosOsMotivos)
     ASSERT_EQ(janela.tabela()->rowCount(), codigos.size());
     for (int i = 0; i < codigos.size(); ++i)
         EXPECT_EQ(janela.tabela()->item(i, 0)->text(), codigos.at(i));
+}
+
+// "Cancelar" on the waiting window of a check: the check ends without a word of failure and
+// the table of the previous check stays, with its date.
+TEST_F(JanelasOrigem, ConferenciaCanceladaMantemATabelaAnterior)
+{
+    JanelaConferencia janela(AcessoBanco{s_base->banco().path()});
+    janela.show();
+    janela.confere();
+    const QDate anterior = janela.resultado().fim;
+    QStringList tabela;
+    for (int r = 0; r < janela.tabela()->rowCount(); ++r)
+        tabela << janela.tabela()->item(r, 2)->text() + QLatin1Char('|') + janela.tabela()->item(r, 3)->text();
+    ASSERT_FALSE(tabela.isEmpty());
+
+    CaixasGravadas caixas;
+    janela.dataFinal()->setDate(anterior.addMonths(-2));
+    bool cancelou = false;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *v = qobject_cast<TfrmAguardeVista *>(w); v && v->BtnCancelar->isVisible() && !cancelou) {
+                QTest::mouseClick(v->BtnCancelar, Qt::LeftButton);
+                cancelou = true;
+            }
+    });
+    relogio.start(0);
+    janela.confere();
+    relogio.stop();
+    EXPECT_TRUE(cancelou);
+    EXPECT_TRUE(caixas.pedidos.isEmpty());
+    EXPECT_EQ(janela.resultado().fim, anterior);
+    QStringList depois;
+    for (int r = 0; r < janela.tabela()->rowCount(); ++r)
+        depois << janela.tabela()->item(r, 2)->text() + QLatin1Char('|') + janela.tabela()->item(r, 3)->text();
+    EXPECT_EQ(depois, tabela);
 }
 
 // Enter on a reason lists its postings, as a double-click does, with their count and sums.
