@@ -16,6 +16,7 @@
 #include "platform/report/report.h"
 #include "reports/ModuloQuadroBase.h"
 #include "reports/CamposImpressos.h"
+#include "reports/ConferenciaDiario.h"
 #include "reports/PublicacaoWeb.h"
 #include "shell/Configuracao.h"
 
@@ -166,6 +167,11 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto, const 
     }
     if (!base->Executa(execucao))
         return 2;
+    // What the figures leave out, in one line (the figures are written all the same).
+    if (const QString omitidos = ConferenciaDiario::TextoOmitidos(base->omitidos()); !omitidos.isEmpty())
+        err << QStringLiteral("Atenção: %1 Veja-os com: velsaro confere --inicio %2 --fim %3 --detalhes")
+                   .arg(omitidos, periodo.inicioTexto(), periodo.fimTexto())
+            << "\n";
     saidas.commit();
     if (!pedido.publicar)
         return 0;

@@ -10,6 +10,7 @@
 class RastreioQuadro;
 class ProgressoGeracao;
 class CancelamentoGeracao;
+struct PedidoConferencia;
 
 struct ContextoGeracao {
     QDate DataFinal;
@@ -20,6 +21,10 @@ struct ContextoGeracao {
     // Whether the journal is read keeping the postings' keys, so that the generated quadro
     // answers the origin of its figures posting by posting (a trace asks for them too).
     bool Chaves = false;
+    // With it, the read counts by this check's faults the postings of the quadro's accounts
+    // that it leaves out or cannot name (QuadroGerado::omitidos), as it fetches them. The
+    // caller's; may be null.
+    const PedidoConferencia *Omitidos = nullptr;
 
     // A generation of `passos` steps begins; one step of it is done. Both stop with Abort
     // when cancelling was asked.

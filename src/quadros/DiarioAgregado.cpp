@@ -157,6 +157,8 @@ void PedidoDiario::junta(const PedidoDiario &outro)
         leitores = outro.leitores;
     if (!conferencia)
         conferencia = outro.conferencia;
+    if (!omitidos)
+        omitidos = outro.omitidos;
     if (!cancelamento)
         cancelamento = outro.cancelamento;
 }
@@ -344,7 +346,16 @@ struct Consulta {
     int cData = -1, cDebito = -1, cCredito = -1, cConta = -1, cIe = -1;
     int cCodre = -1, cFonte = -1, cVinGrupo = -1, cVinCodigo = -1, cFuncao = -1, cSubfuncao = -1, cCatec = -1, cFicha = -1, cEmpenho = -1;
     int cChave = -1;   // PK_CONDIA_TCE, read only when the postings are kept
+    // With PedidoDiario::omitidos: whether the postings left out are counted; the date read
+    // for it (a posting's own columns decide its faults of date and amounts); in a grouped
+    // read the faults of date as bits the engine computes (kSemDataBit ...), then the
+    // group's number of postings and of those with both amounts.
+    bool omitidos = false;
+    int cDataOmitidos = -1, cFalhas = -1, cQuantos = -1;
 };
+
+// The bits of Consulta::cFalhas.
+constexpr int kSemDataBit = 1, kForaDoExercicioBit = 2, kValorNuloBit = 4;
 
 // What every range of a read shares and only looks at.
 struct Leitura {
@@ -500,6 +511,20 @@ Consulta montaConsulta(const Leitura &l, const Bytes &b, bool receitas, const QD
     q.cFicha = !receitas ? coluna("P.FICHA_DES") : -1;
     q.cEmpenho = !receitas ? coluna("P.PKEMP") : -1;
     q.cChave = pedido.chaves ? coluna("P.PK_CONDIA_TCE") : -1;
+    q.omitidos = pedido.omitidos.has_value();
+    if (q.omitidos && !q.agrupada)
+        q.cDataOmitidos = q.cData >= 0 ? q.cData : coluna("P.DATAE");
+    if (q.omitidos && q.agrupada) {
+        // A grouping column the engine computes, nearly always on its first test: the
+        // postings of a group share their faults of date (kSemDataBit, kForaDoExercicioBit).
+        const QString falhas = QStringLiteral("CASE WHEN P.DATAE >= DATE '%1-01-01' THEN 0 WHEN P.DATAE IS NULL THEN %2 ELSE %3 END")
+                                   .arg(pedido.omitidos->exercicio, 4, 10, QLatin1Char('0'))
+                                   .arg(kSemDataBit)
+                                   .arg(kForaDoExercicioBit);
+        colunas << falhas;
+        colunasCruas << falhas;
+        q.cFalhas = int(colunas.size()) - 1;
+    }
     if (q.agrupada) {
         // Grouped by the texts' exact bytes, as the postings are: the cast to OCTETS keeps
         // trailing blanks apart, the byte length a trailing zero byte.
@@ -511,6 +536,11 @@ Consulta montaConsulta(const Leitura &l, const Bytes &b, bool receitas, const QD
         q.cCredito = q.cDebito + 1;
         colunas << QStringLiteral("SUM(P.DEBIT)") << QStringLiteral("SUM(P.CREDI)") << QStringLiteral("COUNT(P.DEBIT)")
                 << QStringLiteral("COUNT(P.CREDI)");
+        if (q.cFalhas >= 0) {
+            // The group's postings, and those with both amounts (a sum is null when either is).
+            colunas << QStringLiteral("COUNT(*)") << QStringLiteral("COUNT(P.DEBIT + P.CREDI)");
+            q.cQuantos = int(colunas.size()) - 2;
+        }
         colunasCruas.clear();   // a grouped read is one statement on the caller's attachment
     }
 
@@ -526,7 +556,9 @@ Consulta montaConsulta(const Leitura &l, const Bytes &b, bool receitas, const QD
     }
     QStringList testes;
     // DATAE + 0: the date index would only add work when the period takes most of the year.
-    testes << QStringLiteral("P.DATAE + 0 <= ?");
+    // Counting what the quadro leaves out, the postings without a date are fetched to be
+    // counted, never summed.
+    testes << (pedido.omitidos ? QStringLiteral("(P.DATAE + 0 <= ? OR P.DATAE IS NULL)") : QStringLiteral("P.DATAE + 0 <= ?"));
     q.parametros << ultimaData;
     QStringList contas;
     for (const QByteArray &c : prefixos) {
@@ -602,6 +634,8 @@ struct Agregacao {
     std::unordered_map<ChaveReceita, size_t, HashReceita> indiceReceitas;
     std::unordered_map<ChaveDespesa, size_t, HashDespesa> indiceDespesas;
     std::array<ContagemFalha, kFalhasDiario> conferencia;
+    std::array<qint64, kFalhasDiario> omitidos {};
+    qint64 lancamentosOmitidos = 0;
 
     GrupoReceita &receita(const ChaveReceita &k)
     {
@@ -643,7 +677,9 @@ struct Agregacao {
             nossa.debito += sua.debito;
             nossa.credito += sua.credito;
             std::move(sua.lancamentos.begin(), sua.lancamentos.end(), std::back_inserter(nossa.lancamentos));
+            omitidos[size_t(f)] += outra.omitidos[size_t(f)];
         }
+        lancamentosOmitidos += outra.lancamentosOmitidos;
     }
 };
 
@@ -698,11 +734,20 @@ private:
             confere(c);
             return;
         }
-        const int periodo =
-            m_l.comData ? int(std::lower_bound(m_l.limites.begin(), m_l.limites.end(), c.dayNumber(m_q.cData)) - m_l.limites.begin()) : 0;
         const IdTexto conta = idDe(m_pool, c, m_q.cConta);
         if (conta == kNulo || !pertenceConta(conta))
             return;
+        int falhas = 0;
+        if (m_q.omitidos) [[unlikely]] {
+            falhas = falhasDeDataEValor(c);
+            if (falhas & kSemDataBit) {
+                // Fetched to be counted: a posting without a date counts in no period.
+                contaOmitido(c, bit(FalhaDiario::SemData), false);
+                return;
+            }
+        }
+        const int periodo =
+            m_l.comData ? int(std::lower_bound(m_l.limites.begin(), m_l.limites.end(), c.dayNumber(m_q.cData)) - m_l.limites.begin()) : 0;
         // A posting's amounts, or a group's sums followed by the counts of amounts not null.
         SomaLancamentos soma;
         if (!c.isNull(m_q.cDebito)) {
@@ -720,15 +765,26 @@ private:
             return;
         }
         if (m_q.receitas) {
-            GrupoReceita &g = m_ag.receita(chaveReceita(c, periodo, conta, ieNulo, ie));
+            const ChaveReceita k = chaveReceita(c, periodo, conta, ieNulo, ie);
+            GrupoReceita &g = m_ag.receita(k);
             g.soma.soma(soma);
             if (m_l.pedido.chaves)
                 g.lancamentos.push_back(guardado(c, false));
+            if (m_q.omitidos) [[unlikely]]
+                contaOmitido(c, falhasComuns(falhas, ieNulo)
+                                    | (classeOmitidos(conta).receita && !receitaComNome(k.codre) ? bit(FalhaDiario::ReceitaSemNome) : 0));
         } else {
-            GrupoDespesa &g = m_ag.despesa(chaveDespesa(c, periodo, conta, ieNulo, ie));
+            int falhasDespesa = 0;
+            GrupoDespesa &g = m_ag.despesa(chaveDespesa(c, periodo, conta, ieNulo, ie, m_q.omitidos ? &falhasDespesa : nullptr));
             g.soma.soma(soma);
             if (m_l.pedido.chaves)
                 g.lancamentos.push_back(guardado(c, true));
+            if (m_q.omitidos) [[unlikely]] {
+                // Unclassified counts only where the check asks for a classification.
+                if (!classeOmitidos(conta).despesa)
+                    falhasDespesa &= ~bit(FalhaDiario::DespesaSemClassificacao);
+                contaOmitido(c, falhasComuns(falhas, ieNulo) | falhasDespesa);
+            }
         }
     }
 
@@ -744,6 +800,67 @@ private:
         }
         if (grupo >= 0)
             m_entrega->recebe(!m_q.receitas, grupo, guardado(c, !m_q.receitas));
+    }
+
+    static int bit(FalhaDiario f) { return 1 << int(f); }
+
+    // A posting's faults of date and amounts (kSemDataBit ...): from its own columns, or the
+    // faults of date the engine computed for a group (its null amounts are counted apart).
+    int falhasDeDataEValor(const FirebirdCursor &c)
+    {
+        if (m_q.cFalhas >= 0)
+            return int(c.integer(m_q.cFalhas));
+        if (c.isNull(m_q.cDataOmitidos))
+            return kSemDataBit;
+        if (m_inicioAnoOmitidos == 0)
+            m_inicioAnoOmitidos = FirebirdCursor::dayNumberOf(QDate(m_l.pedido.omitidos->exercicio, 1, 1));
+        return (c.dayNumber(m_q.cDataOmitidos) < m_inicioAnoOmitidos ? kForaDoExercicioBit : 0)
+            | (c.isNull(m_q.cDebito) || c.isNull(m_q.cCredito) ? kValorNuloBit : 0);
+    }
+
+    // The faults of a posting its own columns decide (PedidoDiario::omitidos).
+    static int falhasComuns(int falhas, bool ieNulo)
+    {
+        return ((falhas & kForaDoExercicioBit) ? bit(FalhaDiario::ForaDoExercicio) : 0) | (ieNulo ? bit(FalhaDiario::SemTipo) : 0)
+            | ((falhas & kValorNuloBit) ? bit(FalhaDiario::ValorNulo) : 0);
+    }
+
+    // Counts a posting (or a grouped row's postings) under each of its faults.
+    // A grouped row: its postings share `falhas`, and those without both amounts are counted
+    // under ValorNulo too (`comData`: the group's postings have a date, so that fault counts).
+    void contaOmitido(const FirebirdCursor &c, int falhas, bool comData = true)
+    {
+        if (m_q.cQuantos >= 0) {
+            const qint64 quantos = c.integer(m_q.cQuantos);
+            const qint64 nulos = comData ? quantos - c.integer(m_q.cQuantos + 1) : 0;
+            for (int f = 0; f < kFalhasDiario; ++f)
+                if (falhas & (1 << f))
+                    m_ag.omitidos[size_t(f)] += quantos;
+            m_ag.omitidos[size_t(FalhaDiario::ValorNulo)] += nulos;
+            m_ag.lancamentosOmitidos += falhas ? quantos : nulos;
+            return;
+        }
+        if (!falhas)
+            return;
+        for (int f = 0; f < kFalhasDiario; ++f)
+            if (falhas & (1 << f))
+                ++m_ag.omitidos[size_t(f)];
+        ++m_ag.lancamentosOmitidos;
+    }
+
+    // Whether a revenue code names a row of RECTAB with a name (as the check asks it), once per code.
+    bool receitaComNome(IdTexto codre)
+    {
+        if (codre == kNulo)
+            return false;   // a null code joins nothing
+        if (size_t(codre) >= m_codreComNome.size())
+            m_codreComNome.resize(size_t(codre) + 1, -1);
+        signed char &nome = m_codreComNome[size_t(codre)];
+        if (nome < 0) {
+            const auto r = m_l.dados->receitas.find(chaveSemBrancos(std::string(m_pool.bytes(codre)) + "0000"));
+            nome = r != m_l.dados->receitas.end() && std::any_of(r->second.begin(), r->second.end(), [](IdTexto id) { return id != kNulo; });
+        }
+        return nome > 0;
     }
 
     // Whether an account is one of the statement's, decided once per account.
@@ -768,7 +885,9 @@ private:
     }
 
     // The posting's own columns, and what it names through its allotment and commitment.
-    ChaveDespesa chaveDespesa(const FirebirdCursor &c, int periodo, IdTexto conta, bool ieNulo, qint64 ie)
+    // `falhas`, when given: the check's faults of the allotment, the commitment and the
+    // classification, as bits of FalhaDiario.
+    ChaveDespesa chaveDespesa(const FirebirdCursor &c, int periodo, IdTexto conta, bool ieNulo, qint64 ie, int *falhas = nullptr)
     {
         static const Ficha semFicha;
         static const Empenho semEmpenho;
@@ -778,24 +897,31 @@ private:
             const auto it = m_l.fichas.find(c.integer(m_q.cFicha));
             if (it != m_l.fichas.end())
                 f = &it->second;
+            else if (falhas)
+                *falhas |= bit(FalhaDiario::FichaInexistente);
         }
         if (!c.isNull(m_q.cEmpenho)) {
             if (const Empenho *achado = m_l.empenho(c.integer(m_q.cEmpenho)))
                 e = achado;
+            else if (falhas)
+                *falhas |= bit(FalhaDiario::EmpenhoInexistente);
         }
         const IdTexto cdcatec = idDe(m_pool, c, m_q.cCatec);
-        return ChaveDespesa{periodo,
-                            conta,
-                            idDe(m_pool, c, m_q.cFonte),
-                            idDe(m_pool, c, m_q.cVinGrupo),
-                            idDe(m_pool, c, m_q.cVinCodigo),
-                            primeiro({idDe(m_pool, c, m_q.cFuncao), f->funcao, e->funcao}),
-                            primeiro({idDe(m_pool, c, m_q.cSubfuncao), f->subfuncao, e->subfuncao}),
-                            primeiro({cdcatec, e->catec, f->catec, e->catecAnt}),
-                            f->modalidade,
-                            primeiro({modalidadeDoCatec(cdcatec), e->modalidade, f->modalidade}),
-                            ieNulo,
-                            ie};
+        const ChaveDespesa k{periodo,
+                             conta,
+                             idDe(m_pool, c, m_q.cFonte),
+                             idDe(m_pool, c, m_q.cVinGrupo),
+                             idDe(m_pool, c, m_q.cVinCodigo),
+                             primeiro({idDe(m_pool, c, m_q.cFuncao), f->funcao, e->funcao}),
+                             primeiro({idDe(m_pool, c, m_q.cSubfuncao), f->subfuncao, e->subfuncao}),
+                             primeiro({cdcatec, e->catec, f->catec, e->catecAnt}),
+                             f->modalidade,
+                             primeiro({modalidadeDoCatec(cdcatec), e->modalidade, f->modalidade}),
+                             ieNulo,
+                             ie};
+        if (falhas && (k.funcao == kNulo || k.subfuncao == kNulo))
+            *falhas |= bit(FalhaDiario::DespesaSemClassificacao);
+        return k;
     }
 
     // SUBSTRING(P.CDCATEC FROM 5 FOR 2), once per category.
@@ -896,6 +1022,20 @@ private:
         return it->second;
     }
 
+    // Whether an account is one the check asks names or a classification of, once per account.
+    ClasseConta classeOmitidos(IdTexto conta)
+    {
+        if (size_t(conta) >= m_classeOmitidos.size())
+            m_classeOmitidos.resize(size_t(conta) + 1, -1);
+        signed char &classe = m_classeOmitidos[size_t(conta)];
+        if (classe < 0) {
+            const std::string_view texto = m_pool.bytes(conta);
+            classe = static_cast<signed char>((pertence(texto, m_l.pedido.omitidos->contasReceita) ? 1 : 0)
+                                 | (pertence(texto, m_l.pedido.omitidos->contasDespesa) ? 2 : 0));
+        }
+        return ClasseConta{(classe & 1) != 0, (classe & 2) != 0};
+    }
+
     // EXISTS (SELECT 1 FROM RECTAB R WHERE R.CODRENUMERO = (P.CODRE||'0000') AND R.NOMRE IS NOT NULL), once per code.
     bool receitaComNome(const FirebirdCursor &c)
     {
@@ -948,6 +1088,9 @@ private:
     const Entrega *m_entrega;
     std::vector<signed char> m_conta;     // per account id: -1 not yet known
     std::vector<IdTexto> m_modalidade;    // per category id: -2 not yet known
+    std::vector<signed char> m_codreComNome;     // per revenue code id: -1 not yet known
+    std::vector<signed char> m_classeOmitidos;   // per account id: -1 not yet known, else ClasseConta's bits
+    int m_inicioAnoOmitidos = 0;                 // the exercise's first day as a day number
     // The check's: the year's and the period's ends as day numbers, what each account and code answer.
     int m_inicioAno = 0, m_fimAno = 0, m_fim = 0;
     struct HashTexto {
@@ -1299,6 +1442,7 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
     d->m_pedido = pedido;
     d->m_pedido.conferencia.reset();
     d->m_pedido.cancelamento = nullptr;   // the generation's, gone with it
+    d->m_pedido.omitidos.reset();
     l.comData = d->m_datas.size() > 1 || pedido.chaves;
     for (const QDate &dt : d->m_datas)
         l.limites.push_back(FirebirdCursor::dayNumberOf(dt));
@@ -1337,6 +1481,9 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
                   [](const auto &a, const auto &b) { return a.first < b.first; });
         d->m_conferencia[size_t(f)] = std::move(contagem);
     }
+    d->m_omitidos = ag.omitidos;
+    d->m_lancamentosOmitidos = ag.lancamentosOmitidos;
+    d->m_omitidosContados = pedido.omitidos.has_value();
 
     // What the generators look up, made now: the read is never changed afterwards.
     d->m_pool.congela();
@@ -1358,6 +1505,7 @@ void DiarioAgregado::leLancamentos(DbConnection *Conexao, const std::vector<int>
     l.pedido = m_pedido;
     l.pedido.chaves = true;
     l.pedido.cancelamento = cancelamento;
+    l.pedido.omitidos.reset();   // counted by the read; here only the groups' postings
     l.comData = true;
     for (const QDate &dt : m_datas)
         l.limites.push_back(FirebirdCursor::dayNumberOf(dt));

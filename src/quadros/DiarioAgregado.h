@@ -132,6 +132,11 @@ struct PedidoDiario {
     std::optional<int> leitores;
     // The check of every posting of the journal, in the same read (whatever the accounts above).
     std::optional<PedidoConferencia> conferencia;
+    // To count by fault, as they are fetched, the postings of the statements above (their
+    // accounts, dated up to the last end date or without a date) that this check would
+    // name: those the quadro leaves out or cannot name. Its `fim` and `lancamentos` are not
+    // looked at (the last end date; counts only).
+    std::optional<PedidoConferencia> omitidos;
     // Once asked (from any thread), every reader stops at its next batch of fetched rows
     // and the read ends with Abort. Stays the caller's; may be null.
     const CancelamentoGeracao *cancelamento = nullptr;
@@ -205,6 +210,12 @@ public:
     int faixasLidas() const { return m_faixas; }
     // The check, when the request asked for it: per fault, in FalhaDiario's order.
     const std::array<ContagemFalha, kFalhasDiario> &conferencia() const { return m_conferencia; }
+    // With PedidoDiario::exercicioOmitidos: per fault, in FalhaDiario's order, the postings
+    // of this read's accounts that have it (a posting under each of its faults), and how
+    // many postings have any.
+    bool omitidosContados() const { return m_omitidosContados; }
+    const std::array<qint64, kFalhasDiario> &omitidos() const { return m_omitidos; }
+    qint64 lancamentosOmitidos() const { return m_lancamentosOmitidos; }
 
     // The bytes (database code page) and the text of a pooled value.
     std::string_view bytes(IdTexto id) const { return m_pool.bytes(id); }
@@ -246,6 +257,9 @@ private:
     std::vector<GrupoDespesa> m_despesas;
     int m_faixas = 1;
     std::array<ContagemFalha, kFalhasDiario> m_conferencia;
+    std::array<qint64, kFalhasDiario> m_omitidos {};
+    qint64 m_lancamentosOmitidos = 0;
+    bool m_omitidosContados = false;
     PoolTextos m_pool;
     std::unique_ptr<Dados> m_dados;
 };

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DbQuery;
@@ -61,6 +62,21 @@ std::vector<LinhaReceita::Resultado> resultadosReceita(const DiarioAgregado &dia
 using PassoReceita = std::function<std::vector<LinhaConsulta>(int periodo)>;
 void adicionaLinhaReceita(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, TabelaQuadro &tabela, const LinhaReceita::Formato &formato,
                           int Quadro, int Seq, const QString &Titulo, const PassoReceita (&passos)[4]);
+// The same line from a quadro's own statements (an absent one is no pass), each read by
+// `le(Diario, periodo, consulta)`.
+template <class Consulta, class Le>
+void adicionaLinhaReceita(const ContextoGeracao &Contexto, const DiarioAgregado &Diario, TabelaQuadro &tabela, const LinhaReceita::Formato &formato,
+                          int Quadro, int Seq, const QString &Titulo, Le le, const std::optional<Consulta> &Inicial,
+                          const std::optional<Consulta> &Atual, const std::optional<Consulta> &Realizado, const std::optional<Consulta> &Deducao)
+{
+    auto passo = [&Diario, le](const std::optional<Consulta> &c) -> PassoReceita {
+        if (!c)
+            return {};
+        return [&Diario, le, c = *c](int periodo) { return le(Diario, periodo, c); };
+    };
+    const PassoReceita passos[4] = {passo(Inicial), passo(Atual), passo(Realizado), passo(Deducao)};
+    adicionaLinhaReceita(Contexto, Diario, tabela, formato, Quadro, Seq, Titulo, passos);
+}
 
 // A generated quadro of the run: its tables and the read they point into.
 QuadroGerado quadro(const ContextoGeracao &Contexto, int numero, std::vector<TabelaQuadro> tabelas, std::shared_ptr<const DiarioAgregado> diario);

@@ -220,6 +220,8 @@ QuadroGerado::QuadroGerado(int quadro, QDate fim, int divisor, std::vector<Tabel
                            bool comChaves)
     : m_quadro(quadro), m_fim(fim), m_divisor(divisor), m_tabelas(std::move(tabelas)), m_diario(std::move(diario)), m_comChaves(comChaves)
 {
+    if (m_diario && m_diario->omitidosContados())
+        m_omitidos = Omitidos{true, m_diario->omitidos(), m_diario->lancamentosOmitidos()};
 }
 
 const TabelaQuadro *QuadroGerado::tabela(const QString &nome) const

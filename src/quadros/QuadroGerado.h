@@ -11,6 +11,7 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -111,6 +112,16 @@ public:
     void percorreContribuicoes(const Rastreio::Celula &celula, DbConnection *Conexao, const Rastreio::RecebeContribuicao &recebe,
                                const CancelamentoGeracao *cancelamento = nullptr) const;
 
+    // What the read left out, when it was asked to count it (ContextoGeracao::Omitidos):
+    // per fault of the journal check, in FalhaDiario's order, the postings of the quadro's
+    // accounts that have it, and how many postings have any. Kept in the value itself.
+    struct Omitidos {
+        bool contados = false;
+        std::array<qint64, kFalhasDiario> porFalha {};
+        qint64 lancamentos = 0;
+    };
+    const Omitidos &omitidos() const { return m_omitidos; }
+
 private:
     int m_quadro = 0;
     QDate m_fim;
@@ -118,4 +129,5 @@ private:
     std::vector<TabelaQuadro> m_tabelas;
     std::shared_ptr<const DiarioAgregado> m_diario;
     bool m_comChaves = false;
+    Omitidos m_omitidos;
 };

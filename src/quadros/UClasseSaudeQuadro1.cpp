@@ -95,13 +95,8 @@ void TEnsinoQ1::AdicionaLinha(const ContextoGeracao &Contexto, const DiarioAgreg
                               const std::optional<Consulta> &Inicial, const std::optional<Consulta> &Atual,
                               const std::optional<Consulta> &Realizado, const std::optional<Consulta> &Deducao, TabelaQuadro &CDS)
 {
-    auto passo = [&](const std::optional<Consulta> &c) -> MotorQuadros::PassoReceita {
-        if (!c)
-            return {};
-        return [&Diario, c = *c](int periodo) { return consulta(Diario, periodo, c); };
-    };
-    const MotorQuadros::PassoReceita passos[4] = {passo(Inicial), passo(Atual), passo(Realizado), passo(Deducao)};
-    MotorQuadros::adicionaLinhaReceita(Contexto, Diario, CDS, LinhaReceita::formatoQuadro1(), Quadro, Seq, Titulo, passos);
+    MotorQuadros::adicionaLinhaReceita(Contexto, Diario, CDS, LinhaReceita::formatoQuadro1(), Quadro, Seq, Titulo, consulta, Inicial, Atual,
+                                       Realizado, Deducao);
 }
 
 void TEnsinoQ1::CalculaFormula(const QString &Campo, int Seq, TabelaQuadro &CDS, const QString &Formula)

@@ -18,33 +18,29 @@ namespace {
 struct Definicao {
     const char *codigo;
     const char *descricao;
+    const char *curta;   // in a line that names several reasons
 };
 
 const Definicao kMotivos[] = {
-    {"SEM_DATA", "Lançamento sem data (DATAE nula): nenhum quadro o conta"},
-    {"FORA_DO_EXERCICIO", "Data fora do exercício do banco"},
-    {"SEM_TIPO", "Lançamento sem tipo (IE nulo)"},
-    {"VALOR_NULO", "Débito ou crédito nulo"},
-    {"RECEITA_SEM_NOME", "Receita (contas dos Quadros 1 e 2) cujo código não tem nome em RECTAB"},
-    {"FICHA_INEXISTENTE", "Ficha de despesa (FICHA_DES) que não existe em DESDIS"},
-    {"EMPENHO_INEXISTENTE", "Empenho (PKEMP) que não existe em DESPES"},
-    {"DESPESA_SEM_CLASSIFICACAO", "Despesa (contas do Quadro 3) cuja função ou subfunção não se resolve"},
+    {"SEM_DATA", "Lançamento sem data (DATAE nula): nenhum quadro o conta", "sem data"},
+    {"FORA_DO_EXERCICIO", "Data fora do exercício do banco", "data fora do exercício"},
+    {"SEM_TIPO", "Lançamento sem tipo (IE nulo)", "sem tipo"},
+    {"VALOR_NULO", "Débito ou crédito nulo", "débito ou crédito nulo"},
+    {"RECEITA_SEM_NOME", "Receita (contas dos Quadros 1 e 2) cujo código não tem nome em RECTAB", "receita sem nome"},
+    {"FICHA_INEXISTENTE", "Ficha de despesa (FICHA_DES) que não existe em DESDIS", "ficha inexistente"},
+    {"EMPENHO_INEXISTENTE", "Empenho (PKEMP) que não existe em DESPES", "empenho inexistente"},
+    {"DESPESA_SEM_CLASSIFICACAO", "Despesa (contas do Quadro 3) cuja função ou subfunção não se resolve", "despesa sem função ou subfunção"},
 };
 
 // The check as one read of the journal (the quadros' own read, every posting classified by
-// its faults on every reader): the accounts whose revenue codes must have a name are the
-// revenue accounts of Quadros 1 and 2, those whose function must resolve Quadro 3's.
+// its faults on every reader).
 std::shared_ptr<const DiarioAgregado> le(DbConnection *Conexao, const Resultado &r, bool lancamentos, qint64 faixaMinima,
                                          const CancelamentoGeracao *cancelamento)
 {
     PedidoDiario pedido;
     pedido.faixaMinima = faixaMinima;
     pedido.cancelamento = cancelamento;
-    PedidoConferencia conferencia;
-    conferencia.exercicio = r.exercicio;
-    conferencia.fim = r.fim;
-    conferencia.contasReceita = TEnsinoQ1::Pedido().juntando(TEnsinoQ2::Pedido()).contasReceita;
-    conferencia.contasDespesa = TEnsinoQ3::Pedido().contasDespesa;
+    PedidoConferencia conferencia = Pedido(r.exercicio, r.fim);
     conferencia.lancamentos = lancamentos;
     pedido.conferencia = conferencia;
     return DiarioAgregado::le(Conexao, {r.fim}, pedido);
@@ -73,6 +69,32 @@ Resultado resultadoVazio(DbConnection *Conexao, const QDate &fim)
 }
 
 } // namespace
+
+PedidoConferencia Pedido(int exercicio, const QDate &fim)
+{
+    // The accounts whose revenue codes must have a name are the revenue accounts of
+    // Quadros 1 and 2, those whose function must resolve Quadro 3's.
+    PedidoConferencia conferencia;
+    conferencia.exercicio = exercicio;
+    conferencia.fim = fim;
+    conferencia.contasReceita = TEnsinoQ1::Pedido().juntando(TEnsinoQ2::Pedido()).contasReceita;
+    conferencia.contasDespesa = TEnsinoQ3::Pedido().contasDespesa;
+    return conferencia;
+}
+
+QString TextoOmitidos(const QuadroGerado::Omitidos &omitidos)
+{
+    if (!omitidos.contados || omitidos.lancamentos == 0)
+        return QString();
+    QStringList motivos;
+    for (int i = 0; i < kFalhasDiario; ++i)
+        if (const qint64 n = omitidos.porFalha[size_t(i)])
+            motivos << QStringLiteral("%1: %2").arg(QString::fromUtf8(kMotivos[i].curta)).arg(n);
+    return (omitidos.lancamentos == 1 ? QStringLiteral("1 lançamento das contas deste quadro fica de fora ou sem nome (%2).")
+                                      : QStringLiteral("%1 lançamentos das contas deste quadro ficam de fora ou sem nome (%2)."))
+        .arg(omitidos.lancamentos)
+        .arg(motivos.join(QStringLiteral("; ")));
+}
 
 QStringList Codigos()
 {

@@ -7,6 +7,7 @@
 // under each of its reasons.
 #include "platform/dataset/csvwriter.h"
 #include "quadros/DiarioAgregado.h"
+#include "quadros/QuadroGerado.h"
 
 #include <QDate>
 #include <QList>
@@ -40,6 +41,14 @@ struct Resultado {
     QDate fim;
     QList<Motivo> motivos;   // every reason, in the fixed order, those without postings included
 };
+
+// The check's request: the exercise, the period's end and the accounts whose revenue codes
+// must have a name and whose expenditures a function and subfunction. A quadro's
+// generation counts what it leaves out by the same request (ContextoGeracao::Omitidos).
+PedidoConferencia Pedido(int exercicio, const QDate &fim);
+// What a generated quadro leaves out, in one line for the user (how many postings, and
+// how many by reason); empty when it leaves nothing out or was not asked to count.
+QString TextoOmitidos(const QuadroGerado::Omitidos &omitidos);
 
 // The reasons' codes in their order.
 QStringList Codigos();

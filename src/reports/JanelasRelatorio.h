@@ -10,6 +10,8 @@
 #include <memory>
 
 class CancelamentoGeracao;
+class QDate;
+struct AcessoBanco;
 class Report;
 class QWidget;
 struct PedidoOrigem;
@@ -39,6 +41,14 @@ public:
     virtual void mostra(Report &relatorio) = 0;
     // Where a value the preview shows comes from (a double-click on it); nothing without a desktop.
     virtual void origem(const PedidoOrigem &pedido, QWidget *pai) { Q_UNUSED(pedido); Q_UNUSED(pai); }
+    // The journal check of the database for the period up to `fim` (the link of a preview
+    // whose quadro leaves postings out); nothing without a desktop.
+    virtual void conferencia(const AcessoBanco &acesso, const QDate &fim, QWidget *pai)
+    {
+        Q_UNUSED(acesso);
+        Q_UNUSED(fim);
+        Q_UNUSED(pai);
+    }
     // Tells the user that something they asked for was done (a publication): a short
     // message and, where there is one, the main window's status bar. Without windows it
     // says nothing.

@@ -1,6 +1,7 @@
 #include "reports/ModuloQuadroBase.h"
 #include "reports/ErroLayout.h"
 #include "reports/CamposImpressos.h"
+#include "reports/ConferenciaDiario.h"
 #include "reports/OrigemQuadro.h"
 
 #include "reports/DadosCabecalho.h"
@@ -226,10 +227,16 @@ void ModuloQuadroBase::gera(const QDate &dataFimDate, ProgressoGeracao *progress
     }
     m_dataFim = dataFimDate;
     m_quadro.reset();
+    m_omitidos = {};
     ContextoGeracao contexto{dataFimDate, unidade().divisor(), nullptr, progresso, cancelamento};
     contexto.Chaves = chaves;
+    // What the quadro leaves out is counted in its own read, by the check's reasons; the
+    // period lies within the exercise (Periodo::confereDatas), so its end's year is it.
+    const PedidoConferencia conferencia = ConferenciaDiario::Pedido(dataFimDate.year(), dataFimDate);
+    contexto.Omitidos = &conferencia;
     auto quadro = std::make_shared<const QuadroGerado>(executaGerador(contexto));
     LigacaoQuadro::preenche(*quadro, dataSets());
+    m_omitidos = quadro->omitidos();
     m_quadro = std::move(quadro);
     if (progresso)
         progresso->conclui();
@@ -287,6 +294,12 @@ bool ModuloQuadroBase::Executa(const PedidoQuadro &pedido)
         if (unidade().emMilhares())
             nota = QStringLiteral("Em R$ 1000: %1.%2%3").arg(NotaArredondamentoMil(), nota.isEmpty() ? QString() : QStringLiteral("  "), nota);
         Relatorio->setPreviewNote(nota);
+        // What the figures leave out, with the way to the postings themselves.
+        PreviewNoteLink conferencia;
+        if (const QString omitidos = ConferenciaDiario::TextoOmitidos(m_omitidos); !omitidos.isEmpty())
+            conferencia = {omitidos + QStringLiteral(" Veja:"), QStringLiteral("Conferência do Diário"),
+                           [this, fim = dataFimDate](QWidget *pai) { janelas().conferencia(m_acesso, fim, pai); }};
+        Relatorio->setPreviewNoteLink(conferencia);
         mostraRelatorio();
         // The preview was the one to ask where its figures come from: once it is closed the
         // journal read is let go (the datasets keep the figures).
@@ -303,9 +316,17 @@ bool ModuloQuadroBase::Publica(const Periodo &periodo)
         return false;
     VerificaPeriodoPublicacao(periodo, m_publicacao->entidade.exercicio);
     // A layout that leaves an amount blank is named before the question.
-    const QString omitidos = CamposImpressos::TextoOmitidos(CamposImpressos::Omitidos(*m_layoutOriginal, Relatorio->layout()));
+    // and so are the postings the figures leave out.
+    QStringList avisos = {CamposImpressos::TextoOmitidos(CamposImpressos::Omitidos(*m_layoutOriginal, Relatorio->layout())), textoOmitidos()};
+    avisos.removeAll(QString());
     return PublicacaoWeb(*m_publicacao).SALVA_WEB(QString(), m_descricao.sigla, m_descricao.tituloPublicacao, periodo.rotulo(), *Relatorio,
-                                                  GrupoPublicacao(), SubgrupoPublicacao(), ItemPublicacao(), omitidos);
+                                                  GrupoPublicacao(), SubgrupoPublicacao(), ItemPublicacao(), avisos.join(QStringLiteral("\r\r")));
+}
+
+QString ModuloQuadroBase::textoOmitidos() const
+{
+    const QString texto = ConferenciaDiario::TextoOmitidos(m_omitidos);
+    return texto.isEmpty() ? texto : texto + QStringLiteral(" Veja-os na Conferência do Diário.");
 }
 
 void ModuloQuadroBase::preencheAssinaturas()

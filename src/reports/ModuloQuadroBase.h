@@ -4,6 +4,7 @@
 // Each module adds its datasets, generator calls, layout and band handlers.
 #include "reports/ModuloQuadro.h"
 #include "quadros/ContextoGeracao.h"
+#include "quadros/QuadroGerado.h"
 #include "reports/PedidoQuadro.h"
 #include "reports/PublicacaoWeb.h"
 
@@ -77,6 +78,11 @@ public:
     // The quadro last generated, which the datasets, the outputs and the origin of a figure
     // read; null before a generation, and once the preview that printed it is closed.
     const std::shared_ptr<const QuadroGerado> &quadroGerado() const { return m_quadro; }
+    // What the last generation left out, counted in its own read by the journal check's
+    // reasons (kept after the preview lets the quadro go), and the same in one line for the
+    // user; empty when it left nothing out.
+    const QuadroGerado::Omitidos &omitidos() const { return m_omitidos; }
+    QString textoOmitidos() const;
     // The dataset name ("cdsQ1" ...) a report pipeline prints; empty for the heading's.
     QString conjuntoDoPipeline(const QString &pipeline) const;
 
@@ -197,5 +203,6 @@ private:
     TdmRelatorios *m_relatorios = nullptr;
     AcessoBanco m_acesso;
     QDate m_dataFim;   // of the last generation
+    QuadroGerado::Omitidos m_omitidos;   // of the last generation
     QList<QPair<QString, const MemDataSet *>> m_pipelines;
 };

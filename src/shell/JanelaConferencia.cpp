@@ -229,3 +229,11 @@ void JanelaConferencia::Abre(QWidget *dono, const Tdm *dm)
     janela.confere();
     janela.exec();
 }
+
+void JanelaConferencia::Abre(QWidget *dono, const AcessoBanco &acesso, const QDate &fim)
+{
+    JanelaConferencia janela(acesso, dono);
+    janela.m_fim->setDate(fim);
+    janela.confere();
+    janela.exec();
+}

@@ -25,6 +25,8 @@ public:
     void mostraLancamentos(int linha);
     // Opens the window over the database of the main data module `dm` (may be null).
     static void Abre(QWidget *dono, const Tdm *dm);
+    // Opens the window over a database, checked up to `fim` (a period's end).
+    static void Abre(QWidget *dono, const AcessoBanco &acesso, const QDate &fim);
 
 private:
     void salvaCsv();

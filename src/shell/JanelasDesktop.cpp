@@ -3,6 +3,7 @@
 #include "diagnostics/caixamensagem.h"
 #include "platform/report/report.h"
 #include "shell/AguardeVista.h"
+#include "shell/JanelaConferencia.h"
 #include "shell/JanelaOrigem.h"
 #include "shell/Utilitarios.h"
 
@@ -43,4 +44,9 @@ void JanelasDesktop::mostra(Report &relatorio)
 void JanelasDesktop::origem(const PedidoOrigem &pedido, QWidget *pai)
 {
     JanelaOrigem::Abre(pedido, pai ? pai : m_dono.data());
+}
+
+void JanelasDesktop::conferencia(const AcessoBanco &acesso, const QDate &fim, QWidget *pai)
+{
+    JanelaConferencia::Abre(pai ? pai : m_dono.data(), acesso, fim);
 }

@@ -14,6 +14,7 @@ public:
     std::unique_ptr<Espera> aguarde() override;
     void mostra(Report &relatorio) override;
     void origem(const PedidoOrigem &pedido, QWidget *pai) override;
+    void conferencia(const AcessoBanco &acesso, const QDate &fim, QWidget *pai) override;
     void informa(const QString &texto) override;
 
 private:

@@ -393,3 +393,34 @@ TEST(GerarSemBanco, BancoAbertoPorOutroProgramaDizOQueAcontece)
     EXPECT_TRUE(r.saida.contains(QStringLiteral("está aberto por outro programa"))) << r.saida.toStdString();
     EXPECT_TRUE(r.saida.contains(banco.path())) << r.saida.toStdString();
 }
+
+// Postings the quadro leaves out are said in one line on the error output, by reason, with
+// the command that lists them; the files are written all the same, and a journal without
+// such postings says nothing.
+TEST(GerarOmitidos, UmaLinhaNaSaidaDeErroPorMotivo)
+{
+    BancoTeste banco;
+    carregaDiarioGolden(banco);
+    banco.escreveTavuIni();
+    TempPasta saida;
+    auto gera = [&](const QString &quadro) {
+        QProcess p;
+        p.start(QStringLiteral(VELSARO_BINARY), {QStringLiteral("--pasta"), banco.pasta(), QStringLiteral("gerar"), QStringLiteral("--quadro"), quadro,
+                                                 QStringLiteral("--periodo"), QStringLiteral("Q1"), QStringLiteral("--csv"), saida.path()});
+        EXPECT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardError());
+    };
+    const QString antes = gera(QStringLiteral("1"));
+    EXPECT_FALSE(antes.contains(QStringLiteral("sem tipo"))) << antes.toStdString();
+    acrescentaLancamentosComFalhas(banco);
+    const QString erro = gera(QStringLiteral("1"));
+    EXPECT_EQ(erro.trimmed().count(QLatin1Char('\n')), 0) << erro.toStdString();
+    for (const char *trecho : {"Atenção: ", "data fora do exercício: 2", "sem tipo: 2", "débito ou crédito nulo: 2",
+                               "velsaro confere --inicio 01/01/2024 --fim 30/04/2024 --detalhes"})
+        EXPECT_TRUE(erro.contains(QString::fromUtf8(trecho))) << trecho << "\n" << erro.toStdString();
+    // Quadro 1 reads no allotment: that fault is Quadro 3's.
+    EXPECT_FALSE(erro.contains(QStringLiteral("ficha"))) << erro.toStdString();
+    EXPECT_TRUE(gera(QStringLiteral("3")).contains(QStringLiteral("ficha inexistente: 2")));
+    EXPECT_TRUE(QFileInfo::exists(saida.file(QStringLiteral("cdsQ1.csv"))));
+}

@@ -2,7 +2,8 @@
 // (the statements the check ran before, kept here as the reference): counts, sums and
 // the postings of every reason equal, on the reference journal, on one posting per fault
 // and on a journal of mixed faults, read whole on the caller's connection and in ranges
-// by two readers.
+// by two readers. And what a quadro's own read counts of the postings it leaves out: the
+// same statements restricted to the accounts and columns the quadro reads.
 #include "support/bancoteste.h"
 #include "support/diariogolden.h"
 
@@ -11,6 +12,7 @@
 #include "quadros/UClasseSaudeQuadro1.h"
 #include "quadros/UClasseSaudeQuadro2.h"
 #include "quadros/UClasseSaudeQuadro3.h"
+#include "quadros/UClasseSaudeQuadro5.h"
 #include "reports/ConferenciaDiario.h"
 
 #include <QDate>
@@ -268,6 +270,109 @@ TEST_P(ConferenciaUmaLeitura, IgualAUmaConsultaPorMotivo)
     EXPECT_GT(comLancamentos, 0);   // the journal has faults to compare
     conexao.close();
 }
+
+// The postings of one reason that a quadro's read meets: those of its accounts dated up to
+// the period's end or without a date; the allotment, the commitment and the classification
+// only on its expenditure accounts, the revenue's name only on its revenue accounts.
+qint64 referenciaDoQuadro(DbConnection *conexao, const PedidoDiario &quadro, const QString &codigo, int exercicio, const QDate &fim)
+{
+    QVariantMap parametros;
+    QString onde = condicao(codigo, exercicio, fim, parametros);
+    QList<QByteArray> contasLidas;
+    if (codigo == QLatin1String("RECEITA_SEM_NOME"))
+        contasLidas = quadro.contasReceita;
+    else if (codigo.startsWith(QLatin1String("FICHA")) || codigo.startsWith(QLatin1String("EMPENHO")) || codigo.startsWith(QLatin1String("DESPESA")))
+        contasLidas = quadro.contasDespesa;
+    else
+        contasLidas = quadro.contasReceita + quadro.contasDespesa;
+    onde = QStringLiteral("(") + onde + QStringLiteral(") AND (P.DATAE IS NULL OR P.DATAE <= :FIM_QUADRO) AND ")
+        + contas(contasLidas, QStringLiteral("Q"), parametros);
+    parametros.insert(QStringLiteral("FIM_QUADRO"), fim);
+    TFDQuery q(conexao);
+    q.setSql(QStringLiteral("SELECT COUNT(*) AS QUANTIDADE FROM CONDIA_TCE P WHERE ") + onde);
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    q.open();
+    const qint64 n = q.value(QStringLiteral("QUANTIDADE")).toLongLong();
+    q.close();
+    return n;
+}
+
+SomaLancamentos somaDe(const DiarioAgregado &d)
+{
+    SomaLancamentos total;
+    for (const GrupoReceita &g : d.receitas())
+        total.soma(g.soma);
+    for (const GrupoDespesa &g : d.despesas())
+        total.soma(g.soma);
+    return total;
+}
+
+class OmitidosDaLeitura : public ::testing::TestWithParam<Diario> {};
+
+TEST_P(OmitidosDaLeitura, IguaisAConsultaPorMotivoNasContasDoQuadro)
+{
+    BancoTeste banco;
+    GetParam().carrega(banco);
+    TFDConnection conexao(AcessoBanco{banco.path()});
+    conexao.open();
+    const int exercicio = banco.ano();
+    const QStringList codigos = ConferenciaDiario::Codigos();
+    const std::pair<int, PedidoDiario> quadros[] = {
+        {1, TEnsinoQ1::Pedido()}, {2, TEnsinoQ2::Pedido()}, {3, TEnsinoQ3::Pedido()}, {5, TEnsinoQ5::Pedido()}};
+    qint64 contados = 0;
+    for (const auto &[numero, pedidoQuadro] : quadros) {
+        for (const QDate &fim : {QDate(exercicio, 4, 30), QDate(exercicio, 12, 31)}) {
+            std::vector<qint64> esperados;
+            for (const QString &codigo : codigos)
+                esperados.push_back(referenciaDoQuadro(&conexao, pedidoQuadro, codigo, exercicio, fim));
+            // Whole and in ranges by two readers, grouped by the engine or not, keeping the keys or not.
+            for (const qint64 faixaMinima : {qint64(0), qint64(1)})
+                for (const bool agrupa : {false, true})
+                    for (const bool chaves : {false, true}) {
+                        PedidoDiario pedido = pedidoQuadro;
+                        pedido.faixaMinima = faixaMinima;
+                        pedido.agrupaNoBanco = agrupa;
+                        pedido.chaves = chaves;
+                        const auto semContar = DiarioAgregado::le(&conexao, {fim}, pedido);
+                        pedido.omitidos = ConferenciaDiario::Pedido(exercicio, fim);
+                        const auto lido = DiarioAgregado::le(&conexao, {fim}, pedido);
+                        const std::string onde = "Quadro " + std::to_string(numero) + " até " + fim.toString(Qt::ISODate).toStdString()
+                            + " faixaMinima " + std::to_string(faixaMinima) + (agrupa ? " agrupado" : "") + (chaves ? " com chaves" : "");
+                        ASSERT_TRUE(lido->omitidosContados()) << onde;
+                        EXPECT_FALSE(semContar->omitidosContados()) << onde;
+                        qint64 maior = 0, soma = 0;
+                        for (int i = 0; i < codigos.size(); ++i) {
+                            EXPECT_EQ(lido->omitidos()[size_t(i)], esperados[size_t(i)]) << onde << " " << codigos.at(i).toStdString();
+                            maior = std::max(maior, esperados[size_t(i)]);
+                            soma += esperados[size_t(i)];
+                        }
+                        // A posting with several faults is one posting.
+                        EXPECT_GE(lido->lancamentosOmitidos(), maior) << onde;
+                        EXPECT_LE(lido->lancamentosOmitidos(), soma) << onde;
+                        contados += lido->lancamentosOmitidos();
+                        // Counting changes no sum the quadros are made of.
+                        const SomaLancamentos a = somaDe(*semContar), b = somaDe(*lido);
+                        EXPECT_EQ(a.debito, b.debito) << onde;
+                        EXPECT_EQ(a.credito, b.credito) << onde;
+                        EXPECT_EQ(a.debitos, b.debitos) << onde;
+                        EXPECT_EQ(a.creditos, b.creditos) << onde;
+                        EXPECT_EQ(semContar->receitas().size() + semContar->despesas().size() > 0,
+                                  lido->receitas().size() + lido->despesas().size() > 0)
+                            << onde;
+                    }
+        }
+    }
+    if (GetParam().todosOsMotivos) {
+        EXPECT_GT(contados, 0);
+    }
+    conexao.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Diarios, OmitidosDaLeitura,
+                         ::testing::Values(Diario{"referencia", [](const BancoTeste &b) { carregaDiarioGolden(b); }, false},
+                                           Diario{"umPorMotivo", umPorMotivo, true}, Diario{"misto", diarioMisto, true}),
+                         [](const ::testing::TestParamInfo<Diario> &i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Diarios, ConferenciaUmaLeitura,
                          ::testing::Values(Diario{"referencia", [](const BancoTeste &b) { carregaDiarioGolden(b); }, false},

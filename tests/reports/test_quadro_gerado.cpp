@@ -9,6 +9,12 @@
 #include "reports/OrigemQuadro.h"
 #include "quadros/ProgressoGeracao.h"
 #include "quadros/QuadroGerado.h"
+#include "reports/ConferenciaDiario.h"
+#include "support/bancoteste.h"
+#include "support/diariogolden.h"
+
+#include <QMap>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -197,4 +203,50 @@ TEST(QuadroGerado, OrigemCanceladaParaALeitura)
     EXPECT_THROW(OrigemQuadro::Calcula(pedido), Abort);
     cancelamento.limpa();
     EXPECT_FALSE(OrigemQuadro::Calcula(pedido).lancamentos.isEmpty());
+}
+
+// What a generation leaves out travels in the generated value, counted in its own read by
+// the journal check's reasons: eight damaged postings add to Quadro 1 the six on its revenue
+// account (two per fault) and to Quadro 3 the two on its expenditure account.
+TEST(QuadroGerado, ContaPorMotivoOQueALeituraDeixaDeFora)
+{
+    DiarioQuadros::garanteAplicacao();
+    BancoTeste banco;
+    carregaDiarioGolden(banco);
+    const QDate fim(2024, 4, 30);
+    const QStringList codigos = ConferenciaDiario::Codigos();
+    const struct {
+        int quadro;
+        QMap<QString, qint64> acrescidos;
+    } casos[] = {
+        {1, {{QStringLiteral("SEM_TIPO"), 2}, {QStringLiteral("FORA_DO_EXERCICIO"), 2}, {QStringLiteral("VALOR_NULO"), 2}}},
+        {3, {{QStringLiteral("FICHA_INEXISTENTE"), 2}}},
+    };
+    std::map<int, QuadroGerado::Omitidos> antes;
+    for (const auto &caso : casos) {
+        std::unique_ptr<ModuloQuadro> m = CriaModuloQuadro(caso.quadro, nullptr, AcessoBanco{banco.path()});
+        auto *base = static_cast<ModuloQuadroBase *>(m.get());
+        ASSERT_TRUE(base->GeraDados(fim));
+        antes[caso.quadro] = base->quadroGerado()->omitidos();
+        EXPECT_TRUE(antes[caso.quadro].contados);
+    }
+    acrescentaLancamentosComFalhas(banco);
+    for (const auto &caso : casos) {
+        SCOPED_TRACE("quadro " + std::to_string(caso.quadro));
+        std::unique_ptr<ModuloQuadro> m = CriaModuloQuadro(caso.quadro, nullptr, AcessoBanco{banco.path()});
+        auto *base = static_cast<ModuloQuadroBase *>(m.get());
+        ASSERT_TRUE(base->GeraDados(fim));
+        const QuadroGerado::Omitidos &depois = base->quadroGerado()->omitidos();
+        ASSERT_TRUE(depois.contados);
+        qint64 total = 0;
+        for (int i = 0; i < codigos.size(); ++i) {
+            const qint64 n = caso.acrescidos.value(codigos.at(i));
+            EXPECT_EQ(depois.porFalha[size_t(i)], antes[caso.quadro].porFalha[size_t(i)] + n) << codigos.at(i).toStdString();
+            total += n;
+        }
+        EXPECT_EQ(depois.lancamentos, antes[caso.quadro].lancamentos + total);
+        // The module keeps it once the quadro is let go, and says it in words.
+        EXPECT_EQ(base->omitidos().lancamentos, depois.lancamentos);
+        EXPECT_TRUE(base->textoOmitidos().contains(QStringLiteral("%1 lançamentos").arg(depois.lancamentos))) << base->textoOmitidos().toStdString();
+    }
 }

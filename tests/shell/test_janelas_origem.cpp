@@ -12,6 +12,9 @@
 #include "shell/JanelasDesktop.h"
 #include "support/bancoteste.h"
 #include "support/diariogolden.h"
+#include "platform/report/reportpreview.h"
+#include "quadros/Periodo.h"
+#include "diagnostics/caixamensagem.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -23,6 +26,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 #include <cmath>
@@ -354,4 +358,91 @@ TEST(JanelaOrigemLonga, MostraAsPrimeirasLinhasEPreencheAsDemaisDepois)
     ASSERT_NE(janela.tabela()->item(n - 1, 0), nullptr);
     EXPECT_EQ(janela.tabela()->item(n - 1, 0)->text(), QString::number(n));
     EXPECT_EQ(janela.tabela()->item(n - 1, 3)->text(), QStringLiteral("1,00"));
+}
+
+namespace {
+// The desktop's windows with the preview made real, offscreen, and handed to the test
+// instead of run modal.
+class PreviewDoTeste : public JanelasDesktop {
+public:
+    std::function<void(ReportPreview &)> comPreview;
+    void mostra(Report &relatorio) override
+    {
+        const std::unique_ptr<ReportPreview> preview = relatorio.createPreview();
+        preview->show();
+        comPreview(*preview);
+    }
+};
+} // namespace
+
+// The preview's status line says what Quadro 1 leaves out, as many by reason as the window
+// "Conferência do Diário" counts for the same period, and its link opens that window for
+// the period.
+TEST(PreviewOmitidos, LinhaDeSituacaoIgualAConferenciaELinkAbreAJanela)
+{
+    CaixasGravadas caixas(CaixaMensagem::Nao);
+    BancoTeste banco;
+    carregaDiarioGolden(banco);
+    acrescentaLancamentosComFalhas(banco);
+    const AcessoBanco acesso{banco.path()};
+    const Periodo periodo(Periodo::Tipo::Quadrimestre, 1, 2024);
+    auto modulo = CriaModuloQuadro(1, nullptr, acesso);
+    PreviewDoTeste janelas;
+    modulo->defineJanelas(&janelas);
+    QString linha;
+    QDate dataDaJanela;
+    QList<ConferenciaDiario::Motivo> daJanela;
+    janelas.comPreview = [&](ReportPreview &preview) {
+        auto *rotulo = preview.findChild<QLabel *>(QStringLiteral("notaLink"));
+        ASSERT_TRUE(rotulo);
+        EXPECT_TRUE(rotulo->isVisible());
+        EXPECT_TRUE(rotulo->text().contains(QStringLiteral("<a href"))) << rotulo->text().toStdString();
+        linha = preview.noteLinkText();
+        // The window opens over the preview, checks the period and is closed here.
+        auto *timer = new QTimer(&preview);
+        QObject::connect(timer, &QTimer::timeout, [&, timer] {
+            auto *janela = qobject_cast<JanelaConferencia *>(QApplication::activeModalWidget());
+            if (!janela || janela->resultado().motivos.isEmpty())
+                return;
+            timer->stop();
+            dataDaJanela = janela->dataFinal()->date();
+            daJanela = janela->resultado().motivos;
+            janela->reject();
+        });
+        timer->start(10);
+        preview.activateNoteLink();
+        timer->stop();
+    };
+    ASSERT_TRUE(modulo->Imprime(periodo, true));
+    EXPECT_TRUE(linha.endsWith(QStringLiteral("Conferência do Diário"))) << linha.toStdString();
+    EXPECT_EQ(dataDaJanela, periodo.fim());
+
+    TFDConnection conexao(acesso);
+    const ConferenciaDiario::Resultado conferencia = ConferenciaDiario::Confere(&conexao, periodo.fim());
+    conexao.close();
+    ASSERT_EQ(daJanela.size(), conferencia.motivos.size());
+    // Every reason of Quadro 1's postings: the number the line gives is the check's (the
+    // reference journal has one revenue code without a name of its own).
+    const struct {
+        const char *codigo, *palavras;
+        qint64 plantados;
+    } motivos[] = {{"SEM_TIPO", "sem tipo", 2}, {"FORA_DO_EXERCICIO", "data fora do exercício", 2}, {"VALOR_NULO", "débito ou crédito nulo", 2},
+                   {"RECEITA_SEM_NOME", "receita sem nome", 1}};
+    qint64 nomeados = 0;
+    for (const auto &motivo : motivos) {
+        const QString codigo = QString::fromLatin1(motivo.codigo);
+        const int i = int(ConferenciaDiario::Codigos().indexOf(codigo));
+        const qint64 n = conferencia.motivos.at(i).quantidade;
+        EXPECT_EQ(daJanela.at(i).quantidade, n) << motivo.codigo;
+        EXPECT_EQ(n, motivo.plantados) << motivo.codigo;
+        const QRegularExpression numero(QStringLiteral("\\(.*%1: (\\d+)").arg(QRegularExpression::escape(QString::fromUtf8(motivo.palavras))));
+        const QRegularExpressionMatch m = numero.match(linha);
+        ASSERT_TRUE(m.hasMatch()) << motivo.codigo << " " << linha.toStdString();
+        EXPECT_EQ(m.captured(1).toLongLong(), n) << motivo.codigo;
+        nomeados += n;
+    }
+    EXPECT_TRUE(linha.startsWith(QStringLiteral("%1 lançamentos").arg(nomeados))) << linha.toStdString();
+    // The allotment that does not exist is on an expenditure account, which Quadro 1 does not read.
+    EXPECT_EQ(conferencia.motivos.at(int(ConferenciaDiario::Codigos().indexOf(QStringLiteral("FICHA_INEXISTENTE")))).quantidade, 2);
+    EXPECT_FALSE(linha.contains(QStringLiteral("ficha"))) << linha.toStdString();
 }

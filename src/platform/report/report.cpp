@@ -126,6 +126,8 @@ std::unique_ptr<ReportPreview> Report::createPreview(QWidget *parent) const
         preview->setCellAction(m_cellAction);
     if (!m_previewNote.isEmpty())
         preview->setNote(m_previewNote);
+    if (m_previewNoteLink.run)
+        preview->setNoteLink(m_previewNoteLink);
     return preview;
 }
 

@@ -90,6 +90,9 @@ public:
     // The note the preview shows at the right of its status line (see ReportPreview::setNote).
     void setPreviewNote(const QString &note) { m_previewNote = note; }
     const QString &previewNote() const { return m_previewNote; }
+    // A link after that note (see ReportPreview::setNoteLink).
+    void setPreviewNoteLink(PreviewNoteLink link) { m_previewNoteLink = std::move(link); }
+    const PreviewNoteLink &previewNoteLink() const { return m_previewNoteLink; }
     // What the preview offers on a printed field (double-click and context menu).
     void setPreviewCellAction(PreviewCellAction action) { m_cellAction = std::move(action); }
     const PreviewCellAction &previewCellAction() const { return m_cellAction; }
@@ -108,4 +111,5 @@ private:
     QList<PreviewExport> m_exports;
     PreviewCellAction m_cellAction;
     QString m_previewNote;
+    PreviewNoteLink m_previewNoteLink;
 };

@@ -468,6 +468,36 @@ QString ReportPreview::note() const
     return m_note ? m_note->text() : QString();
 }
 
+void ReportPreview::setNoteLink(PreviewNoteLink link)
+{
+    m_link = std::move(link);
+    if (!m_noteLink) {
+        m_noteLink = new QLabel(m_status);
+        m_noteLink->setObjectName(QStringLiteral("notaLink"));
+        m_noteLink->setTextFormat(Qt::RichText);
+        m_noteLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        m_noteLink->setFocusPolicy(Qt::TabFocus);
+        m_status->insertPermanentWidget(0, m_noteLink);
+        connect(m_noteLink, &QLabel::linkActivated, this, [this] { activateNoteLink(); });
+    }
+    const bool shown = !m_link.link.isEmpty() && m_link.run;
+    m_noteLink->setText(shown ? QStringLiteral("%1 <a href=\"abrir\">%2</a>").arg(m_link.text.toHtmlEscaped(), m_link.link.toHtmlEscaped()) : QString());
+    m_noteLink->setToolTip(shown ? QStringLiteral("Abre: %1").arg(m_link.link) : QString());
+    m_noteLink->setVisible(shown);
+}
+
+QString ReportPreview::noteLinkText() const
+{
+    const bool shown = m_noteLink && !m_link.link.isEmpty() && m_link.run;
+    return shown ? m_link.text + QLatin1Char(' ') + m_link.link : QString();
+}
+
+void ReportPreview::activateNoteLink()
+{
+    if (m_link.run)
+        m_link.run(this);
+}
+
 QString ReportPreview::statusText() const
 {
     return m_status->currentMessage();

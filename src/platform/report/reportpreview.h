@@ -36,6 +36,14 @@ struct PreviewCellAction {
     std::function<void(const DataCellRef &cell, QWidget *parent)> run;
 };
 
+// A second note of the status line, `text` followed by a link `link` (reached by mouse or
+// keyboard): `run` gets the preview.
+struct PreviewNoteLink {
+    QString text;
+    QString link;
+    std::function<void(QWidget *parent)> run;
+};
+
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -59,6 +67,12 @@ public:
     // after it closes, for example); empty: none.
     void setNote(const QString &text);
     QString note() const;
+    // A note with a link, before the note above; an empty link or no `run`: none.
+    void setNoteLink(PreviewNoteLink link);
+    // Its words, without the link's markup.
+    QString noteLinkText() const;
+    // Follows the link, as a click on it does.
+    void activateNoteLink();
     // Adds the action of a further export after "Salvar"; answers it.
     QAction *addExport(const PreviewExport &exportKind);
     // Runs an export as its action does: asks for the file, writes, reports a failure.
@@ -120,6 +134,8 @@ private:
     QString m_proposedFileName;
     QStatusBar *m_status = nullptr;
     QLabel *m_note = nullptr;
+    QLabel *m_noteLink = nullptr;
+    PreviewNoteLink m_link;
     int m_current = 0;
     ZoomMode m_zoomMode = ZoomMode::FitWidth;
     int m_percent = 100;
