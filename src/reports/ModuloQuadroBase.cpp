@@ -272,9 +272,10 @@ bool ModuloQuadroBase::Executa(const PedidoQuadro &pedido)
             if (espera)
                 espera->progresso(feitos, total);
         });
-        // The preview answers where its figures come from from the quadro it printed; the
-        // postings of a figure are read when asked, from its groups (no keys kept here).
-        const auto trabalho = [&] { gera(dataFimDate, &progresso, aguarde ? aguarde->cancelamento() : nullptr, m_chaves); };
+        // A preview answers where its figures come from at once, from the quadro it printed:
+        // its read keeps the postings' keys (headless, a figure's postings are read when
+        // asked, from its groups, and no key is kept).
+        const auto trabalho = [&] { gera(dataFimDate, &progresso, aguarde ? aguarde->cancelamento() : nullptr, m_chaves || pedido.mostrar); };
         aguarde ? aguarde->executa(trabalho) : trabalho();
     }
     ppPeriodo = TextoPeriodo(dataIniText, dataFimText);

@@ -59,13 +59,14 @@ TEST(QuadroGerado, OrigemDaVisualizacaoSemNovaLeitura)
         EXPECT_FALSE(m->quadroGerado());
         const std::shared_ptr<const QuadroGerado> gerado = janelas.mostrado;
         ASSERT_TRUE(gerado);
-        EXPECT_FALSE(gerado->comChaves());
-        // The same quadro read keeping every posting's key, as the postings were once kept.
-        auto comChaves = modulo(quadro, diario);
-        comChaves->defineChaves(true);
-        ASSERT_TRUE(comChaves->GeraDados(QDate(2024, 3, 31)));
-        const std::shared_ptr<const QuadroGerado> guardado = comChaves->quadroGerado();
-        ASSERT_TRUE(guardado && guardado->comChaves());
+        // The preview's read kept the postings' keys: it answers with no read at all.
+        EXPECT_TRUE(gerado->comChaves());
+        // The same quadro read without keys, as headless origem reads it: a figure's postings
+        // are then read from its cell's groups, on the module's connection.
+        auto semChaves = modulo(quadro, diario);
+        ASSERT_TRUE(semChaves->GeraDados(QDate(2024, 3, 31)));
+        const std::shared_ptr<const QuadroGerado> dosGrupos = semChaves->quadroGerado();
+        ASSERT_TRUE(dosGrupos && !dosGrupos->comChaves());
         int somas = 0;
         for (const TabelaQuadro &tabela : gerado->tabelas()) {
             for (int linha = 1; linha <= tabela.quantidade(); ++linha) {
@@ -78,14 +79,16 @@ TEST(QuadroGerado, OrigemDaVisualizacaoSemNovaLeitura)
                     pedido.linha = linha;
                     pedido.coluna = campo.name;
                     pedido.fim = QDate(2024, 3, 31);
-                    // The value the preview printed, its postings read on the module's
-                    // connection: nothing is generated, no other database is opened.
+                    // The value the preview printed: nothing is generated, no database is
+                    // opened or read.
                     pedido.acesso = AcessoBanco{diario.banco.pasta() + QStringLiteral("/nao-existe.fdb")};
                     pedido.gerado = gerado;
-                    pedido.conexao = m->Conn;
                     PedidoOrigem novo = pedido;
                     novo.acesso = AcessoBanco{diario.banco.path()};
                     novo.gerado.reset();
+                    PedidoOrigem lidoDosGrupos = pedido;
+                    lidoDosGrupos.gerado = dosGrupos;
+                    lidoDosGrupos.conexao = semChaves->Conn;
                     std::optional<ResultadoOrigem> daVisualizacao, gerada;
                     QString erroVisualizacao, erroGerado;
                     try {
@@ -107,9 +110,9 @@ TEST(QuadroGerado, OrigemDaVisualizacaoSemNovaLeitura)
                     EXPECT_EQ(daVisualizacao->totalCentavos, gerada->totalCentavos);
                     EXPECT_EQ(daVisualizacao->lancamentos, gerada->lancamentos);
                     EXPECT_EQ(OrigemQuadro::Csv(*daVisualizacao), OrigemQuadro::Csv(*gerada));
-                    const ResultadoOrigem dasChaves = OrigemQuadro::Consulta(*guardado, tabela.nome(), linha, campo.name);
-                    EXPECT_EQ(dasChaves.totalCentavos, gerada->totalCentavos);
-                    EXPECT_EQ(OrigemQuadro::Csv(dasChaves), OrigemQuadro::Csv(*gerada));
+                    const ResultadoOrigem dosGruposLido = OrigemQuadro::Calcula(lidoDosGrupos);
+                    EXPECT_EQ(dosGruposLido.totalCentavos, gerada->totalCentavos);
+                    EXPECT_EQ(OrigemQuadro::Csv(dosGruposLido), OrigemQuadro::Csv(*gerada));
                 }
             }
         }
