@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <functional>
 #include <sys/stat.h>
 
@@ -195,7 +197,9 @@ TEST_P(AssinaturasPorQuadro, LinhaNomeCargoECpfNasPosicoesDaRegiao)
 }
 
 INSTANTIATE_TEST_SUITE_P(Quadros, AssinaturasPorQuadro,
-                         ::testing::Values(CasoQuadro {1, 24.0}, CasoQuadro {2, 41.0}, CasoQuadro {3, 41.0}, CasoQuadro {5, 41.0}));
+                         ::testing::Values(CasoQuadro {1, 24.0}, CasoQuadro {2, 41.0}, CasoQuadro {3, 41.0}, CasoQuadro {5, 41.0}),
+                         // Named by the quadro: the case's bytes (padding included) would name it otherwise.
+                         [](const ::testing::TestParamInfo<CasoQuadro> &info) { return "Quadro" + std::to_string(info.param.quadro); });
 
 // A name and a role as long as the suite's signers are typed (60 characters) print whole
 // in their box: a smaller size first, then two lines, the CPF and role moving down.
