@@ -489,6 +489,20 @@ void appendTemporary(const QString &temporary, const QByteArray &bytes)
     writeTemporaryWith(temporary, bytes, O_APPEND);
 }
 
+namespace {
+// The file a new name `target` stands for, checked as OutputFiles::add checks it (throws
+// Error); empty when anything stands under the name, even a dangling link, which keeps it.
+QString freeTarget(const QString &target)
+{
+    struct stat st;
+    if (!target.isEmpty() && ::lstat(local(target).constData(), &st) == 0)
+        return QString();
+    bool exists = false;
+    const QString real = checkTarget(target, exists);
+    return exists ? QString() : real;
+}
+} // namespace
+
 bool renameWithoutReplacing(const QString &source, const QString &target)
 {
     struct stat st;
@@ -496,12 +510,8 @@ bool renameWithoutReplacing(const QString &source, const QString &target)
         throw Error(QStringLiteral("\"%1\" não é um arquivo comum e não foi renomeado.").arg(source));
     if (!ProtectedFiles::describe(source).isEmpty())
         throw Error(QStringLiteral("\"%1\" é um arquivo em uso pelo programa e não foi renomeado.").arg(source));
-    // Whatever stands under the name, even a dangling link, keeps it.
-    if (!target.isEmpty() && ::lstat(local(target).constData(), &st) == 0)
-        return false;
-    bool exists = false;
-    const QString real = checkTarget(target, exists);
-    if (exists)
+    const QString real = freeTarget(target);
+    if (real.isEmpty())
         return false;
     // A hard link takes the name only when it is free; then the old name goes.
     if (::link(local(source).constData(), local(real).constData()) != 0) {
@@ -519,13 +529,8 @@ bool renameWithoutReplacing(const QString &source, const QString &target)
 
 bool writeNewFile(const QString &target, const QByteArray &bytes)
 {
-    struct stat st;
-    // Whatever stands under the name, even a dangling link, keeps it.
-    if (!target.isEmpty() && ::lstat(local(target).constData(), &st) == 0)
-        return false;
-    bool exists = false;
-    const QString real = checkTarget(target, exists);
-    if (exists)
+    const QString real = freeTarget(target);
+    if (real.isEmpty())
         return false;
     removeStaleTemporaries(QFileInfo(real).absolutePath());
     const QString temporary = reserveName(real, "novo", target);
