@@ -340,8 +340,9 @@ struct Consulta {
     QString sqlCru;             // the same for an attachment in character set NONE: texts as stored
     QString agrupamento;        // what follows the key range: the GROUP BY of a grouped read
     QVariantList parametros;
-    // Revenues, one period, no postings kept, PedidoDiario::agrupaNoBanco: the engine groups
-    // the postings by the group's columns and each row read is a group with its sums and counts.
+    // Revenues, no postings kept, PedidoDiario::agrupaNoBanco: the engine groups the postings
+    // by the group's columns (and their date, for several periods) and each row read is a
+    // group with its sums and counts.
     bool agrupada = false;
     int cData = -1, cDebito = -1, cCredito = -1, cConta = -1, cIe = -1;
     int cCodre = -1, cFonte = -1, cVinGrupo = -1, cVinCodigo = -1, cFuncao = -1, cSubfuncao = -1, cCatec = -1, cFicha = -1, cEmpenho = -1;
@@ -480,7 +481,10 @@ Consulta montaConsulta(const Leitura &l, const Bytes &b, bool receitas, const QD
     const PedidoDiario &pedido = l.pedido;
     Consulta q;
     q.receitas = receitas;
-    q.agrupada = receitas && !l.comData && pedido.agrupaNoBanco.value_or(porServidor);
+    // Several periods: grouped by day too (DATAE among the group's columns), each row then
+    // summed into its day's period: through a server, the month-end follow-up of 1,000,000
+    // postings fetched 10,074 revenue rows instead of 238,024 and took ×0.80 (paired).
+    q.agrupada = receitas && !pedido.chaves && pedido.agrupaNoBanco.value_or(porServidor);
     QStringList colunas;
     QStringList colunasCruas;   // the same columns uncast
     QStringList comprimentos;   // a grouped read's texts: OCTET_LENGTH of each

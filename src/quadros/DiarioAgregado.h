@@ -122,8 +122,9 @@ struct PedidoDiario {
     // The smallest span of posting keys worth reading in ranges on two attachments at
     // once; a smaller journal is read in one range (0: always one range).
     qint64 faixaMinima = 50000;
-    // Whether the revenue postings of a read for one date (no postings kept) are grouped
-    // by the engine, which then sends one row per group instead of every posting. Unset:
+    // Whether the revenue postings of a read (no postings kept) are grouped by the engine,
+    // which then sends one row per group (per group and day, for several end dates) instead
+    // of every posting. Unset:
     // through a server only (embedded, the engine's sort costs more than the program's
     // grouping).
     std::optional<bool> agrupaNoBanco;

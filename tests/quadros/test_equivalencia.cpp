@@ -103,6 +103,10 @@ TEST_P(Equivalencia, CadaCelulaIgualAoSqlPorPasso)
     emDuasFaixas.faixaMinima = 1;
     const auto todas = DiarioAgregado::le(&conexao, kDatas, emDuasFaixas);
     EXPECT_GE(todas->faixasLidas(), 2);
+    // The same with the revenues grouped by the engine per group and day (as through a server).
+    PedidoDiario agrupadasPorDia = emDuasFaixas;
+    agrupadasPorDia.agrupaNoBanco = true;
+    const auto todasAgrupadas = DiarioAgregado::le(&conexao, kDatas, agrupadasPorDia);
     for (const QDate &data : kDatas) {
         PedidoDiario numaFaixa = TEnsinoQ5::Pedido().juntando(TEnsinoQ2::Pedido());
         numaFaixa.faixaMinima = 0;
@@ -129,28 +133,30 @@ TEST_P(Equivalencia, CadaCelulaIgualAoSqlPorPasso)
 
             ReferenciaQ1::DataFinal = dataSql;
             ReferenciaQ1::Divisor = divisor;
-            TClientDataSet r1, n1, m1, g1;
+            TClientDataSet r1, n1, m1, g1, d1;
             compara(QStringLiteral("Quadro 1, ") + caso, [&] { ReferenciaQ1::GeraQuadro(&conexao, &r1); },
                     [&] {
                         TEnsinoQ1::GeraQuadro(ctx, &conexao, &n1);
                         TEnsinoQ1::GeraQuadro(ctx, *todas, &m1);
                         TEnsinoQ1::GeraQuadro(ctx, *agrupadaQ1, &g1);
+                        TEnsinoQ1::GeraQuadro(ctx, *todasAgrupadas, &d1);
                     },
-                    {{&r1, &n1}, {&r1, &m1}, {&r1, &g1}});
+                    {{&r1, &n1}, {&r1, &m1}, {&r1, &g1}, {&r1, &d1}});
             if (data == kDatas.last()) {
                 EXPECT_GT(r1.recordCount(), 12) << "o diário sorteado deveria dar linhas de receita ao Quadro 1";
             }
 
             ReferenciaQ2::DataFinal = dataSql;
             ReferenciaQ2::Divisor = divisor;
-            TClientDataSet r2, n2, m2, g2;
+            TClientDataSet r2, n2, m2, g2, d2;
             compara(QStringLiteral("Quadro 2, ") + caso, [&] { ReferenciaQ2::GeraQuadro(&conexao, &r2); },
                     [&] {
                         TEnsinoQ2::GeraQuadro(ctx, &conexao, &n2);
                         TEnsinoQ2::GeraQuadro(ctx, *todas, &m2);
                         TEnsinoQ2::GeraQuadro(ctx, *agrupadaQ2, &g2);
+                        TEnsinoQ2::GeraQuadro(ctx, *todasAgrupadas, &d2);
                     },
-                    {{&r2, &n2}, {&r2, &m2}, {&r2, &g2}});
+                    {{&r2, &n2}, {&r2, &m2}, {&r2, &g2}, {&r2, &d2}});
 
             ReferenciaQ3::DataFinal = dataSql;
             ReferenciaQ3::Divisor = divisor;
@@ -167,7 +173,7 @@ TEST_P(Equivalencia, CadaCelulaIgualAoSqlPorPasso)
 
             ReferenciaQ5::DataFinal = dataSql;
             ReferenciaQ5::Divisor = divisor;
-            TClientDataSet ra, rb, rc, na, nb, nc, ma, mb, mc, xa, xb, xc;
+            TClientDataSet ra, rb, rc, na, nb, nc, ma, mb, mc, xa, xb, xc, da, db, dc;
             compara(QStringLiteral("Quadro 5, ") + caso,
                     [&] {
                         ReferenciaQ5::GeraQuadroA(&conexao, &ra);
@@ -178,8 +184,10 @@ TEST_P(Equivalencia, CadaCelulaIgualAoSqlPorPasso)
                         TEnsinoQ5::GeraQuadros(ctx, &conexao, &na, &nb, &nc);
                         TEnsinoQ5::GeraQuadros(ctx, *todas, &ma, &mb, &mc);
                         TEnsinoQ5::GeraQuadros(ctx, *mista, &xa, &xb, &xc);
+                        TEnsinoQ5::GeraQuadros(ctx, *todasAgrupadas, &da, &db, &dc);
                     },
-                    {{&ra, &na}, {&rb, &nb}, {&rc, &nc}, {&ra, &ma}, {&rb, &mb}, {&rc, &mc}, {&ra, &xa}, {&rb, &xb}, {&rc, &xc}});
+                    {{&ra, &na}, {&rb, &nb}, {&rc, &nc}, {&ra, &ma}, {&rb, &mb}, {&rc, &mc}, {&ra, &xa}, {&rb, &xb}, {&rc, &xc},
+                     {&ra, &da}, {&rb, &db}, {&rc, &dc}});
         }
     }
 }

@@ -326,41 +326,45 @@ TEST_P(OmitidosDaLeitura, IguaisAConsultaPorMotivoNasContasDoQuadro)
             std::vector<qint64> esperados;
             for (const QString &codigo : codigos)
                 esperados.push_back(referenciaDoQuadro(&conexao, pedidoQuadro, codigo, exercicio, fim));
-            // Whole and in ranges by two readers, grouped by the engine or not, keeping the keys or not.
+            // Whole and in ranges by two readers, grouped by the engine or not, keeping the keys
+            // or not, for the end date alone or with an earlier one (grouped by day, then).
             for (const qint64 faixaMinima : {qint64(0), qint64(1)})
                 for (const bool agrupa : {false, true})
-                    for (const bool chaves : {false, true}) {
-                        PedidoDiario pedido = pedidoQuadro;
-                        pedido.faixaMinima = faixaMinima;
-                        pedido.agrupaNoBanco = agrupa;
-                        pedido.chaves = chaves;
-                        const auto semContar = DiarioAgregado::le(&conexao, {fim}, pedido);
-                        pedido.omitidos = ConferenciaDiario::Pedido(exercicio, fim);
-                        const auto lido = DiarioAgregado::le(&conexao, {fim}, pedido);
-                        const std::string onde = "Quadro " + std::to_string(numero) + " até " + fim.toString(Qt::ISODate).toStdString()
-                            + " faixaMinima " + std::to_string(faixaMinima) + (agrupa ? " agrupado" : "") + (chaves ? " com chaves" : "");
-                        ASSERT_TRUE(lido->omitidosContados()) << onde;
-                        EXPECT_FALSE(semContar->omitidosContados()) << onde;
-                        qint64 maior = 0, soma = 0;
-                        for (int i = 0; i < codigos.size(); ++i) {
-                            EXPECT_EQ(lido->omitidos()[size_t(i)], esperados[size_t(i)]) << onde << " " << codigos.at(i).toStdString();
-                            maior = std::max(maior, esperados[size_t(i)]);
-                            soma += esperados[size_t(i)];
+                    for (const bool chaves : {false, true})
+                        for (const bool variosFins : {false, true}) {
+                            const QList<QDate> fins = variosFins ? QList<QDate>{QDate(exercicio, 1, 31), fim} : QList<QDate>{fim};
+                            PedidoDiario pedido = pedidoQuadro;
+                            pedido.faixaMinima = faixaMinima;
+                            pedido.agrupaNoBanco = agrupa;
+                            pedido.chaves = chaves;
+                            const auto semContar = DiarioAgregado::le(&conexao, fins, pedido);
+                            pedido.omitidos = ConferenciaDiario::Pedido(exercicio, fim);
+                            const auto lido = DiarioAgregado::le(&conexao, fins, pedido);
+                            const std::string onde = "Quadro " + std::to_string(numero) + " até " + fim.toString(Qt::ISODate).toStdString()
+                                + " faixaMinima " + std::to_string(faixaMinima) + (agrupa ? " agrupado" : "") + (chaves ? " com chaves" : "")
+                                + (variosFins ? " com dois fins" : "");
+                            ASSERT_TRUE(lido->omitidosContados()) << onde;
+                            EXPECT_FALSE(semContar->omitidosContados()) << onde;
+                            qint64 maior = 0, soma = 0;
+                            for (int i = 0; i < codigos.size(); ++i) {
+                                EXPECT_EQ(lido->omitidos()[size_t(i)], esperados[size_t(i)]) << onde << " " << codigos.at(i).toStdString();
+                                maior = std::max(maior, esperados[size_t(i)]);
+                                soma += esperados[size_t(i)];
+                            }
+                            // A posting with several faults is one posting.
+                            EXPECT_GE(lido->lancamentosOmitidos(), maior) << onde;
+                            EXPECT_LE(lido->lancamentosOmitidos(), soma) << onde;
+                            contados += lido->lancamentosOmitidos();
+                            // Counting changes no sum the quadros are made of.
+                            const SomaLancamentos a = somaDe(*semContar), b = somaDe(*lido);
+                            EXPECT_EQ(a.debito, b.debito) << onde;
+                            EXPECT_EQ(a.credito, b.credito) << onde;
+                            EXPECT_EQ(a.debitos, b.debitos) << onde;
+                            EXPECT_EQ(a.creditos, b.creditos) << onde;
+                            EXPECT_EQ(semContar->receitas().size() + semContar->despesas().size() > 0,
+                                      lido->receitas().size() + lido->despesas().size() > 0)
+                                << onde;
                         }
-                        // A posting with several faults is one posting.
-                        EXPECT_GE(lido->lancamentosOmitidos(), maior) << onde;
-                        EXPECT_LE(lido->lancamentosOmitidos(), soma) << onde;
-                        contados += lido->lancamentosOmitidos();
-                        // Counting changes no sum the quadros are made of.
-                        const SomaLancamentos a = somaDe(*semContar), b = somaDe(*lido);
-                        EXPECT_EQ(a.debito, b.debito) << onde;
-                        EXPECT_EQ(a.credito, b.credito) << onde;
-                        EXPECT_EQ(a.debitos, b.debitos) << onde;
-                        EXPECT_EQ(a.creditos, b.creditos) << onde;
-                        EXPECT_EQ(semContar->receitas().size() + semContar->despesas().size() > 0,
-                                  lido->receitas().size() + lido->despesas().size() > 0)
-                            << onde;
-                    }
         }
     }
     if (GetParam().todosOsMotivos) {
