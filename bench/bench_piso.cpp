@@ -1,7 +1,7 @@
 // The floor of a read: a bare client that sends the statements the program's journal read
 // sends for a quadro (or for the journal check) and throws every row away, on as many
 // attachments as the program's read would use (one per processor of the process's
-// affinity: two to four through a server, two embedded; LEITORES to choose), each taking
+// affinity: two to four through a server, two or three embedded; LEITORES to choose), each taking
 // the next key span free (four per reader; two readers: eight spans embedded, two halves
 // through a server), after the commitments (DESPES) in one part per reader. No grouping,
 // no texts kept: what is left of a quadro's time is the engine's and the wire's. Timed
@@ -160,7 +160,7 @@ int main(int argc, char *argv[])
     CPU_ZERO(&cpus);
     const int processadores = sched_getaffinity(0, sizeof(cpus), &cpus) == 0 ? CPU_COUNT(&cpus) : 2;
     const bool porServidor = banco.contains(QLatin1Char(':'));
-    const int leitores = app.arguments().size() > 3 ? std::max(1, app.arguments().value(3).toInt()) : std::clamp(processadores, 2, porServidor ? 4 : 2);
+    const int leitores = app.arguments().size() > 3 ? std::max(1, app.arguments().value(3).toInt()) : std::clamp(processadores, 2, porServidor ? 4 : 3);
 
     PedidoDiario pedido = quadro == QLatin1String("1")   ? TEnsinoQ1::Pedido()
                           : quadro == QLatin1String("2") ? TEnsinoQ2::Pedido()

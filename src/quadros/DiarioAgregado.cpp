@@ -1178,13 +1178,16 @@ constexpr int kFaixasServidor = 2;
 // affinity, as `taskset` or a container sets it), at least two, and at most what was
 // measured to pay. Through a server, up to four: on four processors Quadro 3 of 1,000,000
 // postings took ×0.80 and Quadro 5 ×0.85 of two readers' time (the server's threads do
-// most of the work per row). Embedded, two: four readers on four processors took ×0.73
-// for Quadro 3 but ×1.09 for Quadro 5 and ×1.35 for Quadro 1 (the engine's shared page
-// locks move between the processors on every fetched row, and each span walks the
-// account index again). With more than two readers the journal is cut into
+// most of the work per row). Embedded, up to three: on four processors, paired with two
+// readers (9 pairs), three took ×0.96 for Quadro 5, ×0.97 for Quadro 3, ×0.90 for the
+// check and ×1.00 for Quadro 1 and the follow-up, where four took ×1.07 for Quadro 5 and
+// ×1.35 for Quadro 1. The engine's page cache is the database's, one for all the
+// attachments of the process: four readers each on a copy of the database of its own
+// took ×0.40 of four on the one database (bare client), so what a fourth reader adds is
+// spent waiting on it. With more than two readers the journal is cut into
 // kFaixasPorLeitor spans per reader, so that no reader waits on one heavy span; two
 // readers keep the cuts above.
-constexpr int kMaxLeitoresEmbarcado = 2;
+constexpr int kMaxLeitoresEmbarcado = 3;
 constexpr int kMaxLeitoresServidor = 4;
 constexpr int kFaixasPorLeitor = 4;
 
