@@ -135,7 +135,7 @@ int executa(PedidoComando &pedido, const ContextoUsuario &contexto, const Instal
                 OrigemQuadro::LinhaCsv(linhasCsv, cabecalho, linha);
                 if (!xlsx.isEmpty())
                     todas << linha;
-                if (++naoEscritas == 4096) {
+                if (++naoEscritas == 1024) {
                     escreve();
                     naoEscritas = 0;
                 }

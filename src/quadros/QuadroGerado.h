@@ -107,8 +107,9 @@ public:
     bool comChaves() const { return m_comChaves && m_diario; }
     // The postings of a cell (see Rastreio::contribuicoes); needs comChaves().
     std::vector<Rastreio::Contribuicao> contribuicoes(const Rastreio::Celula &celula) const;
-    // The postings of a cell one by one, in that order: from the kept keys, or else read on
-    // demand on `Conexao` from the cell's groups (Rastreio::leContribuicoes).
+    // The postings of a cell one by one, in that order: from the kept keys, from the read's
+    // scratch file, or else read on demand on `Conexao` from the cell's groups
+    // (Rastreio::leContribuicoes).
     void percorreContribuicoes(const Rastreio::Celula &celula, DbConnection *Conexao, const Rastreio::RecebeContribuicao &recebe,
                                const CancelamentoGeracao *cancelamento = nullptr) const;
 

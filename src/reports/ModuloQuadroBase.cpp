@@ -230,6 +230,7 @@ void ModuloQuadroBase::gera(const QDate &dataFimDate, ProgressoGeracao *progress
     m_omitidos = {};
     ContextoGeracao contexto{dataFimDate, unidade().divisor(), nullptr, progresso, cancelamento};
     contexto.Chaves = chaves;
+    contexto.ChavesEmArquivo = m_chavesEmArquivo;
     // What the quadro leaves out is counted in its own read, by the check's reasons; the
     // period lies within the exercise (Periodo::confereDatas), so its end's year is it.
     const PedidoConferencia conferencia = ConferenciaDiario::Pedido(dataFimDate.year(), dataFimDate);

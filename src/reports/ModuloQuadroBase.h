@@ -75,6 +75,8 @@ public:
     // quadro answers where each figure comes from without reading them again (a test's
     // comparison; no print and no origin asks for them).
     void defineChaves(bool chaves) { m_chaves = chaves; }
+    // Without the keys in memory, the headless origin's read keeps them in a scratch file.
+    void defineChavesEmArquivo(bool emArquivo) { m_chavesEmArquivo = emArquivo; }
     // The quadro last generated, which the datasets, the outputs and the origin of a figure
     // read; null before a generation, and once the preview that printed it is closed.
     const std::shared_ptr<const QuadroGerado> &quadroGerado() const { return m_quadro; }
@@ -199,6 +201,7 @@ private:
     std::optional<ContextoPublicacao> m_publicacao;
     std::unique_ptr<ReportTemplate> m_layoutOriginal;
     bool m_chaves = false;
+    bool m_chavesEmArquivo = false;
     std::shared_ptr<const QuadroGerado> m_quadro;
     TdmRelatorios *m_relatorios = nullptr;
     AcessoBanco m_acesso;
