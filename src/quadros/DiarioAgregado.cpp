@@ -680,9 +680,11 @@ struct Agregacao {
     std::array<qint64, kFalhasDiario> omitidos {};
     qint64 lancamentosOmitidos = 0;
     // With PedidoDiario::chavesEmArquivo: the file the postings met are written to, from
-    // which offset on, and how many were.
+    // which offset on, and how many were; whether writing failed (a full disk), after which
+    // the read keeps nothing aside and a figure's postings are read again when asked.
     ScratchFile *arquivo = nullptr;
-    qint64 inicio = 0, guardados = 0, despesasGuardadas = 0;
+    qint64 inicio = 0, quantosGuardados = 0, despesasGuardadas = 0;
+    bool arquivoFalhou = false;
 
     void guarda(bool despesa, size_t grupo, const LancamentoDiario &l)
     {
@@ -702,8 +704,14 @@ struct Agregacao {
             r.empenho = *l.empenho;
             r.marcas |= RegistroLancamento::kComEmpenho;
         }
-        arquivo->append(&r, sizeof r);
-        ++guardados;
+        try {
+            arquivo->append(&r, sizeof r);
+        } catch (const Error &) {
+            arquivo = nullptr;
+            arquivoFalhou = true;
+            return;
+        }
+        ++quantosGuardados;
         despesasGuardadas += despesa ? 1 : 0;
     }
 
@@ -731,10 +739,11 @@ struct Agregacao {
     {
         const std::vector<IdTexto> novoId = numerosEm(seu, nosso, base);
         auto m = [&](IdTexto id) { return id == kNulo ? kNulo : novoId[size_t(id)]; };
+        arquivoFalhou = arquivoFalhou || outra.arquivoFalhou;
         if (peca) {
             peca->arquivo = outra.arquivo;
             peca->inicio = outra.inicio;
-            peca->quantos = outra.guardados;
+            peca->quantos = outra.quantosGuardados;
             peca->despesas = outra.despesasGuardadas;
             peca->receitas.reserve(outra.receitas.size());
             peca->despesasDoTodo.reserve(outra.despesas.size());
@@ -1406,20 +1415,28 @@ Agregacao leDiario(FirebirdAttachment &banco, FirebirdTransaction &transacao, co
 {
     Agregacao ag;
     const std::vector<Tarefa> pecas = tarefas(l, cortes);
+    // A scratch file for a reader, or none when the temporary folder takes none.
+    auto novoArquivo = [&]() -> ScratchFile * {
+        try {
+            return guardados->arquivos.emplace_back(std::make_unique<ScratchFile>()).get();
+        } catch (const Error &) {
+            ag.arquivoFalhou = true;
+            return nullptr;
+        }
+    };
     if (cortes.empty()) {
         if (guardados)
-            ag.arquivo = guardados->arquivos.emplace_back(std::make_unique<ScratchFile>()).get();
+            ag.arquivo = novoArquivo();
         for (const Tarefa &t : pecas)
             LeitorFaixa(l, l.consultas[t.consulta], pool, ag).le(banco, transacao, t.filtro, t.extras, false);
-        if (guardados) {
+        if (guardados && ag.arquivo) {
             DiarioAgregado::Guardados::Peca &peca = guardados->pecas.emplace_back();
             peca.arquivo = ag.arquivo;
-            peca.quantos = ag.guardados;
+            peca.quantos = ag.quantosGuardados;
             peca.despesas = ag.despesasGuardadas;
             peca.doTodo = true;
-            ag.arquivo->flush();
-            ag.arquivo = nullptr;
         }
+        ag.arquivo = nullptr;
         return ag;
     }
 
@@ -1484,7 +1501,7 @@ Agregacao leDiario(FirebirdAttachment &banco, FirebirdTransaction &transacao, co
         leitor[size_t(i)].pool = std::make_unique<PoolTextos>(pool);
     if (guardados)
         for (Leitor &le : leitor)
-            le.arquivo = guardados->arquivos.emplace_back(std::make_unique<ScratchFile>()).get();
+            le.arquivo = novoArquivo();
 
     // The journal.
     std::vector<Agregacao> porPeca(pecas.size());
@@ -1525,9 +1542,6 @@ Agregacao leDiario(FirebirdAttachment &banco, FirebirdTransaction &transacao, co
         else
             ag.junta(std::move(porPeca[i]), pool, pool, pool.tamanho(), peca);
     }
-    if (guardados)
-        for (const std::unique_ptr<ScratchFile> &arquivo : guardados->arquivos)
-            arquivo->flush();
     return ag;
 }
 
@@ -1585,6 +1599,18 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
     if (pedido.chavesEmArquivo && !pedido.chaves)
         d->m_guardados = std::make_unique<Guardados>();
     Agregacao ag = leDiario(banco, transacao, Conexao->params(), bytes, l, cortes, leitores, d->m_pool, d->m_guardados.get());
+    if (d->m_guardados) {
+        // Without scratch space (none to be had, or a full disk), nothing is kept aside: a
+        // figure's postings are then read again when asked.
+        try {
+            for (const std::unique_ptr<ScratchFile> &arquivo : d->m_guardados->arquivos)
+                arquivo->flush();
+        } catch (const Error &) {
+            ag.arquivoFalhou = true;
+        }
+        if (ag.arquivoFalhou)
+            d->m_guardados.reset();
+    }
     transacao.commit();
     d->m_faixas = int(cortes.size()) + 1;
     d->m_receitas = std::move(ag.receitas);

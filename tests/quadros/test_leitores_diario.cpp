@@ -5,6 +5,7 @@
 #include "diarioaleatorio.h"
 #include "diariofixture.h"
 
+#include "platform/errors.h"
 #include "quadros/DiarioAgregado.h"
 #include "quadros/UClasseSaudeQuadro2.h"
 #include "quadros/UClasseSaudeQuadro5.h"
@@ -214,4 +215,41 @@ TEST_P(LeitoresDiario, OsLancamentosGuardadosEmArquivoSaoOsDaMemoria)
             }
         }
     }
+}
+
+// Without scratch space, a read asked to keep its postings aside keeps nothing and says so;
+// a figure's postings are then read again from their groups, the same ones.
+TEST(LeituraDoDiario, SemEspacoTemporarioOsLancamentosSaoLidosDeNovo)
+{
+    DiarioFixture f;
+    f.banco.executaScript(scriptDiarioAleatorio(7, 600));
+    TFDConnection &conexao = f.conexao();
+    PedidoDiario pedido = TEnsinoQ5::Pedido();
+    PedidoDiario naMemoria = pedido;
+    naMemoria.chaves = true;
+    const auto referencia = DiarioAgregado::le(&conexao, kDatas, naMemoria);
+    QHash<QString, QStringList> esperado;
+    for (size_t i = 0; i < referencia->despesas().size(); ++i)
+        for (const LancamentoDiario &l : referencia->despesas()[i].lancamentos)
+            esperado[grupoEmTexto(*referencia, true, int(i))] << lancamentoEmTexto(l);
+
+    const QByteArray antes = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArray("/nao-existe/velsaro-teste"));
+    PedidoDiario emArquivo = pedido;
+    emArquivo.chavesEmArquivo = true;
+    std::shared_ptr<const DiarioAgregado> lida;
+    for (const qint64 faixaMinima : {qint64(0), qint64(1)}) {
+        emArquivo.faixaMinima = faixaMinima;
+        lida = DiarioAgregado::le(&conexao, kDatas, emArquivo);
+        EXPECT_FALSE(lida->lancamentosEmArquivo()) << faixaMinima;
+    }
+    qputenv("TMPDIR", antes);
+    EXPECT_THROW(lida->leLancamentos(nullptr, {}, todos(lida->despesas().size()), [](bool, int, const LancamentoDiario &) {}), Error);
+    QHash<QString, QStringList> obtido;
+    lida->leLancamentos(&conexao, {}, todos(lida->despesas().size()), [&](bool despesa, int grupo, const LancamentoDiario &l) {
+        obtido[grupoEmTexto(*lida, despesa, grupo)] << lancamentoEmTexto(l);
+    });
+    for (QStringList &lista : esperado)
+        std::sort(lista.begin(), lista.end(), [](const QString &a, const QString &b) { return a.section(' ', 0, 0).toLongLong() < b.section(' ', 0, 0).toLongLong(); });
+    EXPECT_EQ(obtido, esperado);
 }

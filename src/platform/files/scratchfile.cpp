@@ -15,16 +15,28 @@
 namespace {
 constexpr size_t kBuffer = size_t(1) << 16;
 
+// The temporary folder (TMPDIR, else /tmp), or empty when it does not exist.
+QString pastaTemporaria()
+{
+    return QDir::tempPath();
+}
+
 [[noreturn]] void falha(int erro)
 {
+    QString pasta = pastaTemporaria();
+    if (pasta.isEmpty())
+        pasta = qEnvironmentVariable("TMPDIR");
     throw Error(QStringLiteral("Não foi possível usar um arquivo temporário na pasta \"%1\": %2. Libere espaço nessa pasta e tente de novo.")
-                    .arg(QDir::tempPath(), systemErrorText(erro)));
+                    .arg(pasta, systemErrorText(erro)));
 }
 } // namespace
 
 ScratchFile::ScratchFile()
 {
-    const QByteArray pasta = QFile::encodeName(QDir::tempPath());
+    const QString temporaria = pastaTemporaria();
+    if (temporaria.isEmpty())
+        falha(ENOENT);
+    const QByteArray pasta = QFile::encodeName(temporaria);
 #ifdef O_TMPFILE
     m_fd = ::open(pasta.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
 #endif

@@ -50,3 +50,18 @@ TEST(ScratchFile, LeOQueEscreveuSemDeixarNomeNaPasta)
     }
     EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
 }
+
+TEST(ScratchFile, PastaTemporariaQueNaoExisteEErro)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString ausente = pasta.filePath(QStringLiteral("nao-existe"));
+    const PastaTemporaria tmp(ausente);
+    try {
+        ScratchFile arquivo;
+        FAIL() << "uma pasta temporária que não existe aceitou o arquivo";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("arquivo temporário"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(ausente)) << e.message().toStdString();
+    }
+}
