@@ -6,6 +6,7 @@
 #include "PeriodoSemJanela.h"
 #include "RelatoriosSemJanela.h"
 #include "TextoErroSemJanela.h"
+#include "UnidadeSemJanela.h"
 #include "data/ContextoUsuario.h"
 #include "audit/uDm_Log.h"
 #include "data/TCadCli.h"
@@ -47,7 +48,7 @@ QList<QCommandLineOption> opcoesGerar()
         {QStringLiteral("quadro"), QStringLiteral("O quadro: 1, 2, 3 ou 5."), QStringLiteral("{1|2|3|5}")},
         PeriodoSemJanela::opcaoInicio(),
         PeriodoSemJanela::opcaoFim(),
-        {QStringLiteral("unidade"), QStringLiteral("Unidade dos valores: 1 (R$1, padrão) ou 1000 (R$1000)."), QStringLiteral("{1|1000}")},
+        opcaoUnidade(),
         {QStringLiteral("csv"), QStringLiteral("Pasta onde gravar os datasets do quadro em CSV (cdsQ1.csv ...)."), QStringLiteral("PASTA")},
         opcaoFormatoCsv(),
         {QStringLiteral("pdf"), QStringLiteral("Arquivo onde gravar o relatório em PDF."), QStringLiteral("ARQUIVO")},
@@ -74,12 +75,8 @@ QString lePedido(const OptionParser &opcoes, PedidoGeracao &p)
     }
     if (const QString e = p.periodo.leDatas(opcoes); !e.isEmpty())
         return e;
-    if (opcoes.isSet(QStringLiteral("unidade"))) {
-        const QString v = opcoes.value(QStringLiteral("unidade"));
-        if (v != QLatin1String("1") && v != QLatin1String("1000"))
-            return QStringLiteral("Unidade inválida: \"%1\" (use 1 ou 1000)").arg(v);
-        p.unidade = v.toInt();
-    }
+    if (const QString erro = leUnidade(opcoes, p.unidade); !erro.isEmpty())
+        return erro;
     if (const QString e = p.periodo.leReferencia(opcoes); !e.isEmpty())
         return e;
     p.pastaCsv = opcoes.value(QStringLiteral("csv"));
@@ -127,7 +124,7 @@ int executaGeracao(PedidoGeracao pedido, const ContextoUsuario &contexto, const 
     QTextStream out(stdout);
     auto modulo = CriaModuloQuadro(pedido.quadro, nullptr, AcessoSuite(instalacao.banco));
     auto *base = static_cast<ModuloQuadroBase *>(modulo.get());
-    base->definePastaDocumentos(CaminhoBase(QStringLiteral("D")));
+    base->definePastaDocumentos(instalacao.pastas.localDoAno(instalacao.ano));
 
     // Every target is checked before the quadro is generated.
     PedidoQuadro execucao;

@@ -5,6 +5,7 @@
 #include "FormatoCsv.h"
 #include "PeriodoSemJanela.h"
 #include "TextoErroSemJanela.h"
+#include "UnidadeSemJanela.h"
 #include "data/ContextoUsuario.h"
 #include "data/TCadCli.h"
 #include "data/TFDConnection.h"
@@ -27,7 +28,7 @@ QList<QCommandLineOption> opcoesOrigem()
          QStringLiteral("NOME")},
         {QStringLiteral("linha"), QStringLiteral("A linha de dados (a partir de 1) no CSV do conjunto."), QStringLiteral("L")},
         {QStringLiteral("coluna"), QStringLiteral("O nome da coluna no CSV do conjunto (ACUMULADO, PAGO ...)."), QStringLiteral("COLUNA")},
-        {QStringLiteral("unidade"), QStringLiteral("Unidade dos valores: 1 (R$1, padrão) ou 1000 (R$1000)."), QStringLiteral("{1|1000}")},
+        opcaoUnidade(),
         {QStringLiteral("csv"), QStringLiteral("Arquivo onde gravar os lançamentos em CSV."), QStringLiteral("ARQUIVO")},
         opcaoFormatoCsv(),
         {QStringLiteral("xlsx"), QStringLiteral("Arquivo onde gravar os lançamentos como planilha (XLSX)."), QStringLiteral("ARQUIVO")},
@@ -64,12 +65,8 @@ QString lePedido(const OptionParser &opcoes, PedidoComando &p)
     p.coluna = opcoes.value(QStringLiteral("coluna")).trimmed();
     if (p.coluna.isEmpty())
         return QStringLiteral("Informe a coluna (--coluna NOME, como no CSV do conjunto)");
-    if (opcoes.isSet(QStringLiteral("unidade"))) {
-        const QString v = opcoes.value(QStringLiteral("unidade"));
-        if (v != QLatin1String("1") && v != QLatin1String("1000"))
-            return QStringLiteral("Unidade inválida: \"%1\" (use 1 ou 1000)").arg(v);
-        p.unidade = v.toInt();
-    }
+    if (const QString erro = leUnidade(opcoes, p.unidade); !erro.isEmpty())
+        return erro;
     p.csv = opcoes.value(QStringLiteral("csv"));
     if (const QString erro = leFormatoCsv(opcoes, p.dialeto); !erro.isEmpty())
         return erro;
@@ -135,7 +132,7 @@ int executa(PedidoComando &pedido, const ContextoUsuario &contexto, const Instal
                 OrigemQuadro::LinhaCsv(linhasCsv, cabecalho, linha);
                 if (!xlsx.isEmpty())
                     todas << linha;
-                if (++naoEscritas == 4096) {
+                if (++naoEscritas == 1024) {
                     escreve();
                     naoEscritas = 0;
                 }

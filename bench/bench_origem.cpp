@@ -24,6 +24,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <optional>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -157,6 +158,9 @@ int main(int argc, char **argv)
     }
 
     out << "da visualização (a consulta no quadro impresso e a janela feita dela; medianas)\n";
+    // The process's peak once the first print is done, before any origin is asked: what the
+    // print itself holds (the first cell's quadro; later ones only add to the peak).
+    std::optional<double> picoImpressao;
     for (const Celula &c : celulas) {
         std::vector<double> consulta, janela, geracao;
         int lancamentos = 0;
@@ -171,6 +175,11 @@ int main(int argc, char **argv)
             g.start();
             base->Imprime(p, true);
             geracao.push_back(g.nsecsElapsed() / 1e9);
+            if (!picoImpressao) {
+                rusage usoImpressao{};
+                getrusage(RUSAGE_SELF, &usoImpressao);
+                picoImpressao = double(usoImpressao.ru_maxrss) / 1024;
+            }
             PedidoOrigem pedido;
             pedido.acesso = AcessoBanco{banco};
             pedido.quadro = c.quadro;
@@ -197,13 +206,14 @@ int main(int argc, char **argv)
         }
         rusage uso{};
         getrusage(RUSAGE_SELF, &uso);
-        out << QStringLiteral("  Quadro %1 %2 linha %3 %4: impressão %5 s, pico do processo %6 MB\n")
+        out << QStringLiteral("  Quadro %1 %2 linha %3 %4: impressão %5 s, pico do processo %6 MB (depois da primeira impressão, antes de uma consulta: %7 MB)\n")
                    .arg(c.quadro)
                    .arg(c.conjunto)
                    .arg(c.linha)
                    .arg(c.coluna)
                    .arg(mediana(geracao), 0, 'f', 3)
-                   .arg(double(uso.ru_maxrss) / 1024, 0, 'f', 0);
+                   .arg(double(uso.ru_maxrss) / 1024, 0, 'f', 0)
+                   .arg(*picoImpressao, 0, 'f', 0);
         out << QStringLiteral("  Quadro %1 %2 linha %3 %4: %5 lançamentos, consulta %6 s, janela mostrada %7 s\n")
                    .arg(c.quadro)
                    .arg(c.conjunto)

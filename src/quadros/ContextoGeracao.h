@@ -21,6 +21,9 @@ struct ContextoGeracao {
     // Whether the journal is read keeping the postings' keys, so that the generated quadro
     // answers the origin of its figures posting by posting (a trace asks for them too).
     bool Chaves = false;
+    // Without Chaves: keep them in a scratch file of the read instead of in memory, for the
+    // origin of one figure asked once (PedidoDiario::chavesEmArquivo).
+    bool ChavesEmArquivo = false;
     // With it, the read counts by this check's faults the postings of the quadro's accounts
     // that it leaves out or cannot name (QuadroGerado::omitidos), as it fetches them. The
     // caller's; may be null.

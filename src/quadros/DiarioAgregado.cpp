@@ -5,6 +5,7 @@
 #include "platform/db/firebirdcursor.h"
 #include "platform/db/firebirdtext.h"
 #include "platform/errors.h"
+#include "platform/files/scratchfile.h"
 
 #include <QStringList>
 
@@ -137,6 +138,47 @@ struct DiarioAgregado::Dados {
     }
 };
 
+// One posting kept in a read's scratch file (PedidoDiario::chavesEmArquivo), as the read
+// met it: its group is an index into the groups of the piece of the read that met it.
+struct RegistroLancamento {
+    qint64 chave = 0, debito = 0, credito = 0, ficha = 0, empenho = 0;
+    qint32 grupo = 0, dia = 0;
+    quint8 marcas = 0;
+
+    static constexpr quint8 kDespesa = 1, kDebitoNulo = 2, kCreditoNulo = 4, kComFicha = 8, kComEmpenho = 16;
+
+    LancamentoDiario lancamento() const
+    {
+        LancamentoDiario l;
+        l.chave = chave;
+        l.dia = dia;
+        l.debito = debito;
+        l.credito = credito;
+        l.debitoNulo = marcas & kDebitoNulo;
+        l.creditoNulo = marcas & kCreditoNulo;
+        if (marcas & kComFicha)
+            l.ficha = ficha;
+        if (marcas & kComEmpenho)
+            l.empenho = empenho;
+        return l;
+    }
+};
+
+// Where a read kept its postings: per piece of the read (a statement, whole or in one key
+// range), in the order the groups were merged, the records it wrote in its reader's file.
+struct DiarioAgregado::Guardados {
+    struct Peca {
+        const ScratchFile *arquivo = nullptr;
+        qint64 inicio = 0;        // the offset of its first record
+        qint64 quantos = 0;       // its records
+        qint64 despesas = 0;      // of them, expenditure postings
+        bool doTodo = false;      // its groups are the read's own (a read in one piece)
+        std::vector<int> receitas, despesasDoTodo;   // else: the read's group of each of the piece's
+    };
+    std::vector<std::unique_ptr<ScratchFile>> arquivos;
+    std::vector<Peca> pecas;
+};
+
 void PedidoDiario::junta(const PedidoDiario &outro)
 {
     for (const QByteArray &c : outro.contasReceita)
@@ -150,6 +192,7 @@ void PedidoDiario::junta(const PedidoDiario &outro)
             constantes << c;
     vinculosReceita = vinculosReceita || outro.vinculosReceita;
     chaves = chaves || outro.chaves;
+    chavesEmArquivo = chavesEmArquivo || outro.chavesEmArquivo;
     faixaMinima = std::min(faixaMinima, outro.faixaMinima);
     if (!agrupaNoBanco)
         agrupaNoBanco = outro.agrupaNoBanco;
@@ -514,7 +557,7 @@ Consulta montaConsulta(const Leitura &l, const Bytes &b, bool receitas, const QD
     q.cCatec = !receitas ? coluna("P.CDCATEC") : -1;
     q.cFicha = !receitas ? coluna("P.FICHA_DES") : -1;
     q.cEmpenho = !receitas ? coluna("P.PKEMP") : -1;
-    q.cChave = pedido.chaves ? coluna("P.PK_CONDIA_TCE") : -1;
+    q.cChave = pedido.guardaLancamentos() ? coluna("P.PK_CONDIA_TCE") : -1;
     q.omitidos = pedido.omitidos.has_value();
     if (q.omitidos && !q.agrupada)
         q.cDataOmitidos = q.cData >= 0 ? q.cData : coluna("P.DATAE");
@@ -640,6 +683,41 @@ struct Agregacao {
     std::array<ContagemFalha, kFalhasDiario> conferencia;
     std::array<qint64, kFalhasDiario> omitidos {};
     qint64 lancamentosOmitidos = 0;
+    // With PedidoDiario::chavesEmArquivo: the file the postings met are written to, from
+    // which offset on, and how many were; whether writing failed (a full disk), after which
+    // the read keeps nothing aside and a figure's postings are read again when asked.
+    ScratchFile *arquivo = nullptr;
+    qint64 inicio = 0, quantosGuardados = 0, despesasGuardadas = 0;
+    bool arquivoFalhou = false;
+
+    void guarda(bool despesa, size_t grupo, const LancamentoDiario &l)
+    {
+        RegistroLancamento r;
+        r.chave = l.chave;
+        r.debito = l.debito;
+        r.credito = l.credito;
+        r.grupo = qint32(grupo);
+        r.dia = l.dia;
+        r.marcas = quint8((despesa ? RegistroLancamento::kDespesa : 0) | (l.debitoNulo ? RegistroLancamento::kDebitoNulo : 0)
+                          | (l.creditoNulo ? RegistroLancamento::kCreditoNulo : 0));
+        if (l.ficha) {
+            r.ficha = *l.ficha;
+            r.marcas |= RegistroLancamento::kComFicha;
+        }
+        if (l.empenho) {
+            r.empenho = *l.empenho;
+            r.marcas |= RegistroLancamento::kComEmpenho;
+        }
+        try {
+            arquivo->append(&r, sizeof r);
+        } catch (const Error &) {
+            arquivo = nullptr;
+            arquivoFalhou = true;
+            return;
+        }
+        ++quantosGuardados;
+        despesasGuardadas += despesa ? 1 : 0;
+    }
 
     GrupoReceita &receita(const ChaveReceita &k)
     {
@@ -659,20 +737,35 @@ struct Agregacao {
 
     // Another range's groups, whose texts are numbered in `seu` (a copy of `nosso` made
     // before that range began, so the texts met before keep their numbers).
-    void junta(Agregacao &&outra, const PoolTextos &seu, PoolTextos &nosso, size_t base)
+    // With `peca`, the postings `outra` kept in a scratch file are noted there with the
+    // groups they now belong to.
+    void junta(Agregacao &&outra, const PoolTextos &seu, PoolTextos &nosso, size_t base, DiarioAgregado::Guardados::Peca *peca = nullptr)
     {
         const std::vector<IdTexto> novoId = numerosEm(seu, nosso, base);
         auto m = [&](IdTexto id) { return id == kNulo ? kNulo : novoId[size_t(id)]; };
+        arquivoFalhou = arquivoFalhou || outra.arquivoFalhou;
+        if (peca) {
+            peca->arquivo = outra.arquivo;
+            peca->inicio = outra.inicio;
+            peca->quantos = outra.quantosGuardados;
+            peca->despesas = outra.despesasGuardadas;
+            peca->receitas.reserve(outra.receitas.size());
+            peca->despesasDoTodo.reserve(outra.despesas.size());
+        }
         for (GrupoReceita &g : outra.receitas) {
             GrupoReceita &r = receita(ChaveReceita{g.periodo, m(g.balco), m(g.codre), m(g.fongrupo), m(g.vingrupo), m(g.vincodigo), g.ieNulo, g.ie});
             r.soma.soma(g.soma);
             r.lancamentos.insert(r.lancamentos.end(), g.lancamentos.begin(), g.lancamentos.end());
+            if (peca)
+                peca->receitas.push_back(int(&r - receitas.data()));
         }
         for (GrupoDespesa &g : outra.despesas) {
             GrupoDespesa &r = despesa(ChaveDespesa{g.periodo, m(g.balco), m(g.fongrupo), m(g.vingrupo), m(g.vincodigo), m(g.funcao), m(g.subfuncao),
                                                    m(g.catec), m(g.modalidadeFicha), m(g.modalidadeFiltro), g.ieNulo, g.ie});
             r.soma.soma(g.soma);
             r.lancamentos.insert(r.lancamentos.end(), g.lancamentos.begin(), g.lancamentos.end());
+            if (peca)
+                peca->despesasDoTodo.push_back(int(&r - despesas.data()));
         }
         for (int f = 0; f < kFalhasDiario; ++f) {
             ContagemFalha &nossa = conferencia[size_t(f)];
@@ -774,6 +867,8 @@ private:
             g.soma.soma(soma);
             if (m_l.pedido.chaves)
                 g.lancamentos.push_back(guardado(c, false));
+            else if (m_ag.arquivo)
+                m_ag.guarda(false, size_t(&g - m_ag.receitas.data()), guardado(c, false));
             if (m_q.omitidos) [[unlikely]]
                 contaOmitido(c, falhasComuns(falhas, ieNulo)
                                     | (classeOmitidos(conta).receita && !receitaComNome(k.codre) ? bit(FalhaDiario::ReceitaSemNome) : 0));
@@ -783,6 +878,8 @@ private:
             g.soma.soma(soma);
             if (m_l.pedido.chaves)
                 g.lancamentos.push_back(guardado(c, true));
+            else if (m_ag.arquivo)
+                m_ag.guarda(true, size_t(&g - m_ag.despesas.data()), guardado(c, true));
             if (m_q.omitidos) [[unlikely]] {
                 // Unclassified counts only where the check asks for a classification.
                 if (!classeOmitidos(conta).despesa)
@@ -1318,15 +1415,35 @@ void renumeraEmpenhos(std::unordered_map<qint64, Empenho> &empenhos, const PoolT
 // next piece free (a grouped statement whole, or a key range of a statement). The groups
 // are merged in the order of the pieces, as one read in key order would meet them; their
 // texts are numbered in `pool`. Split, the readers first load the commitments, a part
-// each, that every expenditure posting may name.
+// each, that every expenditure posting may name. With `guardados`, each reader writes the
+// postings it meets in a scratch file of its own, noted there piece by piece.
 Agregacao leDiario(FirebirdAttachment &banco, FirebirdTransaction &transacao, const ConnectionParams &p, const Bytes &bytes, Leitura &l,
-                   const std::vector<qint64> &cortes, int leitores, PoolTextos &pool)
+                   const std::vector<qint64> &cortes, int leitores, PoolTextos &pool, DiarioAgregado::Guardados *guardados)
 {
     Agregacao ag;
     const std::vector<Tarefa> pecas = tarefas(l, cortes);
+    // A scratch file for a reader, or none when the temporary folder takes none.
+    auto novoArquivo = [&]() -> ScratchFile * {
+        try {
+            return guardados->arquivos.emplace_back(std::make_unique<ScratchFile>()).get();
+        } catch (const Error &) {
+            ag.arquivoFalhou = true;
+            return nullptr;
+        }
+    };
     if (cortes.empty()) {
+        if (guardados)
+            ag.arquivo = novoArquivo();
         for (const Tarefa &t : pecas)
             LeitorFaixa(l, l.consultas[t.consulta], pool, ag).le(banco, transacao, t.filtro, t.extras, false);
+        if (guardados && ag.arquivo) {
+            DiarioAgregado::Guardados::Peca &peca = guardados->pecas.emplace_back();
+            peca.arquivo = ag.arquivo;
+            peca.quantos = ag.quantosGuardados;
+            peca.despesas = ag.despesasGuardadas;
+            peca.doTodo = true;
+        }
+        ag.arquivo = nullptr;
         return ag;
     }
 
@@ -1337,6 +1454,7 @@ Agregacao leDiario(FirebirdAttachment &banco, FirebirdTransaction &transacao, co
         std::optional<FirebirdAttachment> banco;
         std::optional<FirebirdTransaction> transacao;
         std::unique_ptr<PoolTextos> pool;   // the texts of a reader after the first, numbered from `base` on
+        ScratchFile *arquivo = nullptr;     // where it keeps the postings it meets (PedidoDiario::chavesEmArquivo)
         void abre(const ConnectionParams &p)
         {
             banco.emplace(p.database, p.user, p.password, QStringLiteral("NONE"), p.role);
@@ -1388,6 +1506,9 @@ Agregacao leDiario(FirebirdAttachment &banco, FirebirdTransaction &transacao, co
     base = pool.tamanho();
     for (int i = 1; i < n; ++i)
         leitor[size_t(i)].pool = std::make_unique<PoolTextos>(pool);
+    if (guardados)
+        for (Leitor &le : leitor)
+            le.arquivo = novoArquivo();
 
     // The journal.
     std::vector<Agregacao> porPeca(pecas.size());
@@ -1411,6 +1532,10 @@ Agregacao leDiario(FirebirdAttachment &banco, FirebirdTransaction &transacao, co
                 lidaPor[i] = r;
                 const Tarefa &t = pecas[i];
                 const Consulta &q = l.consultas[t.consulta];
+                if (le.arquivo) {
+                    porPeca[i].arquivo = le.arquivo;
+                    porPeca[i].inicio = le.arquivo->size();
+                }
                 LeitorFaixa(l, q, poolDe(r), porPeca[i]).le(*le.banco, *le.transacao, t.filtro, t.extras, !q.agrupada);
             }
         },
@@ -1418,10 +1543,11 @@ Agregacao leDiario(FirebirdAttachment &banco, FirebirdTransaction &transacao, co
     for (Leitor &le : leitor)
         le.transacao->commit();
     for (size_t i = 0; i < pecas.size(); ++i) {
+        DiarioAgregado::Guardados::Peca *peca = guardados ? &guardados->pecas.emplace_back() : nullptr;
         if (lidaPor[i] != 0)
-            ag.junta(std::move(porPeca[i]), poolDe(lidaPor[i]), pool, base);
+            ag.junta(std::move(porPeca[i]), poolDe(lidaPor[i]), pool, base, peca);
         else
-            ag.junta(std::move(porPeca[i]), pool, pool, pool.tamanho());
+            ag.junta(std::move(porPeca[i]), pool, pool, pool.tamanho(), peca);
     }
     return ag;
 }
@@ -1450,7 +1576,7 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
     d->m_pedido.conferencia.reset();
     d->m_pedido.cancelamento = nullptr;   // the generation's, gone with it
     d->m_pedido.omitidos.reset();
-    l.comData = d->m_datas.size() > 1 || pedido.chaves;
+    l.comData = d->m_datas.size() > 1 || pedido.guardaLancamentos();
     for (const QDate &dt : d->m_datas)
         l.limites.push_back(FirebirdCursor::dayNumberOf(dt));
     for (const QByteArray &constante : pedido.constantes)
@@ -1477,7 +1603,21 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
     const std::vector<qint64> cortes = cortesDasChaves(banco, transacao, aoMenosUmaPorFaixas ? pedido.faixaMinima : 0,
                                                        faixasPara(leitores, porServidor));
     leTabelas(banco, transacao, bytes, pedido, d->m_pool, *d->m_dados, l, cortes.empty());
-    Agregacao ag = leDiario(banco, transacao, Conexao->params(), bytes, l, cortes, leitores, d->m_pool);
+    if (pedido.chavesEmArquivo && !pedido.chaves)
+        d->m_guardados = std::make_unique<Guardados>();
+    Agregacao ag = leDiario(banco, transacao, Conexao->params(), bytes, l, cortes, leitores, d->m_pool, d->m_guardados.get());
+    if (d->m_guardados) {
+        // Without scratch space (none to be had, or a full disk), nothing is kept aside: a
+        // figure's postings are then read again when asked.
+        try {
+            for (const std::unique_ptr<ScratchFile> &arquivo : d->m_guardados->arquivos)
+                arquivo->flush();
+        } catch (const Error &) {
+            ag.arquivoFalhou = true;
+        }
+        if (ag.arquivoFalhou)
+            d->m_guardados.reset();
+    }
     transacao.commit();
     d->m_faixas = int(cortes.size()) + 1;
     d->m_receitas = std::move(ag.receitas);
@@ -1506,6 +1646,12 @@ void DiarioAgregado::leLancamentos(DbConnection *Conexao, const std::vector<int>
 {
     if (receitas.empty() && despesas.empty())
         return;
+    if (m_guardados) {
+        leGuardados(receitas, despesas, recebe, cancelamento);
+        return;
+    }
+    if (!Conexao)
+        throw Error(QStringLiteral("A leitura do diário não foi guardada para a origem dos valores."));
     FirebirdAttachment &banco = Conexao->attachment();
     FirebirdTransaction transacao(banco, FirebirdTransaction::Isolation::ReadOnlyReadCommitted);
     Leitura l;
@@ -1583,4 +1729,66 @@ void DiarioAgregado::leLancamentos(DbConnection *Conexao, const std::vector<int>
     };
     confere(somaReceitas, m_receitas, receitas);
     confere(somaDespesas, m_despesas, despesas);
+}
+
+void DiarioAgregado::leGuardados(const std::vector<int> &receitas, const std::vector<int> &despesas, const RecebeLancamento &recebe,
+                                 const CancelamentoGeracao *cancelamento) const
+{
+    // The pieces of each kind's statement are key ranges in the order of the keys: each
+    // piece's postings of the groups asked for, in key order, follow the previous one's.
+    // A piece is met in the order the engine stored its rows, which is nearly always the
+    // keys' own: then its postings are handed on as they are read again, none kept;
+    // otherwise they are put in key order first.
+    constexpr size_t kLote = 1024;
+    std::vector<RegistroLancamento> lote(kLote);
+    std::vector<std::pair<int, RegistroLancamento>> foraDeOrdem;
+    for (const bool despesa : {false, true}) {
+        const std::vector<int> &quais = despesa ? despesas : receitas;
+        if (quais.empty())
+            continue;
+        std::vector<char> pedido(despesa ? m_despesas.size() : m_receitas.size(), 0);
+        for (int g : quais)
+            pedido.at(size_t(g)) = 1;
+        for (const Guardados::Peca &peca : m_guardados->pecas) {
+            if ((despesa ? peca.despesas : peca.quantos - peca.despesas) == 0)
+                continue;
+            const std::vector<int> &grupos = despesa ? peca.despesasDoTodo : peca.receitas;
+            // Each of the piece's postings of the groups asked for, with its group.
+            auto percorre = [&](const auto &trata) {
+                for (qint64 feitos = 0; feitos < peca.quantos;) {
+                    if (cancelamento)
+                        cancelamento->verifica();
+                    const size_t n = size_t(std::min<qint64>(qint64(kLote), peca.quantos - feitos));
+                    peca.arquivo->read(peca.inicio + feitos * qint64(sizeof(RegistroLancamento)), lote.data(), n * sizeof(RegistroLancamento));
+                    for (size_t i = 0; i < n; ++i) {
+                        const RegistroLancamento &r = lote[i];
+                        if (bool(r.marcas & RegistroLancamento::kDespesa) != despesa)
+                            continue;
+                        const int grupo = peca.doTodo ? r.grupo : grupos[size_t(r.grupo)];
+                        if (pedido[size_t(grupo)])
+                            trata(grupo, r);
+                    }
+                    feitos += qint64(n);
+                }
+            };
+            bool emOrdem = true;
+            qint64 anterior = std::numeric_limits<qint64>::min();
+            percorre([&](int, const RegistroLancamento &r) {
+                emOrdem = emOrdem && r.chave > anterior;
+                anterior = r.chave;
+            });
+            if (emOrdem) {
+                percorre([&](int grupo, const RegistroLancamento &r) { recebe(despesa, grupo, r.lancamento()); });
+                continue;
+            }
+            foraDeOrdem.clear();
+            percorre([&](int grupo, const RegistroLancamento &r) { foraDeOrdem.emplace_back(grupo, r); });
+            std::stable_sort(foraDeOrdem.begin(), foraDeOrdem.end(), [](const auto &a, const auto &b) { return a.second.chave < b.second.chave; });
+            for (size_t i = 0; i < foraDeOrdem.size(); ++i) {
+                if (cancelamento && i % 4096 == 4095)
+                    cancelamento->verifica();
+                recebe(despesa, foraDeOrdem[i].first, foraDeOrdem[i].second.lancamento());
+            }
+        }
+    }
 }

@@ -117,6 +117,12 @@ struct PedidoDiario {
     QList<QByteArray> contasDespesa;
     // Keep each group's postings (key, date, amounts): for tracing a figure, not for printing.
     bool chaves = false;
+    // Keep them (without `chaves`) in a scratch file of the read instead of in memory, for
+    // the origin of one figure asked once: the read's memory stays the generation's. The
+    // groups' `lancamentos` stay empty; leLancamentos hands a cell's postings on from the file.
+    bool chavesEmArquivo = false;
+    // Whether the read keeps its postings one way or the other.
+    bool guardaLancamentos() const { return chaves || chavesEmArquivo; }
     // Texts the generators put into their rows besides what the journal holds ('000').
     QList<QByteArray> constantes;
     // The smallest span of posting keys worth reading in ranges on two attachments at
@@ -234,7 +240,12 @@ public:
     // constants); raises Error for another.
     IdTexto idTexto(std::string_view bytes) const;
 
-    // The postings of some of the read's groups (indices into receitas() and despesas()),
+    // Whether the read kept its postings in its scratch file (PedidoDiario::chavesEmArquivo).
+    bool lancamentosEmArquivo() const { return m_guardados != nullptr; }
+
+    // The postings of some of the read's groups (indices into receitas() and despesas()).
+    // When the read kept them in its scratch file they come from there, as the read met
+    // them (`Conexao` may then be null). Else they are
     // read again on `Conexao` in a read-only transaction: one statement per kind,
     // restricted to the groups' accounts and the read's last date, each posting classified
     // as the read classified it. Handed to `recebe` with its group, the revenue postings
@@ -248,6 +259,7 @@ public:
                        const RecebeLancamento &recebe, const CancelamentoGeracao *cancelamento = nullptr) const;
 
     struct Dados;
+    struct Guardados;
     DiarioAgregado();
     ~DiarioAgregado();
 
@@ -263,4 +275,8 @@ private:
     bool m_omitidosContados = false;
     PoolTextos m_pool;
     std::unique_ptr<Dados> m_dados;
+    std::unique_ptr<Guardados> m_guardados;   // PedidoDiario::chavesEmArquivo
+
+    void leGuardados(const std::vector<int> &receitas, const std::vector<int> &despesas, const RecebeLancamento &recebe,
+                     const CancelamentoGeracao *cancelamento) const;
 };

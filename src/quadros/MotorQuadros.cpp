@@ -157,6 +157,7 @@ std::vector<LinhaConsulta> agrupa(const DiarioAgregado &diario, const std::vecto
 std::shared_ptr<const DiarioAgregado> leDiario(const ContextoGeracao &Contexto, DbConnection *Conexao, PedidoDiario pedido)
 {
     pedido.chaves = Contexto.Rastreio != nullptr || Contexto.Chaves;
+    pedido.chavesEmArquivo = !pedido.chaves && Contexto.ChavesEmArquivo;
     if (Contexto.Omitidos)
         pedido.omitidos = *Contexto.Omitidos;
     pedido.cancelamento = Contexto.Cancelamento;

@@ -247,7 +247,7 @@ void QuadroGerado::percorreContribuicoes(const Rastreio::Celula &celula, DbConne
             recebe(c);
         return;
     }
-    if (!m_diario || !Conexao)
+    if (!m_diario || (!Conexao && !m_diario->lancamentosEmArquivo()))
         throw Error(QStringLiteral("A leitura do diário não foi guardada para a origem dos valores."));
     Rastreio::leContribuicoes(*m_diario, celula, Conexao, recebe, cancelamento);
 }

@@ -105,10 +105,14 @@ public:
     const DiarioAgregado *diario() const { return m_diario.get(); }
     // Whether the read kept the postings' keys, so a cell can be answered posting by posting.
     bool comChaves() const { return m_comChaves && m_diario; }
+    // Whether a cell's postings are answered with no read of the database: the keys kept in
+    // memory, or the postings in the read's scratch file.
+    bool origemSemLeitura() const { return comChaves() || (m_diario && m_diario->lancamentosEmArquivo()); }
     // The postings of a cell (see Rastreio::contribuicoes); needs comChaves().
     std::vector<Rastreio::Contribuicao> contribuicoes(const Rastreio::Celula &celula) const;
-    // The postings of a cell one by one, in that order: from the kept keys, or else read on
-    // demand on `Conexao` from the cell's groups (Rastreio::leContribuicoes).
+    // The postings of a cell one by one, in that order: from the kept keys, from the read's
+    // scratch file, or else read on demand on `Conexao` from the cell's groups
+    // (Rastreio::leContribuicoes).
     void percorreContribuicoes(const Rastreio::Celula &celula, DbConnection *Conexao, const Rastreio::RecebeContribuicao &recebe,
                                const CancelamentoGeracao *cancelamento = nullptr) const;
 

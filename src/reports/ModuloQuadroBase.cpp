@@ -211,11 +211,11 @@ bool ModuloQuadroBase::GeraDados(const QDate &dataFimDate, ProgressoGeracao *pro
 {
     if (!periodoAceito(dataFimDate))
         return false;
-    gera(dataFimDate, progresso, cancelamento, m_chaves);
+    gera(dataFimDate, progresso, cancelamento, false);
     return true;
 }
 
-void ModuloQuadroBase::gera(const QDate &dataFimDate, ProgressoGeracao *progresso, const CancelamentoGeracao *cancelamento, bool chaves)
+void ModuloQuadroBase::gera(const QDate &dataFimDate, ProgressoGeracao *progresso, const CancelamentoGeracao *cancelamento, bool origemDosValores)
 {
     if (atualizaCodigosReceita())
         GeracaoQuadro::AtualizaCodigosReceita(*qrx);
@@ -229,11 +229,14 @@ void ModuloQuadroBase::gera(const QDate &dataFimDate, ProgressoGeracao *progress
     m_quadro.reset();
     m_omitidos = {};
     ContextoGeracao contexto{dataFimDate, unidade().divisor(), nullptr, progresso, cancelamento};
-    contexto.Chaves = chaves;
+    contexto.Chaves = m_chaves;
+    // Where its figures may be asked about (a preview, the headless origin), the read keeps
+    // the postings it meets aside in a scratch file, not in memory.
+    contexto.ChavesEmArquivo = origemDosValores || m_paraOrigem;
     // What the quadro leaves out is counted in its own read, by the check's reasons; the
     // period lies within the exercise (Periodo::confereDatas), so its end's year is it.
     const PedidoConferencia conferencia = ConferenciaDiario::Pedido(dataFimDate.year(), dataFimDate);
-    contexto.Omitidos = &conferencia;
+    contexto.Omitidos = m_paraOrigem ? nullptr : &conferencia;
     auto quadro = std::make_shared<const QuadroGerado>(executaGerador(contexto));
     LigacaoQuadro::preenche(*quadro, dataSets());
     m_omitidos = quadro->omitidos();
@@ -272,10 +275,9 @@ bool ModuloQuadroBase::Executa(const PedidoQuadro &pedido)
             if (espera)
                 espera->progresso(feitos, total);
         });
-        // A preview answers where its figures come from at once, from the quadro it printed:
-        // its read keeps the postings' keys (headless, a figure's postings are read when
-        // asked, from its groups, and no key is kept).
-        const auto trabalho = [&] { gera(dataFimDate, &progresso, aguarde ? aguarde->cancelamento() : nullptr, m_chaves || pedido.mostrar); };
+        // A preview answers where its figures come from from the quadro it printed, with no
+        // read of the database: its read keeps the postings it meets aside.
+        const auto trabalho = [&] { gera(dataFimDate, &progresso, aguarde ? aguarde->cancelamento() : nullptr, pedido.mostrar); };
         aguarde ? aguarde->executa(trabalho) : trabalho();
     }
     ppPeriodo = TextoPeriodo(dataIniText, dataFimText);

@@ -75,6 +75,10 @@ public:
     // quadro answers where each figure comes from without reading them again (a test's
     // comparison; no print and no origin asks for them).
     void defineChaves(bool chaves) { m_chaves = chaves; }
+    // A generation whose only use is the origin of one of its figures (headless): its read
+    // keeps the postings aside in a scratch file (unless the keys are kept in memory) and
+    // counts nothing of what the quadro leaves out.
+    void defineParaOrigem(bool paraOrigem) { m_paraOrigem = paraOrigem; }
     // The quadro last generated, which the datasets, the outputs and the origin of a figure
     // read; null before a generation, and once the preview that printed it is closed.
     const std::shared_ptr<const QuadroGerado> &quadroGerado() const { return m_quadro; }
@@ -173,7 +177,8 @@ protected:
 
 private:
     bool periodoAceito(const QDate &dataFimDate);
-    void gera(const QDate &dataFimDate, ProgressoGeracao *progresso, const CancelamentoGeracao *cancelamento, bool chaves);
+    // `origemDosValores`: its figures' origin may be asked (a preview).
+    void gera(const QDate &dataFimDate, ProgressoGeracao *progresso, const CancelamentoGeracao *cancelamento, bool origemDosValores);
     // The report made ready to draw: heading, version, stored default layout, signatures.
     void preparaImpressao(const QString &dataIniText, const QString &dataFimText);
     // Keeps this print's period and version and what preparaRelatorio left in the signature
@@ -199,6 +204,7 @@ private:
     std::optional<ContextoPublicacao> m_publicacao;
     std::unique_ptr<ReportTemplate> m_layoutOriginal;
     bool m_chaves = false;
+    bool m_paraOrigem = false;
     std::shared_ptr<const QuadroGerado> m_quadro;
     TdmRelatorios *m_relatorios = nullptr;
     AcessoBanco m_acesso;

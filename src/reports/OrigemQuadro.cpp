@@ -143,6 +143,9 @@ ResultadoOrigem Percorre(const PedidoOrigem &pedido, const RecebeCabecalho &cabe
         modulo = CriaModuloQuadro(pedido.quadro, nullptr, pedido.acesso);
         auto *base = static_cast<ModuloQuadroBase *>(modulo.get());
         base->defineUnidade(divisor == 1000 ? Unidade::mil() : Unidade::real());
+        // One read: the postings it meets are kept aside in a scratch file, and the cell's
+        // are taken from there once its groups are known.
+        base->defineParaOrigem(true);
         // The dataset is known before anything is generated.
         const auto conjuntos = base->dataSets();
         QStringList nomes;
@@ -157,7 +160,7 @@ ResultadoOrigem Percorre(const PedidoOrigem &pedido, const RecebeCabecalho &cabe
             conexao = base->Conn;
     }
     std::unique_ptr<TFDConnection> propria;
-    if (!conexao && !quadro->comChaves()) {
+    if (!conexao && !quadro->origemSemLeitura()) {
         propria = std::make_unique<TFDConnection>(pedido.acesso);
         propria->open();
         conexao = propria.get();

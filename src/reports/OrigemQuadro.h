@@ -3,9 +3,10 @@
 // cell of one of its datasets, each with its signed contribution as the quadro counts it.
 // The answer is a lookup in the generated quadro (its cells carry their origin), so it comes
 // from the same journal read and the same decisions as the printed figure: the preview's
-// "De onde vem este valor?" looks up the quadro it printed; the headless command "origem"
-// generates the quadro once and looks up. Neither keeps the postings' keys: the cell's
-// postings are read from its groups when asked (QuadroGerado::percorreContribuicoes).
+// "De onde vem este valor?" looks up the quadro it printed (whose read kept the postings'
+// keys); the headless command "origem" generates the quadro once, its one read keeping the
+// postings it meets aside in a scratch file, and takes the cell's from there
+// (QuadroGerado::percorreContribuicoes).
 #include "data/TFDConnection.h"
 #include "platform/dataset/csvwriter.h"
 #include "platform/errors.h"
@@ -84,7 +85,7 @@ struct ResultadoOrigem {
 
 namespace OrigemQuadro {
 
-// Answers the cell from the quadro of the request, or generates it once (keeping no
+// Answers the cell from the quadro of the request, or generates it once (its read keeping the
 // postings' keys), then reads the cell's postings from its groups. Raises CelulaSemOrigem
 // for bad input, the database's errors as they come, Abort once cancelled.
 ResultadoOrigem Calcula(const PedidoOrigem &pedido);

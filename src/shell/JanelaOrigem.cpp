@@ -20,8 +20,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QTableWidget>
-#include <QTimer>
+#include <QAbstractTableModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,41 +29,57 @@ QString valorTela(double valor)
 {
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
 }
-} // namespace
 
-void JanelaOrigem::preencheLinhas(int de, int ate)
-{
-    for (int r = de; r < ate; ++r) {
-        const QVariantList &linha = m_resultado.lancamentos.at(r);
-        for (int c = 0; c < linha.size(); ++c) {
-            const QVariant &v = linha.at(c);
-            QString texto;
-            if (v.isNull())
-                texto = QString();
-            else if (m_resultado.colunaDeValor(c))
-                texto = valorTela(double(v.toLongLong()) / 100.0);
-            else if (v.typeId() == QMetaType::QDate)
-                texto = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-            else
-                texto = v.toString();
-            auto *item = new QTableWidgetItem(texto);
-            if (m_resultado.colunaDeValor(c))
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_tabela->setItem(r, c, item);
+// The postings of the result as the table shows them, each cell made when it is drawn: a
+// list of half a million postings costs no more than the list itself.
+class ModeloLancamentos : public QAbstractTableModel {
+public:
+    ModeloLancamentos(const ResultadoOrigem &resultado, QObject *parent) : QAbstractTableModel(parent), m_resultado(resultado)
+    {
+        for (int c = 0; c < m_resultado.colunas.size(); ++c) {
+            m_titulos << LegendasQuadros::Lancamento(m_resultado.colunas.at(c)).titulo;
+            m_valor.push_back(m_resultado.colunaDeValor(c));
         }
     }
-}
 
-void JanelaOrigem::preencheDesde(int de)
-{
-    const int ate = std::min(int(m_resultado.lancamentos.size()), de + kLinhasPorVez);
-    preencheLinhas(de, ate);
-    if (ate < m_resultado.lancamentos.size())
-        QTimer::singleShot(0, this, [this, ate] { preencheDesde(ate); });
-}
+    int rowCount(const QModelIndex &pai = QModelIndex()) const override { return pai.isValid() ? 0 : int(m_resultado.lancamentos.size()); }
+    int columnCount(const QModelIndex &pai = QModelIndex()) const override { return pai.isValid() ? 0 : int(m_titulos.size()); }
+
+    QVariant data(const QModelIndex &indice, int papel) const override
+    {
+        if (!indice.isValid() || indice.row() >= m_resultado.lancamentos.size())
+            return {};
+        const bool valor = m_valor[size_t(indice.column())];
+        if (papel == Qt::TextAlignmentRole)
+            return valor ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+        if (papel != Qt::DisplayRole)
+            return {};
+        const QVariant &v = m_resultado.lancamentos.at(indice.row()).value(indice.column());
+        if (v.isNull())
+            return QString();
+        if (valor)
+            return valorTela(double(v.toLongLong()) / 100.0);
+        if (v.typeId() == QMetaType::QDate)
+            return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return v.toString();
+    }
+
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override
+    {
+        if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < m_titulos.size())
+            return m_titulos.at(secao);
+        return QAbstractTableModel::headerData(secao, orientacao, papel);
+    }
+
+private:
+    const ResultadoOrigem &m_resultado;
+    QStringList m_titulos;
+    std::vector<bool> m_valor;
+};
+} // namespace
 
 JanelaOrigem::JanelaOrigem(ResultadoOrigem resultado, QWidget *parent)
-    : QDialog(parent), m_resultado(std::move(resultado)), m_tabela(new QTableWidget(this))
+    : QDialog(parent), m_resultado(std::move(resultado)), m_tabela(new QTableView(this))
 {
     setWindowTitle(QStringLiteral("De onde vem este valor?"));
     setObjectName(QStringLiteral("JanelaOrigem"));
@@ -86,18 +102,10 @@ JanelaOrigem::JanelaOrigem(ResultadoOrigem resultado, QWidget *parent)
     m_tabela->setObjectName(QStringLiteral("tabelaLancamentos"));
     m_tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tabela->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tabela->setColumnCount(int(m_resultado.colunas.size()));
-    QStringList cabecalhos;
-    for (const QString &coluna : m_resultado.colunas)
-        cabecalhos << LegendasQuadros::Lancamento(coluna).titulo;
-    m_tabela->setHorizontalHeaderLabels(cabecalhos);
-    m_tabela->setRowCount(int(m_resultado.lancamentos.size()));
-    // The first rows at once (the columns fit what the header measures, its first thousand
-    // rows); a long list goes on filling in slices while the window is already shown.
-    const int primeiras = std::min(int(m_resultado.lancamentos.size()), kLinhasPorVez);
-    preencheLinhas(0, primeiras);
-    if (primeiras < m_resultado.lancamentos.size())
-        QTimer::singleShot(0, this, [this, primeiras] { preencheDesde(primeiras); });
+    // Every row at once: the view asks the model only for the rows it draws, and the columns
+    // fit what the header measures of the first thousand.
+    m_tabela->setModel(new ModeloLancamentos(m_resultado, m_tabela));
+    m_tabela->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_tabela->horizontalHeader()->setStretchLastSection(true);
     m_tabela->resizeColumnsToContents();
     layout->addWidget(m_tabela, 1);

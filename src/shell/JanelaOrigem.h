@@ -7,7 +7,7 @@
 #include <QDialog>
 
 class QLabel;
-class QTableWidget;
+class QTableView;
 
 class JanelaOrigem : public QDialog {
     Q_OBJECT
@@ -15,7 +15,7 @@ public:
     explicit JanelaOrigem(ResultadoOrigem resultado, QWidget *parent = nullptr);
 
     const ResultadoOrigem &resultado() const { return m_resultado; }
-    QTableWidget *tabela() const { return m_tabela; }
+    QTableView *tabela() const { return m_tabela; }
 
     // Computes the cell (a waiting cursor meanwhile) and shows the window, or says why the
     // cell has no postings to show.
@@ -24,14 +24,9 @@ public:
     void salvaCsv(const QString &arquivo) const;
     void salvaPlanilha(const QString &arquivo) const;
 
-    // How many posting rows are filled at a time.
-    static constexpr int kLinhasPorVez = 1000;
-
 private:
     void exporta(bool planilha);
-    void preencheLinhas(int de, int ate);
-    void preencheDesde(int de);
 
     ResultadoOrigem m_resultado;
-    QTableWidget *m_tabela;
+    QTableView *m_tabela;
 };

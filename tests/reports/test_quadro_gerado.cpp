@@ -59,14 +59,14 @@ TEST(QuadroGerado, OrigemDaVisualizacaoSemNovaLeitura)
         EXPECT_FALSE(m->quadroGerado());
         const std::shared_ptr<const QuadroGerado> gerado = janelas.mostrado;
         ASSERT_TRUE(gerado);
-        // The preview's read kept the postings' keys: it answers with no read at all.
-        EXPECT_TRUE(gerado->comChaves());
+        // The preview's read kept its postings aside: it answers with no read at all.
+        EXPECT_TRUE(gerado->origemSemLeitura());
         // The same quadro read without keys, as headless origem reads it: a figure's postings
         // are then read from its cell's groups, on the module's connection.
         auto semChaves = modulo(quadro, diario);
         ASSERT_TRUE(semChaves->GeraDados(QDate(2024, 3, 31)));
         const std::shared_ptr<const QuadroGerado> dosGrupos = semChaves->quadroGerado();
-        ASSERT_TRUE(dosGrupos && !dosGrupos->comChaves());
+        ASSERT_TRUE(dosGrupos && !dosGrupos->origemSemLeitura());
         int somas = 0;
         for (const TabelaQuadro &tabela : gerado->tabelas()) {
             for (int linha = 1; linha <= tabela.quantidade(); ++linha) {
@@ -127,7 +127,7 @@ TEST(QuadroGerado, GeracaoSemVisualizacaoNaoGuardaOsLancamentos)
     auto m = modulo(3, diario);
     ASSERT_TRUE(m->GeraDados(QDate(2024, 3, 31)));
     ASSERT_TRUE(m->quadroGerado());
-    EXPECT_FALSE(m->quadroGerado()->comChaves());
+    EXPECT_FALSE(m->quadroGerado()->origemSemLeitura());
     // Asked about such a quadro, the origin reads the cell's postings from its groups, on a
     // connection of its own.
     PedidoOrigem pedido;

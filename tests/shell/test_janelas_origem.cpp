@@ -5,6 +5,7 @@
 
 #include "data/TClientDataSet.h"
 #include "platform/report/report.h"
+#include "reports/LegendasQuadros.h"
 #include "reports/ModuloQuadroBase.h"
 #include "shell/AguardeVista.h"
 #include "shell/JanelaConferencia.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTableWidget>
 
 #include <cmath>
@@ -143,7 +145,7 @@ TEST_F(JanelasOrigem, OrigemMostraOsLancamentosEOTotal)
     EXPECT_EQ(r.totalCentavos, std::llround(r.valorQuadro * 100));
     JanelaOrigem janela(r);
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("De onde vem este valor?"));
-    EXPECT_EQ(janela.tabela()->rowCount(), r.lancamentos.size());
+    EXPECT_EQ(janela.tabela()->model()->rowCount(), r.lancamentos.size());
     auto *total = janela.findChild<QLabel *>(QStringLiteral("lblTotal"));
     ASSERT_NE(total, nullptr);
     EXPECT_TRUE(total->text().contains(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(r.total(), 'f', 2))) << total->text().toStdString();
@@ -210,8 +212,8 @@ TEST_P(PalavrasDaOrigem, ColunaLinhaECabecalhosDoQuadro)
     EXPECT_EQ(linha->text(), caso.linha(*cds));
 
     QStringList cabecalhos;
-    for (int c = 0; c < janela.tabela()->columnCount(); ++c)
-        cabecalhos << janela.tabela()->horizontalHeaderItem(c)->text();
+    for (int c = 0; c < janela.tabela()->model()->columnCount(); ++c)
+        cabecalhos << janela.tabela()->model()->headerData(c, Qt::Horizontal).toString();
     for (const char *esperado : {"Lançamento", "Data", "Conta contábil", "Débito", "Crédito", "Contribuição"})
         EXPECT_TRUE(cabecalhos.contains(QString::fromUtf8(esperado))) << esperado << " em " << cabecalhos.join(QLatin1Char('|')).toStdString();
     for (const char *nome : {"PK_CONDIA_TCE", "BALCO", "CODRE", "CONTRIBUICAO", "DEBIT", "CREDI"})
@@ -329,7 +331,7 @@ TEST_F(JanelasOrigem, TotalDeGrupoDoQuadro3DizQueESoma)
 }
 } // namespace
 
-TEST(JanelaOrigemLonga, MostraAsPrimeirasLinhasEPreencheAsDemaisDepois)
+TEST(JanelaOrigemLonga, TodasAsLinhasDeUmaVez)
 {
     ResultadoOrigem r;
     r.quadro = 5;
@@ -337,27 +339,35 @@ TEST(JanelaOrigemLonga, MostraAsPrimeirasLinhasEPreencheAsDemaisDepois)
     r.linha = 1;
     r.coluna = QStringLiteral("EMPENHADO");
     r.fim = QDate(2024, 8, 31);
-    r.colunas = {QStringLiteral("PK_CONDIA_TCE"), QStringLiteral("DEBIT"), QStringLiteral("CREDI"), QStringLiteral("CONTRIBUICAO"), QStringLiteral("MOTIVO")};
-    const int n = 3 * JanelaOrigem::kLinhasPorVez + 7;
+    r.colunas = {QStringLiteral("PK_CONDIA_TCE"), QStringLiteral("DATAE"), QStringLiteral("DEBIT"), QStringLiteral("CREDI"),
+                 QStringLiteral("CONTRIBUICAO"), QStringLiteral("MOTIVO")};
+    const int n = 200007;
     for (int i = 0; i < n; ++i) {
-        r.lancamentos << QVariantList{qint64(i + 1), QVariant(), qint64(100), qint64(100), QVariant()};
-        r.totalCentavos += 100;
+        r.lancamentos << QVariantList{qint64(i + 1), QDate(2024, 3, 5), QVariant(), qint64(123456), qint64(-123456),
+                                      i == n - 1 ? QVariant(QStringLiteral("soma nula")) : QVariant()};
+        r.totalCentavos -= 123456;
     }
     JanelaOrigem janela(r);
-    // At once: every row counted, the total and the first rows shown.
-    ASSERT_EQ(janela.tabela()->rowCount(), n);
-    ASSERT_NE(janela.tabela()->item(0, 0), nullptr);
-    EXPECT_EQ(janela.tabela()->item(JanelaOrigem::kLinhasPorVez - 1, 0)->text(), QString::number(JanelaOrigem::kLinhasPorVez));
-    EXPECT_EQ(janela.tabela()->item(n - 1, 0), nullptr);
+    janela.show();
+    QCoreApplication::processEvents();
+    // At once: every row there, the last as the first, each cell as the window writes it.
+    const QAbstractItemModel *m = janela.tabela()->model();
+    ASSERT_EQ(m->rowCount(), n);
+    ASSERT_EQ(m->columnCount(), r.colunas.size());
+    auto texto = [m](int linha, int coluna) { return m->index(linha, coluna).data().toString(); };
+    EXPECT_EQ(texto(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(texto(n - 1, 0), QString::number(n));
+    EXPECT_EQ(texto(n - 1, 1), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(texto(n - 1, 2), QString());
+    EXPECT_EQ(texto(n - 1, 3), QStringLiteral("1.234,56"));
+    EXPECT_EQ(texto(n - 1, 4), QStringLiteral("-1.234,56"));
+    EXPECT_EQ(texto(n - 1, 5), QStringLiteral("soma nula"));
+    EXPECT_EQ(m->index(0, 4).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_FALSE(m->index(0, 0).data(Qt::TextAlignmentRole).isValid());
+    EXPECT_EQ(m->headerData(4, Qt::Horizontal).toString(), LegendasQuadros::Lancamento(QStringLiteral("CONTRIBUICAO")).titulo);
     auto *total = janela.findChild<QLabel *>(QStringLiteral("lblTotal"));
     ASSERT_NE(total, nullptr);
     EXPECT_TRUE(total->text().startsWith(QString::number(n)));
-    // The rest while the window is shown.
-    for (int volta = 0; volta < 100 && !janela.tabela()->item(n - 1, 0); ++volta)
-        QCoreApplication::processEvents();
-    ASSERT_NE(janela.tabela()->item(n - 1, 0), nullptr);
-    EXPECT_EQ(janela.tabela()->item(n - 1, 0)->text(), QString::number(n));
-    EXPECT_EQ(janela.tabela()->item(n - 1, 3)->text(), QStringLiteral("1,00"));
 }
 
 namespace {

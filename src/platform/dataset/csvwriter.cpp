@@ -14,69 +14,150 @@ QChar separator(CsvDialect d)
     return d == CsvDialect::Spreadsheet ? QLatin1Char(';') : QLatin1Char(',');
 }
 
-QString quoted(QString s, CsvDialect d)
+// Adds `s`, quoted when the dialect or its characters ask for it.
+void appendQuoted(QString &out, const QString &s, CsvDialect d)
 {
-    const bool needs = d == CsvDialect::Spreadsheet || s.contains(separator(d)) || s.contains(QLatin1Char('"'))
-                       || s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
-    return needs ? QLatin1Char('"') + s.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"') : s;
+    const QChar sep = separator(d);
+    bool needs = d == CsvDialect::Spreadsheet;
+    bool quote = false;
+    for (const QChar c : s) {
+        if (c == QLatin1Char('"'))
+            quote = true;
+        if (c == sep || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            needs = true;
+    }
+    if (!needs) {
+        out += s;
+        return;
+    }
+    out += QLatin1Char('"');
+    if (quote)
+        out += QString(s).replace(QLatin1Char('"'), QLatin1String("\"\""));
+    else
+        out += s;
+    out += QLatin1Char('"');
 }
 
-QString decimal(QString plain, CsvDialect d)
+void appendDecimal(QString &out, QString plain, CsvDialect d)
 {
-    return d == CsvDialect::Spreadsheet ? plain.replace(QLatin1Char('.'), QLatin1Char(',')) : plain;
+    out += d == CsvDialect::Spreadsheet ? plain.replace(QLatin1Char('.'), QLatin1Char(',')) : plain;
 }
 
-QString amount(double v, CsvDialect d)
+void appendAmount(QString &out, double v, CsvDialect d)
 {
     QString s = QString::number(v, 'f', 2);
     if (s == QLatin1String("-0.00"))
         s = QStringLiteral("0.00");
-    return decimal(s, d);
+    appendDecimal(out, s, d);
 }
 
-QString cents(qint64 c, CsvDialect d)
+// Digits of `v`, last first, into `buffer`; answers how many.
+int digitsReversed(char *buffer, quint64 v)
 {
-    const qint64 a = std::llabs(c);
-    return decimal(QStringLiteral("%1%2.%3").arg(c < 0 ? QStringLiteral("-") : QString()).arg(a / 100).arg(a % 100, 2, 10, QLatin1Char('0')), d);
+    int n = 0;
+    do {
+        buffer[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v);
+    return n;
+}
+
+void appendCents(QString &out, qint64 c, CsvDialect d)
+{
+    const quint64 a = c < 0 ? quint64(0) - quint64(c) : quint64(c);
+    char text[32];
+    int n = 0;
+    if (c < 0)
+        text[n++] = '-';
+    char digits[24];
+    for (int k = digitsReversed(digits, a / 100); k > 0;)
+        text[n++] = digits[--k];
+    text[n++] = d == CsvDialect::Spreadsheet ? ',' : '.';
+    text[n++] = char('0' + (a % 100) / 10);
+    text[n++] = char('0' + a % 10);
+    out += QLatin1StringView(text, n);
+}
+
+void appendTwoDigits(char *&p, int v)
+{
+    *p++ = char('0' + v / 10);
+    *p++ = char('0' + v % 10);
+}
+
+void appendDate(QString &out, const QDate &date, CsvDialect d)
+{
+    const int year = date.year();
+    if (!date.isValid() || year < 1000 || year > 9999) {
+        out += date.toString(d == CsvDialect::Spreadsheet ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("yyyy-MM-dd"));
+        return;
+    }
+    char text[10];
+    char *p = text;
+    if (d == CsvDialect::Spreadsheet) {
+        appendTwoDigits(p, date.day());
+        *p++ = '/';
+        appendTwoDigits(p, date.month());
+        *p++ = '/';
+        appendTwoDigits(p, year / 100);
+        appendTwoDigits(p, year % 100);
+    } else {
+        appendTwoDigits(p, year / 100);
+        appendTwoDigits(p, year % 100);
+        *p++ = '-';
+        appendTwoDigits(p, date.month());
+        *p++ = '-';
+        appendTwoDigits(p, date.day());
+    }
+    out += QLatin1StringView(text, 10);
+}
+
+void appendCell(QString &out, const QVariant &v, CsvCell kind, CsvDialect d)
+{
+    if (v.isNull())
+        return;
+    switch (kind) {
+    case CsvCell::Auto:
+        if (v.typeId() == QMetaType::QDate)
+            return appendCell(out, v, CsvCell::Date, d);
+        if (isIntegerValue(v))
+            return appendCell(out, v, CsvCell::Integer, d);
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+            return appendDecimal(out, v.toString(), d);
+        if (v.typeId() == QMetaType::Bool)
+            return appendCell(out, v, CsvCell::Boolean, d);
+        return appendCell(out, v, CsvCell::Text, d);
+    case CsvCell::Text:
+        if (v.typeId() == QMetaType::QString)
+            return appendQuoted(out, *static_cast<const QString *>(v.constData()), d);
+        return appendQuoted(out, v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString(), d);
+    case CsvCell::Integer: out += QString::number(v.toLongLong()); return;
+    case CsvCell::Amount: return appendAmount(out, v.toDouble(), d);
+    case CsvCell::Cents: return appendCents(out, v.toLongLong(), d);
+    case CsvCell::Date: return appendDate(out, v.toDate(), d);
+    case CsvCell::Boolean:
+        if (d == CsvDialect::Spreadsheet)
+            return appendQuoted(out, v.toBool() ? QStringLiteral("Sim") : QStringLiteral("Não"), d);
+        out += v.toBool() ? QLatin1String("true") : QLatin1String("false");
+        return;
+    }
 }
 
 } // namespace
 
 QString csvCell(const QVariant &v, CsvCell kind, CsvDialect d)
 {
-    if (v.isNull())
-        return QString();
-    switch (kind) {
-    case CsvCell::Auto:
-        if (v.typeId() == QMetaType::QDate)
-            return csvCell(v, CsvCell::Date, d);
-        if (isIntegerValue(v))
-            return csvCell(v, CsvCell::Integer, d);
-        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-            return decimal(v.toString(), d);
-        if (v.typeId() == QMetaType::Bool)
-            return csvCell(v, CsvCell::Boolean, d);
-        return csvCell(v, CsvCell::Text, d);
-    case CsvCell::Text:
-        return quoted(v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString(), d);
-    case CsvCell::Integer: return QString::number(v.toLongLong());
-    case CsvCell::Amount: return amount(v.toDouble(), d);
-    case CsvCell::Cents: return cents(v.toLongLong(), d);
-    case CsvCell::Date:
-        return v.toDate().toString(d == CsvDialect::Spreadsheet ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("yyyy-MM-dd"));
-    case CsvCell::Boolean:
-        if (d == CsvDialect::Spreadsheet)
-            return quoted(v.toBool() ? QStringLiteral("Sim") : QStringLiteral("Não"), d);
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    }
-    return QString();
+    QString cell;
+    appendCell(cell, v, kind, d);
+    return cell;
 }
 
 CsvWriter::CsvWriter(CsvDialect dialect) : m_dialect(dialect) {}
 
 CsvWriter &CsvWriter::add(const QVariant &value, CsvCell kind)
 {
-    m_row << csvCell(value, kind, m_dialect);
+    if (m_cells++ > 0)
+        m_text += separator(m_dialect);
+    appendCell(m_text, value, kind, m_dialect);
     return *this;
 }
 
@@ -90,8 +171,8 @@ CsvWriter &CsvWriter::addRow(const QStringList &texts)
 
 void CsvWriter::endRow()
 {
-    m_text += m_row.join(separator(m_dialect)) + (m_dialect == CsvDialect::Spreadsheet ? QLatin1String("\r\n") : QLatin1String("\n"));
-    m_row.clear();
+    m_text += m_dialect == CsvDialect::Spreadsheet ? QLatin1String("\r\n") : QLatin1String("\n");
+    m_cells = 0;
 }
 
 QByteArray CsvWriter::bytes() const

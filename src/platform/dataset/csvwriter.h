@@ -56,7 +56,7 @@ public:
 private:
     CsvDialect m_dialect;
     QString m_text;
-    QStringList m_row;
+    int m_cells = 0;   // of the row being written
     bool m_taken = false;   // a piece was taken (its BOM with it)
 };
 

@@ -30,6 +30,13 @@ TEST(CsvWriterTest, CadaCelulaNosDoisDialetos)
         {QStringLiteral("1.1.1.2.01"), CsvCell::Auto, "1.1.1.2.01", "\"1.1.1.2.01\""},
         {QDate(2024, 12, 31), CsvCell::Auto, "2024-12-31", "31/12/2024"},
         {qint64(7), CsvCell::Auto, "7", "7"},
+        {qint64(0), CsvCell::Cents, "0.00", "0,00"},
+        {qint64(-100), CsvCell::Cents, "-1.00", "-1,00"},
+        {qint64(-922337203685477580), CsvCell::Cents, "-9223372036854775.80", "-9223372036854775,80"},
+        {QDate(999, 1, 2), CsvCell::Date, "0999-01-02", "02/01/0999"},
+        {QDate(), CsvCell::Date, "", ""},
+        {QStringLiteral("linha\nquebrada"), CsvCell::Text, "\"linha\nquebrada\"", "\"linha\nquebrada\""},
+        {QStringLiteral(""), CsvCell::Text, "", "\"\""},
     };
     for (const Caso &c : casos) {
         EXPECT_EQ(csvCell(c.valor, c.tipo, CsvDialect::Plain), QString::fromUtf8(c.simples)) << c.simples;
