@@ -1277,7 +1277,8 @@ constexpr int kFaixasServidor = 2;
 // postings took ×0.80 and Quadro 5 ×0.85 of two readers' time (the server's threads do
 // most of the work per row). Embedded, up to three: on four processors, paired with two
 // readers (9 pairs), three took ×0.96 for Quadro 5, ×0.97 for Quadro 3, ×0.90 for the
-// check and ×1.00 for Quadro 1 and the follow-up, where four took ×1.07 for Quadro 5 and
+// check and ×1.00 for Quadro 1 and the follow-up (in another 5 pairs ×0.93 to ×0.99, but
+// Quadro 1 ×1.06: half its spans are empty), where four took ×1.07 for Quadro 5 and
 // ×1.35 for Quadro 1. The engine's page cache is the database's, one for all the
 // attachments of the process: four readers each on a copy of the database of its own
 // took ×0.40 of four on the one database (bare client), so what a fourth reader adds is
