@@ -57,38 +57,36 @@ ScratchFile::~ScratchFile()
         ::close(m_fd);
 }
 
-void ScratchFile::append(const void *data, size_t size)
+namespace {
+// Writes all of `size` bytes at `offset`; answers how many (all). Throws Error.
+qint64 escreveTudo(int fd, const char *p, size_t size, qint64 offset)
 {
-    if (m_buffer.size() + size > kBuffer)
-        flush();
-    if (size > kBuffer) {
-        const char *p = static_cast<const char *>(data);
-        for (size_t feito = 0; feito < size;) {
-            const ssize_t n = ::pwrite(m_fd, p + feito, size - feito, m_written);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                falha(n < 0 ? errno : ENOSPC);
-            feito += size_t(n);
-            m_written += n;
-        }
-        return;
-    }
-    const char *p = static_cast<const char *>(data);
-    m_buffer.insert(m_buffer.end(), p, p + size);
-}
-
-void ScratchFile::flush()
-{
-    for (size_t feito = 0; feito < m_buffer.size();) {
-        const ssize_t n = ::pwrite(m_fd, m_buffer.data() + feito, m_buffer.size() - feito, m_written);
+    for (size_t feito = 0; feito < size;) {
+        const ssize_t n = ::pwrite(fd, p + feito, size - feito, offset + qint64(feito));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             falha(n < 0 ? errno : ENOSPC);
         feito += size_t(n);
-        m_written += n;
     }
+    return qint64(size);
+}
+} // namespace
+
+void ScratchFile::append(const void *data, size_t size)
+{
+    if (m_buffer.size() + size > kBuffer)
+        flush();
+    const char *p = static_cast<const char *>(data);
+    if (size > kBuffer)
+        m_written += escreveTudo(m_fd, p, size, m_written);
+    else
+        m_buffer.insert(m_buffer.end(), p, p + size);
+}
+
+void ScratchFile::flush()
+{
+    m_written += escreveTudo(m_fd, m_buffer.data(), m_buffer.size(), m_written);
     m_buffer.clear();
 }
 
