@@ -1282,19 +1282,22 @@ constexpr int kFaixasServidor = 2;
 // ×1.35 for Quadro 1. The engine's page cache is the database's, one for all the
 // attachments of the process: four readers each on a copy of the database of its own
 // took ×0.40 of four on the one database (bare client), so what a fourth reader adds is
-// spent waiting on it. With more than two readers the journal is cut into
-// kFaixasPorLeitor spans per reader, so that no reader waits on one heavy span; two
-// readers keep the cuts above.
+// spent waiting on it. A read of the revenues only (Quadros 1 and 2) keeps two embedded:
+// with three it took ×1.10 and ×1.13 of two's time on four processors (9 pairs each),
+// its few rows a span cost less than a third reader's start. With more than two readers
+// the journal is cut into kFaixasPorLeitor spans per reader, so that no reader waits on
+// one heavy span; two readers keep the cuts above.
 constexpr int kMaxLeitoresEmbarcado = 3;
+constexpr int kMaxLeitoresEmbarcadoReceitas = 2;
 constexpr int kMaxLeitoresServidor = 4;
 constexpr int kFaixasPorLeitor = 4;
 
-int leitoresDoProcesso(bool porServidor)
+int leitoresDoProcesso(bool porServidor, bool soReceitas)
 {
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
     const int processadores = sched_getaffinity(0, sizeof(cpus), &cpus) == 0 ? CPU_COUNT(&cpus) : 2;
-    return std::clamp(processadores, 2, porServidor ? kMaxLeitoresServidor : kMaxLeitoresEmbarcado);
+    return std::clamp(processadores, 2, porServidor ? kMaxLeitoresServidor : soReceitas ? kMaxLeitoresEmbarcadoReceitas : kMaxLeitoresEmbarcado);
 }
 
 int faixasPara(int leitores, bool porServidor)
@@ -1599,7 +1602,8 @@ std::shared_ptr<const DiarioAgregado> DiarioAgregado::le(DbConnection *Conexao, 
     l.dados = d->m_dados.get();
     // A grouped statement is read whole: split in key ranges, the engine's sorts cost more
     // than the second core gives (measured, embedded and through a server).
-    const int leitores = pedido.leitores ? std::max(2, *pedido.leitores) : leitoresDoProcesso(porServidor);
+    const bool soReceitas = pedido.contasDespesa.isEmpty() && !pedido.conferencia;
+    const int leitores = pedido.leitores ? std::max(2, *pedido.leitores) : leitoresDoProcesso(porServidor, soReceitas);
     const bool aoMenosUmaPorFaixas = std::any_of(l.consultas.begin(), l.consultas.end(), [](const Consulta &q) { return !q.agrupada; });
     const std::vector<qint64> cortes = cortesDasChaves(banco, transacao, aoMenosUmaPorFaixas ? pedido.faixaMinima : 0,
                                                        faixasPara(leitores, porServidor));

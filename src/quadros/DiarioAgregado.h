@@ -135,7 +135,7 @@ struct PedidoDiario {
     // grouping).
     std::optional<bool> agrupaNoBanco;
     // How many readers a split read uses (at least two). Unset: one per processor the
-    // process may run on, up to a limit measured to pay (through a server four, embedded two).
+    // process may run on, up to a limit measured to pay (through a server four; embedded three, two for revenues only).
     std::optional<int> leitores;
     // The check of every posting of the journal, in the same read (whatever the accounts above).
     std::optional<PedidoConferencia> conferencia;
