@@ -192,9 +192,10 @@ int main(int argc, char **argv)
             pedido.conexao = base->Conn;
             QElapsedTimer t;
             t.start();
-            ResultadoOrigem resultado = OrigemQuadro::Calcula(pedido);
+            // As the window's "De onde vem este valor?" asks for it: the rows kept compactly.
+            ResultadoOrigem resultado = OrigemQuadro::CalculaCompacta(pedido);
             const double s1 = t.nsecsElapsed() / 1e9;
-            lancamentos = int(resultado.lancamentos.size());
+            lancamentos = int(resultado.numeroDeLinhas());
             JanelaOrigem j(std::move(resultado));
             j.show();
             QApplication::processEvents();

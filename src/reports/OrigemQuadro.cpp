@@ -36,6 +36,32 @@ QStringList colunasDe(int quadro, bool despesa)
             QStringLiteral("DEBIT"),         QStringLiteral("CREDI"), QStringLiteral("CONTRIBUICAO"), QStringLiteral("MOTIVO")};
 }
 
+// One posting row of a cell: its key and date, the columns the quadro looks at (its group's),
+// its amounts and its contribution, as `colunasDe` names them.
+QVariantList linhaDe(const DiarioAgregado &diario, int quadro, const Rastreio::Contribuicao &c)
+{
+    auto texto = [&diario](IdTexto id) { return id == kNulo ? QVariant() : QVariant(diario.texto(id)); };
+    const LancamentoDiario &l = *c.lancamento;
+    QVariantList linha;
+    linha.reserve(17);
+    linha << l.chave << dataDoDia(l.dia);
+    if (c.despesa) {
+        const GrupoDespesa &g = diario.despesas()[size_t(c.grupo)];
+        linha << texto(g.balco) << (g.ieNulo ? QVariant() : QVariant(g.ie)) << texto(g.fongrupo) << texto(g.vingrupo) << texto(g.vincodigo)
+              << (l.ficha ? QVariant(*l.ficha) : QVariant()) << (l.empenho ? QVariant(*l.empenho) : QVariant()) << texto(g.funcao)
+              << texto(g.subfuncao) << texto(g.catec) << texto(g.modalidadeFiltro);
+    } else {
+        const GrupoReceita &g = diario.receitas()[size_t(c.grupo)];
+        linha << texto(g.balco) << texto(g.codre);
+        if (quadro == 2)
+            linha << texto(g.fongrupo) << texto(g.vingrupo) << texto(g.vincodigo);
+        linha << (g.ieNulo ? QVariant() : QVariant(g.ie));
+    }
+    linha << (l.debitoNulo ? QVariant() : QVariant(l.debito)) << (l.creditoNulo ? QVariant() : QVariant(l.credito)) << c.centavos
+          << (c.motivo.isEmpty() ? QVariant() : QVariant(c.motivo));
+    return linha;
+}
+
 QString nomeUnidade(int divisor)
 {
     return (divisor == 1000 ? Unidade::mil() : Unidade::real()).texto();
@@ -55,6 +81,28 @@ QString conjuntoPedido(int quadro, const QString &pedido, const QStringList &nom
     throw CelulaSemOrigem(QStringLiteral("O conjunto \"%1\" não existe no Quadro %2 (use %3).").arg(pedido).arg(quadro).arg(nomes.join(QStringLiteral(", "))));
 }
 } // namespace
+
+QVariantList LinhasOrigem::linha(qint64 i) const
+{
+    const Linha &l = m_linhas.at(size_t(i));
+    Rastreio::Contribuicao c;
+    c.lancamento = &l.lancamento;
+    c.grupo = l.grupo;
+    c.despesa = l.despesa;
+    c.centavos = l.centavos;
+    c.motivo = l.motivo;
+    return linhaDe(*m_quadro->diario(), m_numeroQuadro, c);
+}
+
+qint64 ResultadoOrigem::numeroDeLinhas() const
+{
+    return linhas ? linhas->quantidade() : qint64(lancamentos.size());
+}
+
+QVariantList ResultadoOrigem::linhaDoLancamento(qint64 i) const
+{
+    return linhas ? linhas->linha(i) : lancamentos.at(qsizetype(i));
+}
 
 bool ResultadoOrigem::colunaDeValor(int coluna) const
 {
@@ -129,48 +177,81 @@ ResultadoOrigem Consulta(const QuadroGerado &quadro, const QString &conjunto, in
     return r;
 }
 
+namespace {
+ResultadoOrigem percorreCelula(const QuadroGerado &quadro, const QString &conjuntoPedido_, int numeroLinha, const QString &colunaPedida,
+                               DbConnection *conexao, const CancelamentoGeracao *cancelamento, const RecebeCabecalho &cabecalho,
+                               const std::function<void(const Rastreio::Contribuicao &)> &recebe);
+
+// The quadro a request is answered from: the one it carries (the preview's), or one
+// generated here by a module that lives as long as this does (its connection reads the
+// postings when the read kept none).
+struct QuadroDoPedido {
+    std::shared_ptr<const QuadroGerado> quadro;
+    std::unique_ptr<ModuloQuadro> modulo;
+    std::unique_ptr<TFDConnection> propria;
+    DbConnection *conexao = nullptr;
+
+    explicit QuadroDoPedido(const PedidoOrigem &pedido)
+    {
+        if (pedido.quadro != 1 && pedido.quadro != 2 && pedido.quadro != 3 && pedido.quadro != 5)
+            throw CelulaSemOrigem(QStringLiteral("Quadro inválido: %1 (use 1, 2, 3 ou 5).").arg(pedido.quadro));
+        const int divisor = pedido.divisor == 1000 ? 1000 : 1;
+        quadro = pedido.gerado;
+        if (quadro && (quadro->quadro() != pedido.quadro || quadro->fim() != pedido.fim || quadro->divisor() != divisor))
+            quadro.reset();
+        conexao = pedido.conexao;
+        if (!quadro) {
+            modulo = CriaModuloQuadro(pedido.quadro, nullptr, pedido.acesso);
+            auto *base = static_cast<ModuloQuadroBase *>(modulo.get());
+            base->defineUnidade(divisor == 1000 ? Unidade::mil() : Unidade::real());
+            // One read: the postings it meets are kept aside in a scratch file, and the cell's
+            // are taken from there once its groups are known.
+            base->defineParaOrigem(true);
+            // The dataset is known before anything is generated.
+            const auto conjuntos = base->dataSets();
+            QStringList nomes;
+            for (const auto &ds : conjuntos)
+                nomes << ds.first;
+            conjuntoPedido(pedido.quadro, pedido.conjunto, nomes);
+            ProgressoGeracao progresso(pedido.progresso);
+            if (!base->GeraDados(pedido.fim, pedido.progresso ? &progresso : nullptr, pedido.cancelamento))
+                throw CelulaSemOrigem(GeracaoQuadro::MensagemPeriodoAlemDoDiario());
+            quadro = base->quadroGerado();
+            if (!conexao)
+                conexao = base->Conn;
+        }
+        if (!conexao && !quadro->origemSemLeitura()) {
+            propria = std::make_unique<TFDConnection>(pedido.acesso);
+            propria->open();
+            conexao = propria.get();
+        }
+    }
+};
+} // namespace
+
 ResultadoOrigem Percorre(const PedidoOrigem &pedido, const RecebeCabecalho &cabecalho, const RecebeLinha &recebe)
 {
-    if (pedido.quadro != 1 && pedido.quadro != 2 && pedido.quadro != 3 && pedido.quadro != 5)
-        throw CelulaSemOrigem(QStringLiteral("Quadro inválido: %1 (use 1, 2, 3 ou 5).").arg(pedido.quadro));
-    const int divisor = pedido.divisor == 1000 ? 1000 : 1;
-    std::shared_ptr<const QuadroGerado> quadro = pedido.gerado;
-    if (quadro && (quadro->quadro() != pedido.quadro || quadro->fim() != pedido.fim || quadro->divisor() != divisor))
-        quadro.reset();
-    DbConnection *conexao = pedido.conexao;
-    std::unique_ptr<ModuloQuadro> modulo;
-    if (!quadro) {
-        modulo = CriaModuloQuadro(pedido.quadro, nullptr, pedido.acesso);
-        auto *base = static_cast<ModuloQuadroBase *>(modulo.get());
-        base->defineUnidade(divisor == 1000 ? Unidade::mil() : Unidade::real());
-        // One read: the postings it meets are kept aside in a scratch file, and the cell's
-        // are taken from there once its groups are known.
-        base->defineParaOrigem(true);
-        // The dataset is known before anything is generated.
-        const auto conjuntos = base->dataSets();
-        QStringList nomes;
-        for (const auto &ds : conjuntos)
-            nomes << ds.first;
-        conjuntoPedido(pedido.quadro, pedido.conjunto, nomes);
-        ProgressoGeracao progresso(pedido.progresso);
-        if (!base->GeraDados(pedido.fim, pedido.progresso ? &progresso : nullptr, pedido.cancelamento))
-            throw CelulaSemOrigem(GeracaoQuadro::MensagemPeriodoAlemDoDiario());
-        quadro = base->quadroGerado();
-        if (!conexao)
-            conexao = base->Conn;
-    }
-    std::unique_ptr<TFDConnection> propria;
-    if (!conexao && !quadro->origemSemLeitura()) {
-        propria = std::make_unique<TFDConnection>(pedido.acesso);
-        propria->open();
-        conexao = propria.get();
-    }
-    return PercorreConsulta(*quadro, pedido.conjunto, pedido.linha, pedido.coluna, conexao, pedido.cancelamento, cabecalho, recebe);
+    const QuadroDoPedido q(pedido);
+    return PercorreConsulta(*q.quadro, pedido.conjunto, pedido.linha, pedido.coluna, q.conexao, pedido.cancelamento, cabecalho, recebe);
 }
 
-ResultadoOrigem PercorreConsulta(const QuadroGerado &quadro, const QString &conjuntoPedido_, int numeroLinha, const QString &colunaPedida,
-                                 DbConnection *conexao, const CancelamentoGeracao *cancelamento, const RecebeCabecalho &cabecalho,
-                                 const RecebeLinha &recebe)
+ResultadoOrigem CalculaCompacta(const PedidoOrigem &pedido)
+{
+    const QuadroDoPedido q(pedido);
+    std::deque<LinhasOrigem::Linha> linhas;
+    ResultadoOrigem r = percorreCelula(*q.quadro, pedido.conjunto, pedido.linha, pedido.coluna, q.conexao, pedido.cancelamento, nullptr,
+                                       [&linhas](const Rastreio::Contribuicao &c) {
+                                           linhas.push_back({*c.lancamento, c.grupo, c.despesa, c.centavos, c.motivo});
+                                       });
+    r.linhas = std::make_shared<const LinhasOrigem>(q.quadro, r.quadro, std::move(linhas));
+    return r;
+}
+
+namespace {
+// The cell a request names, checked and described in `r`, its postings handed to `recebe`.
+ResultadoOrigem percorreCelula(const QuadroGerado &quadro, const QString &conjuntoPedido_, int numeroLinha, const QString &colunaPedida,
+                               DbConnection *conexao, const CancelamentoGeracao *cancelamento, const RecebeCabecalho &cabecalho,
+                               const std::function<void(const Rastreio::Contribuicao &)> &recebe)
 {
     QStringList nomes;
     for (const TabelaQuadro &t : quadro.tabelas())
@@ -228,36 +309,24 @@ ResultadoOrigem PercorreConsulta(const QuadroGerado &quadro, const QString &conj
     r.legendaColuna = legenda;
     const bool despesa = r.quadro == 3 || conjunto == QLatin1String("cdsQ5C");
     r.colunas = colunasDe(r.quadro, despesa);
-    const DiarioAgregado *diario = quadro.diario();
-    auto texto = [diario](IdTexto id) { return id == kNulo ? QVariant() : QVariant(diario->texto(id)); };
     if (cabecalho)
         cabecalho(r);
     quadro.percorreContribuicoes(celula, conexao, [&](const Rastreio::Contribuicao &c) {
-        const LancamentoDiario &l = *c.lancamento;
-        QVariantList linha;
-        linha << l.chave << dataDoDia(l.dia);
-        auto valores = [&] {
-            linha << (l.debitoNulo ? QVariant() : QVariant(l.debito)) << (l.creditoNulo ? QVariant() : QVariant(l.credito)) << c.centavos
-                  << (c.motivo.isEmpty() ? QVariant() : QVariant(c.motivo));
-        };
-        if (c.despesa) {
-            const GrupoDespesa &g = diario->despesas()[size_t(c.grupo)];
-            linha << texto(g.balco) << (g.ieNulo ? QVariant() : QVariant(g.ie)) << texto(g.fongrupo) << texto(g.vingrupo) << texto(g.vincodigo)
-                  << (l.ficha ? QVariant(*l.ficha) : QVariant()) << (l.empenho ? QVariant(*l.empenho) : QVariant()) << texto(g.funcao)
-                  << texto(g.subfuncao) << texto(g.catec) << texto(g.modalidadeFiltro);
-        } else {
-            const GrupoReceita &g = diario->receitas()[size_t(c.grupo)];
-            linha << texto(g.balco) << texto(g.codre);
-            if (r.quadro == 2)
-                linha << texto(g.fongrupo) << texto(g.vingrupo) << texto(g.vincodigo);
-            linha << (g.ieNulo ? QVariant() : QVariant(g.ie));
-        }
-        valores();
         ++r.quantidade;
         r.totalCentavos += c.centavos;
-        recebe(linha);
+        recebe(c);
     }, cancelamento);
     return r;
+}
+} // namespace
+
+ResultadoOrigem PercorreConsulta(const QuadroGerado &quadro, const QString &conjunto, int numeroLinha, const QString &coluna,
+                                 DbConnection *conexao, const CancelamentoGeracao *cancelamento, const RecebeCabecalho &cabecalho,
+                                 const RecebeLinha &recebe)
+{
+    const int numeroQuadro = quadro.quadro();
+    return percorreCelula(quadro, conjunto, numeroLinha, coluna, conexao, cancelamento, cabecalho,
+                          [&](const Rastreio::Contribuicao &c) { recebe(linhaDe(*quadro.diario(), numeroQuadro, c)); });
 }
 
 void CabecalhoCsv(CsvWriter &csv, const ResultadoOrigem &r)
@@ -276,8 +345,8 @@ QByteArray Csv(const ResultadoOrigem &r, CsvDialect dialeto)
 {
     CsvWriter csv(dialeto);
     CabecalhoCsv(csv, r);
-    for (const QVariantList &linha : r.lancamentos)
-        LinhaCsv(csv, r, linha);
+    for (qint64 i = 0; i < r.numeroDeLinhas(); ++i)
+        LinhaCsv(csv, r, r.linhaDoLancamento(i));
     return csv.bytes();
 }
 
@@ -297,9 +366,10 @@ SheetTable Planilha(const ResultadoOrigem &r)
     }
     t.rows << cabecalho;
     t.frozenRows = int(t.rows.size());
-    t.filteredRows = int(r.lancamentos.size());
+    t.filteredRows = int(r.numeroDeLinhas());
     const QString formato = QStringLiteral("#,##0.00");
-    for (const QVariantList &linha : r.lancamentos) {
+    for (qint64 n = 0; n < r.numeroDeLinhas(); ++n) {
+        const QVariantList linha = r.linhaDoLancamento(n);
         QList<SheetCell> celulas;
         for (int i = 0; i < linha.size(); ++i) {
             const QVariant &v = linha.at(i);

@@ -11,14 +11,17 @@
 #include "platform/dataset/csvwriter.h"
 #include "platform/errors.h"
 #include "platform/spreadsheet/xlsxfile.h"
+#include "quadros/DiarioAgregado.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QuadroGerado;
 
@@ -63,6 +66,34 @@ private:
     QString m_noQuadro;
 };
 
+// The posting rows of a cell kept compactly (each posting with its group and contribution,
+// about 90 bytes), each row made when asked: what the origin window holds, so that a cell
+// of half a million postings costs tens of megabytes, not hundreds.
+class LinhasOrigem {
+public:
+    struct Linha {
+        LancamentoDiario lancamento;
+        int grupo = -1;
+        bool despesa = false;
+        qint64 centavos = 0;
+        QString motivo;
+    };
+    // `quadro` (whose read names the groups' texts) is kept while the rows live.
+    LinhasOrigem(std::shared_ptr<const QuadroGerado> quadro, int numeroQuadro, std::deque<Linha> linhas)
+        : m_quadro(std::move(quadro)), m_numeroQuadro(numeroQuadro), m_linhas(std::move(linhas))
+    {
+    }
+
+    qint64 quantidade() const { return qint64(m_linhas.size()); }
+    // The row as ResultadoOrigem::lancamentos holds it.
+    QVariantList linha(qint64 i) const;
+
+private:
+    std::shared_ptr<const QuadroGerado> m_quadro;
+    int m_numeroQuadro = 0;
+    std::deque<Linha> m_linhas;   // grows without copying what it holds
+};
+
 struct ResultadoOrigem {
     int quadro = 0;
     QString conjunto;
@@ -77,6 +108,12 @@ struct ResultadoOrigem {
     QList<QVariantList> lancamentos;   // texts, dates, integers; amounts in cents (qint64) or null
     qint64 quantidade = 0;      // how many posting rows (also when read row by row, Percorre)
     qint64 totalCentavos = 0;   // the sum of the contributions, in R$ 1
+    // Instead of `lancamentos`, the rows kept compactly (OrigemQuadro::CalculaCompacta).
+    std::shared_ptr<const LinhasOrigem> linhas;
+
+    // The posting rows, from `lancamentos` or from `linhas`.
+    qint64 numeroDeLinhas() const;
+    QVariantList linhaDoLancamento(qint64 i) const;
 
     // The amount columns (in cents) of `colunas`.
     bool colunaDeValor(int coluna) const;
@@ -89,6 +126,9 @@ namespace OrigemQuadro {
 // postings' keys), then reads the cell's postings from its groups. Raises CelulaSemOrigem
 // for bad input, the database's errors as they come, Abort once cancelled.
 ResultadoOrigem Calcula(const PedidoOrigem &pedido);
+// The same with its rows kept compactly in `linhas` (`lancamentos` stays empty): for a
+// window that shows them.
+ResultadoOrigem CalculaCompacta(const PedidoOrigem &pedido);
 // The cell of a generated quadro: `linha` counts from 1 in the order the dataset (and its
 // CSV) reads its rows. Its postings come from the kept keys, or else are read on demand on
 // `conexao`; `cancelamento` stops that read (Abort).

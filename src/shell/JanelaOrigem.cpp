@@ -30,8 +30,9 @@ QString valorTela(double valor)
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
 }
 
-// The postings of the result as the table shows them, each cell made when it is drawn: a
-// list of half a million postings costs no more than the list itself.
+// The postings of the result as the table shows them, each cell made when it is drawn from
+// the rows the result keeps (compactly, from the preview): a list of half a million
+// postings costs no more than those rows.
 class ModeloLancamentos : public QAbstractTableModel {
 public:
     ModeloLancamentos(const ResultadoOrigem &resultado, QObject *parent) : QAbstractTableModel(parent), m_resultado(resultado)
@@ -42,19 +43,19 @@ public:
         }
     }
 
-    int rowCount(const QModelIndex &pai = QModelIndex()) const override { return pai.isValid() ? 0 : int(m_resultado.lancamentos.size()); }
+    int rowCount(const QModelIndex &pai = QModelIndex()) const override { return pai.isValid() ? 0 : int(m_resultado.numeroDeLinhas()); }
     int columnCount(const QModelIndex &pai = QModelIndex()) const override { return pai.isValid() ? 0 : int(m_titulos.size()); }
 
     QVariant data(const QModelIndex &indice, int papel) const override
     {
-        if (!indice.isValid() || indice.row() >= m_resultado.lancamentos.size())
+        if (!indice.isValid() || indice.row() >= m_resultado.numeroDeLinhas())
             return {};
         const bool valor = m_valor[size_t(indice.column())];
         if (papel == Qt::TextAlignmentRole)
             return valor ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
         if (papel != Qt::DisplayRole)
             return {};
-        const QVariant &v = m_resultado.lancamentos.at(indice.row()).value(indice.column());
+        const QVariant v = m_resultado.linhaDoLancamento(indice.row()).value(indice.column());
         if (v.isNull())
             return QString();
         if (valor)
@@ -110,7 +111,7 @@ JanelaOrigem::JanelaOrigem(ResultadoOrigem resultado, QWidget *parent)
     m_tabela->resizeColumnsToContents();
     layout->addWidget(m_tabela, 1);
 
-    QString total = QStringLiteral("%1 lançamento(s). Total: %2").arg(m_resultado.lancamentos.size()).arg(valorTela(m_resultado.total()));
+    QString total = QStringLiteral("%1 lançamento(s). Total: %2").arg(m_resultado.numeroDeLinhas()).arg(valorTela(m_resultado.total()));
     if (m_resultado.divisor == 1000)
         total += QStringLiteral("   (no quadro, em R$ 1000: %1; %2)").arg(valorTela(m_resultado.valorQuadro), NotaArredondamentoMil());
     auto *lblTotal = new QLabel(total, this);
@@ -173,7 +174,7 @@ void JanelaOrigem::Abre(const PedidoOrigem &pedido, QWidget *dono)
             PedidoOrigem comEspera = pedido;
             comEspera.progresso = [&aguarde](int feitos, int total) { aguarde.progresso(feitos, total); };
             comEspera.cancelamento = &aguarde.cancelamento();
-            return OrigemQuadro::Calcula(comEspera);
+            return OrigemQuadro::CalculaCompacta(comEspera);
         });
     } catch (const CelulaSemOrigem &e) {
         CaixaMensagem::mostra(dono, e.textoNoQuadro(), titulo, CaixaMensagem::Icone::Informacao);

@@ -110,6 +110,14 @@ TEST(QuadroGerado, OrigemDaVisualizacaoSemNovaLeitura)
                     EXPECT_EQ(daVisualizacao->totalCentavos, gerada->totalCentavos);
                     EXPECT_EQ(daVisualizacao->lancamentos, gerada->lancamentos);
                     EXPECT_EQ(OrigemQuadro::Csv(*daVisualizacao), OrigemQuadro::Csv(*gerada));
+                    // The rows kept compactly, as the window holds them: the same rows.
+                    const ResultadoOrigem compacta = OrigemQuadro::CalculaCompacta(pedido);
+                    EXPECT_TRUE(compacta.lancamentos.isEmpty());
+                    ASSERT_EQ(compacta.numeroDeLinhas(), daVisualizacao->lancamentos.size());
+                    for (qint64 i = 0; i < compacta.numeroDeLinhas(); ++i)
+                        EXPECT_EQ(compacta.linhaDoLancamento(i), daVisualizacao->lancamentos.at(qsizetype(i))) << i;
+                    EXPECT_EQ(compacta.totalCentavos, gerada->totalCentavos);
+                    EXPECT_EQ(OrigemQuadro::Csv(compacta, CsvDialect::Spreadsheet), OrigemQuadro::Csv(*gerada, CsvDialect::Spreadsheet));
                     const ResultadoOrigem dosGruposLido = OrigemQuadro::Calcula(lidoDosGrupos);
                     EXPECT_EQ(dosGruposLido.totalCentavos, gerada->totalCentavos);
                     EXPECT_EQ(OrigemQuadro::Csv(dosGruposLido), OrigemQuadro::Csv(*gerada));

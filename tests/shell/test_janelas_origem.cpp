@@ -146,6 +146,15 @@ TEST_F(JanelasOrigem, OrigemMostraOsLancamentosEOTotal)
     JanelaOrigem janela(r);
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("De onde vem este valor?"));
     EXPECT_EQ(janela.tabela()->model()->rowCount(), r.lancamentos.size());
+    // The rows kept compactly, as "De onde vem este valor?" asks for them: the same table.
+    JanelaOrigem compacta(OrigemQuadro::CalculaCompacta(pedido));
+    const QAbstractItemModel *a = janela.tabela()->model();
+    const QAbstractItemModel *b = compacta.tabela()->model();
+    ASSERT_EQ(b->rowCount(), a->rowCount());
+    ASSERT_EQ(b->columnCount(), a->columnCount());
+    for (int l = 0; l < a->rowCount(); ++l)
+        for (int c = 0; c < a->columnCount(); ++c)
+            EXPECT_EQ(b->index(l, c).data().toString(), a->index(l, c).data().toString()) << l << "," << c;
     auto *total = janela.findChild<QLabel *>(QStringLiteral("lblTotal"));
     ASSERT_NE(total, nullptr);
     EXPECT_TRUE(total->text().contains(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(r.total(), 'f', 2))) << total->text().toStdString();
