@@ -27,6 +27,7 @@
 // otherwise one answering on 127.0.0.1:3050 is used, and where none answers the benchmark
 // starts its own with scripts/servidor_firebird.sh and stops it by its process id at the
 // end. --sem-servidor measures embedded only.
+#include "processomedido.h"
 #include "data/TFDConnection.h"
 #include "shell/Configuracao.h"
 
@@ -40,69 +41,14 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <fcntl.h>
 #include <map>
 #include <sched.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char **environ;
 
 namespace {
-struct Medida {
-    double segundos = 0;
-    long picoKb = 0;
-    int status = -1;
-};
-
-// Runs a program to its end with `entrada` as its standard input (empty: none) and its
-// outputs thrown away; the wall time and the peak resident memory of the process.
-Medida executa(const QStringList &args, const QString &entrada = QString(), const QStringList &ambiente = {})
-{
-    std::vector<QByteArray> bytes;
-    for (const QString &a : args)
-        bytes.push_back(a.toLocal8Bit());
-    std::vector<char *> argv;
-    for (auto &b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
-    std::vector<QByteArray> envBytes;
-    for (char **e = environ; *e; ++e)
-        envBytes.emplace_back(*e);
-    for (const QString &e : ambiente)
-        envBytes.push_back(e.toLocal8Bit());
-    std::vector<char *> envp;
-    for (auto &b : envBytes)
-        envp.push_back(b.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t acoes;
-    posix_spawn_file_actions_init(&acoes);
-    posix_spawn_file_actions_addopen(&acoes, 0, entrada.isEmpty() ? "/dev/null" : entrada.toLocal8Bit().constData(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&acoes, 2, "/dev/null", O_WRONLY, 0);
-    QElapsedTimer t;
-    t.start();
-    pid_t pid = 0;
-    const int r = posix_spawn(&pid, argv[0], &acoes, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&acoes);
-    if (r != 0)
-        return {};
-    int status = 0;
-    rusage uso{};
-    wait4(pid, &status, 0, &uso);
-    return {t.nsecsElapsed() / 1e9, uso.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
-
-double mediana(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
+using bench::Medida;
+using bench::executa;
+using bench::mediana;
 
 bool portaResponde(const QString &host, quint16 porta)
 {

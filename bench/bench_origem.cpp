@@ -10,6 +10,7 @@
 // ARQUIVO.FDB its database. The cells: Quadro 5 dataset C row 1 (EMPENHADO, the most
 // postings) and Quadro 3 row 1 (EMPENHADO). R pairs (default 5) after one not counted;
 // medians shown.
+#include "processomedido.h"
 #include "reports/JanelasRelatorio.h"
 #include "reports/ModuloQuadroBase.h"
 #include "reports/OrigemQuadro.h"
@@ -25,56 +26,12 @@
 
 #include <algorithm>
 #include <optional>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char **environ;
 
 namespace {
-struct Medida {
-    double segundos = 0;
-    long picoKb = 0;
-    int status = -1;
-};
-
-// One whole process, its outputs thrown away: wall time and peak resident memory.
-Medida executa(const QStringList &args)
-{
-    std::vector<QByteArray> bytes;
-    for (const QString &a : args)
-        bytes.push_back(a.toLocal8Bit());
-    std::vector<char *> argv;
-    for (auto &b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t acoes;
-    posix_spawn_file_actions_init(&acoes);
-    posix_spawn_file_actions_addopen(&acoes, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&acoes, 2, "/dev/null", O_WRONLY, 0);
-    QElapsedTimer t;
-    t.start();
-    pid_t pid = 0;
-    const int r = posix_spawn(&pid, argv[0], &acoes, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&acoes);
-    if (r != 0)
-        return {};
-    int status = 0;
-    rusage uso{};
-    wait4(pid, &status, 0, &uso);
-    return {t.nsecsElapsed() / 1e9, uso.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
-
-double mediana(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
+using bench::Medida;
+using bench::executa;
+using bench::mediana;
 
 // The preview: it keeps the quadro the module printed, as the preview's origin reads it.
 class SemPreview : public JanelasRelatorio {
