@@ -41,6 +41,21 @@ std::unique_ptr<ModuloQuadroBase> modulo(int quadro, const DiarioQuadros &diario
     std::unique_ptr<ModuloQuadro> m = CriaModuloQuadro(quadro, nullptr, AcessoBanco{diario.banco.path()});
     return std::unique_ptr<ModuloQuadroBase>(static_cast<ModuloQuadroBase *>(m.release()));
 }
+
+// The EMPENHADO of a quadro's first row (of `conjunto`, empty for the quadro's only one) in
+// the quadro `m` generated up to 31/03/2024, on the journal's database.
+PedidoOrigem pedidoEmpenhado(const DiarioQuadros &diario, const ModuloQuadroBase &m, int quadro, const QString &conjunto = QString())
+{
+    PedidoOrigem pedido;
+    pedido.acesso = AcessoBanco{diario.banco.path()};
+    pedido.quadro = quadro;
+    pedido.conjunto = conjunto;
+    pedido.linha = 1;
+    pedido.coluna = QStringLiteral("EMPENHADO");
+    pedido.fim = QDate(2024, 3, 31);
+    pedido.gerado = m.quadroGerado();
+    return pedido;
+}
 } // namespace
 
 TEST(QuadroGerado, OrigemDaVisualizacaoSemNovaLeitura)
@@ -138,13 +153,7 @@ TEST(QuadroGerado, GeracaoSemVisualizacaoNaoGuardaOsLancamentos)
     EXPECT_FALSE(m->quadroGerado()->origemSemLeitura());
     // Asked about such a quadro, the origin reads the cell's postings from its groups, on a
     // connection of its own.
-    PedidoOrigem pedido;
-    pedido.acesso = AcessoBanco{diario.banco.path()};
-    pedido.quadro = 3;
-    pedido.linha = 1;
-    pedido.coluna = QStringLiteral("EMPENHADO");
-    pedido.fim = QDate(2024, 3, 31);
-    pedido.gerado = m->quadroGerado();
+    PedidoOrigem pedido = pedidoEmpenhado(diario, *m, 3);
     const ResultadoOrigem r = OrigemQuadro::Calcula(pedido);
     EXPECT_FALSE(r.lancamentos.isEmpty());
     EXPECT_EQ(r.totalCentavos, std::llround(r.valorQuadro * 100));
@@ -159,13 +168,7 @@ TEST(QuadroGerado, OrigemDepoisDeOutroLancamentoNoGrupoPedeNovaGeracao)
     DiarioQuadros diario;
     auto m = modulo(3, diario);
     ASSERT_TRUE(m->GeraDados(QDate(2024, 3, 31)));
-    PedidoOrigem pedido;
-    pedido.acesso = AcessoBanco{diario.banco.path()};
-    pedido.quadro = 3;
-    pedido.linha = 1;
-    pedido.coluna = QStringLiteral("EMPENHADO");
-    pedido.fim = QDate(2024, 3, 31);
-    pedido.gerado = m->quadroGerado();
+    PedidoOrigem pedido = pedidoEmpenhado(diario, *m, 3);
     const ResultadoOrigem antes = OrigemQuadro::Calcula(pedido);
     ASSERT_FALSE(antes.lancamentos.isEmpty());
     EXPECT_EQ(antes.totalCentavos, std::llround(antes.valorQuadro * 100));
@@ -201,14 +204,7 @@ TEST(QuadroGerado, OrigemCanceladaParaALeitura)
     ASSERT_TRUE(m->GeraDados(QDate(2024, 3, 31)));
     CancelamentoGeracao cancelamento;
     cancelamento.pede();
-    PedidoOrigem pedido;
-    pedido.acesso = AcessoBanco{diario.banco.path()};
-    pedido.quadro = 5;
-    pedido.conjunto = QStringLiteral("cdsQ5C");
-    pedido.linha = 1;
-    pedido.coluna = QStringLiteral("EMPENHADO");
-    pedido.fim = QDate(2024, 3, 31);
-    pedido.gerado = m->quadroGerado();
+    PedidoOrigem pedido = pedidoEmpenhado(diario, *m, 5, QStringLiteral("cdsQ5C"));
     pedido.conexao = m->Conn;
     pedido.cancelamento = &cancelamento;
     EXPECT_THROW(OrigemQuadro::Calcula(pedido), Abort);
